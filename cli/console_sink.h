@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdio>
+#include <string_view>
+
+#include "prepare/message_sink.h"
+
+namespace kestrin {
+
+// Prints the jobs' messages: the product's texts on stdout, failures on stderr.
+class ConsoleSink : public MessageSink {
+ public:
+  void Message(std::string_view text) override {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  }
+  void Error(std::string_view text) override {
+    std::fputs("kestrin-cli: ", stderr);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
+  }
+};
+
+}  // namespace kestrin

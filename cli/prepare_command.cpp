@@ -1,0 +1,44 @@
+#include "prepare_command.h"
+
+#include <cstdio>
+
+#include "console_sink.h"
+#include "prepare/path_parts.h"
+#include "prepare/preparation_run.h"
+
+namespace kestrin {
+namespace {
+
+constexpr const char* kPassNames[] = {"TIN quality pass", "duplicate TIN pass", "TIN type pass",
+                                      "name pass"};
+
+void PrintSummary(const PreparationSummary& summary) {
+  std::printf("Rows read: %zu\n", summary.rows_read);
+  if (!summary.not_read_note.empty()) std::printf("%s\n", summary.not_read_note.c_str());
+  for (std::size_t i = 0; i < summary.removed_by_pass.size(); ++i) {
+    std::printf("Removed by the %s: %zu\n", kPassNames[i], summary.removed_by_pass[i]);
+  }
+  std::printf("Rows written: %zu\n", summary.rows_written);
+  std::printf("Report: %s\n", summary.report_path.c_str());
+  std::printf("Upload file: %s\n", summary.upload_path.c_str());
+}
+
+}  // namespace
+
+int RunPrepareCommand(const std::string& list_path) {
+  PreparationInput input;
+  input.path = list_path;
+  // The report names the list by its full path, whatever the working folder.
+  if (!list_path.empty() && SplitPath(list_path, &input.folder, &input.file_name)) {
+    input.path = input.folder + "/" + input.file_name;
+  }
+
+  ConsoleSink sink;
+  const PreparationSummary summary = RunPreparation(input, sink);
+  // The sink has already said why the files were not written.
+  if (!summary.ready) return 1;
+  PrintSummary(summary);
+  return 0;
+}
+
+}  // namespace kestrin

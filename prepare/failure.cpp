@@ -1,0 +1,21 @@
+#include "failure.h"
+
+#include <cstring>
+
+namespace kestrin {
+
+Failure FileFailure(std::string_view verb, std::string_view path, std::string_view reason) {
+  std::string message = "cannot ";
+  message += verb;
+  message += " \"";
+  message += path;
+  message += "\": ";
+  message += reason;
+  return Failure{std::move(message)};
+}
+
+Failure FileFailure(std::string_view verb, std::string_view path, int error_number) {
+  return FileFailure(verb, path, std::strerror(error_number));
+}
+
+}  // namespace kestrin

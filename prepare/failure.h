@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kestrin {
+
+// A failure the user must be told about: names the file and the reason,
+// e.g. `cannot read "/lists/payees.txt": Permission denied`.
+struct Failure {
+  std::string message;
+};
+
+// "cannot <verb> "<path>": <reason>", the one shape every file failure takes.
+Failure FileFailure(std::string_view verb, std::string_view path, std::string_view reason);
+
+// The same, with the reason taken from an errno value.
+Failure FileFailure(std::string_view verb, std::string_view path, int error_number);
+
+}  // namespace kestrin

@@ -1,0 +1,28 @@
+#include "file_system.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+namespace kestrin {
+
+int FileSystem::Open(const char* path, int flags, mode_t mode) const {
+  return ::open(path, flags | O_CLOEXEC, mode);
+}
+ssize_t FileSystem::Read(int fd, void* buffer, std::size_t size) const {
+  return ::read(fd, buffer, size);
+}
+ssize_t FileSystem::Write(int fd, const void* data, std::size_t size) const {
+  return ::write(fd, data, size);
+}
+int FileSystem::Fsync(int fd) const { return ::fsync(fd); }
+int FileSystem::Close(int fd) const { return ::close(fd); }
+int FileSystem::Rename(const char* from, const char* to) const { return ::rename(from, to); }
+int FileSystem::Unlink(const char* path) const { return ::unlink(path); }
+
+const FileSystem& RealFileSystem() {
+  static const FileSystem real;
+  return real;
+}
+
+}  // namespace kestrin

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "report.h"
+#include "row_lists.h"
+
+namespace kestrin {
+
+// Cleaned names are cut to this many characters.
+inline constexpr std::size_t kMaxNameLength = 70;
+
+// True when `name` holds a character outside A-Z, a-z, 0-9, "-", " " and "&".
+bool HasInvalidNameChar(std::string_view name);
+
+// Writes "Line i - Name (name) contains letters" and returns `name` with every
+// character of `letters` replaced by a space.
+std::string ReportNameCharacters(Report& report, std::size_t i, const std::string& name,
+                                 std::string_view letters);
+
+// Section 4: cleans every name in place (punctuation, runs of spaces, invalid
+// characters, 70-character cut) and queues the rows whose name ends up empty.
+void RunNamePass(Report& report, RowLists& rows, DeleteList& DELETE_LIST);
+
+}  // namespace kestrin

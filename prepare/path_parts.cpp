@@ -1,0 +1,64 @@
+#include "path_parts.h"
+
+#include <unistd.h>
+
+#include <vector>
+
+namespace kestrin {
+namespace {
+
+bool FullPath(const std::string& path, std::string& full) {
+  std::string joined;
+  if (path.empty() || path.front() != '/') {
+    std::vector<char> cwd(kMaxFullPath + 1);
+    if (::getcwd(cwd.data(), cwd.size()) == nullptr) return false;
+    joined = cwd.data();
+    if (!path.empty()) joined += '/';
+  }
+  joined += path;
+
+  // Fold the components the way a full-path expansion does: lexically.
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= joined.size()) {
+    std::size_t end = joined.find('/', start);
+    if (end == std::string::npos) end = joined.size();
+    const std::string part = joined.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  const bool trailing_separator = !path.empty() && path.back() == '/';
+
+  full = "/";
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) full += '/';
+    full += parts[i];
+  }
+  if (trailing_separator && !parts.empty()) full += '/';
+  return full.size() + 1 <= kMaxFullPath;
+}
+
+}  // namespace
+
+bool SplitPath(const std::string& path, std::string* folder, std::string* name) {
+  std::string full;
+  if (!FullPath(path, full)) return false;
+  const std::size_t slash = full.rfind('/');
+  std::string folder_part = full.substr(0, slash + 1);
+  while (!folder_part.empty() && folder_part.back() == '/') folder_part.pop_back();
+  if (folder != nullptr) *folder = std::move(folder_part);
+  if (name != nullptr) *name = full.substr(slash + 1);
+  return true;
+}
+
+std::string GetFileExtension(const std::string& file_name) {
+  const std::size_t dot = file_name.rfind('.');
+  if (dot == std::string::npos) return file_name;
+  return file_name.substr(dot + 1);
+}
+
+}  // namespace kestrin

@@ -1,0 +1,109 @@
+#include "pending_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <random>
+
+namespace kestrin {
+namespace {
+
+constexpr std::size_t kWriteChunk = 1 << 16;
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  return path.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string TemporaryName(const std::string& target) {
+  static std::atomic<unsigned> counter{0};
+  static const unsigned seed = std::random_device{}();
+  return FolderOf(target) + "." + NameOf(target) + ".kestrin-" + std::to_string(::getpid()) +
+         "-" + std::to_string(seed % 100000) + "-" + std::to_string(counter++);
+}
+
+}  // namespace
+
+std::variant<PendingFile, Failure> PendingFile::Create(std::string target, const FileSystem& fs) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    std::string temporary = TemporaryName(target);
+    const int fd = fs.Open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd >= 0) return PendingFile(std::move(target), std::move(temporary), fd, fs);
+    if (errno != EEXIST) return FileFailure("write", target, errno);
+  }
+  return FileFailure("write", target, EEXIST);
+}
+
+PendingFile::PendingFile(std::string target, std::string temporary, int fd, const FileSystem& fs)
+    : target_(std::move(target)), temporary_(std::move(temporary)), fd_(fd), fs_(&fs) {}
+
+PendingFile::PendingFile(PendingFile&& other) noexcept
+    : target_(std::move(other.target_)),
+      temporary_(std::move(other.temporary_)),
+      fd_(other.fd_),
+      committed_(other.committed_),
+      fs_(other.fs_) {
+  other.fd_ = -1;
+  other.committed_ = true;  // nothing left for the moved-from object to clean up
+}
+
+PendingFile::~PendingFile() { Discard(); }
+
+void PendingFile::Discard() {
+  if (fd_ >= 0) fs_->Close(fd_);
+  fd_ = -1;
+  if (!committed_) fs_->Unlink(temporary_.c_str());
+  committed_ = true;
+}
+
+std::optional<Failure> PendingFile::Write(std::string_view bytes) {
+  if (fd_ < 0) return FileFailure("write", target_, EBADF);
+  while (!bytes.empty()) {
+    const std::size_t size = std::min(bytes.size(), kWriteChunk);
+    const ssize_t written = fs_->Write(fd_, bytes.data(), size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return FileFailure("write", target_, errno);
+    }
+    if (written == 0) return FileFailure("write", target_, ENOSPC);
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return std::nullopt;
+}
+
+std::optional<Failure> PendingFile::CloseForExternalWriter() {
+  if (fd_ < 0) return std::nullopt;
+  const int fd = fd_;
+  fd_ = -1;
+  if (fs_->Close(fd) != 0) return FileFailure("write", target_, errno);
+  return std::nullopt;
+}
+
+std::optional<Failure> PendingFile::Commit() {
+  if (fd_ >= 0) {
+    const int fd = fd_;
+    fd_ = -1;
+    // A full disk can surface only at fsync or close on some file systems.
+    if (fs_->Fsync(fd) != 0) {
+      const int error = errno;
+      fs_->Close(fd);
+      return FileFailure("write", target_, error);
+    }
+    if (fs_->Close(fd) != 0) return FileFailure("write", target_, errno);
+  }
+  if (fs_->Rename(temporary_.c_str(), target_.c_str()) != 0) {
+    return FileFailure("write", target_, errno);
+  }
+  committed_ = true;
+  return std::nullopt;
+}
+
+}  // namespace kestrin

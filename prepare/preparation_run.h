@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "file_system.h"
+#include "message_sink.h"
+#include "today.h"
+
+namespace kestrin {
+
+inline constexpr std::string_view kReportFileName = "Potential Errors.txt";
+inline constexpr std::string_view kUploadFileName = "Ready for TIN Match.txt";
+
+// What the input browse control gives: the path as the user left it, and the
+// folder and file name of its full form.
+struct PreparationInput {
+  std::string path;
+  std::string folder;
+  std::string file_name;
+};
+
+struct PreparationOptions {
+  Clock today = LocalToday;
+  const FileSystem* file_system = &RealFileSystem();
+};
+
+// What a run did, for the command line's summary.
+struct PreparationSummary {
+  bool ready = false;  // both files written and "File is ready." said
+  std::size_t rows_read = 0;
+  // Rows removed by the TIN quality, duplicate TIN, TIN type and name passes.
+  std::array<std::size_t, 4> removed_by_pass{};
+  std::size_t rows_written = 0;
+  std::size_t rows_not_read = 0;
+  std::string not_read_note;  // the report's line about rows not read, if any
+  std::string report_path;
+  std::string upload_path;
+};
+
+// The Run button's job: loads the payee list, runs the four passes, writes
+// "Potential Errors.txt" and "Ready for TIN Match.txt" beside the list and
+// ends with "File is ready.". Every outcome goes to `messages`; on any failure
+// nothing is written and earlier output files stay as they were.
+PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& messages,
+                                  const PreparationOptions& options = {});
+
+}  // namespace kestrin

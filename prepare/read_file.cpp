@@ -1,0 +1,60 @@
+#include "read_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+namespace kestrin {
+
+std::variant<std::string, Failure> ReadWholeFile(const std::string& path, const FileSystem& fs,
+                                                 std::uint64_t max_bytes) {
+  // O_NONBLOCK so that a FIFO given by mistake cannot hang the open.
+  const int fd = fs.Open(path.c_str(), O_RDONLY | O_NONBLOCK, 0);
+  if (fd < 0) return FileFailure("read", path, errno);
+
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    fs.Close(fd);
+    return FileFailure("read", path, error);
+  }
+  if (S_ISDIR(info.st_mode)) {
+    fs.Close(fd);
+    return FileFailure("read", path, EISDIR);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    fs.Close(fd);
+    return FileFailure("read", path, "not a regular file");
+  }
+  if (static_cast<std::uint64_t>(info.st_size) > max_bytes) {
+    fs.Close(fd);
+    return FileFailure("read", path,
+                       "file too large (over " + std::to_string(max_bytes >> 20) + " MiB)");
+  }
+
+  std::string bytes;
+  bytes.resize(static_cast<std::size_t>(info.st_size));
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == bytes.size()) {
+      // The file may have grown since fstat; keep reading, within the bound.
+      if (bytes.size() >= max_bytes) break;
+      bytes.resize(bytes.size() + 65536);
+    }
+    const ssize_t got = fs.Read(fd, bytes.data() + filled, bytes.size() - filled);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      fs.Close(fd);
+      return FileFailure("read", path, error);
+    }
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  fs.Close(fd);
+  bytes.resize(filled);
+  return bytes;
+}
+
+}  // namespace kestrin

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+#include "failure.h"
+#include "file_system.h"
+
+namespace kestrin {
+
+// Files larger than this are refused rather than read: a payee list of the
+// service's 100,000 rows is a few megabytes.
+inline constexpr std::uint64_t kMaxInputBytes = std::uint64_t{1} << 30;
+
+// The whole content of a regular file, or why it could not be read.
+std::variant<std::string, Failure> ReadWholeFile(const std::string& path,
+                                                 const FileSystem& fs = RealFileSystem(),
+                                                 std::uint64_t max_bytes = kMaxInputBytes);
+
+}  // namespace kestrin

@@ -1,0 +1,39 @@
+#include "row_lists.h"
+
+#include <algorithm>
+
+namespace kestrin {
+namespace {
+
+// One stable compaction instead of erasing rows one by one, which would move
+// the tail of the list once per removed row.
+void Compact(RowList& list, const DeleteList& sorted) {
+  std::size_t write = sorted.front();
+  std::size_t next_removal = 0;
+  for (std::size_t read = sorted.front(); read < list.size(); ++read) {
+    if (next_removal < sorted.size() && sorted[next_removal] == read) {
+      ++next_removal;
+      continue;
+    }
+    list[write++] = std::move(list[read]);
+  }
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(write), list.end());
+}
+
+}  // namespace
+
+void RowLists::Append(std::string type, std::string tin, std::string name) {
+  TYPE_LIST.push_back(std::move(type));
+  TIN_LIST.push_back(std::move(tin));
+  NAME_LIST.push_back(std::move(name));
+}
+
+void RemoveRows(RowLists& rows, DeleteList& DELETE_LIST) {
+  if (DELETE_LIST.empty()) return;
+  std::sort(DELETE_LIST.begin(), DELETE_LIST.end());
+  Compact(rows.TYPE_LIST, DELETE_LIST);
+  Compact(rows.TIN_LIST, DELETE_LIST);
+  Compact(rows.NAME_LIST, DELETE_LIST);
+}
+
+}  // namespace kestrin

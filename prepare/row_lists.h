@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace kestrin {
+
+using RowList = std::deque<std::string>;
+
+// The payee rows as three lists kept parallel by position: row i is
+// (TYPE_LIST[i], TIN_LIST[i], NAME_LIST[i]). Loaders append to all three in
+// step; rows leave only through RemoveRows.
+struct RowLists {
+  RowList TYPE_LIST;
+  RowList TIN_LIST;
+  RowList NAME_LIST;
+
+  std::size_t size() const { return TIN_LIST.size(); }
+  void Append(std::string type, std::string tin, std::string name);
+};
+
+// Positions (zero-based) the running pass has queued for removal; each
+// position at most once.
+using DeleteList = std::vector<std::size_t>;
+
+// Sorts DELETE_LIST and removes those rows from all three lists, keeping the
+// order of the rest. The caller empties DELETE_LIST afterwards.
+void RemoveRows(RowLists& rows, DeleteList& DELETE_LIST);
+
+}  // namespace kestrin

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kestrin {
+
+// White space wherever text is trimmed: space, tab, LF, VT, FF, CR.
+inline constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+
+std::string_view Trim(std::string_view text);
+std::string_view TrimRight(std::string_view text);
+
+// Replaces every occurrence of `from` found in one left-to-right scan, without
+// overlaps and without scanning the inserted text again.
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
+
+// Removes every occurrence of one character.
+void RemoveAll(std::string& text, char c);
+
+}  // namespace kestrin

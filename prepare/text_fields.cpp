@@ -1,0 +1,48 @@
+#include "text_fields.h"
+
+#include "text.h"
+
+namespace kestrin {
+namespace {
+
+struct Separators {
+  std::size_t opening = 0;  // 0 stands for "not found"
+  std::size_t closing = 0;
+};
+
+// One scan from position 0. A ";" at position 0 sets `opening` to 0, which
+// still reads as not found: that is how the loader has always cut lines.
+Separators FindSeparators(std::string_view line) {
+  Separators found;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != ';') continue;
+    if (found.opening == 0 && found.closing == 0) {
+      found.opening = i;
+    } else if (found.opening != 0 && found.closing == 0) {
+      found.closing = i;
+      break;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+std::string GetTypeField(std::string_view line) { return std::string(line.substr(0, 1)); }
+
+std::string GetTinField(std::string_view line) {
+  const Separators found = FindSeparators(line);
+  if (found.closing <= found.opening + 1) return {};
+  return std::string(line.substr(found.opening + 1, found.closing - found.opening - 1));
+}
+
+std::string GetNameField(std::string_view line) {
+  const Separators found = FindSeparators(line);
+  const std::size_t start = found.closing == 0 ? 1 : found.closing + 1;
+  if (start >= line.size()) return {};
+  std::string name(line.substr(start));
+  RemoveAll(name, ';');
+  return name;
+}
+
+}  // namespace kestrin

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kestrin {
+
+// Cutters for "TYPE;TIN;NAME;" lines, shared by the payee-list loader and the
+// results conversion.
+
+// The line's first character; "" for an empty line.
+std::string GetTypeField(std::string_view line);
+
+// The text between the first and second ";" (a ";" at position 0 does not
+// count as the first); "" when there is no second one.
+std::string GetTinField(std::string_view line);
+
+// The text after the second ";" (after the first character when there is no
+// second one), with every ";" removed.
+std::string GetNameField(std::string_view line);
+
+}  // namespace kestrin

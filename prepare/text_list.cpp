@@ -1,0 +1,75 @@
+#include "text_list.h"
+
+#include "text.h"
+#include "text_fields.h"
+
+namespace kestrin {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+class LineReader {
+ public:
+  explicit LineReader(std::string_view bytes) : rest_(bytes) {}
+
+  // The next line without its LF (and without a CR right before the LF);
+  // false at the end of the file.
+  bool Next(std::string_view& line) {
+    if (rest_.empty()) return false;
+    const std::size_t lf = rest_.find('\n');
+    if (lf == std::string_view::npos) {
+      line = rest_;
+      rest_ = {};
+    } else {
+      line = rest_.substr(0, lf);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      rest_.remove_prefix(lf + 1);
+    }
+    ++number_;
+    return true;
+  }
+
+  std::size_t number() const { return number_; }
+
+ private:
+  std::string_view rest_;
+  std::size_t number_ = 0;
+};
+
+std::size_t CountNonBlankLines(LineReader& reader) {
+  std::size_t count = 0;
+  std::string_view line;
+  while (reader.Next(line)) {
+    if (!Trim(line).empty()) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+TextListReading LoadTextList(std::string_view bytes, RowLists& rows) {
+  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+
+  TextListReading reading;
+  LineReader reader(bytes);
+  std::string_view line;
+  while (reader.Next(line)) {
+    const std::string_view trimmed = Trim(line);
+    if (trimmed.empty()) {
+      reading.stop = ListStop::kBlankLine;
+      reading.blank_line = reader.number();
+      reading.rows_not_read = CountNonBlankLines(reader);
+      break;
+    }
+    rows.Append(GetTypeField(trimmed), GetTinField(trimmed), GetNameField(trimmed));
+    if (++reading.rows == kMaxTextListRows) {
+      reading.stop = ListStop::kRowLimit;
+      reading.rows_not_read = CountNonBlankLines(reader);
+      break;
+    }
+  }
+  if (reading.rows_not_read == 0) reading.stop = ListStop::kEndOfFile;
+  return reading;
+}
+
+}  // namespace kestrin

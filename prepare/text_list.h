@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "row_lists.h"
+
+namespace kestrin {
+
+// The service takes at most this many rows in one upload.
+inline constexpr std::size_t kMaxTextListRows = 100000;
+
+// Why reading a text list stopped before its end, if it did.
+enum class ListStop { kEndOfFile, kBlankLine, kRowLimit };
+
+struct TextListReading {
+  std::size_t rows = 0;          // rows appended
+  ListStop stop = ListStop::kEndOfFile;  // kEndOfFile whenever nothing was left unread
+  std::size_t blank_line = 0;    // line number (from 1) of the blank line that stopped reading
+  std::size_t rows_not_read = 0; // non-blank lines left after the stop
+};
+
+// Appends one row per line of a "TYPE;TIN;NAME;" text list held in `bytes`:
+// a UTF-8 byte-order mark is skipped, a CR before each LF dropped, every line
+// read whole and trimmed; the first blank line ends the list, and at most
+// kMaxTextListRows rows are read.
+TextListReading LoadTextList(std::string_view bytes, RowLists& rows);
+
+}  // namespace kestrin

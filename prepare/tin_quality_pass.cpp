@@ -1,0 +1,72 @@
+#include "tin_quality_pass.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace kestrin {
+namespace {
+
+// Tested in this order, as whole strings.
+constexpr std::array<std::string_view, 12> kPlaceholderTins = {
+    "123456789", "987654321", "000000000", "111111111", "222222222", "333333333",
+    "444444444", "555555555", "666666666", "777777777", "888888888", "999999999"};
+
+constexpr std::size_t kTinLength = 9;
+
+bool AllDigits(std::string_view tin) {
+  return std::all_of(tin.begin(), tin.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+void RunTinQualityPass(Report& report, const RowLists& rows, DeleteList& DELETE_LIST) {
+  std::size_t empty = 0, too_short = 0, too_long = 0, non_numeric = 0, placeholder = 0;
+
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::string& tin = rows.TIN_LIST[i];
+    const std::string& name = rows.NAME_LIST[i];
+    const std::size_t length = tin.size();
+    bool queued = false;
+    const auto queue = [&] {
+      if (!queued) DELETE_LIST.push_back(i);
+      queued = true;
+    };
+
+    if (length == 0) {
+      report.Line("  Line ", i, " - TIN Empty. Record deleted. Name is ", name, ".");
+      ++empty;
+      queue();
+    }
+    if (length >= 1 && length < kTinLength) {
+      report.Line("  Line ", i, " - TIN length is ", length,
+                  " (too short). Needs to be 9 digits in length. Name is ", name, ".");
+      ++too_short;
+      queue();
+    }
+    if (length > kTinLength) {
+      report.Line("  Line ", i, " - TIN length is ", length,
+                  " (too long). Needs to be 9 digits in length. Name is ", name, ".");
+      ++too_long;
+      queue();
+    }
+    if (!AllDigits(tin)) {
+      report.Line("  Line ", i, " - TIN (", tin, ") contains non-numeric characters. Record deleted.");
+      ++non_numeric;
+      queue();
+    }
+    if (std::find(kPlaceholderTins.begin(), kPlaceholderTins.end(), tin) != kPlaceholderTins.end()) {
+      report.Line("  Line ", i, " - TIN cant be ", tin, ". Record deleted. Name is ", name, ".");
+      ++placeholder;
+      queue();
+    }
+  }
+
+  if (empty == 0) report.Line("  - No empty TINs were found.");
+  if (too_short == 0) report.Line("  - No TINs less than 9 digits were found.");
+  if (too_long == 0) report.Line("  - No TINs more than 9 digits were found.");
+  if (non_numeric == 0) report.Line("  - No TINs with non-numeric characters were found.");
+  if (placeholder == 0) report.Line("  - No obviously incorrect TINs were found.");
+}
+
+}  // namespace kestrin

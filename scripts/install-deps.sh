@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs every Debian package Kestrin needs to build, test and benchmark.
+# Safe to run again: apt-get skips what is already there.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libwxgtk3.2-dev
+  libxlsxwriter-dev libfreexl-dev libzip-dev libexpat1-dev libgsf-1-dev
+  clang libclang-rt-14-dev
+  xvfb xauth x11-utils imagemagick
+  python3 python3-openpyxl python3-xlsxwriter xlsx2csv
+  hyperfine time
+)
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "install-deps: run as root (apt-get needs it)" >&2
+  exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get update
+apt-get install -y --no-install-recommends "${packages[@]}"

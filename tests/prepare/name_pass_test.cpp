@@ -1,0 +1,105 @@
+#include "prepare/name_pass.h"
+
+#include <gtest/gtest.h>
+
+#include "report_lines.h"
+
+namespace kestrin {
+namespace {
+
+using testing::LinesOf;
+using Lines = std::vector<std::string>;
+
+constexpr const char* kNoEmptyNames = "  - No empty names were found.";
+
+struct NameCase {
+  std::string loaded;
+  std::string cleaned;  // "" when the row is removed
+  Lines lines;          // the section's lines, closing line included
+};
+
+void PrintTo(const NameCase& c, std::ostream* out) { *out << '"' << c.loaded << '"'; }
+
+class NamePassTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(NamePassTest, cleans_reports_and_queues) {
+  const NameCase& c = GetParam();
+  RowLists rows;
+  rows.Append("1", "101010101", c.loaded);
+  Report report;
+  DeleteList queued;
+  RunNamePass(report, rows, queued);
+  EXPECT_EQ(LinesOf(report), c.lines);
+  EXPECT_EQ(rows.NAME_LIST[0], c.cleaned);
+  EXPECT_EQ(queued, c.cleaned.empty() ? DeleteList{0} : DeleteList{});
+}
+
+const std::string k75 = "ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHI";
+const std::string kCutAtSpace = std::string(69, 'A') + " BCDEF";
+
+INSTANTIATE_TEST_SUITE_P(
+    name_pass, NamePassTest,
+    ::testing::Values(
+        NameCase{"O'BRIEN, J.R.", "OBRIEN JR", {kNoEmptyNames}},
+        NameCase{"SMITH-JONES", "SMITH JONES", {kNoEmptyNames}},
+        NameCase{"ACME (USA) LLC", "ACME USA LLC", {kNoEmptyNames}},
+        NameCase{"  PADDED\t", "PADDED", {kNoEmptyNames}},
+        // The invalid character becomes a space; inner spaces are not folded again.
+        NameCase{"UNIT #5 LLC", "UNIT  5 LLC", {"Line 0 - Name (UNIT #5 LLC) contains #", kNoEmptyNames}},
+        NameCase{"A/B/C", "A B C", {"Line 0 - Name (A/B/C) contains //", kNoEmptyNames}},
+        NameCase{"X ;Y", "X Y", {"Line 0 - Name (X;Y) contains ;", kNoEmptyNames}},
+        NameCase{"CAF\xC9 LLC", "CAF  LLC", {"Line 0 - Name (CAF\xC9 LLC) contains \xC9", kNoEmptyNames}},
+        // Leading and trailing spaces left by replaced characters are trimmed.
+        NameCase{"ACME!", "ACME", {"Line 0 - Name (ACME!) contains !", kNoEmptyNames}},
+        NameCase{"*ACME*", "ACME", {"Line 0 - Name (*ACME*) contains **", kNoEmptyNames}},
+        NameCase{"...", "", {"  Line 0 - Name is empty. Record deleted."}},
+        NameCase{"", "", {"  Line 0 - Name is empty. Record deleted."}},
+        NameCase{"###",
+                 "",
+                 {"Line 0 - Name (###) contains ###", "  Line 0 - Name is empty. Record deleted."}},
+        NameCase{k75,
+                 k75.substr(0, 70),
+                 {"  Line 0 - Name has been truncated.", "  Line 0 - " + k75 + ", Length = 75",
+                  "  Line 0 - " + k75.substr(0, 70) + ", Length = 70", "", kNoEmptyNames}},
+        // The report shows the cut as made; the stored name loses its trailing space.
+        NameCase{kCutAtSpace,
+                 std::string(69, 'A'),
+                 {"  Line 0 - Name has been truncated.", "  Line 0 - " + kCutAtSpace + ", Length = 75",
+                  "  Line 0 - " + std::string(69, 'A') + " , Length = 70", "", kNoEmptyNames}}));
+
+TEST(name_pass, runs_of_two_to_ten_spaces_become_one_and_eleven_become_two) {
+  for (std::size_t spaces = 1; spaces <= 11; ++spaces) {
+    RowLists rows;
+    rows.Append("1", "101010101", "A" + std::string(spaces, ' ') + "B");
+    Report report;
+    DeleteList queued;
+    RunNamePass(report, rows, queued);
+    EXPECT_EQ(rows.NAME_LIST[0], spaces == 11 ? "A  B" : "A B") << spaces << " spaces";
+  }
+}
+
+TEST(name_pass, lines_for_one_row_come_in_order_and_rows_number_from_zero) {
+  RowLists rows;
+  rows.Append("1", "101010101", "FINE");
+  rows.Append("1", "202020202", "#" + std::string(80, 'Z'));
+  Report report;
+  DeleteList queued;
+  RunNamePass(report, rows, queued);
+  const std::string z80(80, 'Z');
+  EXPECT_EQ(LinesOf(report),
+            (Lines{"Line 1 - Name (#" + z80 + ") contains #", "  Line 1 - Name has been truncated.",
+                   "  Line 1 - " + z80 + ", Length = 80",
+                   "  Line 1 - " + std::string(70, 'Z') + ", Length = 70", "", kNoEmptyNames}));
+}
+
+TEST(name_pass, has_invalid_name_char) {
+  EXPECT_FALSE(HasInvalidNameChar("AZaz09- &"));
+  EXPECT_FALSE(HasInvalidNameChar(""));
+  for (const char* bad : {"A.B", "A\tB", "A_B", "\x80", "A;", std::string(1, '\0').c_str()}) {
+    EXPECT_TRUE(HasInvalidNameChar(std::string_view(bad, std::max<std::size_t>(1, strlen(bad)))))
+        << bad;
+  }
+}
+
+}  // namespace
+}  // namespace kestrin

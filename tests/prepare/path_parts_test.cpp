@@ -1,0 +1,77 @@
+#include "prepare/path_parts.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "support/temp_folder.h"
+
+namespace kestrin {
+namespace {
+
+struct SplitCase {
+  const char* path;
+  const char* folder;
+  const char* name;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.path; }
+
+class SplitPathTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitPathTest, splits_the_full_form) {
+  const SplitCase& c = GetParam();
+  std::string folder = "untouched", name = "untouched";
+  ASSERT_TRUE(SplitPath(c.path, &folder, &name));
+  EXPECT_EQ(folder, c.folder);
+  EXPECT_EQ(name, c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    path_parts, SplitPathTest,
+    ::testing::Values(SplitCase{"/lists/payees.txt", "/lists", "payees.txt"},
+                      SplitCase{"/payees.txt", "", "payees.txt"},
+                      SplitCase{"/lists/", "/lists", ""},
+                      SplitCase{"/", "", ""},
+                      SplitCase{"/lists/a.b.txt", "/lists", "a.b.txt"},
+                      SplitCase{"//lists///x/../payees.txt", "/lists", "payees.txt"},
+                      SplitCase{"/lists/./2024/../payees.txt", "/lists", "payees.txt"},
+                      SplitCase{"/../payees.txt", "", "payees.txt"}));
+
+TEST(path_parts, relative_paths_resolve_against_the_working_folder) {
+  testing::TempFolder folder;
+  char previous[4096];
+  ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(::chdir(folder.path().c_str()), 0);
+  std::string dir, name;
+  const bool split = SplitPath("payees.txt", &dir, &name);
+  std::string empty_dir, empty_name;
+  const bool split_empty = SplitPath("", &empty_dir, &empty_name);
+  ASSERT_EQ(::chdir(previous), 0);
+
+  ASSERT_TRUE(split);
+  char real[4096];
+  ASSERT_NE(::realpath(folder.path().c_str(), real), nullptr);
+  EXPECT_EQ(dir, real);
+  EXPECT_EQ(name, "payees.txt");
+  // An empty path describes the working folder as if it were a file.
+  ASSERT_TRUE(split_empty);
+  EXPECT_EQ(empty_dir + "/" + empty_name, real);
+}
+
+TEST(path_parts, an_over_long_path_fails_and_leaves_outputs_alone) {
+  std::string folder = "kept", name = "kept";
+  EXPECT_FALSE(SplitPath("/" + std::string(kMaxFullPath, 'a'), &folder, &name));
+  EXPECT_EQ(folder, "kept");
+  EXPECT_EQ(name, "kept");
+}
+
+TEST(path_parts, extension_is_after_the_last_dot) {
+  EXPECT_EQ(GetFileExtension("payees.txt"), "txt");
+  EXPECT_EQ(GetFileExtension("payees.2024.txt"), "txt");
+  EXPECT_EQ(GetFileExtension("PAYEES.TXT"), "TXT");
+  EXPECT_EQ(GetFileExtension("payees."), "");
+  EXPECT_EQ(GetFileExtension("payees"), "payees");
+}
+
+}  // namespace
+}  // namespace kestrin

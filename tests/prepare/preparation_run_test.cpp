@@ -1,0 +1,322 @@
+#include "prepare/preparation_run.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "prepare/path_parts.h"
+#include "report_lines.h"
+#include "support/failing_file_system.h"
+#include "support/recording_sink.h"
+#include "support/temp_folder.h"
+
+namespace kestrin {
+namespace {
+
+using testing::Exists;
+using testing::FailingFileSystem;
+using testing::LinesOf;
+using testing::ReadBytes;
+using testing::RecordingSink;
+using testing::TempFolder;
+using testing::WriteBytes;
+using Lines = std::vector<std::string>;
+
+constexpr CalendarDate kSeventhOfMarch{2024, 3, 7};
+
+PreparationInput InputFor(const std::string& path) {
+  PreparationInput input{path, {}, {}};
+  SplitPath(path, &input.folder, &input.file_name);
+  return input;
+}
+
+struct Outcome {
+  PreparationSummary summary;
+  RecordingSink sink;
+};
+
+Outcome Prepare(const std::string& path, const FileSystem& fs = RealFileSystem()) {
+  Outcome run;
+  PreparationOptions options;
+  options.today = [] { return kSeventhOfMarch; };
+  options.file_system = &fs;
+  run.summary = RunPreparation(InputFor(path), run.sink, options);
+  return run;
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+TEST(preparation_run, golden_report_and_upload_byte_for_byte) {
+  TempFolder folder;
+  const std::string list = folder / "payees.txt";
+  WriteBytes(list, ReadBytes(testing::FixturePath("prepare/mixed.txt")));
+
+  const Outcome run = Prepare(list);
+
+  EXPECT_EQ(run.sink.messages, (Lines{"File is ready."}));
+  EXPECT_TRUE(run.sink.errors.empty());
+  const std::string expected_report = ReplaceAll(
+      ReadBytes(testing::FixturePath("prepare/mixed.expected-report.txt")), "@PATH@", list);
+  EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt"), expected_report);
+  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"),
+            ReadBytes(testing::FixturePath("prepare/mixed.expected-upload.txt")));
+  EXPECT_EQ(run.summary.rows_read, 12u);
+  EXPECT_EQ(run.summary.removed_by_pass, (std::array<std::size_t, 4>{4, 2, 1, 1}));
+  EXPECT_EQ(run.summary.rows_written, 4u);
+  EXPECT_EQ(run.summary.rows_not_read, 1u);
+  // Nothing but the list and the two outputs: no temporary file is left behind.
+  EXPECT_EQ(folder.Entries(), (Lines{"Potential Errors.txt", "Ready for TIN Match.txt", "payees.txt"}));
+}
+
+TEST(preparation_run, empty_path_says_select_a_file_first_and_writes_nothing) {
+  TempFolder folder;
+  RecordingSink sink;
+  const PreparationSummary summary = RunPreparation({"", folder.path(), ""}, sink);
+  EXPECT_EQ(sink.messages, (Lines{"Select a file first"}));
+  EXPECT_FALSE(summary.ready);
+  EXPECT_TRUE(folder.Entries().empty());
+}
+
+TEST(preparation_run, extension_is_the_last_one_in_any_case) {
+  for (const char* name : {"payees.TXT", "payees.2024.txt", "Payees.Txt"}) {
+    TempFolder folder;
+    WriteBytes(folder / name, "1;101010101;ACME;\r\n");
+    const Outcome run = Prepare(folder / name);
+    EXPECT_EQ(run.sink.messages, (Lines{"File is ready."})) << name;
+    EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "1;101010101;ACME;\r\n") << name;
+  }
+}
+
+TEST(preparation_run, other_extensions_are_refused_and_nothing_is_written) {
+  for (const char* name : {"payees.csv", "payees", "payees.txt.bak", "payees."}) {
+    TempFolder folder;
+    WriteBytes(folder / name, "1;101010101;ACME;\r\n");
+    const Outcome run = Prepare(folder / name);
+    EXPECT_EQ(run.sink.messages, (Lines{"Neither a txt or xls or xlsx file."})) << name;
+    EXPECT_FALSE(run.summary.ready);
+    EXPECT_EQ(folder.Entries(), (Lines{name})) << name;
+  }
+}
+
+TEST(preparation_run, empty_list_gives_every_closing_line_and_an_empty_upload) {
+  TempFolder folder;
+  WriteBytes(folder / "empty.txt", "");
+  const Outcome run = Prepare(folder / "empty.txt");
+  const std::string sep(79, '-');
+  EXPECT_EQ(LinesOf(ReadBytes(folder / "Potential Errors.txt")),
+            (Lines{"Today's Date: 03/07/24",
+                   "File being reviewed: " + folder / "empty.txt",
+                   "",
+                   "Potential Errors",
+                   sep,
+                   "",
+                   "1. TIN QUALITY.",
+                   "  - No empty TINs were found.",
+                   "  - No TINs less than 9 digits were found.",
+                   "  - No TINs more than 9 digits were found.",
+                   "  - No TINs with non-numeric characters were found.",
+                   "  - No obviously incorrect TINs were found.",
+                   "",
+                   sep,
+                   "",
+                   "2. TIN DUPLICATES.",
+                   "",
+                   "  - No duplicate TINs were found in this list.",
+                   "",
+                   sep,
+                   "",
+                   "3. TIN TYPE QUALITY.",
+                   "",
+                   "  - All TIN types have value of 1, 2 or 3.",
+                   "",
+                   sep,
+                   "",
+                   "4. NAME QUALITY.",
+                   "",
+                   "  - No empty names were found.",
+                   "",
+                   "",
+                   "All of the errors listed above have been corrected.  The new file 'Ready for",
+                   "TIN Match.txt' is set to upload.",
+                   "",
+                   "Total rows: 0",
+                   "",
+                   "For help with TIN Matching, see the IRS page on Taxpayer Identification Number Matching:",
+                   "https://www.irs.gov/tax-professionals/taxpayer-identification-number-tin-matching"}));
+  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "");
+  EXPECT_EQ(run.sink.messages, (Lines{"File is ready."}));
+}
+
+TEST(preparation_run, later_passes_number_rows_after_earlier_removals) {
+  TempFolder folder;
+  WriteBytes(folder / "l.txt", "1;101010101;FIRST;\n1;12;SHORT;\n1;101010101;THIRD;\n");
+  Prepare(folder / "l.txt");
+  const Lines lines = LinesOf(ReadBytes(folder / "Potential Errors.txt"));
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "Line 0 (Name is FIRST) - Identical TIN shows up again on Line 1 (Name is "
+                      "THIRD). Line 1 is removed."),
+            lines.end());
+}
+
+TEST(preparation_run, rows_cut_by_the_service_limit_are_told) {
+  TempFolder folder;
+  std::string list;
+  for (int i = 0; i < 100003; ++i) list += "1;" + std::to_string(100000000 + i) + ";N;\n";
+  WriteBytes(folder / "big.txt", list);
+  const Outcome run = Prepare(folder / "big.txt");
+  const Lines lines = LinesOf(ReadBytes(folder / "Potential Errors.txt"));
+  const auto total = std::find(lines.begin(), lines.end(), "Total rows: 100000");
+  ASSERT_NE(total, lines.end());
+  EXPECT_EQ(*(total + 1), "Rows not read: 3. The service takes at most 100,000 rows.");
+  EXPECT_EQ(run.summary.rows_not_read, 3u);
+}
+
+TEST(preparation_run, total_rows_equals_upload_lines_and_a_second_run_overwrites) {
+  TempFolder folder;
+  const std::string list = folder / "l.txt";
+  WriteBytes(list, "1;101010101;A;\n2;202020202;B;\n3;303030303;C;\n");
+  Prepare(list);
+  WriteBytes(list, "1;101010101;A;\n");
+  Prepare(list);
+  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "1;101010101;A;\r\n");
+  const Lines lines = LinesOf(ReadBytes(folder / "Potential Errors.txt"));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Total rows: 1"), lines.end());
+}
+
+TEST(preparation_run, a_list_named_like_an_output_is_read_before_it_is_replaced) {
+  for (const char* name : {"Ready for TIN Match.txt", "Potential Errors.txt"}) {
+    TempFolder folder;
+    WriteBytes(folder / name, "1;101010101;A;\n2;202020202;B;\n");
+    const Outcome run = Prepare(folder / name);
+    EXPECT_EQ(run.summary.rows_written, 2u) << name;
+    EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "1;101010101;A;\r\n2;202020202;B;\r\n");
+  }
+}
+
+struct UnreadableCase {
+  const char* what;
+  std::string (*make)(const TempFolder&);  // returns the path to give the run
+  const char* reason;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* out) { *out << c.what; }
+
+class UnreadableListTest : public ::testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(UnreadableListTest, names_the_file_and_the_reason_and_writes_nothing) {
+  const UnreadableCase& c = GetParam();
+  TempFolder folder;
+  const std::string path = c.make(folder);
+  const auto before = folder.Entries();
+  const Outcome run = Prepare(path);
+  ASSERT_EQ(run.sink.errors.size(), 1u) << c.what;
+  EXPECT_EQ(run.sink.errors[0], "cannot read \"" + path + "\": " + c.reason) << c.what;
+  EXPECT_TRUE(run.sink.messages.empty()) << c.what;
+  EXPECT_FALSE(run.summary.ready);
+  EXPECT_EQ(folder.Entries(), before) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    preparation_run, UnreadableListTest,
+    ::testing::Values(
+        UnreadableCase{"missing", [](const TempFolder& f) { return f / "missing.txt"; },
+                       "No such file or directory"},
+        UnreadableCase{"a folder",
+                       [](const TempFolder& f) {
+                         ::mkdir((f / "folder.txt").c_str(), 0755);
+                         return f / "folder.txt";
+                       },
+                       "Is a directory"},
+        UnreadableCase{"a path through a file",
+                       [](const TempFolder& f) {
+                         WriteBytes(f / "plain", "x");
+                         return f / "plain/list.txt";
+                       },
+                       "Not a directory"},
+        UnreadableCase{"a fifo",
+                       [](const TempFolder& f) {
+                         ::mkfifo((f / "pipe.txt").c_str(), 0644);
+                         return f / "pipe.txt";
+                       },
+                       "not a regular file"}));
+
+TEST(preparation_run, a_read_error_is_told_and_nothing_written) {
+  TempFolder folder;
+  WriteBytes(folder / "l.txt", "1;101010101;A;\n");
+  const FailingFileSystem fs(FailingFileSystem::Call::kRead, 1, EIO);
+  const Outcome run = Prepare(folder / "l.txt", fs);
+  EXPECT_EQ(run.sink.errors, (Lines{"cannot read \"" + folder / "l.txt" + "\": Input/output error"}));
+  EXPECT_EQ(folder.Entries(), (Lines{"l.txt"}));
+}
+
+struct WriteFaultCase {
+  FailingFileSystem::Call call;
+  int nth;
+  const char* file;  // the output the error names
+  const char* reason;
+};
+
+void PrintTo(const WriteFaultCase& c, std::ostream* out) {
+  *out << "call " << static_cast<int>(c.call) << " #" << c.nth;
+}
+
+class WriteFaultTest : public ::testing::TestWithParam<WriteFaultCase> {};
+
+TEST_P(WriteFaultTest, a_failed_output_is_told_and_earlier_outputs_survive) {
+  const WriteFaultCase& c = GetParam();
+  TempFolder folder;
+  WriteBytes(folder / "l.txt", "1;101010101;A;\n");
+  WriteBytes(folder / "Potential Errors.txt", "old report");
+  WriteBytes(folder / "Ready for TIN Match.txt", "old upload");
+
+  const FailingFileSystem fs(c.call, c.nth, ENOSPC);
+  const Outcome run = Prepare(folder / "l.txt", fs);
+
+  EXPECT_EQ(run.sink.errors,
+            (Lines{"cannot write \"" + folder / c.file + "\": " + c.reason}));
+  EXPECT_TRUE(run.sink.messages.empty());
+  EXPECT_FALSE(run.summary.ready);
+  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "old upload");
+  EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt"), "old report");
+  EXPECT_EQ(folder.Entries(), (Lines{"Potential Errors.txt", "Ready for TIN Match.txt", "l.txt"}));
+}
+
+// Opens: 1 the list, 2 the upload's temporary file, 3 the report's.
+INSTANTIATE_TEST_SUITE_P(
+    preparation_run, WriteFaultTest,
+    ::testing::Values(
+        WriteFaultCase{FailingFileSystem::Call::kOpen, 2, "Ready for TIN Match.txt", "No space left on device"},
+        WriteFaultCase{FailingFileSystem::Call::kOpen, 3, "Potential Errors.txt", "No space left on device"},
+        WriteFaultCase{FailingFileSystem::Call::kWrite, 1, "Ready for TIN Match.txt", "No space left on device"},
+        WriteFaultCase{FailingFileSystem::Call::kWrite, 2, "Potential Errors.txt", "No space left on device"},
+        WriteFaultCase{FailingFileSystem::Call::kFsync, 1, "Ready for TIN Match.txt", "No space left on device"},
+        WriteFaultCase{FailingFileSystem::Call::kRename, 1, "Ready for TIN Match.txt", "No space left on device"}));
+
+TEST(preparation_run, a_missing_output_folder_is_told) {
+  TempFolder folder;
+  WriteBytes(folder / "l.txt", "1;101010101;A;\n");
+  RecordingSink sink;
+  PreparationOptions options;
+  options.today = [] { return kSeventhOfMarch; };
+  const auto summary =
+      RunPreparation({folder / "l.txt", folder / "gone", "l.txt"}, sink, options);
+  EXPECT_EQ(sink.errors, (Lines{"cannot write \"" + folder / "gone/Ready for TIN Match.txt" +
+                                "\": No such file or directory"}));
+  EXPECT_FALSE(summary.ready);
+}
+
+TEST(preparation_run, no_folder_means_no_run) {
+  RecordingSink sink;
+  const auto summary = RunPreparation({"/x/" + std::string(3000, 'a') + ".txt", "", ""}, sink);
+  ASSERT_EQ(sink.errors.size(), 1u);
+  EXPECT_NE(sink.errors[0].find("cannot tell which folder it is in"), std::string::npos);
+  EXPECT_TRUE(sink.messages.empty());
+  EXPECT_FALSE(summary.ready);
+}
+
+}  // namespace
+}  // namespace kestrin

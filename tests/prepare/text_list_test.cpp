@@ -1,0 +1,85 @@
+#include "prepare/text_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kestrin {
+namespace {
+
+TEST(text_list, reads_one_row_per_line_and_drops_cr_before_lf) {
+  RowLists rows;
+  const TextListReading reading =
+      LoadTextList("1;101010101;ACME;\r\n2;202020202;JANE ROE;\r\n3;303030303;LAST", rows);
+  EXPECT_EQ(reading.rows, 3u);
+  EXPECT_EQ(reading.stop, ListStop::kEndOfFile);
+  EXPECT_EQ(rows.TYPE_LIST, (RowList{"1", "2", "3"}));
+  EXPECT_EQ(rows.TIN_LIST, (RowList{"101010101", "202020202", "303030303"}));
+  EXPECT_EQ(rows.NAME_LIST, (RowList{"ACME", "JANE ROE", "LAST"}));
+}
+
+TEST(text_list, trims_each_line_before_cutting) {
+  RowLists rows;
+  LoadTextList(" \t1;101010101;ACME;  \n", rows);
+  EXPECT_EQ(rows.TYPE_LIST, (RowList{"1"}));
+  EXPECT_EQ(rows.NAME_LIST, (RowList{"ACME"}));
+}
+
+TEST(text_list, skips_a_utf8_byte_order_mark) {
+  RowLists rows;
+  LoadTextList("\xEF\xBB\xBF" "1;101010101;ACME;\n", rows);
+  EXPECT_EQ(rows.TYPE_LIST, (RowList{"1"}));
+}
+
+TEST(text_list, first_blank_line_ends_the_list_and_counts_what_is_left) {
+  RowLists rows;
+  const TextListReading reading = LoadTextList(
+      "1;101010101;A;\n1;202020202;B;\n \t\r\n1;303030303;C;\n\n1;404040404;D;\n", rows);
+  EXPECT_EQ(reading.rows, 2u);
+  EXPECT_EQ(reading.stop, ListStop::kBlankLine);
+  EXPECT_EQ(reading.blank_line, 3u);
+  EXPECT_EQ(reading.rows_not_read, 2u);
+}
+
+TEST(text_list, trailing_blank_lines_leave_nothing_unread) {
+  RowLists rows;
+  const TextListReading reading = LoadTextList("1;101010101;A;\n\n\r\n\n", rows);
+  EXPECT_EQ(reading.rows, 1u);
+  EXPECT_EQ(reading.stop, ListStop::kEndOfFile);
+  EXPECT_EQ(reading.rows_not_read, 0u);
+}
+
+TEST(text_list, reads_at_most_the_service_limit) {
+  std::string list;
+  for (int i = 0; i < 100001; ++i) list += "1;101010101;A;\n";
+  RowLists rows;
+  const TextListReading reading = LoadTextList(list, rows);
+  EXPECT_EQ(rows.size(), 100000u);
+  EXPECT_EQ(reading.stop, ListStop::kRowLimit);
+  EXPECT_EQ(reading.rows_not_read, 1u);
+}
+
+TEST(text_list, exactly_the_limit_leaves_nothing_unread) {
+  std::string list;
+  for (int i = 0; i < 100000; ++i) list += "1;101010101;A;\n";
+  RowLists rows;
+  EXPECT_EQ(LoadTextList(list, rows).stop, ListStop::kEndOfFile);
+}
+
+TEST(text_list, long_lines_are_read_whole_and_reading_goes_on) {
+  const std::string long_name(20000, 'N');
+  RowLists rows;
+  LoadTextList("1;101010101;" + long_name + ";\n2;202020202;NEXT;\n", rows);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows.NAME_LIST[0], long_name);
+  EXPECT_EQ(rows.NAME_LIST[1], "NEXT");
+}
+
+TEST(text_list, empty_file_gives_no_rows) {
+  RowLists rows;
+  EXPECT_EQ(LoadTextList("", rows).rows, 0u);
+  EXPECT_EQ(LoadTextList("\xEF\xBB\xBF", rows).rows, 0u);
+}
+
+}  // namespace
+}  // namespace kestrin

@@ -1,0 +1,107 @@
+#include "prepare/tin_quality_pass.h"
+
+#include <gtest/gtest.h>
+
+#include "report_lines.h"
+
+namespace kestrin {
+namespace {
+
+using testing::LinesOf;
+using Lines = std::vector<std::string>;
+
+const Lines kAllClosingLines = {"  - No empty TINs were found.",
+                                "  - No TINs less than 9 digits were found.",
+                                "  - No TINs more than 9 digits were found.",
+                                "  - No TINs with non-numeric characters were found.",
+                                "  - No obviously incorrect TINs were found."};
+
+// Closing lines other than those at the given indexes.
+Lines ClosingLinesExcept(const std::vector<std::size_t>& skipped) {
+  Lines lines;
+  for (std::size_t i = 0; i < kAllClosingLines.size(); ++i) {
+    if (std::find(skipped.begin(), skipped.end(), i) == skipped.end()) {
+      lines.push_back(kAllClosingLines[i]);
+    }
+  }
+  return lines;
+}
+
+struct QualityCase {
+  const char* tin;
+  Lines findings;
+  std::vector<std::size_t> kinds;  // closing lines that must be absent
+  bool queued;
+};
+
+void PrintTo(const QualityCase& c, std::ostream* out) { *out << '"' << c.tin << '"'; }
+
+class TinQualityTest : public ::testing::TestWithParam<QualityCase> {};
+
+TEST_P(TinQualityTest, reports_each_fault_and_queues_the_row_once) {
+  const QualityCase& c = GetParam();
+  RowLists rows;
+  rows.Append("1", c.tin, "ACME");
+  Report report;
+  DeleteList queued;
+  RunTinQualityPass(report, rows, queued);
+
+  Lines expected = c.findings;
+  for (const auto& line : ClosingLinesExcept(c.kinds)) expected.push_back(line);
+  EXPECT_EQ(LinesOf(report), expected);
+  EXPECT_EQ(queued, c.queued ? DeleteList{0} : DeleteList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    tin_quality_pass, TinQualityTest,
+    ::testing::Values(
+        QualityCase{"", {"  Line 0 - TIN Empty. Record deleted. Name is ACME."}, {0}, true},
+        QualityCase{"12345",
+                    {"  Line 0 - TIN length is 5 (too short). Needs to be 9 digits in length. Name is ACME."},
+                    {1},
+                    true},
+        QualityCase{"12-3456789",
+                    {"  Line 0 - TIN length is 10 (too long). Needs to be 9 digits in length. Name is ACME.",
+                     "  Line 0 - TIN (12-3456789) contains non-numeric characters. Record deleted."},
+                    {2, 3},
+                    true},
+        QualityCase{"12A4567",
+                    {"  Line 0 - TIN length is 7 (too short). Needs to be 9 digits in length. Name is ACME.",
+                     "  Line 0 - TIN (12A4567) contains non-numeric characters. Record deleted."},
+                    {1, 3},
+                    true},
+        QualityCase{" 23456789",
+                    {"  Line 0 - TIN ( 23456789) contains non-numeric characters. Record deleted."},
+                    {3},
+                    true},
+        QualityCase{"123456789", {"  Line 0 - TIN cant be 123456789. Record deleted. Name is ACME."}, {4}, true},
+        QualityCase{"999999999", {"  Line 0 - TIN cant be 999999999. Record deleted. Name is ACME."}, {4}, true},
+        QualityCase{"000000001", {}, {}, false}));
+
+TEST(tin_quality_pass, no_rows_writes_all_five_closing_lines) {
+  RowLists rows;
+  Report report;
+  DeleteList queued;
+  RunTinQualityPass(report, rows, queued);
+  EXPECT_EQ(LinesOf(report), kAllClosingLines);
+  EXPECT_TRUE(queued.empty());
+}
+
+TEST(tin_quality_pass, counts_findings_and_numbers_rows_as_loaded) {
+  RowLists rows;
+  rows.Append("1", "101010101", "GOOD");
+  rows.Append("1", "1234", "SHORT ONE");
+  rows.Append("1", "12", "SHORT TWO");
+  Report report;
+  DeleteList queued;
+  RunTinQualityPass(report, rows, queued);
+  Lines expected = {
+      "  Line 1 - TIN length is 4 (too short). Needs to be 9 digits in length. Name is SHORT ONE.",
+      "  Line 2 - TIN length is 2 (too short). Needs to be 9 digits in length. Name is SHORT TWO."};
+  for (const auto& line : ClosingLinesExcept({1})) expected.push_back(line);
+  EXPECT_EQ(LinesOf(report), expected);
+  EXPECT_EQ(queued, (DeleteList{1, 2}));
+}
+
+}  // namespace
+}  // namespace kestrin

@@ -1,0 +1,36 @@
+#include "support/failing_file_system.h"
+
+namespace kestrin::testing {
+
+bool FailingFileSystem::ShouldFail(Call call) const {
+  if (call != call_) return false;
+  if (++seen_ != nth_) return false;
+  errno = error_;
+  return true;
+}
+
+int FailingFileSystem::Open(const char* path, int flags, mode_t mode) const {
+  return ShouldFail(Call::kOpen) ? -1 : FileSystem::Open(path, flags, mode);
+}
+ssize_t FailingFileSystem::Read(int fd, void* buffer, std::size_t size) const {
+  return ShouldFail(Call::kRead) ? -1 : FileSystem::Read(fd, buffer, size);
+}
+ssize_t FailingFileSystem::Write(int fd, const void* data, std::size_t size) const {
+  return ShouldFail(Call::kWrite) ? -1 : FileSystem::Write(fd, data, size);
+}
+int FailingFileSystem::Fsync(int fd) const {
+  return ShouldFail(Call::kFsync) ? -1 : FileSystem::Fsync(fd);
+}
+int FailingFileSystem::Close(int fd) const {
+  if (ShouldFail(Call::kClose)) {
+    FileSystem::Close(fd);
+    errno = error_;
+    return -1;
+  }
+  return FileSystem::Close(fd);
+}
+int FailingFileSystem::Rename(const char* from, const char* to) const {
+  return ShouldFail(Call::kRename) ? -1 : FileSystem::Rename(from, to);
+}
+
+}  // namespace kestrin::testing

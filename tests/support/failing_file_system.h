@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cerrno>
+
+#include "prepare/file_system.h"
+
+namespace kestrin::testing {
+
+// The real file system, except that the Nth call of one kind fails with a
+// chosen errno: a full disk on the third write, a rename refused, and so on.
+class FailingFileSystem : public FileSystem {
+ public:
+  enum class Call { kOpen, kRead, kWrite, kFsync, kClose, kRename };
+
+  FailingFileSystem(Call call, int nth, int error = ENOSPC) : call_(call), nth_(nth), error_(error) {}
+
+  int Open(const char* path, int flags, mode_t mode) const override;
+  ssize_t Read(int fd, void* buffer, std::size_t size) const override;
+  ssize_t Write(int fd, const void* data, std::size_t size) const override;
+  int Fsync(int fd) const override;
+  int Close(int fd) const override;
+  int Rename(const char* from, const char* to) const override;
+
+  int calls() const { return seen_; }
+
+ private:
+  bool ShouldFail(Call call) const;
+
+  Call call_;
+  int nth_;
+  int error_;
+  mutable int seen_ = 0;
+};
+
+}  // namespace kestrin::testing

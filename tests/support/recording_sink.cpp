@@ -1,0 +1,8 @@
+#include "support/recording_sink.h"
+
+namespace kestrin::testing {
+
+void RecordingSink::Message(std::string_view text) { messages.emplace_back(text); }
+void RecordingSink::Error(std::string_view text) { errors.emplace_back(text); }
+
+}  // namespace kestrin::testing
