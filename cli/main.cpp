@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "huge_pages.h"
 #include "prepare_command.h"
 
 namespace {
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return UsageError("no command given");
 
   const std::string command = argv[1];
+  kestrin::PreferHugePages();
   if (command == "prepare") {
     if (argc != 3) return UsageError("prepare takes exactly one file");
     return kestrin::RunPrepareCommand(argv[2]);

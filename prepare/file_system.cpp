@@ -15,7 +15,9 @@ ssize_t FileSystem::Read(int fd, void* buffer, std::size_t size) const {
 ssize_t FileSystem::Write(int fd, const void* data, std::size_t size) const {
   return ::write(fd, data, size);
 }
-int FileSystem::Fsync(int fd) const { return ::fsync(fd); }
+// Only the data must reach the disk before the rename; fdatasync skips the
+// timestamps.
+int FileSystem::Fsync(int fd) const { return ::fdatasync(fd); }
 int FileSystem::Close(int fd) const { return ::close(fd); }
 int FileSystem::Rename(const char* from, const char* to) const { return ::rename(from, to); }
 int FileSystem::Unlink(const char* path) const { return ::unlink(path); }

@@ -19,25 +19,54 @@ constexpr std::array<bool, 256> kInAlphabet = MakeAlphabetTable();
 
 bool InAlphabet(char c) { return kInAlphabet[static_cast<unsigned char>(c)]; }
 
-struct Replacement {
-  std::string_view from;
-  std::string_view to;
-};
+// What replacing four spaces, then three, then two by one space leaves of a
+// run of `spaces` spaces: two to ten become one, eleven become two.
+std::size_t FoldedRun(std::size_t spaces) {
+  std::size_t left = spaces / 4 + spaces % 4;
+  left = left / 3 + left % 3;
+  return left / 2 + left % 2;
+}
 
-// Applied in this order; the later ones fold runs of spaces so that two to
-// ten spaces become one.
-constexpr std::array<Replacement, 10> kReplacements = {{{"-", " "},
-                                                        {"(", ""},
-                                                        {")", ""},
-                                                        {".", ""},
-                                                        {",", ""},
-                                                        {"'", ""},
-                                                        {" ;", ";"},
-                                                        {"    ", " "},
-                                                        {"   ", " "},
-                                                        {"  ", " "}}};
+enum class Punctuation : unsigned char { kKeep, kDrop, kSpace, kSemicolon };
+
+constexpr std::array<Punctuation, 256> MakePunctuationTable() {
+  std::array<Punctuation, 256> table{};
+  for (const char c : std::string_view("().,'")) table[static_cast<unsigned char>(c)] = Punctuation::kDrop;
+  table[static_cast<unsigned char>('-')] = Punctuation::kSpace;
+  table[static_cast<unsigned char>(' ')] = Punctuation::kSpace;
+  table[static_cast<unsigned char>(';')] = Punctuation::kSemicolon;
+  return table;
+}
+constexpr std::array<Punctuation, 256> kPunctuation = MakePunctuationTable();
 
 }  // namespace
+
+void CleanPunctuation(std::string& name) {
+  // Cleaning never lengthens a name, so it is done in place.
+  char* out = name.data();
+  std::size_t spaces = 0;  // the run of spaces not yet written
+  for (const char c : name) {
+    switch (kPunctuation[static_cast<unsigned char>(c)]) {
+      case Punctuation::kKeep:
+        break;
+      case Punctuation::kDrop:
+        continue;
+      case Punctuation::kSpace:
+        ++spaces;
+        continue;
+      case Punctuation::kSemicolon:
+        if (spaces > 0) --spaces;  // " ;" becomes ";"
+        break;
+    }
+    if (spaces > 0) {
+      out = std::fill_n(out, FoldedRun(spaces), ' ');
+      spaces = 0;
+    }
+    *out++ = c;
+  }
+  out = std::fill_n(out, FoldedRun(spaces), ' ');
+  name.resize(static_cast<std::size_t>(out - name.data()));
+}
 
 bool HasInvalidNameChar(std::string_view name) {
   for (const char c : name) {
@@ -61,11 +90,9 @@ std::string ReportNameCharacters(Report& report, std::size_t i, const std::strin
 void RunNamePass(Report& report, RowLists& rows, DeleteList& DELETE_LIST) {
   std::size_t empty_names = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    std::string name = std::move(rows.NAME_LIST[i]);
-    for (const Replacement& replacement : kReplacements) {
-      ReplaceAll(name, replacement.from, replacement.to);
-    }
-    name = std::string(Trim(name));
+    std::string& name = rows.NAME_LIST[i];
+    CleanPunctuation(name);
+    TrimInPlace(name);
 
     if (HasInvalidNameChar(name)) {
       std::string letters;
@@ -74,7 +101,8 @@ void RunNamePass(Report& report, RowLists& rows, DeleteList& DELETE_LIST) {
       }
       // The service rejects names with leading or trailing spaces, so trim
       // again once the invalid characters have become spaces.
-      name = std::string(Trim(ReportNameCharacters(report, i, name, letters)));
+      name = ReportNameCharacters(report, i, name, letters);
+      TrimInPlace(name);
     }
 
     if (name.size() > kMaxNameLength) {
@@ -83,15 +111,15 @@ void RunNamePass(Report& report, RowLists& rows, DeleteList& DELETE_LIST) {
       name.resize(kMaxNameLength);
       report.Line("  Line ", i, " - ", name, ", Length = ", kMaxNameLength);
       report.EmptyLine();
-      name = std::string(TrimRight(name));
+      name.resize(TrimRight(name).size());
     }
 
+    // An empty name stays in the list until its row is removed after the pass.
     if (name.empty()) {
       report.Line("  Line ", i, " - Name is empty. Record deleted.");
       ++empty_names;
       DELETE_LIST.push_back(i);
     }
-    rows.NAME_LIST[i] = std::move(name);
   }
   if (empty_names == 0) report.Line("  - No empty names were found.");
 }

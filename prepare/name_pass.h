@@ -11,6 +11,11 @@ namespace kestrin {
 // Cleaned names are cut to this many characters.
 inline constexpr std::size_t kMaxNameLength = 70;
 
+// Makes "-" a space, "(", ")", ".", ",", "'" removed, " ;" made
+// ";", and runs of spaces folded as replacing four, then three, then two
+// spaces by one would fold them (each replacement one left-to-right scan).
+void CleanPunctuation(std::string& name);
+
 // True when `name` holds a character outside A-Z, a-z, 0-9, "-", " " and "&".
 bool HasInvalidNameChar(std::string_view name);
 

@@ -9,18 +9,24 @@ namespace {
 // the tail of the list once per removed row.
 void Compact(RowList& list, const DeleteList& sorted) {
   std::size_t write = sorted.front();
-  std::size_t next_removal = 0;
-  for (std::size_t read = sorted.front(); read < list.size(); ++read) {
-    if (next_removal < sorted.size() && sorted[next_removal] == read) {
-      ++next_removal;
+  auto removal = sorted.begin();
+  for (std::size_t read = write; read < list.size(); ++read) {
+    if (removal != sorted.end() && *removal == read) {
+      ++removal;
       continue;
     }
     list[write++] = std::move(list[read]);
   }
-  list.erase(list.begin() + static_cast<std::ptrdiff_t>(write), list.end());
+  list.resize(write);
 }
 
 }  // namespace
+
+void RowLists::Reserve(std::size_t rows) {
+  TYPE_LIST.reserve(rows);
+  TIN_LIST.reserve(rows);
+  NAME_LIST.reserve(rows);
+}
 
 void RowLists::Append(std::string type, std::string tin, std::string name) {
   TYPE_LIST.push_back(std::move(type));

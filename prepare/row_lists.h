@@ -1,13 +1,14 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <string>
 #include <vector>
 
 namespace kestrin {
 
-using RowList = std::deque<std::string>;
+// A vector rather than a deque: rows are appended at the end and removed by
+// compaction, and a vector keeps both cheap.
+using RowList = std::vector<std::string>;
 
 // The payee rows as three lists kept parallel by position: row i is
 // (TYPE_LIST[i], TIN_LIST[i], NAME_LIST[i]). Loaders append to all three in
@@ -19,6 +20,7 @@ struct RowLists {
 
   std::size_t size() const { return TIN_LIST.size(); }
   void Append(std::string type, std::string tin, std::string name);
+  void Reserve(std::size_t rows);
 };
 
 // Positions (zero-based) the running pass has queued for removal; each

@@ -4,17 +4,20 @@
 
 namespace kestrin {
 
+bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 std::string_view Trim(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(kWhiteSpace);
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(kWhiteSpace);
-  return text.substr(first, last - first + 1);
+  return TrimRight(text.substr(std::find_if_not(text.begin(), text.end(), IsWhiteSpace) - text.begin()));
 }
 
 std::string_view TrimRight(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(kWhiteSpace);
-  if (last == std::string_view::npos) return {};
-  return text.substr(0, last + 1);
+  while (!text.empty() && IsWhiteSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+void TrimInPlace(std::string& text) {
+  text.resize(TrimRight(text).size());
+  text.erase(0, static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), IsWhiteSpace) - text.begin()));
 }
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {

@@ -8,8 +8,12 @@ namespace kestrin {
 // White space wherever text is trimmed: space, tab, LF, VT, FF, CR.
 inline constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
 
+// True for the bytes in kWhiteSpace (tab to CR are contiguous: 9 to 13).
+bool IsWhiteSpace(char c);
+
 std::string_view Trim(std::string_view text);
 std::string_view TrimRight(std::string_view text);
+void TrimInPlace(std::string& text);
 
 // Replaces every occurrence of `from` found in one left-to-right scan, without
 // overlaps and without scanning the inserted text again.

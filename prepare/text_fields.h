@@ -19,4 +19,13 @@ std::string GetTinField(std::string_view line);
 // second one), with every ";" removed.
 std::string GetNameField(std::string_view line);
 
+struct LineFields {
+  std::string type;
+  std::string tin;
+  std::string name;
+};
+
+// All three fields with one scan of the line.
+LineFields CutLine(std::string_view line);
+
 }  // namespace kestrin

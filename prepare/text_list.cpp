@@ -1,5 +1,7 @@
 #include "text_list.h"
 
+#include <algorithm>
+
 #include "text.h"
 #include "text_fields.h"
 
@@ -50,6 +52,10 @@ std::size_t CountNonBlankLines(LineReader& reader) {
 TextListReading LoadTextList(std::string_view bytes, RowLists& rows) {
   if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
 
+  // Room for every line up front, so the lists never move their strings.
+  const std::size_t lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+  rows.Reserve(rows.size() + std::min(lines, kMaxTextListRows));
+
   TextListReading reading;
   LineReader reader(bytes);
   std::string_view line;
@@ -61,7 +67,8 @@ TextListReading LoadTextList(std::string_view bytes, RowLists& rows) {
       reading.rows_not_read = CountNonBlankLines(reader);
       break;
     }
-    rows.Append(GetTypeField(trimmed), GetTinField(trimmed), GetNameField(trimmed));
+    LineFields fields = CutLine(trimmed);
+    rows.Append(std::move(fields.type), std::move(fields.tin), std::move(fields.name));
     if (++reading.rows == kMaxTextListRows) {
       reading.stop = ListStop::kRowLimit;
       reading.rows_not_read = CountNonBlankLines(reader);

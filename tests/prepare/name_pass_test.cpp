@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "report_lines.h"
 
 namespace kestrin {
@@ -98,6 +100,44 @@ TEST(name_pass, has_invalid_name_char) {
   for (const char* bad : {"A.B", "A\tB", "A_B", "\x80", "A;", std::string(1, '\0').c_str()}) {
     EXPECT_TRUE(HasInvalidNameChar(std::string_view(bad, std::max<std::size_t>(1, strlen(bad)))))
         << bad;
+  }
+}
+
+}  // namespace
+}  // namespace kestrin
+
+namespace kestrin {
+namespace {
+
+// The replacements one by one, each a single left-to-right scan.
+std::string CleanOneReplacementAtATime(std::string name) {
+  const std::pair<std::string_view, std::string_view> replacements[] = {
+      {"-", " "}, {"(", ""}, {")", ""}, {".", ""}, {",", ""}, {"'", ""},
+      {" ;", ";"}, {"    ", " "}, {"   ", " "}, {"  ", " "}};
+  for (const auto& [from, to] : replacements) {
+    std::string result;
+    std::size_t copied = 0;
+    for (std::size_t at = name.find(from); at != std::string::npos; at = name.find(from, copied)) {
+      result += name.substr(copied, at - copied);
+      result += to;
+      copied = at + from.size();
+    }
+    name = result + name.substr(copied);
+  }
+  return name;
+}
+
+TEST(name_pass, one_scan_cleans_as_the_replacements_in_turn_do) {
+  const std::string_view pieces = "  -().,';A#";
+  std::mt19937 random(1099);
+  for (int round = 0; round < 20000; ++round) {
+    std::string name;
+    for (int n = std::uniform_int_distribution<int>(0, 24)(random); n > 0; --n) {
+      name += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+    }
+    std::string cleaned = name;
+    CleanPunctuation(cleaned);
+    ASSERT_EQ(cleaned, CleanOneReplacementAtATime(name)) << '"' << name << '"';
   }
 }
 

@@ -21,6 +21,10 @@ TEST_P(TextFieldsTest, cuts_type_tin_and_name) {
   EXPECT_EQ(GetTypeField(c.line), c.type);
   EXPECT_EQ(GetTinField(c.line), c.tin);
   EXPECT_EQ(GetNameField(c.line), c.name);
+  const LineFields fields = CutLine(c.line);
+  EXPECT_EQ(fields.type, c.type);
+  EXPECT_EQ(fields.tin, c.tin);
+  EXPECT_EQ(fields.name, c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
