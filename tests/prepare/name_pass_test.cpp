@@ -97,9 +97,9 @@ TEST(name_pass, lines_for_one_row_come_in_order_and_rows_number_from_zero) {
 TEST(name_pass, has_invalid_name_char) {
   EXPECT_FALSE(HasInvalidNameChar("AZaz09- &"));
   EXPECT_FALSE(HasInvalidNameChar(""));
-  for (const char* bad : {"A.B", "A\tB", "A_B", "\x80", "A;", std::string(1, '\0').c_str()}) {
-    EXPECT_TRUE(HasInvalidNameChar(std::string_view(bad, std::max<std::size_t>(1, strlen(bad)))))
-        << bad;
+  using namespace std::string_view_literals;
+  for (const std::string_view bad : {"A.B"sv, "A\tB"sv, "A_B"sv, "\x80"sv, "A;"sv, "A\0B"sv}) {
+    EXPECT_TRUE(HasInvalidNameChar(bad)) << bad;
   }
 }
 

@@ -1,0 +1,31 @@
+// Any bytes as a text payee list: load, run the four passes, build both files
+// in memory, and check that nothing is lost and the upload file is sound.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "prepare/prepared_files.h"
+#include "prepare/text_list.h"
+#include "upload_invariants.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace kestrin;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  RowLists rows;
+  const TextListReading reading = LoadTextList(bytes, rows);
+  const std::size_t rows_read = rows.size();
+  if (rows_read != reading.rows) fuzz::Violated("rows counted", "");
+
+  const PreparedFiles files = PrepareFiles(std::move(rows), reading, "/lists/payees.txt", {2024, 3, 7});
+  const std::size_t written = fuzz::CheckUploadFile(files.upload);
+  if (written != files.rows_written) fuzz::Violated("rows written", "");
+
+  std::size_t removed = 0;
+  for (const std::size_t count : files.removed_by_pass) removed += count;
+  if (rows_read != written + removed) fuzz::Violated("a row neither written nor removed", "");
+
+  const std::string total = "\r\nTotal rows: " + std::to_string(written) + "\r\n";
+  if (files.report.find(total) == std::string::npos) fuzz::Violated("total rows line", "");
+  if (files.report.size() < 2 || !files.report.ends_with("\r\n")) fuzz::Violated("report end", "");
+  return 0;
+}

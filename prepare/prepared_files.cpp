@@ -1,0 +1,106 @@
+#include "prepared_files.h"
+
+#include "duplicate_tin_pass.h"
+#include "name_pass.h"
+#include "report.h"
+#include "tin_quality_pass.h"
+#include "tin_type_pass.h"
+
+namespace kestrin {
+namespace {
+
+constexpr std::string_view kSeparator =
+    "-------------------------------------------------------------------------------";
+static_assert(kSeparator.size() == 79);
+
+using Pass = void (*)(Report&, RowLists&, DeleteList&);
+
+struct Section {
+  std::string_view heading;
+  bool empty_line_after_heading;
+  Pass pass;
+};
+
+// The four passes in their fixed order; each runs on what the previous left.
+constexpr std::array<Section, 4> kSections = {{
+    {"1. TIN QUALITY.", false,
+     [](Report& r, RowLists& rows, DeleteList& d) { RunTinQualityPass(r, rows, d); }},
+    {"2. TIN DUPLICATES.", true,
+     [](Report& r, RowLists& rows, DeleteList& d) { RunDuplicateTinPass(r, rows, d); }},
+    {"3. TIN TYPE QUALITY.", true,
+     [](Report& r, RowLists& rows, DeleteList& d) { RunTinTypePass(r, rows, d); }},
+    {"4. NAME QUALITY.", true, RunNamePass},
+}};
+
+std::string NotReadNote(const TextListReading& reading) {
+  Report note;
+  switch (reading.stop) {
+    case ListStop::kEndOfFile:
+      return {};
+    case ListStop::kBlankLine:
+      note.Line("Rows not read: ", reading.rows_not_read,
+                ". Reading stops at the first blank line (line ", reading.blank_line,
+                " of the list).");
+      break;
+    case ListStop::kRowLimit:
+      note.Line("Rows not read: ", reading.rows_not_read,
+                ". The service takes at most 100,000 rows.");
+      break;
+  }
+  std::string text = note.bytes();
+  text.resize(text.size() - 2);  // without its CR LF
+  return text;
+}
+
+std::string UploadBytes(const RowLists& rows) {
+  Report upload;  // the same CR LF lines as the report
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    upload.Line(rows.TYPE_LIST[i], ";", rows.TIN_LIST[i], ";", rows.NAME_LIST[i], ";");
+  }
+  return upload.bytes();
+}
+
+}  // namespace
+
+PreparedFiles PrepareFiles(RowLists rows, const TextListReading& reading, std::string_view list_path,
+                           const CalendarDate& today) {
+  PreparedFiles files;
+  files.not_read_note = NotReadNote(reading);
+
+  Report report;
+  report.Line("Today's Date: ", GetTodayText(today));
+  report.Line("File being reviewed: ", list_path);
+  report.EmptyLine();
+  report.Line("Potential Errors");
+
+  DeleteList DELETE_LIST;
+  for (std::size_t s = 0; s < kSections.size(); ++s) {
+    const Section& section = kSections[s];
+    report.Line(kSeparator);
+    report.EmptyLine();
+    report.Line(section.heading);
+    if (section.empty_line_after_heading) report.EmptyLine();
+    section.pass(report, rows, DELETE_LIST);
+    files.removed_by_pass[s] = DELETE_LIST.size();
+    RemoveRows(rows, DELETE_LIST);
+    DELETE_LIST.clear();
+    report.EmptyLine();
+  }
+
+  report.EmptyLine();
+  report.Line("All of the errors listed above have been corrected.  The new file 'Ready for");
+  report.Line("TIN Match.txt' is set to upload.");
+  report.EmptyLine();
+  report.Line("Total rows: ", rows.size());
+  if (!files.not_read_note.empty()) report.Line(files.not_read_note);
+  report.EmptyLine();
+  report.Line("For help with TIN Matching, see the IRS page on Taxpayer Identification Number Matching:");
+  report.Line("https://www.irs.gov/tax-professionals/taxpayer-identification-number-tin-matching");
+
+  files.report = report.bytes();
+  files.upload = UploadBytes(rows);
+  files.rows_written = rows.size();
+  return files;
+}
+
+}  // namespace kestrin
