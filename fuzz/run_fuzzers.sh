@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Runs every fuzz target for SECONDS each (default 60), starting from the
+# committed seed corpus. New inputs go to a scratch corpus, not the repository;
+# a crashing input is left in the working folder as crash-*.
+#   fuzz/run_fuzzers.sh [SECONDS] [TARGET...]      (build first: scripts/build.sh fuzz)
+set -uo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+shift || true
+bin="$PWD/build/fuzz/fuzz"
+scratch="${KESTRIN_FUZZ_SCRATCH:-$PWD/build/fuzz/corpus}"
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for source in fuzz/*_fuzz.cpp; do targets+=("$(basename "$source" .cpp)"); done
+fi
+
+failed=0
+for target in "${targets[@]}"; do
+  seeds="fuzz/corpus/${target%_fuzz}"
+  log="$scratch/$target.log"
+  mkdir -p "$scratch/$target"
+  echo "== $target: ${seconds}s"
+  if "$bin/$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 "$scratch/$target" "$seeds" >"$log" 2>&1; then
+    grep -E "^(Done|stat::number_of_executed_units)" "$log"
+  else
+    failed=1
+    echo "$target FAILED; its log:" >&2
+    tail -n 60 "$log" >&2
+  fi
+done
+exit "$failed"
