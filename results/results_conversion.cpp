@@ -68,9 +68,9 @@ std::optional<Failure> Convert(const ConversionInput& input, const ConversionOpt
   PendingFile& pending = std::get<PendingFile>(created);
   if (auto failure = pending.CloseForExternalWriter()) return failure;
 
-  const std::string scratch = !options.scratch_folder.empty() ? options.scratch_folder
-                              : input.folder.empty()         ? std::string("/")
-                                                             : input.folder;
+  // The library's temporary files go beside the workbook: a folder known to
+  // be writable, and on disk rather than in memory as /tmp may be.
+  const std::string scratch = input.folder.empty() ? std::string("/") : input.folder;
   auto started = ResultsWorkbook::Create(pending.temporary(), pending.target(), scratch);
   if (auto* failure = std::get_if<Failure>(&started)) return *failure;
   ResultsWorkbook& workbook = std::get<ResultsWorkbook>(started);

@@ -21,10 +21,6 @@ struct ConversionInput {
 
 struct ConversionOptions {
   const FileSystem* file_system = &RealFileSystem();
-  // Where the spreadsheet library keeps its temporary files; "" means the
-  // workbook's own folder, which is known to be writable and is on disk
-  // rather than in memory like /tmp may be.
-  std::string scratch_folder;
 };
 
 // What a conversion did, for the command line's summary.

@@ -89,7 +89,7 @@ std::variant<ResultsWorkbook, Failure> ResultsWorkbook::Create(const std::string
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, std::string(kResultsSheetName).c_str());
   if (sheet == nullptr) {
     std::string reason = "the spreadsheet library made no sheet";
-    if (errno != 0) reason += " (temporary file in \"" + scratch_folder + "\": " + std::strerror(errno) + ")";
+    if (errno != 0) reason += " (" + std::string(std::strerror(errno)) + ")";
     return fail(reason);
   }
 
