@@ -62,7 +62,8 @@ std::variant<std::string, BookError> ReadCompoundStream(const std::string& path,
                                                         std::uint64_t max_bytes) {
   OpenStream open(path, name);
   if (open.stream() == nullptr) {
-    if (!open.reason().empty()) return BookError{"the workbook is damaged (" + open.reason() + ")"};
+    // The compound file's own directory cannot be read.
+    if (!open.reason().empty()) return BookError{"the workbook is damaged or truncated"};
     return BookError{std::string("the workbook has no ") + name + " stream"};
   }
   const gsf_off_t size = gsf_input_size(open.stream());

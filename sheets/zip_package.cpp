@@ -20,7 +20,8 @@ std::variant<std::unique_ptr<ZipPackage>, BookError> ZipPackage::Open(const std:
   if (archive == nullptr) {
     switch (error) {
       case ZIP_ER_NOZIP:
-        return BookError{"not an .xlsx workbook (no zip package)"};
+        // The file starts as a zip package does, so its end is missing.
+        return BookError{"the workbook is damaged or truncated"};
       case ZIP_ER_INCONS:
       case ZIP_ER_EOF:
       case ZIP_ER_SEEK:
