@@ -151,11 +151,12 @@ std::variant<BiffFormulas, BookError> ReadBiffFormulas(std::string_view stream) 
   auto bof = sheet.Next();
   if (!bof || bof->type != kBof) return BookError{"the workbook is damaged (sheet offset)"};
 
-  std::optional<std::size_t> pending_string;  // the formula whose STRING comes next
+  constexpr std::size_t kNone = ~std::size_t{0};
+  std::size_t pending_string = kNone;  // the formula whose STRING comes next
   while (auto record = sheet.Next()) {
     if (record->type == kEof) break;
     if (record->type == kFormula && record->size >= 20) {
-      pending_string.reset();
+      pending_string = kNone;
       FormulaResult result{U16(record->data), U16(record->data + 2), CellKind::kNumber, 0, {}, false};
       const unsigned char* value = record->data + 6;
       const std::uint16_t xf = U16(record->data + 4);
@@ -180,7 +181,7 @@ std::variant<BiffFormulas, BookError> ReadBiffFormulas(std::string_view stream) 
         result.is_date = xf < date_xfs.size() && date_xfs[xf];
       }
       found.results.push_back(std::move(result));
-    } else if (record->type == kString && pending_string && record->size >= 3) {
+    } else if (record->type == kString && pending_string != kNone && record->size >= 3) {
       const std::size_t count = U16(record->data);
       const bool wide = (record->data[2] & 1) != 0;
       std::string text = DecodeCharacters(record->data + 3, record->size - 3, count, wide);
@@ -196,8 +197,8 @@ std::variant<BiffFormulas, BookError> ReadBiffFormulas(std::string_view stream) 
         have += std::min(left, more_wide ? (more->size - 1) / 2 : more->size - 1);
         sheet = ahead;
       }
-      found.results[*pending_string].text = std::move(text);
-      pending_string.reset();
+      found.results[pending_string].text = std::move(text);
+      pending_string = kNone;
     }
   }
   return found;

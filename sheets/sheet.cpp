@@ -60,6 +60,16 @@ void Sheet::Finish() {
 }
 
 const Sheet::Cell* Sheet::Find(std::uint32_t row, std::uint32_t column) const {
+  for (std::size_t i = hint_; i < cells_.size() && i < hint_ + 3; ++i) {
+    const Cell& cell = cells_[i];
+    if (Before(row, column, cell.row, cell.column)) break;
+    // Of two cells at one place the later wins, so look one further.
+    if (cell.row == row && cell.column == column &&
+        (i + 1 == cells_.size() || cells_[i + 1].row != row || cells_[i + 1].column != column)) {
+      hint_ = i;
+      return &cell;
+    }
+  }
   // The last cell not after (row, column): the later of duplicates.
   auto it = std::upper_bound(cells_.begin(), cells_.end(), std::make_pair(row, column),
                              [](const std::pair<std::uint32_t, std::uint32_t>& key, const Cell& c) {
@@ -68,6 +78,7 @@ const Sheet::Cell* Sheet::Find(std::uint32_t row, std::uint32_t column) const {
   if (it == cells_.begin()) return nullptr;
   --it;
   if (it->row != row || it->column != column) return nullptr;
+  hint_ = static_cast<std::size_t>(it - cells_.begin());
   return &*it;
 }
 

@@ -56,6 +56,9 @@ class Sheet {
   std::uint32_t shared_count_ = 0;
   std::uint32_t end_row_ = 0;
   bool sorted_ = true;
+  // Where the last cell was found: rows are read in order, so the next cell
+  // asked for is usually at or just after it.
+  mutable std::size_t hint_ = 0;
 };
 
 }  // namespace kestrin::sheets

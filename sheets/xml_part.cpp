@@ -7,11 +7,18 @@
 namespace kestrin::sheets {
 namespace {
 
-constexpr char kNamespaceSeparator = ' ';
+// Names as written, prefix and all: resolving namespaces would cost a long
+// URI per element, and the local names alone tell the parts' elements apart.
+const char* PrefixEnd(const char* name) {
+  for (const char* p = name; *p != 0; ++p) {
+    if (*p == ':') return p;
+  }
+  return nullptr;
+}
 
 std::string_view LocalName(const char* name) {
-  const char* separator = std::strrchr(name, kNamespaceSeparator);
-  return separator != nullptr ? std::string_view(separator + 1) : std::string_view(name);
+  const char* colon = PrefixEnd(name);
+  return colon != nullptr ? std::string_view(colon + 1) : std::string_view(name);
 }
 
 struct Context {
@@ -49,8 +56,7 @@ void OnDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, in
 
 const char* FindAttribute(const char** attributes, std::string_view name, bool namespaced) {
   for (const char** a = attributes; *a != nullptr; a += 2) {
-    const char* separator = std::strrchr(*a, kNamespaceSeparator);
-    if ((separator != nullptr) != namespaced) continue;
+    if ((PrefixEnd(*a) != nullptr) != namespaced) continue;
     if (LocalName(*a) == name) return a[1];
   }
   return nullptr;
@@ -58,7 +64,7 @@ const char* FindAttribute(const char** attributes, std::string_view name, bool n
 
 std::optional<BookError> ParseXmlPart(ZipPackage& package, const std::string& part,
                                       XmlHandler& handler) {
-  XML_Parser parser = XML_ParserCreateNS(nullptr, kNamespaceSeparator);
+  XML_Parser parser = XML_ParserCreate(nullptr);
   if (parser == nullptr) return BookError{"out of memory"};
   Context context{parser, &handler};
   XML_SetUserData(parser, &context);
@@ -67,9 +73,12 @@ std::optional<BookError> ParseXmlPart(ZipPackage& package, const std::string& pa
   XML_SetStartDoctypeDeclHandler(parser, OnDoctype);
   XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
 
-  auto failure = package.Stream(part, [&](const char* data, std::size_t size,
-                                          bool last) -> std::optional<BookError> {
-    if (XML_Parse(parser, data, static_cast<int>(size), last ? XML_TRUE : XML_FALSE) ==
+  // The zip reader inflates straight into the parser's own buffer.
+  const auto buffer = [&](std::size_t size) {
+    return static_cast<char*>(XML_GetBuffer(parser, static_cast<int>(size)));
+  };
+  auto failure = package.Stream(part, buffer, [&](std::size_t size) -> std::optional<BookError> {
+    if (XML_ParseBuffer(parser, static_cast<int>(size), size == 0 ? XML_TRUE : XML_FALSE) ==
         XML_STATUS_OK) {
       return std::nullopt;
     }

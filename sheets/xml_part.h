@@ -10,7 +10,7 @@
 namespace kestrin::sheets {
 
 // Receives one XML part's elements as they stream past. Names are local
-// names: namespace prefixes differ between writers and are dropped.
+// names: prefixes differ between writers and are dropped.
 class XmlHandler {
  public:
   virtual ~XmlHandler() = default;
@@ -23,7 +23,7 @@ class XmlHandler {
 };
 
 // The value of the attribute with this local name, or null. `namespaced`
-// asks for one with a namespace (r:id) rather than without (id).
+// asks for one with a prefix (r:id) rather than without (id).
 const char* FindAttribute(const char** attributes, std::string_view name, bool namespaced = false);
 
 // Streams a part through `handler`. Document type declarations are refused,

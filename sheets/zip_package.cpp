@@ -2,7 +2,6 @@
 
 #include <zip.h>
 
-#include <vector>
 
 namespace kestrin::sheets {
 namespace {
@@ -46,7 +45,8 @@ std::int64_t ZipPackage::Locate(const std::string& part) const {
 
 bool ZipPackage::Has(const std::string& part) const { return Locate(part) >= 0; }
 
-std::optional<BookError> ZipPackage::Stream(const std::string& part, const Consumer& consume) {
+std::optional<BookError> ZipPackage::Stream(const std::string& part, const BufferFor& buffer_for,
+                                            const Consumer& consume) {
   const zip_int64_t index = Locate(part);
   if (index < 0) return BookError{"the workbook has no part \"" + part + "\""};
 
@@ -74,11 +74,16 @@ std::optional<BookError> ZipPackage::Stream(const std::string& part, const Consu
     return BookError{"part \"" + part + "\" cannot be read: " + zip_strerror(archive_)};
   }
 
-  std::vector<char> buffer(256 * 1024);
+  constexpr std::size_t kPiece = 256 * 1024;
   std::uint64_t part_read = 0;
   std::optional<BookError> failure;
   for (;;) {
-    const zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
+    char* buffer = buffer_for(kPiece);
+    if (buffer == nullptr) {
+      failure = BookError{"out of memory"};
+      break;
+    }
+    const zip_int64_t got = zip_fread(file, buffer, kPiece);
     if (got < 0) {
       failure = BookError{"the workbook is damaged or truncated (part \"" + part +
                           "\": " + zip_file_strerror(file) + ")"};
@@ -96,7 +101,7 @@ std::optional<BookError> ZipPackage::Stream(const std::string& part, const Consu
                           " (a zip bomb?)"};
       break;
     }
-    failure = consume(buffer.data(), static_cast<std::size_t>(got), got == 0);
+    failure = consume(static_cast<std::size_t>(got));
     if (failure || got == 0) break;
   }
   zip_fclose(file);

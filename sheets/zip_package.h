@@ -27,10 +27,12 @@ class ZipPackage {
 
   bool Has(const std::string& part) const;
 
-  // Hands the part's bytes to `consume` in pieces; stops early when it
-  // returns an error.
-  using Consumer = std::function<std::optional<BookError>(const char* data, std::size_t size, bool last)>;
-  std::optional<BookError> Stream(const std::string& part, const Consumer& consume);
+  // Fills the buffer that `buffer` gives with the part's next bytes and hands
+  // their count to `consume` (0 at the end), until the end or an error.
+  using BufferFor = std::function<char*(std::size_t size)>;
+  using Consumer = std::function<std::optional<BookError>(std::size_t size)>;
+  std::optional<BookError> Stream(const std::string& part, const BufferFor& buffer,
+                                  const Consumer& consume);
 
  private:
   ZipPackage(zip* archive, const LoadOptions& options) : archive_(archive), options_(options) {}
