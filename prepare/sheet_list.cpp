@@ -1,9 +1,82 @@
 #include "sheet_list.h"
 
-namespace kestrin {
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <variant>
 
-std::optional<Failure> LoadSheetList(const std::string& path, RowLists&) {
-  return FileFailure("read workbook", path, "spreadsheet lists are not supported in this build");
+#include "text.h"
+
+namespace kestrin {
+namespace {
+
+// Only the TIN and name columns are kept; the rest of a wide sheet costs no
+// memory.
+constexpr std::uint32_t kColumnsRead = 2;
+
+std::string IntegerDigits(double value) {
+  const double whole = std::trunc(value);
+  if (whole == 0) return "0";  // not "-0"
+  char digits[400];  // the largest double has 309 digits
+  std::snprintf(digits, sizeof digits, "%.0f", whole);
+  return digits;
+}
+
+std::string CleanTin(std::string_view text) {
+  std::string tin(Trim(text));
+  RemoveAll(tin, '-');
+  tin = std::string(Trim(tin));
+  RemoveAll(tin, ' ');
+  return tin;
+}
+
+}  // namespace
+
+std::string ReadCellText(const sheets::Book& book, const sheets::Sheet& sheet, std::uint32_t row,
+                         std::uint32_t column) {
+  switch (sheet.KindOf(row, column)) {
+    case sheets::CellKind::kNumber: {
+      const double value = sheet.ReadNumber(row, column);
+      int year = 0, month = 0, day = 0;
+      if (sheet.IsDate(row, column) && book.SplitDate(value, &year, &month, &day)) {
+        char date[32];
+        std::snprintf(date, sizeof date, "%i/%i/%4i", month, day, year);
+        return date;
+      }
+      // A date no calendar day stands for reads as its number.
+      return IntegerDigits(value);
+    }
+    case sheets::CellKind::kText:
+      return std::string(sheet.ReadText(row, column));
+    default:
+      return {};
+  }
+}
+
+std::string TinTypeFromDashes(std::string_view text) {
+  const auto dashes = std::count(text.begin(), text.end(), '-');  // trimming keeps every "-"
+  if (dashes == 1) return "1";
+  if (dashes == 2) return "2";
+  return "3";
+}
+
+std::optional<Failure> LoadSheetList(const std::string& path, RowLists& rows) {
+  sheets::LoadOptions options;
+  options.columns = kColumnsRead;
+  auto opened = sheets::OpenBook(path, options);
+  if (auto* error = std::get_if<sheets::BookError>(&opened)) {
+    return FileFailure("read", path, error->reason);
+  }
+  const sheets::Book& book = *std::get<std::unique_ptr<sheets::Book>>(opened);
+  const sheets::Sheet* sheet = book.GetSheet(0);
+  if (sheet == nullptr) return FileFailure("read", path, "the workbook has no sheet");
+
+  for (std::uint32_t r = 1; r < sheet->EndRow(); ++r) {
+    const std::string tin = ReadCellText(book, *sheet, r, 0);
+    const std::string name = ReadCellText(book, *sheet, r, 1);
+    rows.Append(TinTypeFromDashes(tin), CleanTin(tin), std::string(Trim(name)));
+  }
+  return std::nullopt;
 }
 
 }  // namespace kestrin

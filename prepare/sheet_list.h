@@ -1,15 +1,29 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "failure.h"
 #include "row_lists.h"
+#include "sheets/book.h"
 
 namespace kestrin {
 
 // Appends one row per sheet row of the workbook's first sheet, below its
-// header row: column A as the TIN, column B as the name.
+// header row: column A as the TIN, column B as the name. Says why, naming the
+// file, when the workbook cannot be read; then no row is appended.
 std::optional<Failure> LoadSheetList(const std::string& path, RowLists& rows);
+
+// A cell as text: a number as its integer digits (truncated toward zero, the
+// full digits however large), a date as month/day/year ("3/5/2024"), a text
+// as it is, anything else empty.
+std::string ReadCellText(const sheets::Book& book, const sheets::Sheet& sheet, std::uint32_t row,
+                         std::uint32_t column);
+
+// The TIN type a TIN's hyphens suggest: "1" for one (an EIN, 12-3456789),
+// "2" for two (an SSN, 123-45-6789), "3" otherwise.
+std::string TinTypeFromDashes(std::string_view text);
 
 }  // namespace kestrin

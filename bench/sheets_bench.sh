@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Times `kestrin-cli prepare` on spreadsheet lists (100,000 rows of .xlsx,
+# 65,535 rows of .xls) next to openpyxl (read-only) and xlsx2csv reading the
+# same .xlsx, and reports peak memory.
+#   bench/sheets_bench.sh [XLSX_ROWS]     (build first: scripts/build.sh release)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rows="${1:-100000}"
+cli="$PWD/build/release/cli/kestrin-cli"
+[ -x "$cli" ] || { echo "build first: scripts/build.sh release" >&2; exit 1; }
+# Debian's python3, which holds openpyxl, xlsxwriter and xlwt.
+py=/usr/bin/python3
+
+data="$PWD/bench/data/sheets"
+mkdir -p "$data"
+[ -f "$data/payees-$rows.xlsx" ] || $py bench/gen_sheet_lists.py "$rows" "$data/payees-$rows.xlsx"
+[ -f "$data/payees-65535.xls" ] || $py bench/gen_sheet_lists.py 65535 "$data/payees-65535.xls"
+xlsx="$data/payees-$rows.xlsx"
+xls="$data/payees-65535.xls"
+
+hyperfine --warmup 2 --runs 10 --export-json "$data/results.json" --export-markdown "$data/results.md" \
+  -n "kestrin-cli prepare .xlsx" "$cli prepare $xlsx" \
+  -n "openpyxl read-only .xlsx" "$py bench/openpyxl_read.py $xlsx" \
+  -n "xlsx2csv .xlsx" "xlsx2csv $xlsx /dev/null" \
+  -n "kestrin-cli prepare .xls" "$cli prepare $xls"
+
+$py - "$data/results.json" <<'PY'
+import json, sys
+results = {r["command"]: r["mean"] for r in json.load(open(sys.argv[1]))["results"]}
+ours = results["kestrin-cli prepare .xlsx"]
+yardstick = min(results["openpyxl read-only .xlsx"], results["xlsx2csv .xlsx"])
+print()
+print("kestrin-cli .xlsx: %.3f s; faster of openpyxl and xlsx2csv: %.3f s; ratio %.1fx (target 5x)"
+      % (ours, yardstick, yardstick / ours))
+PY
+
+for list in "$xlsx" "$xls"; do
+  rss=$(/usr/bin/time -f "%M" "$cli" prepare "$list" 2>&1 >/dev/null | tail -n 1)
+  echo "peak RSS, $(basename "$list"): $((rss / 1024)) MiB ($rss KiB) (target under 200 MB)"
+done

@@ -1,0 +1,105 @@
+#include "book.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "compound_file.h"
+#include "date_system.h"
+#include "xls_book.h"
+#include "xlsx_book.h"
+
+namespace kestrin::sheets {
+namespace {
+
+enum class Signature { kZip, kCompoundFile, kOther };
+
+// What the file's first bytes say it is, or why it cannot be opened.
+std::variant<Signature, BookError> ReadSignature(const std::string& path) {
+  // O_NONBLOCK so that a FIFO given by mistake cannot hang the open.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return BookError{std::strerror(errno)};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const bool is_folder = S_ISDIR(info.st_mode);
+    ::close(fd);
+    return BookError{is_folder ? std::strerror(EISDIR) : "not a regular file"};
+  }
+  unsigned char head[8] = {};
+  const ssize_t got = ::read(fd, head, sizeof head);
+  const int error = errno;
+  ::close(fd);
+  if (got < 0) return BookError{std::strerror(error)};
+  if (got == 0) return BookError{"the file is empty"};
+  static constexpr unsigned char kZip[] = {'P', 'K'};
+  static constexpr unsigned char kCompound[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+  if (got >= 2 && std::memcmp(head, kZip, 2) == 0) return Signature::kZip;
+  if (got == 8 && std::memcmp(head, kCompound, 8) == 0) return Signature::kCompoundFile;
+  return Signature::kOther;
+}
+
+std::string LowerExtension(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  std::string extension = path.substr(dot);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension;
+}
+
+}  // namespace
+
+const Sheet* Book::GetSheet(int index) const {
+  return index == 0 && first_sheet_ ? &*first_sheet_ : nullptr;
+}
+
+bool Book::SplitDate(double value, int* year, int* month, int* day) const {
+  const auto split = SplitSerialDate(value, date_1904_);
+  if (!split) return false;
+  *year = split->year;
+  *month = split->month;
+  *day = split->day;
+  return true;
+}
+
+std::variant<std::unique_ptr<Book>, BookError> OpenBook(const std::string& path,
+                                                        const LoadOptions& options) {
+  const std::string extension = LowerExtension(path);
+  if (extension != ".xls" && extension != ".xlsx") {
+    return BookError{"not an .xls or .xlsx workbook"};
+  }
+  auto signature = ReadSignature(path);
+  if (auto* error = std::get_if<BookError>(&signature)) return *error;
+  const Signature kind = std::get<Signature>(signature);
+
+  std::unique_ptr<Book> book;
+  if (extension == ".xlsx") {
+    if (kind == Signature::kCompoundFile) {
+      // Office keeps a password-protected .xlsx inside a compound file.
+      if (CompoundFileHasStream(path, "EncryptedPackage")) {
+        return BookError{"the workbook is encrypted (password protected)"};
+      }
+      return BookError{"not an .xlsx workbook (it looks like an .xls workbook)"};
+    }
+    if (kind != Signature::kZip) return BookError{"not an .xlsx workbook"};
+    book = std::make_unique<XlsxBook>(options);
+  } else {
+    if (kind == Signature::kZip) {
+      return BookError{"not an .xls workbook (it looks like an .xlsx workbook)"};
+    }
+    if (kind != Signature::kCompoundFile) return BookError{"not an .xls workbook"};
+    if (CompoundFileHasStream(path, "EncryptedPackage")) {
+      return BookError{"the workbook is encrypted (password protected)"};
+    }
+    book = std::make_unique<XlsBook>(options);
+  }
+  if (auto failure = book->Load(path)) return *failure;
+  return book;
+}
+
+}  // namespace kestrin::sheets

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "sheet.h"
+
+namespace kestrin::sheets {
+
+// Why a workbook could not be read, e.g. "the workbook is encrypted".
+struct BookError {
+  std::string reason;
+};
+
+// Bounds on what one workbook may cost to read. A workbook is untrusted
+// input: a small file can claim or expand to gigabytes.
+struct LoadOptions {
+  // Cells right of this many columns are counted for the end row but not kept.
+  std::uint32_t columns = kMaxColumns;
+  std::uint64_t max_part_bytes = std::uint64_t{1} << 30;
+  std::uint64_t max_total_bytes = std::uint64_t{1} << 30;
+};
+
+// A loaded workbook: its first sheet and its date system.
+class Book {
+ public:
+  explicit Book(LoadOptions options) : options_(options) {}
+  virtual ~Book() = default;
+  Book(const Book&) = delete;
+  Book& operator=(const Book&) = delete;
+
+  // Reads the workbook at `path`; says why when it cannot.
+  virtual std::optional<BookError> Load(const std::string& path) = 0;
+
+  // The sheet at `index`, or null; only the first sheet is read.
+  const Sheet* GetSheet(int index) const;
+
+  // The calendar day of a cell's number in the workbook's date system; false
+  // for a number no calendar day stands for.
+  bool SplitDate(double value, int* year, int* month, int* day) const;
+
+  bool uses_1904_dates() const { return date_1904_; }
+
+ protected:
+  LoadOptions options_;
+  std::optional<Sheet> first_sheet_;
+  bool date_1904_ = false;
+};
+
+// A new book of the kind the path's extension names (.xls or .xlsx, in any
+// case), loaded; or why it could not be.
+std::variant<std::unique_ptr<Book>, BookError> OpenBook(const std::string& path,
+                                                        const LoadOptions& options = {});
+
+}  // namespace kestrin::sheets

@@ -1,0 +1,106 @@
+#include "sheet.h"
+
+#include <algorithm>
+
+namespace kestrin::sheets {
+namespace {
+
+bool Before(std::uint32_t row_a, std::uint32_t col_a, std::uint32_t row_b, std::uint32_t col_b) {
+  return row_a < row_b || (row_a == row_b && col_a < col_b);
+}
+
+}  // namespace
+
+void Sheet::NoteRow(std::uint32_t row) { end_row_ = std::max(end_row_, row + 1); }
+
+void Sheet::Add(const Cell& cell) {
+  NoteRow(cell.row);
+  if (!cells_.empty()) {
+    const Cell& last = cells_.back();
+    if (!Before(last.row, last.column, cell.row, cell.column)) sorted_ = false;
+  }
+  cells_.push_back(cell);
+}
+
+void Sheet::AddNumber(std::uint32_t row, std::uint32_t column, double value, bool is_date) {
+  Cell cell{row, column, CellKind::kNumber, is_date, {}};
+  cell.number = value;
+  Add(cell);
+}
+
+void Sheet::AddText(std::uint32_t row, std::uint32_t column, std::string_view text) {
+  Cell cell{row, column, CellKind::kText, false, {}};
+  cell.text = texts_.Add(text);
+  Add(cell);
+}
+
+void Sheet::AddSharedText(std::uint32_t row, std::uint32_t column, std::uint32_t index) {
+  Cell cell{row, column, CellKind::kText, false, {}};
+  cell.text = index;  // the caller checked it against shared_text_count()
+  Add(cell);
+}
+
+void Sheet::AddOther(std::uint32_t row, std::uint32_t column, CellKind kind) {
+  Add(Cell{row, column, kind, false, {}});
+}
+
+void Sheet::SetSharedTexts(TextPool shared) {
+  texts_ = std::move(shared);
+  shared_count_ = static_cast<std::uint32_t>(texts_.size());
+}
+
+void Sheet::Finish() {
+  if (!sorted_) {
+    // Stable, so that of two cells at one place the later one is found last.
+    std::stable_sort(cells_.begin(), cells_.end(), [](const Cell& a, const Cell& b) {
+      return Before(a.row, a.column, b.row, b.column);
+    });
+    sorted_ = true;
+  }
+}
+
+const Sheet::Cell* Sheet::Find(std::uint32_t row, std::uint32_t column) const {
+  for (std::size_t i = hint_; i < cells_.size() && i < hint_ + 3; ++i) {
+    const Cell& cell = cells_[i];
+    if (Before(row, column, cell.row, cell.column)) break;
+    // Of two cells at one place the later wins, so look one further.
+    if (cell.row == row && cell.column == column &&
+        (i + 1 == cells_.size() || cells_[i + 1].row != row || cells_[i + 1].column != column)) {
+      hint_ = i;
+      return &cell;
+    }
+  }
+  // The last cell not after (row, column): the later of duplicates.
+  auto it = std::upper_bound(cells_.begin(), cells_.end(), std::make_pair(row, column),
+                             [](const std::pair<std::uint32_t, std::uint32_t>& key, const Cell& c) {
+                               return Before(key.first, key.second, c.row, c.column);
+                             });
+  if (it == cells_.begin()) return nullptr;
+  --it;
+  if (it->row != row || it->column != column) return nullptr;
+  hint_ = static_cast<std::size_t>(it - cells_.begin());
+  return &*it;
+}
+
+CellKind Sheet::KindOf(std::uint32_t row, std::uint32_t column) const {
+  const Cell* cell = Find(row, column);
+  return cell != nullptr ? cell->kind : CellKind::kEmpty;
+}
+
+bool Sheet::IsDate(std::uint32_t row, std::uint32_t column) const {
+  const Cell* cell = Find(row, column);
+  return cell != nullptr && cell->kind == CellKind::kNumber && cell->is_date;
+}
+
+double Sheet::ReadNumber(std::uint32_t row, std::uint32_t column) const {
+  const Cell* cell = Find(row, column);
+  return cell != nullptr && cell->kind == CellKind::kNumber ? cell->number : 0.0;
+}
+
+std::string_view Sheet::ReadText(std::uint32_t row, std::uint32_t column) const {
+  const Cell* cell = Find(row, column);
+  if (cell == nullptr || cell->kind != CellKind::kText) return {};
+  return texts_[cell->text];
+}
+
+}  // namespace kestrin::sheets

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text_pool.h"
+
+namespace kestrin::sheets {
+
+inline constexpr std::uint32_t kMaxRows = 1048576;
+inline constexpr std::uint32_t kMaxColumns = 16384;
+
+enum class CellKind : std::uint8_t { kEmpty, kNumber, kText, kBoolean, kError, kBlank };
+
+// One sheet's cells, as a reader found them. Rows and columns are zero-based.
+class Sheet {
+ public:
+  // The index one past the last row that holds cells.
+  std::uint32_t EndRow() const { return end_row_; }
+  CellKind KindOf(std::uint32_t row, std::uint32_t column) const;
+  // True when the number cell is formatted as a date.
+  bool IsDate(std::uint32_t row, std::uint32_t column) const;
+  double ReadNumber(std::uint32_t row, std::uint32_t column) const;
+  std::string_view ReadText(std::uint32_t row, std::uint32_t column) const;
+
+  // Building, for the readers. Cells may come in any order; a later cell at
+  // the same place replaces an earlier one.
+  void NoteRow(std::uint32_t row);  // a cell that is not kept still uses its row
+  void AddNumber(std::uint32_t row, std::uint32_t column, double value, bool is_date);
+  void AddText(std::uint32_t row, std::uint32_t column, std::string_view text);
+  void AddSharedText(std::uint32_t row, std::uint32_t column, std::uint32_t index);
+  void AddOther(std::uint32_t row, std::uint32_t column, CellKind kind);
+  // Takes the workbook's shared strings, which AddSharedText indexes.
+  void SetSharedTexts(TextPool shared);
+  std::uint32_t shared_text_count() const { return shared_count_; }
+  void Finish();
+
+ private:
+  struct Cell {
+    std::uint32_t row;
+    std::uint32_t column;
+    CellKind kind;
+    bool is_date;
+    union {
+      double number;
+      std::uint32_t text;  // index into texts_
+    };
+  };
+  const Cell* Find(std::uint32_t row, std::uint32_t column) const;
+  void Add(const Cell& cell);
+
+  std::vector<Cell> cells_;
+  TextPool texts_;  // the shared strings first, then the sheet's own
+  std::uint32_t shared_count_ = 0;
+  std::uint32_t end_row_ = 0;
+  bool sorted_ = true;
+  // Where the last cell was found: rows are read in order, so the next cell
+  // asked for is usually at or just after it.
+  mutable std::size_t hint_ = 0;
+};
+
+}  // namespace kestrin::sheets

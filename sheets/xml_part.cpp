@@ -1,0 +1,97 @@
+#include "xml_part.h"
+
+#include <expat.h>
+
+#include <cstring>
+
+namespace kestrin::sheets {
+namespace {
+
+// Names as written, prefix and all: resolving namespaces would cost a long
+// URI per element, and the local names alone tell the parts' elements apart.
+const char* PrefixEnd(const char* name) {
+  for (const char* p = name; *p != 0; ++p) {
+    if (*p == ':') return p;
+  }
+  return nullptr;
+}
+
+std::string_view LocalName(const char* name) {
+  const char* colon = PrefixEnd(name);
+  return colon != nullptr ? std::string_view(colon + 1) : std::string_view(name);
+}
+
+struct Context {
+  XML_Parser parser;
+  XmlHandler* handler;
+  bool had_doctype = false;
+};
+
+void StopWith(Context& context) { XML_StopParser(context.parser, XML_FALSE); }
+
+void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
+  auto& context = *static_cast<Context*>(data);
+  context.handler->Start(LocalName(name), attributes);
+  if (context.handler->failure) StopWith(context);
+}
+
+void OnEnd(void* data, const XML_Char* name) {
+  auto& context = *static_cast<Context*>(data);
+  context.handler->End(LocalName(name));
+  if (context.handler->failure) StopWith(context);
+}
+
+void OnText(void* data, const XML_Char* text, int length) {
+  auto& context = *static_cast<Context*>(data);
+  context.handler->Text(std::string_view(text, static_cast<std::size_t>(length)));
+}
+
+void OnDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+  auto& context = *static_cast<Context*>(data);
+  context.had_doctype = true;
+  StopWith(context);
+}
+
+}  // namespace
+
+const char* FindAttribute(const char** attributes, std::string_view name, bool namespaced) {
+  for (const char** a = attributes; *a != nullptr; a += 2) {
+    if ((PrefixEnd(*a) != nullptr) != namespaced) continue;
+    if (LocalName(*a) == name) return a[1];
+  }
+  return nullptr;
+}
+
+std::optional<BookError> ParseXmlPart(ZipPackage& package, const std::string& part,
+                                      XmlHandler& handler) {
+  XML_Parser parser = XML_ParserCreate(nullptr);
+  if (parser == nullptr) return BookError{"out of memory"};
+  Context context{parser, &handler};
+  XML_SetUserData(parser, &context);
+  XML_SetElementHandler(parser, OnStart, OnEnd);
+  XML_SetCharacterDataHandler(parser, OnText);
+  XML_SetStartDoctypeDeclHandler(parser, OnDoctype);
+  XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+
+  // The zip reader inflates straight into the parser's own buffer.
+  const auto buffer = [&](std::size_t size) {
+    return static_cast<char*>(XML_GetBuffer(parser, static_cast<int>(size)));
+  };
+  auto failure = package.Stream(part, buffer, [&](std::size_t size) -> std::optional<BookError> {
+    if (XML_ParseBuffer(parser, static_cast<int>(size), size == 0 ? XML_TRUE : XML_FALSE) ==
+        XML_STATUS_OK) {
+      return std::nullopt;
+    }
+    if (handler.failure) return handler.failure;
+    if (context.had_doctype) {
+      return BookError{"part \"" + part + "\" declares a document type, which workbooks never do"};
+    }
+    return BookError{"the workbook is damaged (part \"" + part + "\", line " +
+                     std::to_string(XML_GetCurrentLineNumber(parser)) +
+                     ": " + XML_ErrorString(XML_GetErrorCode(parser)) + ")"};
+  });
+  XML_ParserFree(parser);
+  return failure;
+}
+
+}  // namespace kestrin::sheets

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "book.h"
+#include "zip_package.h"
+
+namespace kestrin::sheets {
+
+// Receives one XML part's elements as they stream past. Names are local
+// names: prefixes differ between writers and are dropped.
+class XmlHandler {
+ public:
+  virtual ~XmlHandler() = default;
+  virtual void Start(std::string_view name, const char** attributes) = 0;
+  virtual void End(std::string_view name) = 0;
+  virtual void Text(std::string_view) {}
+
+  // Set by a handler that finds the content unusable; parsing stops.
+  std::optional<BookError> failure;
+};
+
+// The value of the attribute with this local name, or null. `namespaced`
+// asks for one with a prefix (r:id) rather than without (id).
+const char* FindAttribute(const char** attributes, std::string_view name, bool namespaced = false);
+
+// Streams a part through `handler`. Document type declarations are refused,
+// so no entity can expand.
+std::optional<BookError> ParseXmlPart(ZipPackage& package, const std::string& part,
+                                      XmlHandler& handler);
+
+}  // namespace kestrin::sheets

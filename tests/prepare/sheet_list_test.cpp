@@ -1,0 +1,269 @@
+#include "prepare/sheet_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "prepare/path_parts.h"
+#include "prepare/preparation_run.h"
+#include "support/recording_sink.h"
+#include "support/temp_folder.h"
+#include "support/workbook_files.h"
+
+namespace kestrin {
+namespace {
+
+using testing::FixturePath;
+using testing::ReadBytes;
+using testing::RecordingSink;
+using testing::TempFolder;
+using testing::WriteBytes;
+using Lines = std::vector<std::string>;
+
+// Rows as "type|TIN|name", one string each, to compare byte for byte.
+Lines RowsOf(const RowLists& rows) {
+  Lines lines;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    lines.push_back(rows.TYPE_LIST[i] + "|" + rows.TIN_LIST[i] + "|" + rows.NAME_LIST[i]);
+  }
+  return lines;
+}
+
+// What LibreOffice's .xls and .xlsx of the edge-case list hold, row by row.
+const Lines kEdgeCaseRows = {
+    "3|12345678|Short Number Co",  // a TIN whose leading zero was lost
+    "1|123456789|Ein Company",     // 12-3456789, the name trimmed
+    "2|123456789|Jane Roe",        // 123-45-6789
+    "3|123456789|Spaced Tin",      // " 123 45 6789 "
+    "3|3/5/2024|Dated Cell",       // a number formatted as a date
+    "3||",                         // an empty row inside the used range
+    "3|101010101|Text Formula",    // a formula's cached text
+    "3|202020202|Number Formula",  // a formula's cached number
+    "3|1234567890|Ten Digits",
+    "3|98765432101234|Big Number",  // beyond 32 bits: every digit
+    "1|12|Negative",                // -12.7 truncated toward zero
+    "3|303030303|Grouped",          // #,##0 is no date
+    "3|404040404|Zo\xC3\xAB Caf\xC3\xA9",
+    "3||Boolean",
+    "3|12/25/2024|Christmas",  // a custom date format with a locale and quoted text
+    "3|505050505|Decimal",     // quoted text in a number format is no date
+};
+
+struct ListCase {
+  const char* fixture;
+  Lines rows;
+};
+
+void PrintTo(const ListCase& c, std::ostream* out) { *out << c.fixture; }
+
+class SheetListTest : public ::testing::TestWithParam<ListCase> {};
+
+TEST_P(SheetListTest, rows_match_the_workbook_byte_for_byte) {
+  RowLists rows;
+  const auto failure = LoadSheetList(FixturePath(GetParam().fixture), rows);
+  ASSERT_FALSE(failure.has_value()) << failure->message;
+  EXPECT_EQ(RowsOf(rows), GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    sheet_list, SheetListTest,
+    ::testing::Values(
+        ListCase{"sheets/libreoffice.xlsx", kEdgeCaseRows},
+        ListCase{"sheets/libreoffice.xls", kEdgeCaseRows},
+        ListCase{"sheets/libreoffice-1904.xlsx", kEdgeCaseRows},
+        ListCase{"sheets/libreoffice-1904.xls", kEdgeCaseRows},
+        ListCase{"sheets/openpyxl.xlsx",
+                 {"3|12345678|Short Number Co", "1|123456789|Ein Company", "2|123456789|Jane Roe",
+                  "3|123456789|Spaced Tin", "3|3/5/2024|Dated Cell", "3||", "3|1234567890|Ten Digits",
+                  "3|101010101|Zo\xC3\xAB Caf\xC3\xA9"}},
+        ListCase{"sheets/openpyxl-1904.xlsx", {"3|3/5/2024|Dated 1904", "3|101010101|Plain Number"}},
+        ListCase{"sheets/xlsxwriter-inline.xlsx",
+                 {"1|123456789|Rich Text Name", "3|101010101|String Formula",
+                  "3|202020202|Number Formula", "3|3/5/2024|Dated Cell", "3||",
+                  "3|1234567890|After Empty Row", "3||Boolean", "3||Error"}},
+        ListCase{"sheets/xlsxwriter-1904.xlsx",
+                 {"3|3/5/2024|Acme Supply Co", "3|1/2/1904|Elapsed Time", "3|123456789|Spaced"}},
+        ListCase{"sheets/absolute-paths.xlsx", {"1|123456789|Absolute Paths"}},
+        ListCase{"sheets/header-only.xlsx", {}},
+        ListCase{"sheets/header-only.xls", {}}));
+
+// A book holding chosen cells, for the text of each kind of cell.
+class FakeBook : public sheets::Book {
+ public:
+  explicit FakeBook(bool date_1904) : Book(sheets::LoadOptions{}) {
+    date_1904_ = date_1904;
+    first_sheet_.emplace();
+  }
+  std::optional<sheets::BookError> Load(const std::string&) override { return std::nullopt; }
+  sheets::Sheet& sheet() { return *first_sheet_; }
+};
+
+struct CellCase {
+  const char* what;
+  std::function<void(sheets::Sheet&)> fill;  // fills cell (0, 0)
+  bool date_1904;
+  const char* text;
+};
+
+void PrintTo(const CellCase& c, std::ostream* out) { *out << c.what; }
+
+class CellTextTest : public ::testing::TestWithParam<CellCase> {};
+
+TEST_P(CellTextTest, reads_as) {
+  FakeBook book(GetParam().date_1904);
+  GetParam().fill(book.sheet());
+  book.sheet().Finish();
+  EXPECT_EQ(ReadCellText(book, book.sheet(), 0, 0), GetParam().text);
+}
+
+auto Number(double value, bool is_date = false) {
+  return [=](sheets::Sheet& s) { s.AddNumber(0, 0, value, is_date); };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    sheet_list, CellTextTest,
+    ::testing::Values(
+        CellCase{"integer", Number(12345678), false, "12345678"},
+        CellCase{"fraction truncated", Number(101010101.99), false, "101010101"},
+        CellCase{"negative truncated toward zero", Number(-12.7), false, "-12"},
+        CellCase{"small negative is zero", Number(-0.5), false, "0"},
+        CellCase{"32-bit maximum", Number(2147483647), false, "2147483647"},
+        CellCase{"just past 32 bits", Number(2147483648.0), false, "2147483648"},
+        CellCase{"ten digits", Number(9999999999.0), false, "9999999999"},
+        CellCase{"far below 32 bits", Number(-98765432101.0), false, "-98765432101"},
+        CellCase{"huge", Number(1e20), false, "100000000000000000000"},
+        CellCase{"date", Number(45356, true), false, "3/5/2024"},
+        CellCase{"date with a time", Number(45356.75, true), false, "3/5/2024"},
+        CellCase{"date in 1904", Number(43894, true), true, "3/5/2024"},
+        CellCase{"date no day stands for", Number(1e12, true), false, "1000000000000"},
+        CellCase{"text as it is", [](sheets::Sheet& s) { s.AddText(0, 0, " 12-3456789 "); }, false,
+                 " 12-3456789 "},
+        CellCase{"boolean", [](sheets::Sheet& s) { s.AddOther(0, 0, sheets::CellKind::kBoolean); },
+                 false, ""},
+        CellCase{"error", [](sheets::Sheet& s) { s.AddOther(0, 0, sheets::CellKind::kError); }, false,
+                 ""},
+        CellCase{"empty", [](sheets::Sheet&) {}, false, ""}));
+
+TEST(sheet_list, tin_type_counts_hyphens) {
+  EXPECT_EQ(TinTypeFromDashes("123456789"), "3");
+  EXPECT_EQ(TinTypeFromDashes(" 12-3456789 "), "1");
+  EXPECT_EQ(TinTypeFromDashes("123-45-6789"), "2");
+  EXPECT_EQ(TinTypeFromDashes("1-2-3-4"), "3");
+  EXPECT_EQ(TinTypeFromDashes(""), "3");
+}
+
+// --- Whole runs on spreadsheet lists ---------------------------------------
+
+constexpr CalendarDate kSeventhOfMarch{2024, 3, 7};
+
+struct SheetRun {
+  PreparationSummary summary;
+  RecordingSink sink;
+};
+
+SheetRun Prepare(const std::string& path) {
+  SheetRun run;
+  PreparationInput input{path, {}, {}};
+  SplitPath(path, &input.folder, &input.file_name);
+  PreparationOptions options;
+  options.today = [] { return kSeventhOfMarch; };
+  run.summary = RunPreparation(input, run.sink, options);
+  return run;
+}
+
+std::string WithPath(std::string text, const std::string& path) {
+  const std::string marker = "@PATH@";
+  text.replace(text.find(marker), marker.size(), path);
+  return text;
+}
+
+TEST(sheet_list_run, golden_report_and_upload_from_xlsx_and_xls_byte_for_byte) {
+  for (const char* name : {"payees.xlsx", "payees.xls"}) {
+    TempFolder folder;
+    const std::string list = folder / name;
+    const std::string fixture = std::string("sheets/libreoffice") + (name + 6);
+    WriteBytes(list, ReadBytes(FixturePath(fixture)));
+
+    const SheetRun run = Prepare(list);
+
+    EXPECT_EQ(run.sink.messages, (Lines{"File is ready."})) << name;
+    EXPECT_TRUE(run.sink.errors.empty()) << name;
+    EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt"),
+              WithPath(ReadBytes(FixturePath("prepare/sheets.expected-report.txt")), list))
+        << name;
+    EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"),
+              ReadBytes(FixturePath("prepare/sheets.expected-upload.txt")))
+        << name;
+    EXPECT_EQ(run.summary.rows_read, 16u) << name;
+  }
+}
+
+struct UnreadableCase {
+  const char* what;
+  std::function<std::string(const TempFolder&)> make;  // returns the list's path
+  const char* reason;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* out) { *out << c.what; }
+
+class UnreadableWorkbookTest : public ::testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(UnreadableWorkbookTest, names_the_file_and_the_reason_and_writes_nothing) {
+  TempFolder folder;
+  const std::string path = GetParam().make(folder);
+  const auto before = folder.Entries();
+  const SheetRun run = Prepare(path);
+  EXPECT_EQ(run.sink.errors, (Lines{"cannot read \"" + path + "\": " + GetParam().reason}));
+  EXPECT_TRUE(run.sink.messages.empty());  // no "File is ready."
+  EXPECT_FALSE(run.summary.ready);
+  EXPECT_EQ(folder.Entries(), before);
+}
+
+std::string CopyAs(const TempFolder& folder, const char* fixture, const char* name) {
+  WriteBytes(folder / name, ReadBytes(FixturePath(fixture)));
+  return folder / name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    sheet_list_run, UnreadableWorkbookTest,
+    ::testing::Values(
+        UnreadableCase{"missing", [](const TempFolder& f) { return f / "payees.xlsx"; },
+                       "No such file or directory"},
+        UnreadableCase{"truncated",
+                       [](const TempFolder& f) {
+                         const std::string bytes = ReadBytes(FixturePath("sheets/libreoffice.xlsx"));
+                         WriteBytes(f / "payees.xlsx", bytes.substr(0, bytes.size() - 100));
+                         return f / "payees.xlsx";
+                       },
+                       "the workbook is damaged or truncated"},
+        UnreadableCase{"random bytes",
+                       [](const TempFolder& f) {
+                         WriteBytes(f / "payees.xls", testing::NoiseBytes(4096));
+                         return f / "payees.xls";
+                       },
+                       "not an .xls workbook"},
+        UnreadableCase{".xls renamed .xlsx",
+                       [](const TempFolder& f) { return CopyAs(f, "sheets/libreoffice.xls", "payees.xlsx"); },
+                       "not an .xlsx workbook (it looks like an .xls workbook)"},
+        UnreadableCase{"encrypted",
+                       [](const TempFolder& f) { return CopyAs(f, "sheets/encrypted.xls", "payees.xls"); },
+                       "the workbook is encrypted (password protected)"},
+        UnreadableCase{"zip bomb",
+                       [](const TempFolder& f) {
+                         testing::WriteZip(f / "plain.zip", testing::MinimalXlsx("<sheetData/>"));
+                         WriteBytes(f / "payees.xlsx",
+                                    testing::ClaimHugeParts(ReadBytes(f / "plain.zip"), 0xFFFFFFF0u));
+                         return f / "payees.xlsx";
+                       },
+                       "part \"_rels/.rels\" expands to over 1024 MiB (a zip bomb?)"},
+        UnreadableCase{"no first sheet",
+                       [](const TempFolder& f) {
+                         testing::WriteZip(f / "payees.xlsx",
+                                           testing::MinimalXlsx("<sheetData/>", "", "", "<sheets/>"));
+                         return f / "payees.xlsx";
+                       },
+                       "the workbook has no sheet"}));
+
+}  // namespace
+}  // namespace kestrin

@@ -1,0 +1,57 @@
+#include "sheets/sheet.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrin::sheets {
+namespace {
+
+TEST(sheet, finds_cells_added_out_of_order_and_the_later_of_two_at_one_place) {
+  Sheet sheet;
+  sheet.AddText(5, 1, "late row");
+  sheet.AddNumber(0, 0, 1, false);
+  sheet.AddNumber(2, 0, 2, false);
+  sheet.AddText(2, 0, "replaced");
+  sheet.Finish();
+  EXPECT_EQ(sheet.ReadText(5, 1), "late row");
+  EXPECT_EQ(sheet.ReadNumber(0, 0), 1);
+  EXPECT_EQ(sheet.KindOf(2, 0), CellKind::kText);
+  EXPECT_EQ(sheet.ReadText(2, 0), "replaced");
+  EXPECT_EQ(sheet.KindOf(1, 0), CellKind::kEmpty);
+  EXPECT_EQ(sheet.EndRow(), 6u);
+}
+
+TEST(sheet, a_cell_not_kept_still_counts_for_the_end_row) {
+  Sheet sheet;
+  sheet.AddText(1, 0, "a");
+  sheet.NoteRow(9);
+  sheet.Finish();
+  EXPECT_EQ(sheet.EndRow(), 10u);
+  EXPECT_EQ(sheet.KindOf(9, 0), CellKind::kEmpty);
+}
+
+TEST(sheet, shared_texts_come_before_the_sheets_own) {
+  TextPool shared;
+  shared.Add("first");
+  shared.Add("second");
+  Sheet sheet;
+  sheet.SetSharedTexts(std::move(shared));
+  sheet.AddText(0, 0, "own");
+  sheet.AddSharedText(0, 1, 1);
+  sheet.Finish();
+  EXPECT_EQ(sheet.ReadText(0, 0), "own");
+  EXPECT_EQ(sheet.ReadText(0, 1), "second");
+  EXPECT_EQ(sheet.ReadText(0, 2), "");
+}
+
+TEST(sheet, only_numbers_are_dates) {
+  Sheet sheet;
+  sheet.AddNumber(0, 0, 45356, true);
+  sheet.AddOther(0, 1, CellKind::kBoolean);
+  sheet.Finish();
+  EXPECT_TRUE(sheet.IsDate(0, 0));
+  EXPECT_FALSE(sheet.IsDate(0, 1));
+  EXPECT_EQ(sheet.ReadNumber(0, 1), 0);
+}
+
+}  // namespace
+}  // namespace kestrin::sheets

@@ -1,0 +1,103 @@
+#include "workbook_files.h"
+
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-stdio.h>
+#include <gsf/gsf-utils.h>
+#include <zip.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace kestrin::testing {
+
+void WriteZip(const std::string& path, const Parts& parts) {
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (archive == nullptr) throw std::runtime_error("cannot create " + path);
+  for (const auto& [name, content] : parts) {
+    // libzip reads the buffer at close, so it must outlive the loop: the
+    // parts vector does.
+    zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
+    if (source == nullptr || zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE) < 0) {
+      throw std::runtime_error("cannot add " + name);
+    }
+  }
+  if (zip_close(archive) != 0) throw std::runtime_error("cannot write " + path);
+}
+
+Parts MinimalXlsx(const std::string& sheet_xml, const std::string& sst_xml,
+                  const std::string& styles_xml, const std::string& sheets_xml) {
+  const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  const std::string pkg = "http://schemas.openxmlformats.org/package/2006/relationships";
+  std::string workbook_rels = "<Relationships xmlns=\"" + pkg + "\">" +
+                              "<Relationship Id=\"rId1\" Type=\"" + rel +
+                              "/worksheet\" Target=\"worksheets/sheet1.xml\"/>";
+  Parts parts = {
+      {"[Content_Types].xml", "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
+      {"_rels/.rels", "<Relationships xmlns=\"" + pkg + "\"><Relationship Id=\"rId1\" Type=\"" + rel +
+                          "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+      {"xl/workbook.xml", "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel + "\">" + sheets_xml +
+                              "</workbook>"},
+      {"xl/worksheets/sheet1.xml", "<worksheet xmlns=\"" + main + "\">" + sheet_xml + "</worksheet>"},
+  };
+  if (!sst_xml.empty()) {
+    parts.push_back({"xl/sharedStrings.xml", "<sst xmlns=\"" + main + "\">" + sst_xml + "</sst>"});
+    workbook_rels += "<Relationship Id=\"rId2\" Type=\"" + rel +
+                     "/sharedStrings\" Target=\"sharedStrings.xml\"/>";
+  }
+  if (!styles_xml.empty()) {
+    parts.push_back({"xl/styles.xml", "<styleSheet xmlns=\"" + main + "\">" + styles_xml + "</styleSheet>"});
+    workbook_rels += "<Relationship Id=\"rId3\" Type=\"" + rel + "/styles\" Target=\"styles.xml\"/>";
+  }
+  parts.push_back({"xl/_rels/workbook.xml.rels", workbook_rels + "</Relationships>"});
+  return parts;
+}
+
+std::string ClaimHugeParts(std::string zip, std::uint32_t claimed) {
+  unsigned char size[4];
+  for (int i = 0; i < 4; ++i) size[i] = static_cast<unsigned char>(claimed >> (8 * i));
+  // Central directory entries keep the uncompressed size at offset 24, local
+  // headers at offset 22.
+  for (std::size_t at = zip.find("PK\1\2"); at != std::string::npos; at = zip.find("PK\1\2", at + 4)) {
+    std::memcpy(zip.data() + at + 24, size, 4);
+  }
+  for (std::size_t at = zip.find("PK\3\4"); at != std::string::npos; at = zip.find("PK\3\4", at + 4)) {
+    std::memcpy(zip.data() + at + 22, size, 4);
+  }
+  return zip;
+}
+
+void WriteEncryptedXlsxContainer(const std::string& path) {
+  gsf_init();
+  GError* error = nullptr;
+  GsfOutput* sink = gsf_output_stdio_new(path.c_str(), &error);
+  if (sink == nullptr) throw std::runtime_error("cannot create " + path);
+  GsfOutfile* outfile = gsf_outfile_msole_new(sink);
+  for (const char* name : {"EncryptionInfo", "EncryptedPackage"}) {
+    GsfOutput* child = gsf_outfile_new_child(outfile, name, FALSE);
+    const std::string noise = NoiseBytes(4096);
+    gsf_output_write(child, noise.size(), reinterpret_cast<const guint8*>(noise.data()));
+    gsf_output_close(child);
+    g_object_unref(child);
+  }
+  gsf_output_close(GSF_OUTPUT(outfile));
+  g_object_unref(outfile);
+  gsf_output_close(sink);
+  g_object_unref(sink);
+}
+
+std::string NoiseBytes(std::size_t size) {
+  std::string bytes(size, '\0');
+  std::uint32_t state = 2463534242u;
+  for (char& b : bytes) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    b = static_cast<char>(state & 0xFF);
+  }
+  return bytes;
+}
+
+}  // namespace kestrin::testing
