@@ -208,8 +208,9 @@ void CBrowseCtrl::DrawFolderGlyph(wxDC& dc, const wxPoint& origin, bool disabled
 
 void CBrowseCtrl::OnLeftDown(wxMouseEvent& event) {
   if (!IsEnabled()) return;
-  // A click gives the control the focus, as a push button takes it.
-  if (!HasFocus() && (m_edit == nullptr || !m_edit->HasFocus())) SetFocus();
+  // A click gives the control the focus, as a push button takes it; coming
+  // from the box it stays on the control, so space then acts on the button.
+  if (!HasFocus()) SetFocus();
   if (m_rcButton.Contains(event.GetPosition())) {
     RemoveSelection();
     if (!HasCapture()) CaptureMouse();
