@@ -105,7 +105,8 @@ std::variant<ResultsWorkbook, Failure> ResultsWorkbook::Create(const std::string
     std::setvbuf(sheet->optimize_tmpfile, built.scratch_buffer_.get(), _IOFBF, kScratchBufferBytes);
   }
   for (lxw_col_t column = 0; column < kColumnWidths.size(); ++column) {
-    const lxw_error error = worksheet_set_column(sheet, column, column, kColumnWidths[column], nullptr);
+    const lxw_error error =
+        worksheet_set_column(sheet, column, column, kColumnWidths[column], nullptr);
     if (error != LXW_NO_ERROR) return built.LibraryFailure(error);
   }
   for (std::uint16_t column = 0; column < kHeader.size(); ++column) {
@@ -116,7 +117,10 @@ std::variant<ResultsWorkbook, Failure> ResultsWorkbook::Create(const std::string
 
 ResultsWorkbook::ResultsWorkbook(lxw_workbook* workbook, lxw_worksheet* sheet, Formats formats,
                                  std::string reported_path)
-    : workbook_(workbook), sheet_(sheet), formats_(formats), reported_path_(std::move(reported_path)) {}
+    : workbook_(workbook),
+      sheet_(sheet),
+      formats_(formats),
+      reported_path_(std::move(reported_path)) {}
 
 ResultsWorkbook::ResultsWorkbook(ResultsWorkbook&& other) noexcept
     : workbook_(other.workbook_),

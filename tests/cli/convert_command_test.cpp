@@ -41,7 +41,8 @@ TEST(convert_command, prints_ready_and_the_summary_with_the_match_rate) {
             "Code 5: 0\nCode 6: 0\nCode 7: 1\nCode 8: 0\n"
             "No recognised code: 2\n"
             "Match rate: 40.0% (2 of 5 lines with code 0, 6, 7 or 8)\n"
-            "Workbook: " + folder / "Tin Match Results.xlsx" + "\n");
+            "Workbook: " +
+                folder / "Tin Match Results.xlsx" + "\n");
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(Exists(folder / "Tin Match Results.xlsx"));
 }
