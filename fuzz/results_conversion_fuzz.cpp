@@ -1,0 +1,85 @@
+// Any bytes as the service's results file: every line is cut and turned into
+// cell texts that a workbook can hold, and the whole conversion writes a
+// workbook with one row per line.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "prepare/message_sink.h"
+#include "results/cell_text.h"
+#include "results/result_fields.h"
+#include "results/results_conversion.h"
+#include "upload_invariants.h"
+
+namespace {
+
+class QuietSink : public kestrin::MessageSink {
+ public:
+  void Message(std::string_view) override {}
+  void Error(std::string_view text) override { error = text; }
+  std::string error;
+};
+
+// Valid UTF-8 without the characters a workbook cannot hold, at most the
+// cell limit in UTF-16 units.
+void CheckCellText(std::string_view text) {
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || i + length > text.size()) kestrin::fuzz::Violated("not UTF-8", text);
+    std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) kestrin::fuzz::Violated("not UTF-8", text);
+      code = code << 6 | (next & 0x3F);
+    }
+    if (code == 0 || code == 0xFFFE || code == 0xFFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+      kestrin::fuzz::Violated("character no workbook holds", text);
+    }
+    units += code > 0xFFFF ? 2 : 1;
+    i += length;
+  }
+  if (units > kestrin::kMaxCellText) kestrin::fuzz::Violated("cell text too long", text);
+}
+
+const std::string& Folder() {
+  static const std::string folder = [] {
+    std::string pattern = "/dev/shm/kestrin-fuzz-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern;
+  }();
+  return folder;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace kestrin;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+  std::size_t lines = 0;
+  for (std::string_view rest = bytes; !rest.empty(); ++lines) {
+    const std::size_t lf = rest.find('\n');
+    std::string_view line = rest.substr(0, lf);
+    rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
+    const std::string code = GetResultCodeField(line);
+    const std::string name = GetResultNameField(line);
+    if (!line.ends_with(code)) fuzz::Violated("code is not the end of the line", line);
+    if (line.find(name) == std::string_view::npos) fuzz::Violated("name not in the line", line);
+    CheckCellText(CellText(line));
+    CheckCellText(CellText(name));
+  }
+
+  const std::string path = Folder() + "/results.txt";
+  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(size));
+  QuietSink sink;
+  const ConversionSummary summary = RunConversion({path, Folder()}, sink);
+  if (!summary.ready) fuzz::Violated("conversion failed", sink.error);
+  if (summary.lines != lines) fuzz::Violated("a line without its row", bytes.substr(0, 80));
+  return 0;
+}
