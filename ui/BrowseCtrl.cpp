@@ -6,6 +6,7 @@
 #include <wx/pen.h>
 #include <wx/settings.h>
 
+#include <algorithm>
 #include <string>
 
 #include "prepare/path_parts.h"
