@@ -6,10 +6,12 @@
 #include <wx/pen.h>
 #include <wx/settings.h>
 
+#include <algorithm>
 #include <string>
 
 #include "prepare/path_parts.h"
 #include "ui/draw_3d_rect.h"
+#include "ui/tab_order.h"
 
 namespace {
 
@@ -212,7 +214,7 @@ void CBrowseCtrl::OnLeftDown(wxMouseEvent& event) {
   if (!IsEnabled()) return;
   // A click gives the control the focus, as a push button takes it; coming
   // from the box it stays on the control, so space then acts on the button.
-  if (!HasFocus()) SetFocus();
+  if (!HasFocus()) wxControl::SetFocus();
   if (m_rcButton.Contains(event.GetPosition())) {
     RemoveSelection();
     if (!HasCapture()) CaptureMouse();
@@ -297,19 +299,40 @@ void CBrowseCtrl::OnKeyUp(wxKeyEvent& event) {
 }
 
 // Enter in the box browses and never reaches the dialog's default button.
+// Tab leaves the whole control, as if the box were the control itself.
 void CBrowseCtrl::OnEditKeyDown(wxKeyEvent& event) {
   const int key = event.GetKeyCode();
   if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
     DoBrowse();
     return;
   }
+  if (key == WXK_TAB && !event.ControlDown() && !event.AltDown()) {
+    if (wxWindow* next = FindTabStop(this, !event.ShiftDown())) {
+      if (next != this) next->SetFocus();
+    }
+    return;
+  }
   event.Skip();
+}
+
+void CBrowseCtrl::SetFocus() {
+  if (m_edit != nullptr && m_edit->IsEnabled())
+    m_edit->SetFocus();
+  else
+    wxControl::SetFocus();
 }
 
 void CBrowseCtrl::OnSetFocus(wxFocusEvent& event) {
   event.Skip();
   if (m_edit == nullptr || m_bEditFocused || event.GetWindow() == m_edit) return;
+  // Moving the focus from inside a focus change confuses GTK: do it after.
+  CallAfter(&CBrowseCtrl::FocusEditBox);
+}
+
+void CBrowseCtrl::FocusEditBox() {
+  if (m_edit == nullptr || FindFocus() != this) return;
   m_edit->SetFocus();
+  if (m_bEditFocused) return;
   m_bEditFocused = true;
   SelectAllText();
 }

@@ -69,6 +69,9 @@ class CBrowseCtrl : public wxControl {
   static void DrawFolderGlyph(wxDC& dc, const wxPoint& origin, bool disabled);
 
   bool Enable(bool enable = true) override;
+  // Focus given to the control (Tab, the dialog's first focus) goes to its
+  // box; only a click on the button leaves it on the control itself.
+  void SetFocus() override;
 
   wxTextCtrl* GetEditBox() const { return m_edit; }
   const wxRect& GetButtonRect() const { return m_rcButton; }
@@ -88,6 +91,7 @@ class CBrowseCtrl : public wxControl {
   int ChooseFile();
   void PaintFrame(wxDC& dc, const wxColour& face);
   void PaintGlyph(wxDC& dc, const wxRect& rect, const wxColour& face);
+  void FocusEditBox();
   void SelectAllText();
   void RemoveSelection();
   void EndHover();
