@@ -1,0 +1,61 @@
+#pragma once
+
+// Shared by the .xlsx and .xls targets: any bytes as a workbook. The reader
+// either says why it cannot read it or yields a sheet whose rows, turned into
+// payee rows and run through the four passes, keep every row accounted for.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "prepare/prepared_files.h"
+#include "prepare/sheet_list.h"
+#include "sheets/book.h"
+#include "upload_invariants.h"
+
+namespace kestrin::fuzz {
+
+inline int FuzzWorkbook(const std::uint8_t* data, std::size_t size, const char* extension) {
+  static const std::string folder = [] {
+    std::string pattern = "/dev/shm/kestrin-fuzz-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern;
+  }();
+  const std::string path = folder + "/list" + extension;
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+
+  // Smaller bounds than a real run, so a bomb is refused well inside the
+  // fuzzer's memory limit; the bounds themselves are what is under test.
+  sheets::LoadOptions options;
+  options.max_part_bytes = std::uint64_t{64} << 20;
+  options.max_total_bytes = std::uint64_t{128} << 20;
+  auto opened = sheets::OpenBook(path, options);
+  if (std::holds_alternative<sheets::BookError>(opened)) {
+    if (std::get<sheets::BookError>(opened).reason.empty()) Violated("an error without a reason", "");
+    return 0;
+  }
+  const auto& book = *std::get<std::unique_ptr<sheets::Book>>(opened);
+  const sheets::Sheet* sheet = book.GetSheet(0);
+  if (sheet == nullptr) Violated("a loaded book without a first sheet", "");
+
+  RowLists rows;
+  for (std::uint32_t row = 1; row < sheet->EndRow() && row < 20000; ++row) {
+    const std::string tin = ReadCellText(book, *sheet, row, 0);
+    const std::string name = ReadCellText(book, *sheet, row, 1);
+    rows.Append(TinTypeFromDashes(tin), tin, name);
+  }
+  const std::size_t rows_read = rows.size();
+  const PreparedFiles files = PrepareFiles(std::move(rows), {}, path, {2024, 3, 7});
+  std::size_t removed = 0;
+  for (const std::size_t count : files.removed_by_pass) removed += count;
+  if (CheckUploadFile(files.upload) + removed != rows_read) Violated("a row lost", "");
+  return 0;
+}
+
+}  // namespace kestrin::fuzz
