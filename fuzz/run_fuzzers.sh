@@ -14,13 +14,18 @@ if [ ${#targets[@]} -eq 0 ]; then
   for source in fuzz/*_fuzz.cpp; do targets+=("$(basename "$source" .cpp)"); done
 fi
 
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 failed=0
 for target in "${targets[@]}"; do
   seeds="fuzz/corpus/${target%_fuzz}"
   log="$scratch/$target.log"
   mkdir -p "$scratch/$target"
   echo "== $target: ${seconds}s"
-  if "$bin/$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+  # The libgsf leak can only be matched on a full stack: glib has no frame pointers.
+  unwind=""
+  [ "$target" = xls_book_fuzz ] && unwind="fast_unwind_on_malloc=0"
+  if ASAN_OPTIONS="$unwind${ASAN_OPTIONS:+:$ASAN_OPTIONS}" "$bin/$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 "$scratch/$target" "$seeds" >"$log" 2>&1; then
     grep -E "^(Done|stat::number_of_executed_units)" "$log"
   else
