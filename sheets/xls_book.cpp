@@ -5,8 +5,10 @@
 #include <cstdio>
 
 #include "biff_formulas.h"
+#include "cell_record.h"
 #include "compound_file.h"
 #include "date_system.h"
+#include "isolated_call.h"
 
 namespace kestrin::sheets {
 namespace {
@@ -62,56 +64,42 @@ class FreeXlHandle {
   const void* handle_ = nullptr;
 };
 
-}  // namespace
-
-std::optional<BookError> XlsBook::Load(const std::string& path) {
-  // The formula results first: this walk also finds an encrypted workbook,
-  // which FreeXL may report as opened without giving a handle.
-  auto stream = ReadCompoundStream(path, "Workbook", options_.max_total_bytes);
-  if (auto* error = std::get_if<BookError>(&stream)) {
-    if (CompoundFileHasStream(path, "Book")) {
-      return BookError{"the workbook is in an old format (before Excel 97), which is not read"};
-    }
-    return *error;
-  }
-  auto formulas = ReadBiffFormulas(std::get<std::string>(stream));
-  std::get<std::string>(stream).clear();
-  std::get<std::string>(stream).shrink_to_fit();
-  if (auto* error = std::get_if<BookError>(&formulas)) return *error;
-  if (std::get<BiffFormulas>(formulas).encrypted) {
-    return BookError{"the workbook is encrypted (password protected)"};
-  }
-
+// Everything the workbook gives FreeXL, as bytes that can cross a process
+// boundary: 'E' and the reason it was refused, or 'C', '0' or '1' for the date
+// system, and the recorded cells.
+std::string ReadWithFreeXl(const std::string& path, std::uint32_t kept_columns) {
+  const auto Refusal = [](const std::string& reason) { return "E" + reason; };
+  bool date_1904 = false;
   FreeXlHandle handle;
   const int opened = freexl_open(path.c_str(), handle.out());
-  if (opened != FREEXL_OK) return BookError{FreeXlReason(opened)};
-  if (handle.get() == nullptr) return BookError{"the workbook cannot be read"};
+  if (opened != FREEXL_OK) return Refusal(FreeXlReason(opened));
+  if (handle.get() == nullptr) return Refusal("the workbook cannot be read");
 
   unsigned int date_mode = 0;
   if (freexl_get_info(handle.get(), FREEXL_BIFF_DATEMODE, &date_mode) == FREEXL_OK) {
-    date_1904_ = date_mode == FREEXL_BIFF_DATEMODE_1904;
+    date_1904 = date_mode == FREEXL_BIFF_DATEMODE_1904;
   }
   unsigned int password = 0;
   if (freexl_get_info(handle.get(), FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK &&
       password == FREEXL_BIFF_OBFUSCATED) {
-    return BookError{"the workbook is encrypted (password protected)"};
+    return Refusal("the workbook is encrypted (password protected)");
   }
   unsigned int sheets = 0;
   if (freexl_get_info(handle.get(), FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0) {
-    return BookError{"the workbook has no sheet"};
+    return Refusal("the workbook has no sheet");
   }
   if (const int selected = freexl_select_active_worksheet(handle.get(), 0); selected != FREEXL_OK) {
-    return BookError{FreeXlReason(selected)};
+    return Refusal(FreeXlReason(selected));
   }
   unsigned int rows = 0;
   unsigned short columns = 0;
   if (const int sized = freexl_worksheet_dimensions(handle.get(), &rows, &columns);
       sized != FREEXL_OK) {
-    return BookError{FreeXlReason(sized)};
+    return Refusal(FreeXlReason(sized));
   }
 
-  Sheet sheet;
-  const unsigned int kept = std::min<unsigned int>(columns, options_.columns);
+  CellRecord sheet;
+  const unsigned int kept = std::min<unsigned int>(columns, kept_columns);
   for (unsigned int r = 0; r < rows; ++r) {
     for (unsigned short c = 0; c < columns; ++c) {
       FreeXL_CellValue value;
@@ -137,7 +125,7 @@ std::optional<BookError> XlsBook::Load(const std::string& path) {
         case FREEXL_CELL_TIME: {
           double serial = 0;
           if (value.value.text_value != nullptr &&
-              SerialFromFreeXlText(value.value.text_value, value.type, date_1904_, &serial)) {
+              SerialFromFreeXlText(value.value.text_value, value.type, date_1904, &serial)) {
             sheet.AddNumber(r, c, serial, true);
           } else {
             sheet.AddOther(r, c, CellKind::kError);
@@ -149,6 +137,40 @@ std::optional<BookError> XlsBook::Load(const std::string& path) {
       }
     }
   }
+
+  return std::string("C") + (date_1904 ? '1' : '0') + sheet.bytes();
+}
+
+}  // namespace
+
+std::optional<BookError> XlsBook::Load(const std::string& path) {
+  // The formula results first: this walk also finds an encrypted workbook,
+  // which FreeXL may report as opened without giving a handle.
+  auto stream = ReadCompoundStream(path, "Workbook", options_.max_total_bytes);
+  if (auto* error = std::get_if<BookError>(&stream)) {
+    if (CompoundFileHasStream(path, "Book")) {
+      return BookError{"the workbook is in an old format (before Excel 97), which is not read"};
+    }
+    return *error;
+  }
+  auto formulas = ReadBiffFormulas(std::get<std::string>(stream));
+  std::get<std::string>(stream).clear();
+  std::get<std::string>(stream).shrink_to_fit();
+  if (auto* error = std::get_if<BookError>(&formulas)) return *error;
+  if (std::get<BiffFormulas>(formulas).encrypted) {
+    return BookError{"the workbook is encrypted (password protected)"};
+  }
+
+  // FreeXL overruns its buffers on some damaged files, so it reads in a child
+  // process: a damaged workbook then gives an error, never a crash.
+  const auto answer = RunIsolated([&] { return ReadWithFreeXl(path, options_.columns); });
+  const BookError damaged{"the workbook is damaged (the .xls reader failed on it)"};
+  if (!answer || answer->empty()) return damaged;
+  if ((*answer)[0] == 'E') return BookError{answer->substr(1)};
+  if (answer->size() < 2 || (*answer)[0] != 'C') return damaged;
+  date_1904_ = (*answer)[1] == '1';
+  Sheet sheet;
+  if (!CellRecord::ReplayInto(std::string_view(*answer).substr(2), sheet)) return damaged;
 
   for (const FormulaResult& result : std::get<BiffFormulas>(formulas).results) {
     if (result.column >= options_.columns) {

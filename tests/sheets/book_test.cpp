@@ -345,3 +345,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace kestrin::sheets
+
+namespace kestrin::sheets {
+namespace {
+
+// A damaged compound file that makes FreeXL write past its buffers (found by
+// fuzzing). FreeXL reads in a child process, so whatever it does there, the
+// workbook is refused here and this process carries on.
+TEST(book, an_xls_that_overruns_freexl_is_refused_without_harm) {
+  const std::string reason = ReasonFor(testing::FixturePath("sheets/freexl-overrun.xls"));
+  EXPECT_TRUE(reason == "the workbook cannot be read" ||
+              reason == "the workbook is damaged (the .xls reader failed on it)")
+      << reason;
+  // The process is intact: a sound workbook still reads.
+  auto book = Open(testing::FixturePath("sheets/libreoffice.xls"));
+  ASSERT_TRUE(book);
+  EXPECT_EQ(book->GetSheet(0)->ReadText(7, 0), "101010101");
+}
+
+}  // namespace
+}  // namespace kestrin::sheets
