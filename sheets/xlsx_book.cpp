@@ -500,14 +500,15 @@ std::optional<BookError> XlsxBook::Load(const std::string& path) {
   Sheet sheet;
   if (const Relationship* r = workbook_rels.OfType("/sharedStrings")) {
     SharedStringsHandler shared;
-    if (auto failure = ParseXmlPart(package, ResolveTarget(folder, r->target), shared)) {
+    if (auto failure =
+            ParseXmlPart(package, ResolveTarget(folder, r->target), shared, XmlReader::kFast)) {
       return failure;
     }
     sheet.SetSharedTexts(std::move(shared.strings));
   }
 
   SheetHandler cells(sheet, styles.date_styles, options_.columns, date_1904_);
-  if (auto failure = ParseXmlPart(package, sheet_part, cells)) return failure;
+  if (auto failure = ParseXmlPart(package, sheet_part, cells, XmlReader::kFast)) return failure;
   sheet.Finish();
   first_sheet_ = std::move(sheet);
   return std::nullopt;

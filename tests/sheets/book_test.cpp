@@ -341,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "the workbook is damaged (row number \"1048577\")"},
         BadFileCase{"a sheet that is not XML",
                     [](const TempFolder& f) { return Zip(f, MinimalXlsx("<sheetData><row>")); },
-                    "the workbook is damaged (part \"xl/worksheets/sheet1.xml\", line 1: mismatched tag)"}));
+                    "the workbook is damaged (part \"xl/worksheets/sheet1.xml\": mismatched tag)"}));
 
 }  // namespace
 }  // namespace kestrin::sheets
