@@ -22,8 +22,8 @@ std::string IntegerDigits(double value) {
   // Every whole double below 2^63 is exactly an int64; printing those as
   // integers is many times faster than printf's "%.0f".
   if (std::fabs(whole) < 9.2e18) {
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits,
-                                            static_cast<std::int64_t>(whole));
+    const auto [end, error] =
+        std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(whole));
     return std::string(digits, end);
   }
   std::snprintf(digits, sizeof digits, "%.0f", whole);

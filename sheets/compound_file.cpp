@@ -74,8 +74,8 @@ std::variant<std::string, BookError> ReadCompoundStream(const std::string& path,
   std::size_t filled = 0;
   while (filled < bytes.size()) {
     const std::size_t piece = std::min<std::size_t>(bytes.size() - filled, 1 << 20);
-    if (gsf_input_read(open.stream(), piece,
-                       reinterpret_cast<guint8*>(bytes.data() + filled)) == nullptr) {
+    if (gsf_input_read(open.stream(), piece, reinterpret_cast<guint8*>(bytes.data() + filled)) ==
+        nullptr) {
       return BookError{"the workbook is damaged or truncated"};
     }
     filled += piece;

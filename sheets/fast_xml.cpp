@@ -32,8 +32,8 @@ void AppendUtf8(std::string& out, std::uint32_t code) {
 }  // namespace
 
 bool FastXmlScanner::ReadsEncodingOf(std::string_view first) {
-  if (first.size() >= 2 && ((first[0] == '\xFE' && first[1] == '\xFF') ||
-                            (first[0] == '\xFF' && first[1] == '\xFE'))) {
+  if (first.size() >= 2 &&
+      ((first[0] == '\xFE' && first[1] == '\xFF') || (first[0] == '\xFF' && first[1] == '\xFE'))) {
     return false;
   }
   if (first.substr(0, 3) == "\xEF\xBB\xBF") first.remove_prefix(3);
@@ -60,11 +60,16 @@ std::optional<std::string> FastXmlScanner::Decode(std::string_view raw, std::str
     const std::size_t semi = raw.find(';', amp);
     if (semi == std::string_view::npos) return std::string(kInvalid);
     const std::string_view name = raw.substr(amp + 1, semi - amp - 1);
-    if (name == "lt") out += '<';
-    else if (name == "gt") out += '>';
-    else if (name == "amp") out += '&';
-    else if (name == "quot") out += '"';
-    else if (name == "apos") out += '\'';
+    if (name == "lt")
+      out += '<';
+    else if (name == "gt")
+      out += '>';
+    else if (name == "amp")
+      out += '&';
+    else if (name == "quot")
+      out += '"';
+    else if (name == "apos")
+      out += '\'';
     else if (name.size() >= 2 && name[0] == '#') {
       const bool hex = name[1] == 'x';
       const std::string_view digits = name.substr(hex ? 2 : 1);
@@ -168,7 +173,8 @@ char* FastXmlScanner::Tag(char* p, char* end, std::optional<std::string>& error)
   attributes_.clear();
   std::size_t decoded = 0;
   for (const Attribute& a : found_) {
-    if (std::memchr(a.value, '&', static_cast<std::size_t>(a.value_end - a.value)) != nullptr) ++decoded;
+    if (std::memchr(a.value, '&', static_cast<std::size_t>(a.value_end - a.value)) != nullptr)
+      ++decoded;
   }
   if (decoded_.size() < decoded) decoded_.resize(decoded);
   decoded = 0;
@@ -240,7 +246,8 @@ std::optional<std::string> FastXmlScanner::Scan(bool last) {
       if (open_lengths_.empty()) return std::string(kInvalid);
       handler_.Text(rest.substr(9, end - 9));
       at += end + 3;
-    } else if (rest.size() < 9 && !last && std::string_view("<![CDATA[").substr(0, rest.size()) == rest) {
+    } else if (rest.size() < 9 && !last &&
+               std::string_view("<![CDATA[").substr(0, rest.size()) == rest) {
       break;  // cannot tell yet
     } else if (rest.substr(0, 2) == "<!") {
       if (rest.size() < 9 && !last) break;

@@ -82,13 +82,12 @@ std::optional<BookError> ParseWithExpat(ZipPackage& package, const std::string& 
     if (handler.failure) return handler.failure;
     if (context.had_doctype) return DocumentTypeFailure(part);
     return BookError{"the workbook is damaged (part \"" + part + "\", line " +
-                     std::to_string(XML_GetCurrentLineNumber(parser)) +
-                     ": " + XML_ErrorString(XML_GetErrorCode(parser)) + ")"};
+                     std::to_string(XML_GetCurrentLineNumber(parser)) + ": " +
+                     XML_ErrorString(XML_GetErrorCode(parser)) + ")"};
   });
   XML_ParserFree(parser);
   return failure;
 }
-
 
 // Whether the part turned out to need expat after all.
 struct FastOutcome {

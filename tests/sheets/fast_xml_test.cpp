@@ -44,8 +44,8 @@ std::vector<std::string> Read(const std::string& zip, const std::string& part, X
 
 TEST(fast_xml, reads_every_fixture_part_as_expat_does) {
   for (const char* fixture : {"libreoffice.xlsx", "libreoffice-1904.xlsx", "openpyxl.xlsx",
-                              "openpyxl-1904.xlsx", "xlsxwriter-inline.xlsx", "xlsxwriter-1904.xlsx",
-                              "absolute-paths.xlsx", "header-only.xlsx"}) {
+                              "openpyxl-1904.xlsx", "xlsxwriter-inline.xlsx",
+                              "xlsxwriter-1904.xlsx", "absolute-paths.xlsx", "header-only.xlsx"}) {
     const std::string zip = FixturePath(std::string("sheets/") + fixture);
     for (const char* part : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml",
                              "xl/workbook.xml", "[Content_Types].xml"}) {
@@ -110,9 +110,11 @@ TEST_P(BadXmlTest, is_refused) {
 
 INSTANTIATE_TEST_SUITE_P(
     fast_xml, BadXmlTest,
-    ::testing::Values(BadXmlCase{"<a><b></a>", "mismatched tag"}, BadXmlCase{"<a>", "no element found"},
-                      BadXmlCase{"", "no element found"}, BadXmlCase{"<a x=\"1>", "unclosed token"},
-                      BadXmlCase{"<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", "document type declaration"},
+    ::testing::Values(BadXmlCase{"<a><b></a>", "mismatched tag"},
+                      BadXmlCase{"<a>", "no element found"}, BadXmlCase{"", "no element found"},
+                      BadXmlCase{"<a x=\"1>", "unclosed token"},
+                      BadXmlCase{"<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>",
+                                 "document type declaration"},
                       BadXmlCase{"<a>&e;</a>", "undefined entity"},
                       BadXmlCase{"<a>&#0;</a>", "reference to invalid character number"},
                       BadXmlCase{"<a/><b/>", "junk after document element"},
@@ -125,7 +127,8 @@ TEST(fast_xml, only_utf8_parts_are_scanned) {
   EXPECT_TRUE(FastXmlScanner::ReadsEncodingOf("<?xml version='1.0'?><a/>"));
   EXPECT_FALSE(FastXmlScanner::ReadsEncodingOf("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"));
   EXPECT_FALSE(FastXmlScanner::ReadsEncodingOf("\xFF\xFE<\0?\0"));
-  EXPECT_FALSE(FastXmlScanner::ReadsEncodingOf("<?xml version=\"1.0\" encoding=\"windows-1252\"?>"));
+  EXPECT_FALSE(
+      FastXmlScanner::ReadsEncodingOf("<?xml version=\"1.0\" encoding=\"windows-1252\"?>"));
 }
 
 TEST(fast_xml, a_part_in_another_encoding_is_read_by_expat) {
