@@ -15,7 +15,18 @@ class OpenStream {
  public:
   OpenStream(const std::string& path, const char* name) {
     static std::once_flag once;
-    std::call_once(once, [] { gsf_init(); });
+    std::call_once(once, [] {
+      gsf_init();
+      // A damaged file makes libgsf print warnings; the failure it leads to
+      // is told to the user with its reason instead.
+      for (const char* domain : {"libgsf", "libgsf:msole"}) {
+        g_log_set_handler(
+            domain,
+            static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING |
+                                        G_LOG_LEVEL_MESSAGE),
+            [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+      }
+    });
     GError* error = nullptr;
     input_ = gsf_input_stdio_new(path.c_str(), &error);
     if (input_ == nullptr) {
