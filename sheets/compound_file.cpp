@@ -4,6 +4,7 @@
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-utils.h>
+#include <sys/stat.h>
 
 #include <mutex>
 
@@ -78,7 +79,12 @@ std::variant<std::string, BookError> ReadCompoundStream(const std::string& path,
     return BookError{std::string("the workbook has no ") + name + " stream"};
   }
   const gsf_off_t size = gsf_input_size(open.stream());
-  if (size < 0 || static_cast<std::uint64_t>(size) > max_bytes) {
+  // A stream lives inside the file, so it cannot be larger than the file.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || size < 0 || size > info.st_size) {
+    return BookError{"the workbook is damaged or truncated"};
+  }
+  if (static_cast<std::uint64_t>(size) > max_bytes) {
     return BookError{std::string("the workbook's ") + name + " stream is too large"};
   }
   std::string bytes(static_cast<std::size_t>(size), '\0');
