@@ -1,6 +1,7 @@
 #include "sheet_list.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <variant>
@@ -17,7 +18,14 @@ constexpr std::uint32_t kColumnsRead = 2;
 std::string IntegerDigits(double value) {
   const double whole = std::trunc(value);
   if (whole == 0) return "0";  // not "-0"
-  char digits[400];  // the largest double has 309 digits
+  char digits[400];            // the largest double has 309 digits
+  // Every whole double below 2^63 is exactly an int64; printing those as
+  // integers is many times faster than printf's "%.0f".
+  if (std::fabs(whole) < 9.2e18) {
+    const auto [end, error] =
+        std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(whole));
+    return std::string(digits, end);
+  }
   std::snprintf(digits, sizeof digits, "%.0f", whole);
   return digits;
 }

@@ -77,7 +77,9 @@ struct Record {
 class RecordReader {
  public:
   RecordReader(std::string_view stream, std::size_t at)
-      : data_(reinterpret_cast<const unsigned char*>(stream.data())), size_(stream.size()), at_(at) {}
+      : data_(reinterpret_cast<const unsigned char*>(stream.data())),
+        size_(stream.size()),
+        at_(at) {}
 
   // The next record, or none at the end of the stream or at a record that
   // runs past it.
@@ -127,7 +129,8 @@ std::variant<BiffFormulas, BookError> ReadBiffFormulas(std::string_view stream) 
           const std::uint16_t id = U16(record->data);
           const std::size_t count = U16(record->data + 2);
           const bool wide = (record->data[4] & 1) != 0;
-          const std::string code = DecodeCharacters(record->data + 5, record->size - 5, count, wide);
+          const std::string code =
+              DecodeCharacters(record->data + 5, record->size - 5, count, wide);
           custom_date_formats[id] = IsDateFormatCode(code);
         }
         break;
@@ -157,7 +160,8 @@ std::variant<BiffFormulas, BookError> ReadBiffFormulas(std::string_view stream) 
     if (record->type == kEof) break;
     if (record->type == kFormula && record->size >= 20) {
       pending_string = kNone;
-      FormulaResult result{U16(record->data), U16(record->data + 2), CellKind::kNumber, 0, {}, false};
+      FormulaResult result{
+          U16(record->data), U16(record->data + 2), CellKind::kNumber, 0, {}, false};
       const unsigned char* value = record->data + 6;
       const std::uint16_t xf = U16(record->data + 4);
       if (U16(value + 6) == 0xFFFF) {

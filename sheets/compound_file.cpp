@@ -4,6 +4,7 @@
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-utils.h>
+#include <sys/stat.h>
 
 #include <mutex>
 
@@ -15,7 +16,18 @@ class OpenStream {
  public:
   OpenStream(const std::string& path, const char* name) {
     static std::once_flag once;
-    std::call_once(once, [] { gsf_init(); });
+    std::call_once(once, [] {
+      gsf_init();
+      // A damaged file makes libgsf print warnings; the failure it leads to
+      // is told to the user with its reason instead.
+      for (const char* domain : {"libgsf", "libgsf:msole"}) {
+        g_log_set_handler(
+            domain,
+            static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING |
+                                        G_LOG_LEVEL_MESSAGE),
+            [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+      }
+    });
     GError* error = nullptr;
     input_ = gsf_input_stdio_new(path.c_str(), &error);
     if (input_ == nullptr) {
@@ -67,15 +79,20 @@ std::variant<std::string, BookError> ReadCompoundStream(const std::string& path,
     return BookError{std::string("the workbook has no ") + name + " stream"};
   }
   const gsf_off_t size = gsf_input_size(open.stream());
-  if (size < 0 || static_cast<std::uint64_t>(size) > max_bytes) {
+  // A stream lives inside the file, so it cannot be larger than the file.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || size < 0 || size > info.st_size) {
+    return BookError{"the workbook is damaged or truncated"};
+  }
+  if (static_cast<std::uint64_t>(size) > max_bytes) {
     return BookError{std::string("the workbook's ") + name + " stream is too large"};
   }
   std::string bytes(static_cast<std::size_t>(size), '\0');
   std::size_t filled = 0;
   while (filled < bytes.size()) {
     const std::size_t piece = std::min<std::size_t>(bytes.size() - filled, 1 << 20);
-    if (gsf_input_read(open.stream(), piece,
-                       reinterpret_cast<guint8*>(bytes.data() + filled)) == nullptr) {
+    if (gsf_input_read(open.stream(), piece, reinterpret_cast<guint8*>(bytes.data() + filled)) ==
+        nullptr) {
       return BookError{"the workbook is damaged or truncated"};
     }
     filled += piece;

@@ -53,7 +53,8 @@ std::optional<CalendarDay> SplitSerialDate(double serial, bool date_1904) {
 }
 
 double SerialFromDate(int year, int month, int day, double day_fraction, bool date_1904) {
-  const std::int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+  const std::int64_t days =
+      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
   double serial;
   if (date_1904) {
     serial = static_cast<double>(days - k1904_01_01);

@@ -47,8 +47,8 @@ bool SerialFromFreeXlText(const char* text, int type, bool date_1904, double* se
   if (fields < 3 || month < 1 || month > 12 || day < 1 || day > 31 || year < 1 || year > 9999) {
     return false;
   }
-  *serial = SerialFromDate(year, month, day, (hour * 3600 + minute * 60 + second) / 86400.0,
-                           date_1904);
+  *serial =
+      SerialFromDate(year, month, day, (hour * 3600 + minute * 60 + second) / 86400.0, date_1904);
   return true;
 }
 

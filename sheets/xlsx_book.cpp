@@ -133,7 +133,8 @@ class WorkbookHandler : public XmlHandler {
   void Start(std::string_view name, const char** attributes) override {
     if (name == "workbookPr") {
       const char* value = FindAttribute(attributes, "date1904");
-      date_1904 = value != nullptr && (std::strcmp(value, "1") == 0 || std::strcmp(value, "true") == 0);
+      date_1904 =
+          value != nullptr && (std::strcmp(value, "1") == 0 || std::strcmp(value, "true") == 0);
     } else if (name == "sheet" && !has_sheet) {
       const char* id = FindAttribute(attributes, "id", true);
       if (id != nullptr) {
@@ -267,8 +268,8 @@ bool ParseIsoDate(std::string_view text, bool date_1904, double* serial) {
   if (fields < 3 || year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) {
     return false;
   }
-  *serial = SerialFromDate(year, month, day, (hour * 3600 + minute * 60 + second) / 86400.0,
-                           date_1904);
+  *serial =
+      SerialFromDate(year, month, day, (hour * 3600 + minute * 60 + second) / 86400.0, date_1904);
   return true;
 }
 
@@ -343,9 +344,12 @@ class SheetHandler : public XmlHandler {
     const char* style = nullptr;
     for (const char** a = attributes; *a != nullptr; a += 2) {
       const char* n = a[0];
-      if (n[0] == 'r' && n[1] == 0) reference = a[1];
-      else if (n[0] == 't' && n[1] == 0) type = a[1];
-      else if (n[0] == 's' && n[1] == 0) style = a[1];
+      if (n[0] == 'r' && n[1] == 0)
+        reference = a[1];
+      else if (n[0] == 't' && n[1] == 0)
+        type = a[1];
+      else if (n[0] == 's' && n[1] == 0)
+        style = a[1];
     }
     if (reference != nullptr) {
       if (!ParseReference(reference, &cell_row_, &cell_column_)) {
@@ -364,12 +368,18 @@ class SheetHandler : public XmlHandler {
     }
     next_column_ = cell_column_ + 1;
     if (type != nullptr) {
-      if (std::strcmp(type, "s") == 0) type_ = 's';
-      else if (std::strcmp(type, "str") == 0) type_ = 'f';
-      else if (std::strcmp(type, "inlineStr") == 0) type_ = 'i';
-      else if (std::strcmp(type, "b") == 0) type_ = 'b';
-      else if (std::strcmp(type, "e") == 0) type_ = 'e';
-      else if (std::strcmp(type, "d") == 0) type_ = 'd';
+      if (std::strcmp(type, "s") == 0)
+        type_ = 's';
+      else if (std::strcmp(type, "str") == 0)
+        type_ = 'f';
+      else if (std::strcmp(type, "inlineStr") == 0)
+        type_ = 'i';
+      else if (std::strcmp(type, "b") == 0)
+        type_ = 'b';
+      else if (std::strcmp(type, "e") == 0)
+        type_ = 'e';
+      else if (std::strcmp(type, "d") == 0)
+        type_ = 'd';
     }
     if (style != nullptr && !ParseUnsigned(style, &style_)) style_ = 0;
   }
@@ -470,7 +480,8 @@ std::optional<BookError> XlsxBook::Load(const std::string& path) {
   ZipPackage& package = *std::get<std::unique_ptr<ZipPackage>>(opened);
 
   RelationshipsHandler package_rels;
-  if (!package.Has("_rels/.rels")) return BookError{"not an .xlsx workbook (no package relationships)"};
+  if (!package.Has("_rels/.rels"))
+    return BookError{"not an .xlsx workbook (no package relationships)"};
   if (auto failure = ParseXmlPart(package, "_rels/.rels", package_rels)) return failure;
   const Relationship* office = package_rels.OfType("/officeDocument");
   if (office == nullptr) return BookError{"not an .xlsx workbook (no workbook part)"};
@@ -500,14 +511,15 @@ std::optional<BookError> XlsxBook::Load(const std::string& path) {
   Sheet sheet;
   if (const Relationship* r = workbook_rels.OfType("/sharedStrings")) {
     SharedStringsHandler shared;
-    if (auto failure = ParseXmlPart(package, ResolveTarget(folder, r->target), shared)) {
+    if (auto failure =
+            ParseXmlPart(package, ResolveTarget(folder, r->target), shared, XmlReader::kFast)) {
       return failure;
     }
     sheet.SetSharedTexts(std::move(shared.strings));
   }
 
   SheetHandler cells(sheet, styles.date_styles, options_.columns, date_1904_);
-  if (auto failure = ParseXmlPart(package, sheet_part, cells)) return failure;
+  if (auto failure = ParseXmlPart(package, sheet_part, cells, XmlReader::kFast)) return failure;
   sheet.Finish();
   first_sheet_ = std::move(sheet);
   return std::nullopt;

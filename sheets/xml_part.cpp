@@ -3,6 +3,9 @@
 #include <expat.h>
 
 #include <cstring>
+#include <vector>
+
+#include "fast_xml.h"
 
 namespace kestrin::sheets {
 namespace {
@@ -52,18 +55,12 @@ void OnDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, in
   StopWith(context);
 }
 
-}  // namespace
-
-const char* FindAttribute(const char** attributes, std::string_view name, bool namespaced) {
-  for (const char** a = attributes; *a != nullptr; a += 2) {
-    if ((PrefixEnd(*a) != nullptr) != namespaced) continue;
-    if (LocalName(*a) == name) return a[1];
-  }
-  return nullptr;
+BookError DocumentTypeFailure(const std::string& part) {
+  return BookError{"part \"" + part + "\" declares a document type, which workbooks never do"};
 }
 
-std::optional<BookError> ParseXmlPart(ZipPackage& package, const std::string& part,
-                                      XmlHandler& handler) {
+std::optional<BookError> ParseWithExpat(ZipPackage& package, const std::string& part,
+                                        XmlHandler& handler) {
   XML_Parser parser = XML_ParserCreate(nullptr);
   if (parser == nullptr) return BookError{"out of memory"};
   Context context{parser, &handler};
@@ -83,15 +80,70 @@ std::optional<BookError> ParseXmlPart(ZipPackage& package, const std::string& pa
       return std::nullopt;
     }
     if (handler.failure) return handler.failure;
-    if (context.had_doctype) {
-      return BookError{"part \"" + part + "\" declares a document type, which workbooks never do"};
-    }
+    if (context.had_doctype) return DocumentTypeFailure(part);
     return BookError{"the workbook is damaged (part \"" + part + "\", line " +
-                     std::to_string(XML_GetCurrentLineNumber(parser)) +
-                     ": " + XML_ErrorString(XML_GetErrorCode(parser)) + ")"};
+                     std::to_string(XML_GetCurrentLineNumber(parser)) + ": " +
+                     XML_ErrorString(XML_GetErrorCode(parser)) + ")"};
   });
   XML_ParserFree(parser);
   return failure;
+}
+
+// Whether the part turned out to need expat after all.
+struct FastOutcome {
+  std::optional<BookError> failure;
+  bool needs_expat = false;
+};
+
+FastOutcome ParseFast(ZipPackage& package, const std::string& part, XmlHandler& handler) {
+  FastXmlScanner scanner(handler);
+  std::vector<char> buffer;
+  bool first = true;
+  FastOutcome outcome;
+  const auto damaged = [&](const std::string& reason) {
+    if (reason == "document type declaration") return DocumentTypeFailure(part);
+    return BookError{"the workbook is damaged (part \"" + part + "\": " + reason + ")"};
+  };
+  outcome.failure = package.Stream(
+      part,
+      [&](std::size_t size) {
+        buffer.resize(size);
+        return buffer.data();
+      },
+      [&](std::size_t size) -> std::optional<BookError> {
+        const std::string_view piece(buffer.data(), size);
+        if (first) {
+          first = false;
+          if (!FastXmlScanner::ReadsEncodingOf(piece)) {
+            outcome.needs_expat = true;
+            return BookError{};  // stops the stream
+          }
+        }
+        auto error = size == 0 ? scanner.Finish() : scanner.Feed(piece);
+        if (handler.failure) return handler.failure;
+        if (error) return damaged(*error);
+        return std::nullopt;
+      });
+  return outcome;
+}
+
+}  // namespace
+
+std::optional<BookError> ParseXmlPart(ZipPackage& package, const std::string& part,
+                                      XmlHandler& handler, XmlReader reader) {
+  if (reader == XmlReader::kFast) {
+    FastOutcome outcome = ParseFast(package, part, handler);
+    if (!outcome.needs_expat) return outcome.failure;
+  }
+  return ParseWithExpat(package, part, handler);
+}
+
+const char* FindAttribute(const char** attributes, std::string_view name, bool namespaced) {
+  for (const char** a = attributes; *a != nullptr; a += 2) {
+    if ((PrefixEnd(*a) != nullptr) != namespaced) continue;
+    if (LocalName(*a) == name) return a[1];
+  }
+  return nullptr;
 }
 
 }  // namespace kestrin::sheets

@@ -26,9 +26,14 @@ class XmlHandler {
 // asks for one with a prefix (r:id) rather than without (id).
 const char* FindAttribute(const char** attributes, std::string_view name, bool namespaced = false);
 
+enum class XmlReader {
+  kExpat,
+  kFast,  // FastXmlScanner, for the large parts; expat when not UTF-8
+};
+
 // Streams a part through `handler`. Document type declarations are refused,
 // so no entity can expand.
 std::optional<BookError> ParseXmlPart(ZipPackage& package, const std::string& part,
-                                      XmlHandler& handler);
+                                      XmlHandler& handler, XmlReader reader = XmlReader::kExpat);
 
 }  // namespace kestrin::sheets

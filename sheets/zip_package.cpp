@@ -2,7 +2,6 @@
 
 #include <zip.h>
 
-
 namespace kestrin::sheets {
 namespace {
 
@@ -13,7 +12,7 @@ std::string MiB(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " Mi
 ZipPackage::~ZipPackage() { zip_discard(archive_); }
 
 std::variant<std::unique_ptr<ZipPackage>, BookError> ZipPackage::Open(const std::string& path,
-                                                                       const LoadOptions& options) {
+                                                                      const LoadOptions& options) {
   int error = 0;
   zip* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
   if (archive == nullptr) {

@@ -23,7 +23,7 @@ class ZipPackage {
   ~ZipPackage();
 
   static std::variant<std::unique_ptr<ZipPackage>, BookError> Open(const std::string& path,
-                                                                    const LoadOptions& options);
+                                                                   const LoadOptions& options);
 
   bool Has(const std::string& part) const;
 

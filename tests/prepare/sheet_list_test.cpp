@@ -75,9 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"sheets/libreoffice-1904.xls", kEdgeCaseRows},
         ListCase{"sheets/openpyxl.xlsx",
                  {"3|12345678|Short Number Co", "1|123456789|Ein Company", "2|123456789|Jane Roe",
-                  "3|123456789|Spaced Tin", "3|3/5/2024|Dated Cell", "3||", "3|1234567890|Ten Digits",
-                  "3|101010101|Zo\xC3\xAB Caf\xC3\xA9"}},
-        ListCase{"sheets/openpyxl-1904.xlsx", {"3|3/5/2024|Dated 1904", "3|101010101|Plain Number"}},
+                  "3|123456789|Spaced Tin", "3|3/5/2024|Dated Cell", "3||",
+                  "3|1234567890|Ten Digits", "3|101010101|Zo\xC3\xAB Caf\xC3\xA9"}},
+        ListCase{"sheets/openpyxl-1904.xlsx",
+                 {"3|3/5/2024|Dated 1904", "3|101010101|Plain Number"}},
         ListCase{"sheets/xlsxwriter-inline.xlsx",
                  {"1|123456789|Rich Text Name", "3|101010101|String Formula",
                   "3|202020202|Number Formula", "3|3/5/2024|Dated Cell", "3||",
@@ -85,8 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"sheets/xlsxwriter-1904.xlsx",
                  {"3|3/5/2024|Acme Supply Co", "3|1/2/1904|Elapsed Time", "3|123456789|Spaced"}},
         ListCase{"sheets/absolute-paths.xlsx", {"1|123456789|Absolute Paths"}},
-        ListCase{"sheets/header-only.xlsx", {}},
-        ListCase{"sheets/header-only.xls", {}}));
+        ListCase{"sheets/header-only.xlsx", {}}, ListCase{"sheets/header-only.xls", {}}));
 
 // A book holding chosen cells, for the text of each kind of cell.
 class FakeBook : public sheets::Book {
@@ -141,8 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                  " 12-3456789 "},
         CellCase{"boolean", [](sheets::Sheet& s) { s.AddOther(0, 0, sheets::CellKind::kBoolean); },
                  false, ""},
-        CellCase{"error", [](sheets::Sheet& s) { s.AddOther(0, 0, sheets::CellKind::kError); }, false,
-                 ""},
+        CellCase{"error", [](sheets::Sheet& s) { s.AddOther(0, 0, sheets::CellKind::kError); },
+                 false, ""},
         CellCase{"empty", [](sheets::Sheet&) {}, false, ""}));
 
 TEST(sheet_list, tin_type_counts_hyphens) {
@@ -232,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "No such file or directory"},
         UnreadableCase{"truncated",
                        [](const TempFolder& f) {
-                         const std::string bytes = ReadBytes(FixturePath("sheets/libreoffice.xlsx"));
+                         const std::string bytes =
+                             ReadBytes(FixturePath("sheets/libreoffice.xlsx"));
                          WriteBytes(f / "payees.xlsx", bytes.substr(0, bytes.size() - 100));
                          return f / "payees.xlsx";
                        },
@@ -243,24 +244,28 @@ INSTANTIATE_TEST_SUITE_P(
                          return f / "payees.xls";
                        },
                        "not an .xls workbook"},
-        UnreadableCase{".xls renamed .xlsx",
-                       [](const TempFolder& f) { return CopyAs(f, "sheets/libreoffice.xls", "payees.xlsx"); },
-                       "not an .xlsx workbook (it looks like an .xls workbook)"},
-        UnreadableCase{"encrypted",
-                       [](const TempFolder& f) { return CopyAs(f, "sheets/encrypted.xls", "payees.xls"); },
-                       "the workbook is encrypted (password protected)"},
+        UnreadableCase{
+            ".xls renamed .xlsx",
+            [](const TempFolder& f) { return CopyAs(f, "sheets/libreoffice.xls", "payees.xlsx"); },
+            "not an .xlsx workbook (it looks like an .xls workbook)"},
+        UnreadableCase{
+            "encrypted",
+            [](const TempFolder& f) { return CopyAs(f, "sheets/encrypted.xls", "payees.xls"); },
+            "the workbook is encrypted (password protected)"},
         UnreadableCase{"zip bomb",
                        [](const TempFolder& f) {
                          testing::WriteZip(f / "plain.zip", testing::MinimalXlsx("<sheetData/>"));
-                         WriteBytes(f / "payees.xlsx",
-                                    testing::ClaimHugeParts(ReadBytes(f / "plain.zip"), 0xFFFFFFF0u));
+                         WriteBytes(
+                             f / "payees.xlsx",
+                             testing::ClaimHugeParts(ReadBytes(f / "plain.zip"), 0xFFFFFFF0u));
                          return f / "payees.xlsx";
                        },
                        "part \"_rels/.rels\" expands to over 1024 MiB (a zip bomb?)"},
         UnreadableCase{"no first sheet",
                        [](const TempFolder& f) {
-                         testing::WriteZip(f / "payees.xlsx",
-                                           testing::MinimalXlsx("<sheetData/>", "", "", "<sheets/>"));
+                         testing::WriteZip(
+                             f / "payees.xlsx",
+                             testing::MinimalXlsx("<sheetData/>", "", "", "<sheets/>"));
                          return f / "payees.xlsx";
                        },
                        "the workbook has no sheet"}));

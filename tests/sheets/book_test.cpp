@@ -44,7 +44,7 @@ TEST(book, xlsx_cells_of_every_kind_from_a_constant_memory_writer) {
   EXPECT_EQ(sheet->ReadText(1, 1), "Rich Text Name");  // inline rich text, runs joined
   EXPECT_EQ(sheet->KindOf(2, 0), CellKind::kText);     // a formula's string result
   EXPECT_EQ(sheet->ReadText(2, 0), "101010101");
-  EXPECT_EQ(sheet->KindOf(3, 0), CellKind::kNumber);   // a formula's number result
+  EXPECT_EQ(sheet->KindOf(3, 0), CellKind::kNumber);  // a formula's number result
   EXPECT_EQ(sheet->ReadNumber(3, 0), 202020202);
   EXPECT_TRUE(sheet->IsDate(4, 0));
   EXPECT_EQ(sheet->KindOf(5, 0), CellKind::kEmpty);
@@ -117,59 +117,63 @@ const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 INSTANTIATE_TEST_SUITE_P(
     book, PackageTest,
     ::testing::Values(
-        PackageCase{"cells without references follow each other",
-                    MinimalXlsx("<sheetData><row><c t=\"inlineStr\"><is><t>a</t></is></c><c><v>5</v></c>"
-                                "</row><row><c><v>7</v></c></row></sheetData>"),
-                    [](const Sheet& s) {
-                      EXPECT_EQ(s.ReadText(0, 0), "a");
-                      EXPECT_EQ(s.ReadNumber(0, 1), 5);
-                      EXPECT_EQ(s.ReadNumber(1, 0), 7);
-                      EXPECT_EQ(s.EndRow(), 2u);
-                    }},
+        PackageCase{
+            "cells without references follow each other",
+            MinimalXlsx("<sheetData><row><c t=\"inlineStr\"><is><t>a</t></is></c><c><v>5</v></c>"
+                        "</row><row><c><v>7</v></c></row></sheetData>"),
+            [](const Sheet& s) {
+              EXPECT_EQ(s.ReadText(0, 0), "a");
+              EXPECT_EQ(s.ReadNumber(0, 1), 5);
+              EXPECT_EQ(s.ReadNumber(1, 0), 7);
+              EXPECT_EQ(s.EndRow(), 2u);
+            }},
         PackageCase{"prefixed elements",
                     MinimalXlsx(std::string("<x:sheetData xmlns:x=\"") + kMain +
                                 "\"><x:row r=\"2\"><x:c r=\"B2\" t=\"inlineStr\"><x:is><x:t>p</x:t>"
                                 "</x:is></x:c></x:row></x:sheetData>"),
                     [](const Sheet& s) { EXPECT_EQ(s.ReadText(1, 1), "p"); }},
-        PackageCase{"phonetic runs are not text and escapes are decoded",
-                    MinimalXlsx("<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
-                                "<c r=\"B1\" t=\"s\"><v>1</v></c></row></sheetData>",
-                                "<si><t>\xE6\xBC\xA2</t><rPh sb=\"0\" eb=\"1\"><t>kan</t></rPh></si>"
-                                "<si><r><t>a_x000D_</t></r><r><t xml:space=\"preserve\"> b</t></r></si>"),
-                    [](const Sheet& s) {
-                      EXPECT_EQ(s.ReadText(0, 0), "\xE6\xBC\xA2");
-                      EXPECT_EQ(s.ReadText(0, 1), "a\r b");
-                    }},
-        PackageCase{"dates by style, custom formats and ISO cells",
-                    MinimalXlsx("<sheetData><row r=\"1\"><c r=\"A1\" s=\"1\"><v>45356</v></c>"
-                                "<c r=\"B1\" s=\"2\"><v>45356</v></c><c r=\"C1\" s=\"3\"><v>1</v></c>"
-                                "<c r=\"D1\" t=\"d\"><v>2024-03-05T00:00:00</v></c>"
-                                "<c r=\"E1\" s=\"9\"><v>45356</v></c></row></sheetData>",
-                                "",
-                                "<numFmts><numFmt numFmtId=\"164\" formatCode=\"&quot;Day &quot;0\"/>"
-                                "<numFmt numFmtId=\"165\" formatCode=\"[h]:mm\"/></numFmts>"
-                                "<cellStyleXfs><xf numFmtId=\"14\"/></cellStyleXfs>"
-                                "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/>"
-                                "<xf numFmtId=\"165\"/></cellXfs>"),
-                    [](const Sheet& s) {
-                      EXPECT_TRUE(s.IsDate(0, 0));
-                      EXPECT_FALSE(s.IsDate(0, 1));
-                      EXPECT_TRUE(s.IsDate(0, 2));
-                      EXPECT_TRUE(s.IsDate(0, 3));
-                      EXPECT_EQ(s.ReadNumber(0, 3), 45356);
-                      EXPECT_FALSE(s.IsDate(0, 4));  // a style that does not exist
-                    }},
-        PackageCase{"empty values and odd numbers",
-                    MinimalXlsx("<sheetData><row r=\"1\"><c r=\"A1\" s=\"1\"/><c r=\"B1\"><v></v></c>"
-                                "<c r=\"C1\"><v>nan</v></c><c r=\"D1\"><v>1e400</v></c>"
-                                "<c r=\"E1\"><v>-2.5E3</v></c></row></sheetData>"),
-                    [](const Sheet& s) {
-                      EXPECT_EQ(s.KindOf(0, 0), CellKind::kBlank);
-                      EXPECT_EQ(s.KindOf(0, 1), CellKind::kBlank);
-                      EXPECT_EQ(s.KindOf(0, 2), CellKind::kError);
-                      EXPECT_EQ(s.KindOf(0, 3), CellKind::kError);
-                      EXPECT_EQ(s.ReadNumber(0, 4), -2500);
-                    }}));
+        PackageCase{
+            "phonetic runs are not text and escapes are decoded",
+            MinimalXlsx("<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
+                        "<c r=\"B1\" t=\"s\"><v>1</v></c></row></sheetData>",
+                        "<si><t>\xE6\xBC\xA2</t><rPh sb=\"0\" eb=\"1\"><t>kan</t></rPh></si>"
+                        "<si><r><t>a_x000D_</t></r><r><t xml:space=\"preserve\"> b</t></r></si>"),
+            [](const Sheet& s) {
+              EXPECT_EQ(s.ReadText(0, 0), "\xE6\xBC\xA2");
+              EXPECT_EQ(s.ReadText(0, 1), "a\r b");
+            }},
+        PackageCase{
+            "dates by style, custom formats and ISO cells",
+            MinimalXlsx("<sheetData><row r=\"1\"><c r=\"A1\" s=\"1\"><v>45356</v></c>"
+                        "<c r=\"B1\" s=\"2\"><v>45356</v></c><c r=\"C1\" s=\"3\"><v>1</v></c>"
+                        "<c r=\"D1\" t=\"d\"><v>2024-03-05T00:00:00</v></c>"
+                        "<c r=\"E1\" s=\"9\"><v>45356</v></c></row></sheetData>",
+                        "",
+                        "<numFmts><numFmt numFmtId=\"164\" formatCode=\"&quot;Day &quot;0\"/>"
+                        "<numFmt numFmtId=\"165\" formatCode=\"[h]:mm\"/></numFmts>"
+                        "<cellStyleXfs><xf numFmtId=\"14\"/></cellStyleXfs>"
+                        "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/>"
+                        "<xf numFmtId=\"165\"/></cellXfs>"),
+            [](const Sheet& s) {
+              EXPECT_TRUE(s.IsDate(0, 0));
+              EXPECT_FALSE(s.IsDate(0, 1));
+              EXPECT_TRUE(s.IsDate(0, 2));
+              EXPECT_TRUE(s.IsDate(0, 3));
+              EXPECT_EQ(s.ReadNumber(0, 3), 45356);
+              EXPECT_FALSE(s.IsDate(0, 4));  // a style that does not exist
+            }},
+        PackageCase{
+            "empty values and odd numbers",
+            MinimalXlsx("<sheetData><row r=\"1\"><c r=\"A1\" s=\"1\"/><c r=\"B1\"><v></v></c>"
+                        "<c r=\"C1\"><v>nan</v></c><c r=\"D1\"><v>1e400</v></c>"
+                        "<c r=\"E1\"><v>-2.5E3</v></c></row></sheetData>"),
+            [](const Sheet& s) {
+              EXPECT_EQ(s.KindOf(0, 0), CellKind::kBlank);
+              EXPECT_EQ(s.KindOf(0, 1), CellKind::kBlank);
+              EXPECT_EQ(s.KindOf(0, 2), CellKind::kError);
+              EXPECT_EQ(s.KindOf(0, 3), CellKind::kError);
+              EXPECT_EQ(s.ReadNumber(0, 4), -2500);
+            }}));
 
 TEST(book, absolute_part_paths_lead_to_the_first_sheet) {
   auto book = Open(FixturePath("sheets/absolute-paths.xlsx"));
@@ -222,7 +226,8 @@ LoadOptions SmallLimits(std::uint64_t part, std::uint64_t total) {
 std::string ManyCells(std::size_t rows) {
   std::string xml = "<sheetData>";
   for (std::size_t r = 1; r <= rows; ++r) {
-    xml += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>1</v></c></row>";
+    xml += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) +
+           "\"><v>1</v></c></row>";
   }
   return xml + "</sheetData>";
 }
@@ -262,12 +267,14 @@ INSTANTIATE_TEST_SUITE_P(
                       return f / "r.xls";
                     },
                     "not an .xls workbook"},
-        BadFileCase{"truncated .xlsx",
-                    [](const TempFolder& f) { return Truncated(f, "sheets/libreoffice.xlsx", "t.xlsx"); },
-                    "the workbook is damaged or truncated"},
-        BadFileCase{"truncated .xls",
-                    [](const TempFolder& f) { return Truncated(f, "sheets/libreoffice.xls", "t.xls"); },
-                    "the workbook is damaged or truncated"},
+        BadFileCase{
+            "truncated .xlsx",
+            [](const TempFolder& f) { return Truncated(f, "sheets/libreoffice.xlsx", "t.xlsx"); },
+            "the workbook is damaged or truncated"},
+        BadFileCase{
+            "truncated .xls",
+            [](const TempFolder& f) { return Truncated(f, "sheets/libreoffice.xls", "t.xls"); },
+            "the workbook is damaged or truncated"},
         BadFileCase{".xls renamed .xlsx",
                     [](const TempFolder& f) { return Copy(f, "sheets/libreoffice.xls", "x.xlsx"); },
                     "not an .xlsx workbook (it looks like an .xls workbook)"},
@@ -286,7 +293,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"parts claiming gigabytes",
                     [](const TempFolder& f) {
                       const std::string plain = Zip(f, MinimalXlsx("<sheetData/>"));
-                      WriteBytes(f / "bomb.xlsx", testing::ClaimHugeParts(ReadBytes(plain), 0x7FFFFFF0u));
+                      WriteBytes(f / "bomb.xlsx",
+                                 testing::ClaimHugeParts(ReadBytes(plain), 0x7FFFFFF0u));
                       return f / "bomb.xlsx";
                     },
                     "part \"_rels/.rels\" expands to over 1024 MiB (a zip bomb?)"},
@@ -298,18 +306,22 @@ INSTANTIATE_TEST_SUITE_P(
                     SmallLimits(200000, 1 << 30)},
         BadFileCase{"parts expanding past the bound together",
                     [](const TempFolder& f) { return Zip(f, MinimalXlsx(ManyCells(5000))); },
-                    "the workbook expands to over 0 MiB (a zip bomb?)", SmallLimits(1 << 30, 100000)},
-        BadFileCase{"entity expansion",
-                    [](const TempFolder& f) {
-                      auto parts = MinimalXlsx("<sheetData/>", "<si><t>x</t></si>");
-                      for (auto& [name, content] : parts) {
-                        if (name == "xl/sharedStrings.xml") content = kLaughs;
-                      }
-                      return Zip(f, parts);
-                    },
-                    "part \"xl/sharedStrings.xml\" declares a document type, which workbooks never do"},
+                    "the workbook expands to over 0 MiB (a zip bomb?)",
+                    SmallLimits(1 << 30, 100000)},
+        BadFileCase{
+            "entity expansion",
+            [](const TempFolder& f) {
+              auto parts = MinimalXlsx("<sheetData/>", "<si><t>x</t></si>");
+              for (auto& [name, content] : parts) {
+                if (name == "xl/sharedStrings.xml") content = kLaughs;
+              }
+              return Zip(f, parts);
+            },
+            "part \"xl/sharedStrings.xml\" declares a document type, which workbooks never do"},
         BadFileCase{"a zip that is no workbook",
-                    [](const TempFolder& f) { return Zip(f, {{"readme.txt", "hello"}}); },
+                    [](const TempFolder& f) {
+                      return Zip(f, {{"readme.txt", "hello"}});
+                    },
                     "not an .xlsx workbook (no package relationships)"},
         BadFileCase{"no sheet",
                     [](const TempFolder& f) {
@@ -319,19 +331,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"first sheet's part missing",
                     [](const TempFolder& f) {
                       auto parts = MinimalXlsx("<sheetData/>");
-                      std::erase_if(parts, [](const auto& p) { return p.first == "xl/worksheets/sheet1.xml"; });
+                      std::erase_if(parts, [](const auto& p) {
+                        return p.first == "xl/worksheets/sheet1.xml";
+                      });
                       return Zip(f, parts);
                     },
                     "the workbook's first sheet is missing"},
         BadFileCase{"a shared string that does not exist",
                     [](const TempFolder& f) {
-                      return Zip(f, MinimalXlsx("<sheetData><row><c t=\"s\"><v>7</v></c></row></sheetData>",
-                                                "<si><t>x</t></si>"));
+                      return Zip(f, MinimalXlsx(
+                                        "<sheetData><row><c t=\"s\"><v>7</v></c></row></sheetData>",
+                                        "<si><t>x</t></si>"));
                     },
                     "the workbook is damaged (shared string \"7\" does not exist)"},
         BadFileCase{"a cell beyond the last column",
                     [](const TempFolder& f) {
-                      return Zip(f, MinimalXlsx("<sheetData><row><c r=\"XFE1\"><v>1</v></c></row></sheetData>"));
+                      return Zip(
+                          f, MinimalXlsx(
+                                 "<sheetData><row><c r=\"XFE1\"><v>1</v></c></row></sheetData>"));
                     },
                     "the workbook is damaged (cell reference \"XFE1\")"},
         BadFileCase{"a row beyond the last row",
@@ -339,9 +356,10 @@ INSTANTIATE_TEST_SUITE_P(
                       return Zip(f, MinimalXlsx("<sheetData><row r=\"1048577\"/></sheetData>"));
                     },
                     "the workbook is damaged (row number \"1048577\")"},
-        BadFileCase{"a sheet that is not XML",
-                    [](const TempFolder& f) { return Zip(f, MinimalXlsx("<sheetData><row>")); },
-                    "the workbook is damaged (part \"xl/worksheets/sheet1.xml\", line 1: mismatched tag)"}));
+        BadFileCase{
+            "a sheet that is not XML",
+            [](const TempFolder& f) { return Zip(f, MinimalXlsx("<sheetData><row>")); },
+            "the workbook is damaged (part \"xl/worksheets/sheet1.xml\": mismatched tag)"}));
 
 }  // namespace
 }  // namespace kestrin::sheets

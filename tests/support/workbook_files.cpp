@@ -35,12 +35,14 @@ Parts MinimalXlsx(const std::string& sheet_xml, const std::string& sst_xml,
                               "<Relationship Id=\"rId1\" Type=\"" + rel +
                               "/worksheet\" Target=\"worksheets/sheet1.xml\"/>";
   Parts parts = {
-      {"[Content_Types].xml", "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
-      {"_rels/.rels", "<Relationships xmlns=\"" + pkg + "\"><Relationship Id=\"rId1\" Type=\"" + rel +
-                          "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
-      {"xl/workbook.xml", "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel + "\">" + sheets_xml +
-                              "</workbook>"},
-      {"xl/worksheets/sheet1.xml", "<worksheet xmlns=\"" + main + "\">" + sheet_xml + "</worksheet>"},
+      {"[Content_Types].xml",
+       "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
+      {"_rels/.rels", "<Relationships xmlns=\"" + pkg + "\"><Relationship Id=\"rId1\" Type=\"" +
+                          rel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+      {"xl/workbook.xml",
+       "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel + "\">" + sheets_xml + "</workbook>"},
+      {"xl/worksheets/sheet1.xml",
+       "<worksheet xmlns=\"" + main + "\">" + sheet_xml + "</worksheet>"},
   };
   if (!sst_xml.empty()) {
     parts.push_back({"xl/sharedStrings.xml", "<sst xmlns=\"" + main + "\">" + sst_xml + "</sst>"});
@@ -48,8 +50,10 @@ Parts MinimalXlsx(const std::string& sheet_xml, const std::string& sst_xml,
                      "/sharedStrings\" Target=\"sharedStrings.xml\"/>";
   }
   if (!styles_xml.empty()) {
-    parts.push_back({"xl/styles.xml", "<styleSheet xmlns=\"" + main + "\">" + styles_xml + "</styleSheet>"});
-    workbook_rels += "<Relationship Id=\"rId3\" Type=\"" + rel + "/styles\" Target=\"styles.xml\"/>";
+    parts.push_back(
+        {"xl/styles.xml", "<styleSheet xmlns=\"" + main + "\">" + styles_xml + "</styleSheet>"});
+    workbook_rels +=
+        "<Relationship Id=\"rId3\" Type=\"" + rel + "/styles\" Target=\"styles.xml\"/>";
   }
   parts.push_back({"xl/_rels/workbook.xml.rels", workbook_rels + "</Relationships>"});
   return parts;
@@ -60,10 +64,12 @@ std::string ClaimHugeParts(std::string zip, std::uint32_t claimed) {
   for (int i = 0; i < 4; ++i) size[i] = static_cast<unsigned char>(claimed >> (8 * i));
   // Central directory entries keep the uncompressed size at offset 24, local
   // headers at offset 22.
-  for (std::size_t at = zip.find("PK\1\2"); at != std::string::npos; at = zip.find("PK\1\2", at + 4)) {
+  for (std::size_t at = zip.find("PK\1\2"); at != std::string::npos;
+       at = zip.find("PK\1\2", at + 4)) {
     std::memcpy(zip.data() + at + 24, size, 4);
   }
-  for (std::size_t at = zip.find("PK\3\4"); at != std::string::npos; at = zip.find("PK\3\4", at + 4)) {
+  for (std::size_t at = zip.find("PK\3\4"); at != std::string::npos;
+       at = zip.find("PK\3\4", at + 4)) {
     std::memcpy(zip.data() + at + 22, size, 4);
   }
   return zip;

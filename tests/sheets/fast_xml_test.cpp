@@ -1,0 +1,143 @@
+#include "sheets/fast_xml.h"
+
+#include <gtest/gtest.h>
+
+#include "sheets/zip_package.h"
+#include "support/temp_folder.h"
+#include "support/workbook_files.h"
+
+namespace kestrin::sheets {
+namespace {
+
+using testing::FixturePath;
+using testing::TempFolder;
+
+// Every event as a line; neighbouring texts joined, since either reader may
+// hand text over in pieces.
+class EventLog : public XmlHandler {
+ public:
+  void Start(std::string_view name, const char** attributes) override {
+    std::string line = "<" + std::string(name);
+    for (const char** a = attributes; *a != nullptr; a += 2) {
+      line += std::string(" ") + a[0] + "=[" + a[1] + "]";
+    }
+    events.push_back(line);
+  }
+  void End(std::string_view name) override { events.push_back("</" + std::string(name)); }
+  void Text(std::string_view text) override {
+    if (events.empty() || events.back().rfind("T:", 0) != 0) events.push_back("T:");
+    events.back().append(text);
+  }
+  std::vector<std::string> events;
+};
+
+std::vector<std::string> Read(const std::string& zip, const std::string& part, XmlReader reader,
+                              std::string* error = nullptr) {
+  auto opened = ZipPackage::Open(zip, LoadOptions{});
+  EXPECT_TRUE(std::holds_alternative<std::unique_ptr<ZipPackage>>(opened));
+  EventLog log;
+  auto failure = ParseXmlPart(*std::get<std::unique_ptr<ZipPackage>>(opened), part, log, reader);
+  if (error != nullptr) *error = failure ? failure->reason : "";
+  EXPECT_TRUE(error != nullptr || !failure) << failure->reason;
+  return log.events;
+}
+
+TEST(fast_xml, reads_every_fixture_part_as_expat_does) {
+  for (const char* fixture : {"libreoffice.xlsx", "libreoffice-1904.xlsx", "openpyxl.xlsx",
+                              "openpyxl-1904.xlsx", "xlsxwriter-inline.xlsx",
+                              "xlsxwriter-1904.xlsx", "absolute-paths.xlsx", "header-only.xlsx"}) {
+    const std::string zip = FixturePath(std::string("sheets/") + fixture);
+    for (const char* part : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml",
+                             "xl/workbook.xml", "[Content_Types].xml"}) {
+      auto opened = ZipPackage::Open(zip, LoadOptions{});
+      if (!std::get<std::unique_ptr<ZipPackage>>(opened)->Has(part)) continue;
+      const auto expected = Read(zip, part, XmlReader::kExpat);
+      EXPECT_FALSE(expected.empty());
+      EXPECT_EQ(Read(zip, part, XmlReader::kFast), expected) << fixture << " " << part;
+    }
+  }
+}
+
+const char* kTricky =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<!-- a comment with <tags> -->"
+    "<x:root xmlns:x=\"urn:x\" a='single \"quoted\"' b=\"&lt;&amp;&gt;&quot;&apos;&#65;&#x263A;\">"
+    "text &amp; more<![CDATA[<raw> & ]]>tail"
+    "<x:empty r=\"A1\"/><?pi data?><child  c = \"1\" >\xC3\xA9</child >"
+    "<t xml:space=\"preserve\">  spaced  </t></x:root>\n";
+
+TEST(fast_xml, reads_entities_cdata_comments_and_prefixes_as_expat_does) {
+  TempFolder folder;
+  testing::WriteZip(folder / "t.zip", {{"p.xml", kTricky}});
+  const auto expected = Read(folder / "t.zip", "p.xml", XmlReader::kExpat);
+  EXPECT_EQ(Read(folder / "t.zip", "p.xml", XmlReader::kFast), expected);
+}
+
+TEST(fast_xml, pieces_cut_anywhere_give_the_same_events) {
+  EventLog whole;
+  FastXmlScanner one(whole);
+  ASSERT_FALSE(one.Feed(kTricky));
+  ASSERT_FALSE(one.Finish());
+  const std::string text = kTricky;
+  for (std::size_t piece : {1u, 2u, 3u, 7u, 13u}) {
+    EventLog cut;
+    FastXmlScanner scanner(cut);
+    for (std::size_t at = 0; at < text.size(); at += piece) {
+      ASSERT_FALSE(scanner.Feed(std::string_view(text).substr(at, piece))) << piece;
+    }
+    ASSERT_FALSE(scanner.Finish());
+    EXPECT_EQ(cut.events, whole.events) << "pieces of " << piece;
+  }
+}
+
+struct BadXmlCase {
+  const char* xml;
+  const char* error;
+};
+
+void PrintTo(const BadXmlCase& c, std::ostream* out) { *out << c.xml; }
+
+class BadXmlTest : public ::testing::TestWithParam<BadXmlCase> {};
+
+TEST_P(BadXmlTest, is_refused) {
+  EventLog log;
+  FastXmlScanner scanner(log);
+  auto error = scanner.Feed(GetParam().xml);
+  if (!error) error = scanner.Finish();
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(*error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    fast_xml, BadXmlTest,
+    ::testing::Values(BadXmlCase{"<a><b></a>", "mismatched tag"},
+                      BadXmlCase{"<a>", "no element found"}, BadXmlCase{"", "no element found"},
+                      BadXmlCase{"<a x=\"1>", "unclosed token"},
+                      BadXmlCase{"<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>",
+                                 "document type declaration"},
+                      BadXmlCase{"<a>&e;</a>", "undefined entity"},
+                      BadXmlCase{"<a>&#0;</a>", "reference to invalid character number"},
+                      BadXmlCase{"<a/><b/>", "junk after document element"},
+                      BadXmlCase{"<a x=1/>", "not well-formed (invalid token)"},
+                      BadXmlCase{"<a <b>", "not well-formed (invalid token)"}));
+
+TEST(fast_xml, only_utf8_parts_are_scanned) {
+  EXPECT_TRUE(FastXmlScanner::ReadsEncodingOf("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>"));
+  EXPECT_TRUE(FastXmlScanner::ReadsEncodingOf("<a/>"));
+  EXPECT_TRUE(FastXmlScanner::ReadsEncodingOf("<?xml version='1.0'?><a/>"));
+  EXPECT_FALSE(FastXmlScanner::ReadsEncodingOf("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"));
+  EXPECT_FALSE(FastXmlScanner::ReadsEncodingOf("\xFF\xFE<\0?\0"));
+  EXPECT_FALSE(
+      FastXmlScanner::ReadsEncodingOf("<?xml version=\"1.0\" encoding=\"windows-1252\"?>"));
+}
+
+TEST(fast_xml, a_part_in_another_encoding_is_read_by_expat) {
+  TempFolder folder;
+  testing::WriteZip(folder / "t.zip",
+                    {{"p.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>caf\xE9</a>"}});
+  EXPECT_EQ(Read(folder / "t.zip", "p.xml", XmlReader::kFast),
+            (std::vector<std::string>{"<a", "T:caf\xC3\xA9", "</a"}));
+}
+
+}  // namespace
+}  // namespace kestrin::sheets
