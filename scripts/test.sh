@@ -1,9 +1,21 @@
 #!/usr/bin/env bash
-# Installs what Kestrin needs, builds it and runs every test.
+# Installs what Kestrin needs, builds it and runs every test: the suite on the
+# release build, the suite again under AddressSanitizer and UBSan, and a
+# minute of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh release
+
 # The desktop tests need a display; xvfb-run starts a private one.
-xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
-  ctest --preset release --parallel "$(nproc)"
+run_with_display() {
+  xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" "$@"
+}
+
+bash scripts/build.sh release
+run_with_display ctest --preset release --parallel "$(nproc)"
+
+bash scripts/build.sh sanitize
+run_with_display ctest --preset sanitize --parallel "$(nproc)"
+
+bash scripts/build.sh fuzz
+bash fuzz/run_fuzzers.sh "${KESTRIN_FUZZ_SECONDS:-60}"
