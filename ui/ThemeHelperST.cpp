@@ -1,10 +1,32 @@
 #include "ui/ThemeHelperST.h"
 
 #include <dlfcn.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+// By bare name first (the executable's RUNPATH is $ORIGIN); then explicitly
+// from the executable's folder, which is where the name resolves when a
+// wrapper such as a sanitizer runtime makes the dlopen call on our behalf.
+void* LoadModule(const char* module_name) {
+  if (void* handle = ::dlopen(module_name, RTLD_NOW | RTLD_LOCAL)) return handle;
+  if (std::string(module_name).find('/') != std::string::npos) return nullptr;
+  char executable[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", executable, sizeof executable - 1);
+  if (length <= 0) return nullptr;
+  std::string path(executable, static_cast<std::size_t>(length));
+  path.resize(path.rfind('/') + 1);
+  return ::dlopen((path + module_name).c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+}  // namespace
 
 CThemeHelperST::CThemeHelperST() : CThemeHelperST(KESTRIN_THEME_MODULE) {}
 
-CThemeHelperST::CThemeHelperST(const char* module_name) : m_hDll(::dlopen(module_name, RTLD_NOW | RTLD_LOCAL)) {}
+CThemeHelperST::CThemeHelperST(const char* module_name) : m_hDll(LoadModule(module_name)) {}
 
 CThemeHelperST::~CThemeHelperST() {
   if (m_hDll != nullptr) ::dlclose(m_hDll);
