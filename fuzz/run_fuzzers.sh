@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz target for SECONDS each (default 60), starting from the
 # committed seed corpus. New inputs go to a scratch corpus, not the repository;
-# a crashing input is left in the working folder as crash-*.
+# a crashing input is left beside it as TARGET-crash-*.
 #   fuzz/run_fuzzers.sh [SECONDS] [TARGET...]      (build first: scripts/build.sh fuzz)
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -23,10 +23,12 @@ for target in "${targets[@]}"; do
   mkdir -p "$scratch/$target"
   echo "== $target: ${seconds}s"
   # The libgsf leak can only be matched on a full stack: glib has no frame pointers.
+  # FreeXL runs in a child process that a damaged file may crash on purpose:
+  # its report need not be symbolized, and its artifacts go to the scratch folder.
   unwind=""
-  [ "$target" = xls_book_fuzz ] && unwind="fast_unwind_on_malloc=0"
+  [ "$target" = xls_book_fuzz ] && unwind="fast_unwind_on_malloc=0:symbolize=0"
   if ASAN_OPTIONS="$unwind${ASAN_OPTIONS:+:$ASAN_OPTIONS}" "$bin/$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 "$scratch/$target" "$seeds" >"$log" 2>&1; then
+      -print_final_stats=1 -artifact_prefix="$scratch/$target-" "$scratch/$target" "$seeds" >"$log" 2>&1; then
     grep -E "^(Done|stat::number_of_executed_units)" "$log"
   else
     failed=1
