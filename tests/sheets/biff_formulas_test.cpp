@@ -141,8 +141,8 @@ TEST(biff_formulas, lengths_and_offsets_past_the_stream_are_refused) {
   EXPECT_EQ(std::get<BookError>(far).reason, "the workbook is damaged (sheet offset)");
 
   // A FORMULA record too short to hold its value is passed over.
-  const auto& found = Found(ReadBiffFormulas(Workbook({{0x0006, std::string(10, '\0')}})));
-  EXPECT_TRUE(found.results.empty());
+  const auto short_formula = ReadBiffFormulas(Workbook({{0x0006, std::string(10, '\0')}}));
+  EXPECT_TRUE(Found(short_formula).results.empty());
 }
 
 }  // namespace
