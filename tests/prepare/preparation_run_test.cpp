@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "prepare/path_parts.h"
 #include "report_lines.h"
@@ -243,6 +244,17 @@ INSTANTIATE_TEST_SUITE_P(
                          return f / "pipe.txt";
                        },
                        "not a regular file"}));
+
+TEST(preparation_run, a_list_too_large_to_be_a_payee_list_is_refused_unread) {
+  TempFolder folder;
+  const std::string list = folder / "huge.txt";
+  // Sparse: two gigabytes on paper, nothing on disk.
+  ASSERT_EQ(::truncate((WriteBytes(list, ""), list).c_str(), off_t{2} << 30), 0);
+  const Outcome run = Prepare(list);
+  EXPECT_EQ(run.sink.errors,
+            (Lines{"cannot read \"" + list + "\": file too large (over 1024 MiB)"}));
+  EXPECT_EQ(folder.Entries(), (Lines{"huge.txt"}));
+}
 
 TEST(preparation_run, a_read_error_is_told_and_nothing_written) {
   TempFolder folder;
