@@ -29,7 +29,7 @@ for target in "${targets[@]}"; do
   [ "$target" = xls_book_fuzz ] && unwind="fast_unwind_on_malloc=0:symbolize=0"
   if ASAN_OPTIONS="$unwind${ASAN_OPTIONS:+:$ASAN_OPTIONS}" "$bin/$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$scratch/$target-" "$scratch/$target" "$seeds" >"$log" 2>&1; then
-    grep -E "^(Done|stat::number_of_executed_units)" "$log"
+    grep -E "^Done" "$log"
   else
     failed=1
     echo "$target FAILED; its log:" >&2
