@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "convert_command.h"
 #include "huge_pages.h"
 #include "prepare_command.h"
 
@@ -13,12 +14,14 @@ constexpr const char* kUsage =
     "Commands:\n"
     "  prepare LIST      check a payee list (.txt, .xls or .xlsx) and write\n"
     "                    \"Potential Errors.txt\" and \"Ready for TIN Match.txt\" beside it\n"
+    "  convert RESULTS   turn the service's results file into \"Tin Match Results.xlsx\"\n"
+    "                    beside it, then count the lines by result code\n"
     "\n"
     "Options:\n"
     "  -h, --help        show this help and exit\n"
     "  -V, --version     show the version and exit\n"
     "\n"
-    "The exit status is 0 only when the files were written (\"File is ready.\").\n";
+    "The exit status is 0 only when the output was written (\"File is ready.\").\n";
 
 int UsageError(const char* problem) {
   std::fprintf(stderr, "kestrin-cli: %s\n\n%s", problem, kUsage);
@@ -43,6 +46,10 @@ int main(int argc, char** argv) {
   if (command == "prepare") {
     if (argc != 3) return UsageError("prepare takes exactly one file");
     return kestrin::RunPrepareCommand(argv[2]);
+  }
+  if (command == "convert") {
+    if (argc != 3) return UsageError("convert takes exactly one file");
+    return kestrin::RunConvertCommand(argv[2]);
   }
   return UsageError(("unknown command \"" + command + "\"").c_str());
 }

@@ -13,6 +13,17 @@ namespace kestrin {
 // service's 100,000 rows is a few megabytes.
 inline constexpr std::uint64_t kMaxInputBytes = std::uint64_t{1} << 30;
 
+// A descriptor open for reading on a regular file, with its size at opening.
+struct OpenedFile {
+  int fd;
+  std::uint64_t size;
+};
+
+// Opens `path` for reading, refusing folders, FIFOs and other non-regular
+// files; the caller closes the descriptor through `fs`.
+std::variant<OpenedFile, Failure> OpenRegularFile(const std::string& path,
+                                                  const FileSystem& fs = RealFileSystem());
+
 // The whole content of a regular file, or why it could not be read.
 std::variant<std::string, Failure> ReadWholeFile(const std::string& path,
                                                  const FileSystem& fs = RealFileSystem(),

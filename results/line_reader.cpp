@@ -1,0 +1,102 @@
+#include "line_reader.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "prepare/read_file.h"
+
+namespace kestrin {
+namespace {
+
+constexpr std::size_t kChunkBytes = 1 << 16;
+
+std::string_view WithoutCr(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+}  // namespace
+
+std::variant<LineReader, Failure> LineReader::Open(const std::string& path, const FileSystem& fs) {
+  auto opened = OpenRegularFile(path, fs);
+  if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
+  return LineReader(path, std::get<OpenedFile>(opened).fd, fs);
+}
+
+LineReader::LineReader(std::string path, int fd, const FileSystem& fs)
+    : path_(std::move(path)), fd_(fd), fs_(&fs), chunk_(kChunkBytes, '\0') {}
+
+LineReader::LineReader(LineReader&& other) noexcept
+    : path_(std::move(other.path_)),
+      fd_(other.fd_),
+      fs_(other.fs_),
+      chunk_(std::move(other.chunk_)),
+      begin_(other.begin_),
+      end_(other.end_),
+      carried_(std::move(other.carried_)),
+      line_number_(other.line_number_),
+      at_end_(other.at_end_),
+      failure_(std::move(other.failure_)) {
+  other.fd_ = -1;
+}
+
+LineReader::~LineReader() {
+  if (fd_ >= 0) fs_->Close(fd_);
+}
+
+bool LineReader::Fill() {
+  if (at_end_) return false;
+  for (;;) {
+    const ssize_t got = fs_->Read(fd_, chunk_.data(), chunk_.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      failure_ = FileFailure("read", path_, errno);
+      at_end_ = true;
+      return false;
+    }
+    begin_ = 0;
+    end_ = static_cast<std::size_t>(got);
+    if (got == 0) at_end_ = true;
+    return got > 0;
+  }
+}
+
+bool LineReader::Next(std::string_view& line) {
+  carried_.clear();
+  bool carrying = false;
+  for (;;) {
+    if (begin_ == end_ && !Fill()) {
+      if (failure_ || !carrying) return false;
+      // The last line has no LF.
+      ++line_number_;
+      line = WithoutCr(carried_);
+      return true;
+    }
+    const char* start = chunk_.data() + begin_;
+    const auto* lf = static_cast<const char*>(std::memchr(start, '\n', end_ - begin_));
+    const std::size_t length = lf != nullptr ? static_cast<std::size_t>(lf - start) : end_ - begin_;
+    if (carried_.size() + length > kMaxLineBytes) {
+      failure_ = FileFailure("read", path_,
+                             "line " + std::to_string(line_number_ + 1) + " is longer than " +
+                                 std::to_string(kMaxLineBytes >> 20) + " MiB");
+      at_end_ = true;
+      return false;
+    }
+    if (lf != nullptr) {
+      begin_ += length + 1;
+      ++line_number_;
+      if (!carrying) {
+        line = WithoutCr({start, length});
+      } else {
+        carried_.append(start, length);
+        line = WithoutCr(carried_);
+      }
+      return true;
+    }
+    carried_.append(start, length);
+    carrying = true;
+    begin_ = end_;
+  }
+}
+
+}  // namespace kestrin

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "prepare/failure.h"
+#include "prepare/file_system.h"
+
+namespace kestrin {
+
+// Reads a text file one line at a time, in chunks, so that memory stays
+// bounded by the longest line rather than the file. Lines end at LF; a CR
+// right before the LF, or at the very end of the file, is not part of the
+// line. A file that ends with LF has no empty last line.
+class LineReader {
+ public:
+  // Lines longer than this are refused rather than held in memory.
+  static constexpr std::uint64_t kMaxLineBytes = std::uint64_t{1} << 30;
+
+  static std::variant<LineReader, Failure> Open(const std::string& path,
+                                                const FileSystem& fs = RealFileSystem());
+
+  LineReader(LineReader&& other) noexcept;
+  LineReader& operator=(LineReader&&) = delete;
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+  ~LineReader();
+
+  // The next line, valid until the next call; false at the end of the file or
+  // when reading failed (see failure()).
+  bool Next(std::string_view& line);
+
+  // Why reading stopped early, naming the file.
+  const std::optional<Failure>& failure() const { return failure_; }
+
+ private:
+  LineReader(std::string path, int fd, const FileSystem& fs);
+  bool Fill();  // false at end of file or on failure
+
+  std::string path_;
+  int fd_;
+  const FileSystem* fs_;
+  std::string chunk_;
+  std::size_t begin_ = 0;  // unread bytes are chunk_[begin_, end_)
+  std::size_t end_ = 0;
+  std::string carried_;  // a line that runs past the end of a chunk
+  std::uint64_t line_number_ = 0;
+  bool at_end_ = false;
+  std::optional<Failure> failure_;
+};
+
+}  // namespace kestrin

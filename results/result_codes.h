@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace kestrin {
+
+// Column A's text for a TYPE field compared as a whole: "EIN", "SSN",
+// "UNKNOWN", or "" (no cell) for anything but "1", "2" and "3".
+std::string_view TypeText(std::string_view type_field);
+
+// 0 to 8 for a result-code field that is exactly one of "0" to "8"; -1 else.
+int ResultCodeNumber(std::string_view code_field);
+
+enum class ResultFill { kGreen, kRed, kYellow };
+
+struct ResultCode {
+  std::string_view description;
+  ResultFill fill;
+};
+
+// The service's result codes 0 to 8: column D's text and its fill.
+extern const std::array<ResultCode, 9> kResultCodes;
+
+// Codes 0, 6, 7 and 8: the TIN and name match some IRS record.
+bool IsMatch(int result_code);
+
+}  // namespace kestrin

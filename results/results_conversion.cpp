@@ -1,0 +1,103 @@
+#include "results_conversion.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <optional>
+#include <variant>
+
+#include "line_reader.h"
+#include "prepare/pending_file.h"
+#include "prepare/text_fields.h"
+#include "result_codes.h"
+#include "result_fields.h"
+#include "results_workbook.h"
+
+namespace kestrin {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The library writes the temporary file by name and never syncs it; a full
+// disk can surface only here on some file systems.
+std::optional<Failure> SyncWrittenFile(const PendingFile& pending, const FileSystem& fs) {
+  const int fd = fs.Open(pending.temporary().c_str(), O_RDONLY, 0);
+  if (fd < 0) return FileFailure("write", pending.target(), errno);
+  if (fs.Fsync(fd) != 0) {
+    const int error = errno;
+    fs.Close(fd);
+    return FileFailure("write", pending.target(), error);
+  }
+  if (fs.Close(fd) != 0) return FileFailure("write", pending.target(), errno);
+  return std::nullopt;
+}
+
+std::optional<Failure> ConvertLines(LineReader& reader, ResultsWorkbook& workbook,
+                                    ConversionSummary& summary) {
+  std::string_view line;
+  bool first = true;
+  while (reader.Next(line)) {
+    if (first && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+    first = false;
+
+    const int code = ResultCodeNumber(GetResultCodeField(line));
+    if (auto failure = workbook.AddRow(TypeText(GetTypeField(line)), GetTinField(line),
+                                       GetResultNameField(line), code)) {
+      return failure;
+    }
+    ++summary.lines;
+    if (code < 0) {
+      ++summary.lines_without_code;
+    } else {
+      ++summary.lines_by_code[static_cast<std::size_t>(code)];
+    }
+  }
+  return reader.failure();
+}
+
+std::optional<Failure> Convert(const ConversionInput& input, const ConversionOptions& options,
+                               ConversionSummary& summary) {
+  const FileSystem& fs = *options.file_system;
+  // The results file is opened first: when it cannot be read, nothing is written.
+  auto opened = LineReader::Open(input.path, fs);
+  if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
+  LineReader& reader = std::get<LineReader>(opened);
+
+  auto created = PendingFile::Create(summary.workbook_path, fs);
+  if (auto* failure = std::get_if<Failure>(&created)) return *failure;
+  PendingFile& pending = std::get<PendingFile>(created);
+  if (auto failure = pending.CloseForExternalWriter()) return failure;
+
+  // The library's temporary files go beside the workbook: a folder known to
+  // be writable, and on disk rather than in memory as /tmp may be.
+  const std::string scratch = input.folder.empty() ? std::string("/") : input.folder;
+  auto started = ResultsWorkbook::Create(pending.temporary(), pending.target(), scratch);
+  if (auto* failure = std::get_if<Failure>(&started)) return *failure;
+  ResultsWorkbook& workbook = std::get<ResultsWorkbook>(started);
+
+  if (auto failure = ConvertLines(reader, workbook, summary)) return failure;
+  if (auto failure = workbook.Close()) return failure;
+  if (auto failure = SyncWrittenFile(pending, fs)) return failure;
+  return pending.Commit();
+}
+
+}  // namespace
+
+ConversionSummary RunConversion(const ConversionInput& input, MessageSink& messages,
+                                const ConversionOptions& options) {
+  ConversionSummary summary;
+  if (input.path.empty()) {
+    messages.Message(kSelectFileFirst);
+    return summary;
+  }
+  summary.workbook_path = input.folder + "/" + std::string(kResultsWorkbookName);
+  if (auto failure = Convert(input, options, summary)) {
+    messages.Error(failure->message);
+    return summary;
+  }
+  summary.ready = true;
+  messages.Message(kFileIsReady);
+  return summary;
+}
+
+}  // namespace kestrin

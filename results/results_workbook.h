@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "prepare/failure.h"
+
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+
+namespace kestrin {
+
+inline constexpr std::string_view kResultsSheetName = "TIN Matching Results";
+
+// The results workbook as libxlsxwriter builds it, row by row in its
+// constant-memory mode: one sheet with the bold header row and the column
+// widths, then one row per results line. Failures name `reported_path`, the
+// workbook's final name, not the temporary file the library writes.
+class ResultsWorkbook {
+ public:
+  // Starts a workbook that Close() writes to `file`. The library keeps its
+  // own temporary files in `scratch_folder`, unlinked as soon as they are
+  // opened, so nothing is left behind whatever happens.
+  static std::variant<ResultsWorkbook, Failure> Create(const std::string& file,
+                                                       const std::string& reported_path,
+                                                       const std::string& scratch_folder);
+
+  ResultsWorkbook(ResultsWorkbook&& other) noexcept;
+  ResultsWorkbook& operator=(ResultsWorkbook&&) = delete;
+  ResultsWorkbook(const ResultsWorkbook&) = delete;
+  ResultsWorkbook& operator=(const ResultsWorkbook&) = delete;
+  ~ResultsWorkbook();
+
+  // Writes the next row: the type text in A when there is one, the TIN and
+  // the name in B and C as text cells (also when empty), and the description
+  // of `result_code` (0 to 8; any other value writes nothing) in D.
+  std::optional<Failure> AddRow(std::string_view type_text, std::string_view tin,
+                                std::string_view name, int result_code);
+
+  // Writes the workbook file and frees the library's workbook.
+  std::optional<Failure> Close();
+
+ private:
+  struct Formats {
+    lxw_format* header;
+    lxw_format* red;
+    lxw_format* green;
+    lxw_format* yellow;
+  };
+
+  ResultsWorkbook(lxw_workbook* workbook, lxw_worksheet* sheet, Formats formats,
+                  std::string reported_path);
+  std::optional<Failure> WriteText(std::uint32_t row, std::uint16_t column, std::string_view text,
+                                   lxw_format* format);
+  Failure LibraryFailure(int error) const;
+
+  lxw_workbook* workbook_;
+  lxw_worksheet* sheet_;
+  Formats formats_;
+  std::string reported_path_;
+  std::uint32_t next_row_ = 1;
+};
+
+}  // namespace kestrin

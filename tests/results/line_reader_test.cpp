@@ -1,0 +1,68 @@
+#include "results/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "support/failing_file_system.h"
+#include "support/temp_folder.h"
+
+namespace kestrin {
+namespace {
+
+using testing::FailingFileSystem;
+using testing::TempFolder;
+using testing::WriteBytes;
+using Lines = std::vector<std::string>;
+
+Lines ReadAll(const std::string& path, const FileSystem& fs = RealFileSystem()) {
+  auto opened = LineReader::Open(path, fs);
+  if (auto* failure = std::get_if<Failure>(&opened)) return {"FAILED: " + failure->message};
+  LineReader& reader = std::get<LineReader>(opened);
+  Lines lines;
+  std::string_view line;
+  while (reader.Next(line)) lines.emplace_back(line);
+  if (reader.failure()) lines.push_back("FAILED: " + reader.failure()->message);
+  return lines;
+}
+
+struct LinesCase {
+  const char* what;
+  std::string bytes;
+  Lines lines;
+};
+
+void PrintTo(const LinesCase& c, std::ostream* out) { *out << c.what; }
+
+class LineReaderTest : public ::testing::TestWithParam<LinesCase> {};
+
+TEST_P(LineReaderTest, splits_at_line_feeds) {
+  const LinesCase& c = GetParam();
+  TempFolder folder;
+  WriteBytes(folder / "r.txt", c.bytes);
+  EXPECT_EQ(ReadAll(folder / "r.txt"), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    line_reader, LineReaderTest,
+    ::testing::Values(
+        LinesCase{"empty file", "", {}},
+        LinesCase{"one line feed", "\n", {""}},
+        LinesCase{"final line feed gives no extra line", "a\nb\n", {"a", "b"}},
+        LinesCase{"last line without line feed", "a\nb", {"a", "b"}},
+        LinesCase{"CR LF", "a\r\n\r\nb\r\n", {"a", "", "b"}},
+        LinesCase{"CR at the end of the file", "a\r\nb\r", {"a", "b"}},
+        LinesCase{"CR inside a line stays", "a\rb\r\r\n", {"a\rb\r"}},
+        LinesCase{"line longer than a chunk", std::string(200000, 'x') + "\r\nend",
+                  {std::string(200000, 'x'), "end"}},
+        LinesCase{"CR LF split across chunks", std::string(65535, 'y') + "\r\nz",
+                  {std::string(65535, 'y'), "z"}}));
+
+TEST(line_reader, a_read_error_part_way_names_the_file) {
+  TempFolder folder;
+  WriteBytes(folder / "r.txt", std::string(100000, 'x') + "\nmore\n");
+  const FailingFileSystem fs(FailingFileSystem::Call::kRead, 2, EIO);
+  const Lines lines = ReadAll(folder / "r.txt", fs);
+  EXPECT_EQ(lines, (Lines{"FAILED: cannot read \"" + folder / "r.txt" + "\": Input/output error"}));
+}
+
+}  // namespace
+}  // namespace kestrin

@@ -1,0 +1,396 @@
+#include "results/results_conversion.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <cstring>
+#include <map>
+
+#include "prepare/path_parts.h"
+#include "support/failing_file_system.h"
+#include "support/recording_sink.h"
+#include "support/temp_folder.h"
+#include "workbook_checker.h"
+
+// Two of the library's calls, wrapped at link time so that tests can make
+// them give nothing; otherwise they go to the real library.
+namespace {
+bool g_no_workbook = false;
+bool g_no_sheet = false;
+}  // namespace
+extern "C" lxw_workbook* __real_workbook_new_opt(const char* filename, lxw_workbook_options* options);
+extern "C" lxw_workbook* __wrap_workbook_new_opt(const char* filename, lxw_workbook_options* options) {
+  return g_no_workbook ? nullptr : __real_workbook_new_opt(filename, options);
+}
+extern "C" lxw_worksheet* __real_workbook_add_worksheet(lxw_workbook* workbook, const char* name);
+extern "C" lxw_worksheet* __wrap_workbook_add_worksheet(lxw_workbook* workbook, const char* name) {
+  return g_no_sheet ? nullptr : __real_workbook_add_worksheet(workbook, name);
+}
+
+namespace kestrin {
+namespace {
+
+using namespace std::string_literals;
+using testing::CheckWorkbook;
+using testing::Exists;
+using testing::FailingFileSystem;
+using testing::ReadBytes;
+using testing::RecordingSink;
+using testing::SheetRow;
+using testing::TempFolder;
+using testing::WriteBytes;
+using Lines = std::vector<std::string>;
+using Rows = std::vector<SheetRow>;
+
+constexpr std::nullopt_t kNo = std::nullopt;  // no cell
+const std::string kWorkbook = "Tin Match Results.xlsx";
+
+const std::string D0 = "0: TIN and Name combination matches IRS records.";
+const std::string D1 = "1: TIN was missing or TIN not 9-digit numeric.";
+const std::string D2 = "2: TIN entered is not currently issued.";
+const std::string D3 = "3: TIN and Name combination does not match IRS records.";
+const std::string D4 = "4: Invalid TIN Matching request (i.e., contains alphas, special characters)";
+const std::string D5 = "5: Duplicate TIN Matching request.";
+const std::string D6 = "6: TIN and Name combination matches IRS SSN records.";
+const std::string D7 = "7: TIN and Name combination matches IRS EIN records.";
+const std::string D8 = "8: TIN and Name combination matches IRS SSN and EIN records.";
+
+struct Outcome {
+  ConversionSummary summary;
+  RecordingSink sink;
+};
+
+Outcome Convert(const std::string& path, const ConversionOptions& options = {}) {
+  ConversionInput input{path, {}};
+  std::string file_name;
+  SplitPath(path, &input.folder, &file_name);
+  Outcome run;
+  run.summary = RunConversion(input, run.sink, options);
+  return run;
+}
+
+Outcome ConvertWith(const std::string& path, const FileSystem& fs) {
+  ConversionOptions options;
+  options.file_system = &fs;
+  return Convert(path, options);
+}
+
+struct WorkbookCase {
+  const char* what;
+  std::string results;
+  Rows rows;
+};
+
+void PrintTo(const WorkbookCase& c, std::ostream* out) { *out << c.what; }
+
+class WorkbookTest : public ::testing::TestWithParam<WorkbookCase> {};
+
+TEST_P(WorkbookTest, openpyxl_reads_the_expected_cells) {
+  const WorkbookCase& c = GetParam();
+  TempFolder folder;
+  WriteBytes(folder / "results.txt", c.results);
+  const Outcome run = Convert(folder / "results.txt");
+  ASSERT_EQ(run.sink.messages, (Lines{"File is ready."})) << ::testing::PrintToString(run.sink.errors);
+  EXPECT_EQ(CheckWorkbook(folder / kWorkbook, c.rows), "");
+  // The library's temporary files and ours are gone.
+  EXPECT_EQ(folder.Entries(), (Lines{kWorkbook, "results.txt"}));
+}
+
+const std::string kLongName(10000, 'L');
+
+INSTANTIATE_TEST_SUITE_P(
+    results_conversion, WorkbookTest,
+    ::testing::Values(
+        WorkbookCase{"well-formed lines",
+                     "1;101010101;ACME SUPPLY;0\n2;202020202;JANE ROE;3\n3;303030303;ANY CO;7\n",
+                     {{"EIN", "101010101", "ACME SUPPLY", D0},
+                      {"SSN", "202020202", "JANE ROE", D3},
+                      {"UNKNOWN", "303030303", "ANY CO", D7}}},
+        WorkbookCase{"every result code with its fill",
+                     "1;1;A;0\n1;1;A;1\n1;1;A;2\n1;1;A;3\n1;1;A;4\n1;1;A;5\n1;1;A;6\n1;1;A;7\n1;1;A;8\n",
+                     {{"EIN", "1", "A", D0}, {"EIN", "1", "A", D1}, {"EIN", "1", "A", D2},
+                      {"EIN", "1", "A", D3}, {"EIN", "1", "A", D4}, {"EIN", "1", "A", D5},
+                      {"EIN", "1", "A", D6}, {"EIN", "1", "A", D7}, {"EIN", "1", "A", D8}}},
+        WorkbookCase{"codes and types outside the tables leave their cells out",
+                     "1;101010101;A;9\n1;101010101;B;10\n1;101010101;C;0 \n1;101010101;D;0;\n"
+                     "4;101010101;E;0\nA;101010101;F;0\n 1;101010101;G;0\n1;101010101;H;\n",
+                     {{"EIN", "101010101", "A", kNo},
+                      {"EIN", "101010101", "B", kNo},
+                      {"EIN", "101010101", "C", kNo},
+                      {"EIN", "101010101", "D", kNo},
+                      {kNo, "101010101", "E", D0},
+                      {kNo, "101010101", "F", D0},
+                      {kNo, "101010101", "G", D0},
+                      {"EIN", "101010101", "H", kNo}}},
+        WorkbookCase{"short lines are cut by the same rules",
+                     "1;101010101;ACME\nACME;4\n2\n0\n9\n",
+                     {{"EIN", "101010101", "", kNo},
+                      {kNo, "", "ACME", D4},
+                      {"SSN", "", "", D2},
+                      {kNo, "", "", D0},
+                      {kNo, "", "", kNo}}},
+        WorkbookCase{"an empty line keeps its row",
+                     "1;101010101;A;0\n\n2;202020202;B;1\n",
+                     {{"EIN", "101010101", "A", D0},
+                      {kNo, "", "", kNo},
+                      {"SSN", "202020202", "B", D1}}},
+        WorkbookCase{"an empty results file gives the header alone", "", {}},
+        WorkbookCase{"a lone line feed is one empty line", "\n", {{kNo, "", "", kNo}}},
+        WorkbookCase{"CR LF, a last line without LF and a byte-order mark",
+                     "\xEF\xBB\xBF" "1;101010101;A;0\r\n2;202020202;B;6\r\n3;303030303;C;8",
+                     {{"EIN", "101010101", "A", D0},
+                      {"SSN", "202020202", "B", D6},
+                      {"UNKNOWN", "303030303", "C", D8}}},
+        WorkbookCase{"texts that look like formulas stay texts",
+                     "1;=1+2;=SUM(A1:A9);0\n1;+1;-1;0\n1;@A;=HYPERLINK(\"http://x\");0\n",
+                     {{"EIN", "=1+2", "=SUM(A1:A9)", D0},
+                      {"EIN", "+1", "-1", D0},
+                      {"EIN", "@A", "=HYPERLINK(\"http://x\")", D0}}},
+        WorkbookCase{"Windows-1252 bytes and UTF-8 both read",
+                     "2;101010101;O\x92NEIL \xC9LISE;0\n2;101010101;M\xC3\xBCLLER \xE2\x82\xAC;0\n",
+                     {{"SSN", "101010101", "O\xE2\x80\x99NEIL \xC3\x89LISE", D0},
+                      {"SSN", "101010101", "M\xC3\xBCLLER \xE2\x82\xAC", D0}}},
+        // openpyxl shows the workbook's own _xHHHH_ spelling; Excel decodes it.
+        WorkbookCase{"characters XML forbids are escaped or replaced",
+                     "1;1\x01\x1F;A\x07" "B\rC;0\n1;NUL\0X;_x0041_;0\n"s,
+                     {{"EIN", "1_x0001__x001F_", "A_x0007_B_x000D_C", D0},
+                      {"EIN", "NUL\xEF\xBF\xBDX", "_x005F_x0041_", D0}}},
+        WorkbookCase{"texts over the cell limit are cut to it",
+                     "1;101010101;" + std::string(40000, 'N') + ";0\n",
+                     {{"EIN", "101010101", std::string(32767, 'N'), D0}}},
+        WorkbookCase{"a mixed file of every kind of line",
+                     "1;101010101;ACME SUPPLY;0\r\n"
+                     "2;202020202;O\x92NEIL \xC9LISE;3\r\n"
+                     "garbage line\r\n"
+                     "3;303030303;TAB\tBELL\x07;7\r\n"
+                     "\r\n"
+                     "1;404040404;" + kLongName + ";6\r\n"
+                     "1;505050505;=HYPERLINK(\"x\");5;extra\r\n"
+                     "9;12;NUL\0HERE;8\r\n"s,
+                     {{"EIN", "101010101", "ACME SUPPLY", D0},
+                      {"SSN", "202020202", "O\xE2\x80\x99NEIL \xC3\x89LISE", D3},
+                      {kNo, "", "", kNo},
+                      {"UNKNOWN", "303030303", "TAB\tBELL_x0007_", D7},
+                      {kNo, "", "", kNo},
+                      {"EIN", "404040404", kLongName, D6},
+                      {"EIN", "505050505", "=HYPERLINK(\"x\")", kNo},
+                      {kNo, "12", "NUL\xEF\xBF\xBDHERE", D8}}}));
+
+TEST(results_conversion, a_line_of_any_length_is_read_whole) {
+  TempFolder folder;
+  // The code sits behind a name far longer than any line buffer.
+  WriteBytes(folder / "results.txt", "1;101010101;" + std::string(300000, 'N') + ";3\n2;2;B;0\n");
+  const Outcome run = Convert(folder / "results.txt");
+  ASSERT_EQ(run.sink.messages, (Lines{"File is ready."}));
+  EXPECT_EQ(run.summary.lines, 2u);
+  EXPECT_EQ(run.summary.lines_by_code[3], 1u);
+  EXPECT_EQ(CheckWorkbook(folder / kWorkbook, {{"EIN", "101010101", std::string(32767, 'N'), D3},
+                                              {"SSN", "2", "B", D0}}),
+            "");
+}
+
+TEST(results_conversion, summary_counts_lines_by_code) {
+  TempFolder folder;
+  WriteBytes(folder / "results.txt", "1;1;A;0\n1;1;A;0\n1;1;A;3\n1;1;A;7\n\n1;1;A;x\n1;1;A;8\n");
+  const Outcome run = Convert(folder / "results.txt");
+  EXPECT_TRUE(run.summary.ready);
+  EXPECT_EQ(run.summary.lines, 7u);
+  EXPECT_EQ(run.summary.lines_by_code, (std::array<std::size_t, 9>{2, 0, 0, 1, 0, 0, 0, 1, 1}));
+  EXPECT_EQ(run.summary.lines_without_code, 2u);
+  EXPECT_EQ(run.summary.workbook_path, folder / kWorkbook);
+}
+
+TEST(results_conversion, empty_path_says_select_a_file_first_and_writes_nothing) {
+  TempFolder folder;
+  RecordingSink sink;
+  const ConversionSummary summary = RunConversion({"", folder.path()}, sink);
+  EXPECT_EQ(sink.messages, (Lines{"Select a file first"}));
+  EXPECT_TRUE(sink.errors.empty());
+  EXPECT_FALSE(summary.ready);
+  EXPECT_TRUE(folder.Entries().empty());
+}
+
+TEST(results_conversion, a_second_conversion_replaces_the_workbook) {
+  TempFolder folder;
+  WriteBytes(folder / "results.txt", "1;1;A;0\n1;2;B;0\n");
+  Convert(folder / "results.txt");
+  WriteBytes(folder / "results.txt", "2;3;C;5\n");
+  const Outcome run = Convert(folder / "results.txt");
+  EXPECT_TRUE(run.summary.ready);
+  EXPECT_EQ(CheckWorkbook(folder / kWorkbook, {{"SSN", "3", "C", D5}}), "");
+}
+
+struct UnreadableCase {
+  const char* what;
+  std::string (*make)(const TempFolder&);  // returns the path to convert
+  const char* reason;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* out) { *out << c.what; }
+
+class UnreadableResultsTest : public ::testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(UnreadableResultsTest, names_the_file_and_the_reason_and_writes_nothing) {
+  const UnreadableCase& c = GetParam();
+  TempFolder folder;
+  const std::string path = c.make(folder);
+  WriteBytes(folder / kWorkbook, "earlier workbook");
+  const auto before = folder.Entries();
+  const Outcome run = Convert(path);
+  EXPECT_EQ(run.sink.errors, (Lines{"cannot read \"" + path + "\": " + c.reason}));
+  EXPECT_TRUE(run.sink.messages.empty());
+  EXPECT_FALSE(run.summary.ready);
+  EXPECT_EQ(folder.Entries(), before);
+  EXPECT_TRUE(ReadBytes(folder / kWorkbook) == "earlier workbook");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    results_conversion, UnreadableResultsTest,
+    ::testing::Values(
+        UnreadableCase{"missing", [](const TempFolder& f) { return f / "missing.txt"; },
+                       "No such file or directory"},
+        UnreadableCase{"a folder",
+                       [](const TempFolder& f) {
+                         ::mkdir((f / "results").c_str(), 0755);
+                         return f / "results";
+                       },
+                       "Is a directory"},
+        UnreadableCase{"a fifo",
+                       [](const TempFolder& f) {
+                         ::mkfifo((f / "pipe.txt").c_str(), 0644);
+                         return f / "pipe.txt";
+                       },
+                       "not a regular file"}));
+
+TEST(results_conversion, a_read_error_part_way_is_told_and_the_earlier_workbook_survives) {
+  TempFolder folder;
+  std::string results;
+  for (int i = 0; i < 5000; ++i) results += "1;101010101;ACME SUPPLY;0\n";
+  WriteBytes(folder / "results.txt", results);
+  WriteBytes(folder / kWorkbook, "earlier workbook");
+  const FailingFileSystem fs(FailingFileSystem::Call::kRead, 2, EIO);
+  const Outcome run = ConvertWith(folder / "results.txt", fs);
+  EXPECT_EQ(run.sink.errors,
+            (Lines{"cannot read \"" + folder / "results.txt" + "\": Input/output error"}));
+  EXPECT_TRUE(run.sink.messages.empty());
+  EXPECT_TRUE(ReadBytes(folder / kWorkbook) == "earlier workbook");
+  EXPECT_EQ(folder.Entries(), (Lines{kWorkbook, "results.txt"}));
+}
+
+struct SaveFaultCase {
+  const char* what;
+  FailingFileSystem::Call call;
+  int nth;
+  int error;
+};
+
+void PrintTo(const SaveFaultCase& c, std::ostream* out) { *out << c.what; }
+
+class SaveFaultTest : public ::testing::TestWithParam<SaveFaultCase> {};
+
+TEST_P(SaveFaultTest, is_told_with_the_file_and_the_earlier_workbook_survives) {
+  const SaveFaultCase& c = GetParam();
+  TempFolder folder;
+  WriteBytes(folder / "results.txt", "1;101010101;A;0\n");
+  WriteBytes(folder / kWorkbook, "earlier workbook");
+  const FailingFileSystem fs(c.call, c.nth, c.error);
+  const Outcome run = ConvertWith(folder / "results.txt", fs);
+  EXPECT_EQ(run.sink.errors,
+            (Lines{"cannot write \"" + folder / kWorkbook + "\": " + std::strerror(c.error)}));
+  EXPECT_TRUE(run.sink.messages.empty());
+  EXPECT_FALSE(run.summary.ready);
+  EXPECT_TRUE(ReadBytes(folder / kWorkbook) == "earlier workbook");
+  EXPECT_EQ(folder.Entries(), (Lines{kWorkbook, "results.txt"}));
+}
+
+// Opens: 1 the results file, 2 the temporary workbook, 3 its sync after the
+// library wrote it. Closes: 1 handing the temporary file to the library.
+INSTANTIATE_TEST_SUITE_P(
+    results_conversion, SaveFaultTest,
+    ::testing::Values(
+        SaveFaultCase{"read-only folder", FailingFileSystem::Call::kOpen, 2, EROFS},
+        SaveFaultCase{"permission refused", FailingFileSystem::Call::kOpen, 2, EACCES},
+        SaveFaultCase{"close of the temporary file", FailingFileSystem::Call::kClose, 1, EIO},
+        SaveFaultCase{"disk full at the sync", FailingFileSystem::Call::kFsync, 1, ENOSPC},
+        SaveFaultCase{"workbook locked at the rename", FailingFileSystem::Call::kRename, 1, EBUSY}));
+
+// Hands the library a temporary file that is really /dev/full, so that every
+// write of its save fails as on a full disk.
+class FullDiskFileSystem : public FileSystem {
+ public:
+  int Open(const char* path, int flags, mode_t mode) const override {
+    const int fd = FileSystem::Open(path, flags, mode);
+    if (fd >= 0 && (flags & O_CREAT) != 0) temporary_[fd] = path;
+    return fd;
+  }
+  int Close(int fd) const override {
+    const int result = FileSystem::Close(fd);
+    if (auto found = temporary_.find(fd); found != temporary_.end()) {
+      ::unlink(found->second.c_str());
+      if (::symlink("/dev/full", found->second.c_str()) != 0) return -1;
+      temporary_.erase(found);
+    }
+    return result;
+  }
+
+ private:
+  mutable std::map<int, std::string> temporary_;
+};
+
+TEST(results_conversion, a_save_the_library_cannot_finish_is_told_not_ready) {
+  TempFolder folder;
+  WriteBytes(folder / "results.txt", "1;101010101;A;0\n");
+  WriteBytes(folder / kWorkbook, "earlier workbook");
+  const FullDiskFileSystem fs;
+  const Outcome run = ConvertWith(folder / "results.txt", fs);
+  ASSERT_EQ(run.sink.errors.size(), 1u);
+  EXPECT_TRUE(run.sink.errors[0].starts_with("cannot write \"" + folder / kWorkbook +
+                                             "\": the spreadsheet library failed: "))
+      << run.sink.errors[0];
+  EXPECT_TRUE(run.sink.messages.empty());
+  EXPECT_FALSE(run.summary.ready);
+  EXPECT_TRUE(ReadBytes(folder / kWorkbook) == "earlier workbook");
+  EXPECT_EQ(folder.Entries(), (Lines{kWorkbook, "results.txt"}));
+}
+
+TEST(results_conversion, no_sheet_from_the_library_is_told_not_ready) {
+  TempFolder folder;
+  WriteBytes(folder / "results.txt", "1;101010101;A;0\n");
+  WriteBytes(folder / kWorkbook, "earlier workbook");
+  g_no_sheet = true;
+  const Outcome run = Convert(folder / "results.txt");
+  g_no_sheet = false;
+  EXPECT_EQ(run.sink.errors, (Lines{"cannot write \"" + folder / kWorkbook +
+                                    "\": the spreadsheet library made no sheet"}));
+  EXPECT_TRUE(run.sink.messages.empty());
+  EXPECT_TRUE(ReadBytes(folder / kWorkbook) == "earlier workbook");
+  EXPECT_EQ(folder.Entries(), (Lines{kWorkbook, "results.txt"}));
+}
+
+TEST(results_conversion, no_workbook_from_the_library_is_told_not_ready) {
+  TempFolder folder;
+  WriteBytes(folder / "results.txt", "1;101010101;A;0\n");
+  g_no_workbook = true;
+  const Outcome run = Convert(folder / "results.txt");
+  g_no_workbook = false;
+  EXPECT_EQ(run.sink.errors, (Lines{"cannot write \"" + folder / kWorkbook +
+                                    "\": the spreadsheet library made no workbook"}));
+  EXPECT_TRUE(run.sink.messages.empty());
+  EXPECT_EQ(folder.Entries(), (Lines{"results.txt"}));
+}
+
+TEST(results_conversion, a_missing_output_folder_is_told) {
+  TempFolder folder;
+  WriteBytes(folder / "results.txt", "1;101010101;A;0\n");
+  RecordingSink sink;
+  const auto summary = RunConversion({folder / "results.txt", folder / "gone"}, sink);
+  EXPECT_EQ(sink.errors, (Lines{"cannot write \"" + folder / "gone/" + kWorkbook +
+                                "\": No such file or directory"}));
+  EXPECT_FALSE(summary.ready);
+}
+
+}  // namespace
+}  // namespace kestrin
