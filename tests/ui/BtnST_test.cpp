@@ -1,0 +1,343 @@
+#include "ui/BtnST.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/settings.h>
+#include <wx/textctrl.h>
+
+#include <memory>
+
+#include "wx_fixture.h"
+
+namespace {
+
+wxColour Sys(wxSystemColour index) { return wxSystemSettings::GetColour(index); }
+
+// A button whose idea of the application being active the test sets.
+template <class Base>
+class Testable : public Base {
+ public:
+  using Base::Base;
+  bool active = true;
+  using Base::NextTabStop;
+
+ protected:
+  bool IsApplicationActive() const override { return active; }
+};
+using TestButton = Testable<CButtonST>;
+using TestXPButton = Testable<CXPStyleButtonST>;
+
+class ButtonTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    button_ = new TestButton(frame_, 3664, "Run", wxPoint(10, 10), wxSize(80, 30));
+    button_->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
+      ++clicks_;
+      EXPECT_EQ(event.GetId(), 3664);
+    });
+  }
+  void Move(int x, int y, bool left = false) { SendMouse(button_, wxEVT_MOTION, x, y, left); }
+  void Down(int x, int y) { SendMouse(button_, wxEVT_LEFT_DOWN, x, y, true); }
+  void Up(int x, int y) { SendMouse(button_, wxEVT_LEFT_UP, x, y, false); }
+
+  TestButton* button_ = nullptr;
+  int clicks_ = 0;
+};
+
+TEST_F(ButtonTest, set_state_color_refuses_indices_from_six) {
+  const wxColour before = button_->GetStateColor(CButtonST::TextHot);
+  EXPECT_EQ(button_->SetStateColor(6, *wxWHITE, true), CButtonST::BTNST_INVALIDINDEX);
+  EXPECT_EQ(button_->SetStateColor(255, *wxWHITE, true), CButtonST::BTNST_INVALIDINDEX);
+  EXPECT_EQ(button_->SetStateColor(CButtonST::TextFocused, *wxRED, false), CButtonST::BTNST_OK);
+  EXPECT_EQ(button_->GetStateColor(CButtonST::TextFocused), *wxRED);
+  EXPECT_EQ(button_->GetStateColor(CButtonST::TextHot), before);
+}
+
+TEST_F(ButtonTest, the_state_colours_start_as_the_system_colours) {
+  EXPECT_EQ(button_->GetStateColor(CButtonST::FaceHot), Sys(wxSYS_COLOUR_BTNFACE));
+  EXPECT_EQ(button_->GetStateColor(CButtonST::FaceNormal), Sys(wxSYS_COLOUR_BTNFACE));
+  EXPECT_EQ(button_->GetStateColor(CButtonST::TextNormal), Sys(wxSYS_COLOUR_BTNTEXT));
+}
+
+TEST_F(ButtonTest, hover_starts_over_the_button_and_ends_when_the_pointer_leaves) {
+  Move(5, 5);
+  EXPECT_TRUE(button_->IsHovering());
+  Move(6, 6);
+  EXPECT_TRUE(button_->IsHovering());
+  Move(200, 5);
+  EXPECT_FALSE(button_->IsHovering());
+  Move(5, 5);
+  SendMouse(button_, wxEVT_LEAVE_WINDOW, 90, 5);
+  EXPECT_FALSE(button_->IsHovering());
+}
+
+TEST_F(ButtonTest, a_drag_entering_from_outside_does_not_highlight) {
+  Move(5, 5, /*left=*/true);
+  EXPECT_FALSE(button_->IsHovering());
+}
+
+TEST_F(ButtonTest, an_inactive_application_gets_no_highlight_and_loses_it_at_the_next_move) {
+  button_->active = false;
+  Move(5, 5);
+  EXPECT_FALSE(button_->IsHovering());
+  button_->active = true;
+  Move(5, 5);
+  ASSERT_TRUE(button_->IsHovering());
+  button_->active = false;
+  Move(6, 6);
+  EXPECT_FALSE(button_->IsHovering());
+}
+
+TEST_F(ButtonTest, press_and_release_over_the_button_clicks_once) {
+  Move(5, 5);
+  Down(5, 5);
+  EXPECT_TRUE(button_->IsPushed());
+  EXPECT_TRUE(button_->GetItemState() & CButtonST::ODS_SELECTED);
+  Up(5, 5);
+  EXPECT_FALSE(button_->IsPushed());
+  EXPECT_EQ(clicks_, 1);
+}
+
+TEST_F(ButtonTest, dragging_off_ends_the_highlight_and_releasing_outside_does_not_click) {
+  Move(5, 5);
+  Down(5, 5);
+  Move(200, 5, /*left=*/true);
+  EXPECT_FALSE(button_->IsHovering());
+  EXPECT_FALSE(button_->IsPushed());
+  // Back over the button while held: pushed again, but not highlighted.
+  Move(5, 5, /*left=*/true);
+  EXPECT_TRUE(button_->IsPushed());
+  EXPECT_FALSE(button_->IsHovering());
+  Move(200, 5, /*left=*/true);
+  Up(200, 5);
+  EXPECT_EQ(clicks_, 0);
+}
+
+TEST_F(ButtonTest, a_double_click_gives_a_second_ordinary_click) {
+  Down(5, 5);
+  Up(5, 5);
+  SendMouse(button_, wxEVT_LEFT_DCLICK, 5, 5, true);
+  EXPECT_TRUE(button_->IsPushed());
+  Up(5, 5);
+  EXPECT_EQ(clicks_, 2);
+}
+
+TEST_F(ButtonTest, space_pushes_and_its_release_clicks) {
+  SendKey(button_, wxEVT_KEY_DOWN, WXK_SPACE);
+  EXPECT_TRUE(button_->IsPushed());
+  EXPECT_EQ(clicks_, 0);
+  SendKey(button_, wxEVT_KEY_UP, WXK_SPACE);
+  EXPECT_FALSE(button_->IsPushed());
+  EXPECT_EQ(clicks_, 1);
+}
+
+TEST_F(ButtonTest, enter_clicks_only_the_default_button) {
+  SendKey(button_, wxEVT_KEY_DOWN, WXK_RETURN);
+  EXPECT_EQ(clicks_, 0);
+  button_->SetDefaultButton(true);
+  SendKey(button_, wxEVT_KEY_DOWN, WXK_RETURN);
+  EXPECT_EQ(clicks_, 1);
+  button_->SetDefaultButton(false);
+  SendKey(button_, wxEVT_KEY_DOWN, WXK_RETURN);
+  EXPECT_EQ(clicks_, 1);
+}
+
+TEST_F(ButtonTest, disabling_ends_the_highlight_and_names_the_next_tab_stop) {
+  auto* before = new wxTextCtrl(frame_, wxID_ANY, "", wxPoint(100, 10));
+  auto* next = new wxTextCtrl(frame_, wxID_ANY, "", wxPoint(100, 50));
+  // The button is the frame's first child: the next tab stop is after it.
+  EXPECT_EQ(button_->NextTabStop(), before);
+  before->Disable();
+  EXPECT_EQ(button_->NextTabStop(), next);
+  next->Disable();
+  EXPECT_EQ(button_->NextTabStop(), frame_) << "no tab stop left: the parent";
+
+  Move(5, 5);
+  Down(5, 5);
+  button_->Disable();
+  EXPECT_FALSE(button_->IsHovering());
+  EXPECT_FALSE(button_->IsPushed());
+  EXPECT_FALSE(button_->HasCapture());
+  EXPECT_TRUE(button_->GetItemState() & CButtonST::ODS_DISABLED);
+}
+
+// --- painting ---
+
+wxImage Render(CButtonST* button, unsigned state, const wxSize& size = wxSize(80, 30)) {
+  wxBitmap bitmap(size.x, size.y, 24);
+  {
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(button->GetFont());
+    button->DrawItem(dc, wxRect(size), state);
+  }
+  return bitmap.ConvertToImage();
+}
+
+// The box around every pixel of exactly `colour`, inside the one-pixel edge.
+wxRect BoxOf(const wxImage& image, const wxColour& colour) {
+  wxRect box;
+  for (int y = 1; y < image.GetHeight() - 1; ++y)
+    for (int x = 1; x < image.GetWidth() - 1; ++x)
+      if (PixelAt(image, x, y) == colour) box = box.IsEmpty() ? wxRect(x, y, 1, 1) : box.Union(wxRect(x, y, 1, 1));
+  return box;
+}
+
+class ButtonPaintTest : public ButtonTest {
+ protected:
+  void SetUp() override {
+    ButtonTest::SetUp();
+    ASSERT_NE(Sys(wxSYS_COLOUR_BTNHIGHLIGHT), Sys(wxSYS_COLOUR_BTNSHADOW));
+    button_->SetStateColor(CButtonST::FaceNormal, kFace, false);
+    button_->SetStateColor(CButtonST::FaceHot, kFace, false);
+    button_->SetStateColor(CButtonST::TextNormal, kText, false);
+    button_->SetStateColor(CButtonST::TextHot, kText, false);
+  }
+  const wxColour kFace{250, 250, 250};
+  const wxColour kText{200, 0, 0};
+};
+
+TEST_F(ButtonPaintTest, at_rest_the_face_has_no_edge) {
+  const wxImage image = Render(button_, 0);
+  EXPECT_EQ(Hex(PixelAt(image, 10, 0)), Hex(kFace));
+  EXPECT_EQ(Hex(PixelAt(image, 0, 10)), Hex(kFace));
+  EXPECT_EQ(Hex(PixelAt(image, 79, 10)), Hex(kFace));
+}
+
+TEST_F(ButtonPaintTest, hovering_gives_a_raised_edge_highlight_top_left) {
+  Move(5, 5);
+  const wxImage image = Render(button_, 0);
+  const std::string light = Hex(Sys(wxSYS_COLOUR_BTNHIGHLIGHT)), dark = Hex(Sys(wxSYS_COLOUR_BTNSHADOW));
+  EXPECT_EQ(Hex(PixelAt(image, 0, 0)), light);
+  EXPECT_EQ(Hex(PixelAt(image, 10, 0)), light);
+  EXPECT_EQ(Hex(PixelAt(image, 0, 10)), light);
+  EXPECT_EQ(Hex(PixelAt(image, 79, 0)), dark);
+  EXPECT_EQ(Hex(PixelAt(image, 79, 10)), dark);
+  EXPECT_EQ(Hex(PixelAt(image, 10, 29)), dark);
+  EXPECT_EQ(Hex(PixelAt(image, 0, 29)), dark);
+  EXPECT_EQ(Hex(PixelAt(image, 1, 1)), Hex(kFace));
+}
+
+TEST_F(ButtonPaintTest, pressing_gives_a_sunken_edge_shadow_top_left) {
+  const wxImage image = Render(button_, CButtonST::ODS_SELECTED);
+  const std::string light = Hex(Sys(wxSYS_COLOUR_BTNHIGHLIGHT)), dark = Hex(Sys(wxSYS_COLOUR_BTNSHADOW));
+  EXPECT_EQ(Hex(PixelAt(image, 10, 0)), dark);
+  EXPECT_EQ(Hex(PixelAt(image, 0, 10)), dark);
+  EXPECT_EQ(Hex(PixelAt(image, 79, 10)), light);
+  EXPECT_EQ(Hex(PixelAt(image, 10, 29)), light);
+}
+
+TEST_F(ButtonPaintTest, pressing_moves_the_caption_one_pixel_right_and_down) {
+  const wxRect rest = BoxOf(Render(button_, 0), kText);
+  const wxRect pressed = BoxOf(Render(button_, CButtonST::ODS_SELECTED), kText);
+  ASSERT_FALSE(rest.IsEmpty());
+  EXPECT_EQ(pressed.GetPosition(), rest.GetPosition() + wxPoint(1, 1));
+  EXPECT_EQ(pressed.GetSize(), rest.GetSize());
+}
+
+TEST_F(ButtonPaintTest, a_disabled_caption_is_embossed) {
+  const wxImage image = Render(button_, CButtonST::ODS_DISABLED);
+  const wxRect light = BoxOf(image, Sys(wxSYS_COLOUR_BTNHIGHLIGHT));
+  const wxRect dark = BoxOf(image, Sys(wxSYS_COLOUR_BTNSHADOW));
+  ASSERT_FALSE(dark.IsEmpty());
+  ASSERT_FALSE(light.IsEmpty());
+  // The highlight copy sits one pixel down and right, under the shadow copy.
+  EXPECT_EQ(light.GetRight(), dark.GetRight() + 1);
+  EXPECT_EQ(light.GetBottom(), dark.GetBottom() + 1);
+  EXPECT_TRUE(BoxOf(image, kText).IsEmpty());
+}
+
+TEST_F(ButtonPaintTest, an_empty_caption_paints_only_the_face) {
+  button_->SetLabel("");
+  const wxImage image = Render(button_, 0);
+  EXPECT_TRUE(BoxOf(image, kText).IsEmpty());
+  EXPECT_EQ(Hex(PixelAt(image, 40, 15)), Hex(kFace));
+}
+
+// --- themed drawing through a stand-in module ---
+
+class ThemedButtonTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    helper_ = std::make_unique<CThemeHelperST>(STUB_THEME_FULL);
+    ASSERT_TRUE(helper_->IsLoaded());
+    stub_ = ::dlopen(STUB_THEME_FULL, RTLD_NOW | RTLD_NOLOAD);
+    button_ = new TestXPButton(frame_, 3666, "Convert", wxPoint(10, 10), wxSize(80, 30));
+    button_->AttachThemeHelper(helper_.get());
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    ::dlclose(stub_);
+    helper_.reset();
+  }
+  int& StubInt(const char* name) { return *static_cast<int*>(::dlsym(stub_, name)); }
+  int Calls(int entry) { return static_cast<int*>(::dlsym(stub_, "stub_calls"))[entry]; }
+
+  std::unique_ptr<CThemeHelperST> helper_;
+  void* stub_ = nullptr;
+  TestXPButton* button_ = nullptr;
+};
+
+struct ThemeStateCase {
+  const char* name;
+  bool is_default;
+  bool hovering;
+  unsigned item_state;
+  int expected;
+};
+
+void PrintTo(const ThemeStateCase& c, std::ostream* out) { *out << c.name; }
+
+class ThemeStateTest : public ThemedButtonTest, public ::testing::WithParamInterface<ThemeStateCase> {};
+
+TEST_P(ThemeStateTest, the_face_state_follows_disabled_pressed_hot_default_normal) {
+  const ThemeStateCase& c = GetParam();
+  button_->SetDefaultButton(c.is_default);
+  if (c.hovering) SendMouse(button_, wxEVT_MOTION, 5, 5);
+  Render(button_, c.item_state);
+  EXPECT_EQ(StubInt("stub_last_state"), c.expected);
+  EXPECT_EQ(Calls(0), 1) << "theme data opened once per face";
+  EXPECT_EQ(Calls(1), 1) << "and closed again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    xp_button, ThemeStateTest,
+    ::testing::Values(ThemeStateCase{"at_rest", false, false, 0, PBS_NORMAL},
+                      ThemeStateCase{"default_at_rest", true, false, 0, PBS_DEFAULTED},
+                      ThemeStateCase{"hovered_default", true, true, 0, PBS_HOT},
+                      ThemeStateCase{"pressed_while_hovered", false, true, CButtonST::ODS_SELECTED, PBS_PRESSED},
+                      ThemeStateCase{"disabled_default", true, false, CButtonST::ODS_DISABLED, PBS_DISABLED},
+                      ThemeStateCase{"focused_only", false, false, CButtonST::ODS_FOCUS, PBS_NORMAL}));
+
+TEST_F(ThemedButtonTest, themed_drawing_adds_no_edge_even_when_theme_data_cannot_be_opened) {
+  StubInt("stub_open_fails") = 1;
+  button_->SetStateColor(CButtonST::FaceHot, wxColour(250, 250, 250), false);
+  SendMouse(button_, wxEVT_MOTION, 5, 5);
+  const wxImage image = Render(button_, 0);
+  // Classic face, no edge: the edge looks only at IsAppThemed.
+  EXPECT_EQ(Hex(PixelAt(image, 10, 0)), "#FAFAFA");
+  EXPECT_EQ(Calls(2), 0);
+}
+
+TEST_F(ThemedButtonTest, an_unthemed_application_draws_classically) {
+  StubInt("stub_themed") = 0;
+  SendMouse(button_, wxEVT_MOTION, 5, 5);
+  const wxImage image = Render(button_, 0);
+  EXPECT_EQ(Hex(PixelAt(image, 10, 0)), Hex(Sys(wxSYS_COLOUR_BTNHIGHLIGHT)));
+  EXPECT_EQ(Calls(0), 0);
+  EXPECT_EQ(Calls(2), 0);
+}
+
+TEST_F(WindowTest, without_the_visual_styles_module_the_xp_button_draws_classically) {
+  CThemeHelperST missing("libkestrin_no_such_module.so");
+  auto* button = new TestXPButton(frame_, 3666, "Convert", wxPoint(10, 10), wxSize(80, 30));
+  button->AttachThemeHelper(&missing);
+  SendMouse(button, wxEVT_MOTION, 5, 5);
+  const wxImage image = Render(button, 0);
+  EXPECT_EQ(Hex(PixelAt(image, 10, 0)), Hex(Sys(wxSYS_COLOUR_BTNHIGHLIGHT)));
+  delete button;
+}
+
+}  // namespace

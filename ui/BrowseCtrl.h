@@ -1,0 +1,130 @@
+#pragma once
+
+#include <wx/control.h>
+#include <wx/textctrl.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "ui/file_chooser.h"
+#include "ui/theme_api.h"
+
+// An edit box holding a file's path with a small open-folder button at its
+// right end. The button, Enter in the box, or space on the control opens the
+// file chooser; the chosen path is then shown in the box, selected. The runs
+// read the path through GetPathName, GetFileDir and GetFileName.
+class CBrowseCtrl : public wxControl {
+ public:
+  // Style bits; this control always has BC_BTN_ICON, BC_ICO_FOLDER and
+  // BC_CTL_ALLOWEDIT.
+  enum : std::uint32_t {
+    BC_BTN_LEFT = 0x01,
+    BC_BTN_ICON = 0x02,
+    BC_BTN_FLAT = 0x04,
+    BC_ICO_FOLDER = 0x08,
+    BC_ICO_ARROWFOLDER = 0x10,
+    BC_ICO_EXPLORER = 0x20,
+    BC_CTL_ALLOWEDIT = 0x40,
+    BC_CTL_FOLDERSONLY = 0x80,
+  };
+  static constexpr int kEditId = 12345;
+  static constexpr int kTooltipId = 12346;
+  // The hover and focus timers of the polling design are replaced by enter,
+  // leave and focus events; their numbers stay reserved.
+  static constexpr int kHoverTimerId = 12347;
+  static constexpr int kFocusTimerId = 12348;
+  static constexpr int kGlyphSize = 16;
+  static constexpr int kButtonWidth = kGlyphSize + 11;
+
+  CBrowseCtrl();
+  CBrowseCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+              const wxSize& size = wxDefaultSize);
+  // Creates the window and builds the control in it.
+  bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+              const wxSize& size = wxDefaultSize);
+  ~CBrowseCtrl() override;
+
+  // The chooser the browse action runs; the toolkit's file dialog by default.
+  void SetFileChooser(std::unique_ptr<FileChooser> chooser) { m_chooser = std::move(chooser); }
+
+  // The box's text as the user left it after the last choice, or the chosen
+  // path when the box was not changed since; empty when there is neither.
+  wxString GetPathName() const;
+  // The folder of the full form of GetPathName (no trailing "/"); empty when
+  // the path cannot be expanded.
+  wxString GetFileDir() const;
+  // The last component of the full form of GetPathName; empty when the path
+  // cannot be expanded.
+  wxString GetFileName() const;
+
+  // Opens the chooser, then tells the parent with a wxEVT_BUTTON command
+  // carrying this control's id, whatever the outcome.
+  void DoBrowse();
+  // 1 when a file was chosen, 2 when cancelled or a chooser is already open.
+  int RunChooser();
+
+  // Paints the button area (frame and picture) onto any DC.
+  void PaintButton(wxDC& dc);
+  // Draws the 16x16 open-folder picture with its top-left pixel at `origin`.
+  static void DrawFolderGlyph(wxDC& dc, const wxPoint& origin, bool disabled);
+
+  bool Enable(bool enable = true) override;
+
+  wxTextCtrl* GetEditBox() const { return m_edit; }
+  const wxRect& GetButtonRect() const { return m_rcButton; }
+  const wxRect& GetGlyphRect() const { return m_rcGlyph; }
+  const wxRect& GetEditRect() const { return m_rcEdit; }
+  BOOL IsPressed() const { return m_bPressed; }
+  BOOL IsHover() const { return m_bHover; }
+  BOOL IsBusy() const { return m_bBusy; }
+
+ protected:
+  wxSize DoGetBestSize() const override;
+
+ private:
+  void BuildControl();
+  bool CreateEditBox();
+  void UpdateLayout(bool move_edit);
+  int ChooseFile();
+  void PaintFrame(wxDC& dc, const wxColour& face);
+  void PaintGlyph(wxDC& dc, const wxRect& rect, const wxColour& face);
+  void SelectAllText();
+  void RemoveSelection();
+  void EndHover();
+
+  void OnPaint(wxPaintEvent& event);
+  void OnLeftDown(wxMouseEvent& event);
+  void OnLeftUp(wxMouseEvent& event);
+  void OnMouseMove(wxMouseEvent& event);
+  void OnMouseLeave(wxMouseEvent& event);
+  void OnCaptureLost(wxMouseCaptureLostEvent& event);
+  void OnSetFocus(wxFocusEvent& event);
+  void OnSize(wxSizeEvent& event);
+  void OnKeyDown(wxKeyEvent& event);
+  void OnKeyUp(wxKeyEvent& event);
+  void OnEditChange(wxCommandEvent& event);
+  void OnEditKeyDown(wxKeyEvent& event);
+  void OnEditSetFocus(wxFocusEvent& event);
+  void OnEditKillFocus(wxFocusEvent& event);
+  void OnEditEnter(wxMouseEvent& event);
+
+  wxRect m_rcButton;
+  wxRect m_rcGlyph;
+  wxRect m_rcEdit;
+  wxTextCtrl* m_edit = nullptr;
+  BOOL m_bEditFocused = false;
+  std::uint32_t m_dwStyle = BC_BTN_ICON | BC_ICO_FOLDER | BC_CTL_ALLOWEDIT;
+  BOOL m_bPressed = false;
+  BOOL m_bHover = false;
+  wxString m_sTooltip = "Browse";
+  BOOL m_bBusy = false;
+  wxString m_sTitle;
+  BOOL m_bOpenFileDialog = true;
+  unsigned long m_dwOfnFlags = 0x00882002;
+  wxString m_sDefExt;
+  wxString m_sFilter = "All Files (*.*)|*.*";
+  wxString m_sChosen;
+  BOOL m_bTyped = true;
+  wxString m_sPath;
+  std::unique_ptr<FileChooser> m_chooser;
+};

@@ -1,0 +1,312 @@
+#include "ui/BtnST.h"
+
+#include <wx/app.h>
+#include <wx/brush.h>
+#include <wx/dcbuffer.h>
+#include <wx/settings.h>
+
+#include "ui/caption_layout.h"
+#include "ui/draw_3d_rect.h"
+
+namespace {
+
+wxColour Sys(wxSystemColour index) { return wxSystemSettings::GetColour(index); }
+
+ThemeRect ToThemeRect(const wxRect& r) { return ThemeRect{r.x, r.y, r.x + r.width, r.y + r.height}; }
+
+}  // namespace
+
+CButtonST::CButtonST() { Init(); }
+
+CButtonST::CButtonST(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
+                     const wxSize& size, long style) {
+  Init();
+  Create(parent, id, label, pos, size, style);
+}
+
+CButtonST::~CButtonST() = default;
+
+void CButtonST::Init() {
+  m_crColors[FaceHot] = Sys(wxSYS_COLOUR_BTNFACE);
+  m_crColors[TextHot] = Sys(wxSYS_COLOUR_BTNTEXT);
+  m_crColors[FaceNormal] = Sys(wxSYS_COLOUR_BTNFACE);
+  m_crColors[TextNormal] = Sys(wxSYS_COLOUR_BTNTEXT);
+  m_crColors[FaceFocused] = Sys(wxSYS_COLOUR_BTNFACE);
+  m_crColors[TextFocused] = Sys(wxSYS_COLOUR_BTNTEXT);
+}
+
+bool CButtonST::Create(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
+                       const wxSize& size, long style) {
+  if (!wxControl::Create(parent, id, pos, size, style | wxBORDER_NONE)) return false;
+  SetLabel(label);
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  SetInitialSize(size);
+  Bind(wxEVT_PAINT, &CButtonST::OnPaint, this);
+  Bind(wxEVT_MOTION, &CButtonST::OnMouseMove, this);
+  Bind(wxEVT_LEAVE_WINDOW, &CButtonST::OnMouseLeave, this);
+  Bind(wxEVT_LEFT_DOWN, &CButtonST::OnLeftDown, this);
+  // The second press of a double click is an ordinary press: a second click.
+  Bind(wxEVT_LEFT_DCLICK, &CButtonST::OnLeftDown, this);
+  Bind(wxEVT_LEFT_UP, &CButtonST::OnLeftUp, this);
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, &CButtonST::OnCaptureLost, this);
+  Bind(wxEVT_SET_FOCUS, &CButtonST::OnSetFocus, this);
+  Bind(wxEVT_KILL_FOCUS, &CButtonST::OnKillFocus, this);
+  Bind(wxEVT_KEY_DOWN, &CButtonST::OnKeyDown, this);
+  Bind(wxEVT_KEY_UP, &CButtonST::OnKeyUp, this);
+  return true;
+}
+
+wxSize CButtonST::DoGetBestSize() const {
+  wxClientDC dc(const_cast<CButtonST*>(this));
+  dc.SetFont(GetFont());
+  const wxSize text = dc.GetMultiLineTextExtent(GetLabel());
+  return wxSize(text.x + 24, text.y + 12);
+}
+
+int CButtonST::SetStateColor(unsigned char index, const wxColour& colour, BOOL repaint) {
+  if (index >= StateColors) return BTNST_INVALIDINDEX;
+  m_crColors[index] = colour;
+  if (repaint) Refresh();
+  return BTNST_OK;
+}
+
+wxColour CButtonST::GetStateColor(unsigned char index) const {
+  return index < StateColors ? m_crColors[index] : wxNullColour;
+}
+
+void CButtonST::SetDefaultButton(BOOL is_default, BOOL redraw) {
+  m_bIsDefault = is_default;
+  if (redraw) Refresh();
+}
+
+unsigned CButtonST::GetItemState() const {
+  unsigned state = 0;
+  if (m_bPushed) state |= ODS_SELECTED;
+  if (HasFocus()) state |= ODS_FOCUS;
+  if (!IsEnabled()) state |= ODS_DISABLED;
+  return state;
+}
+
+bool CButtonST::IsApplicationActive() const { return wxTheApp != nullptr && wxTheApp->IsActive(); }
+
+void CButtonST::DrawItem(wxDC& dc, const wxRect& rect, unsigned item_state) {
+  m_bIsPressed = (item_state & ODS_SELECTED) != 0;
+  m_bIsFocused = (item_state & ODS_FOCUS) != 0;
+  m_bIsDisabled = (item_state & ODS_DISABLED) != 0;
+  if (!dc.GetFont().IsOk()) dc.SetFont(GetFont());
+  UseCrispDrawing(dc);
+  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+
+  PaintFace(&dc, rect);
+  if (m_bIsPressed || m_bMouseOnButton) PaintEdge(&dc, rect);
+
+  const wxString title = GetLabel();
+  if (title.empty()) return;
+
+  wxRect caption = rect;
+  if (m_bIsPressed) caption.Offset(1, 1);
+  const CaptionLayout layout = LayoutCaption(dc, title, caption);
+
+  auto draw_text = [&](const wxRect& block) {
+    int y = block.y;
+    for (const wxString& line : layout.lines) {
+      const int width = dc.GetTextExtent(line).x;
+      dc.DrawText(line, block.x + CentringOffset(block.width, width), y);
+      y += layout.line_height;
+    }
+  };
+  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  if (m_bIsDisabled) {
+    dc.SetTextForeground(Sys(wxSYS_COLOUR_BTNHIGHLIGHT));
+    draw_text(wxRect(layout.block.GetPosition() + wxPoint(1, 1), layout.block.GetSize()));
+    dc.SetTextForeground(Sys(wxSYS_COLOUR_BTNSHADOW));
+    draw_text(layout.block);
+  } else {
+    dc.SetTextForeground(m_bMouseOnButton || m_bIsPressed ? m_crColors[TextHot] : m_crColors[TextNormal]);
+    draw_text(layout.block);
+  }
+}
+
+int CButtonST::PaintFace(wxDC* dc, const wxRect& rect) {
+  const wxColour& face = (m_bMouseOnButton || m_bIsPressed) ? m_crColors[FaceHot]
+                         : m_bIsFocused                     ? m_crColors[FaceFocused]
+                                                            : m_crColors[FaceNormal];
+  FillSolidRect(*dc, rect, face);
+  return 0;
+}
+
+int CButtonST::PaintEdge(wxDC* dc, const wxRect& rect) {
+  if (m_bIsPressed)
+    Draw3dRect(*dc, rect, Sys(wxSYS_COLOUR_BTNSHADOW), Sys(wxSYS_COLOUR_BTNHIGHLIGHT));
+  else
+    Draw3dRect(*dc, rect, Sys(wxSYS_COLOUR_BTNHIGHLIGHT), Sys(wxSYS_COLOUR_BTNSHADOW));
+  return 0;
+}
+
+void CButtonST::OnPaint(wxPaintEvent&) {
+  wxAutoBufferedPaintDC dc(this);
+  dc.SetFont(GetFont());
+  DrawItem(dc, GetClientRect(), GetItemState());
+}
+
+void CButtonST::EndHover() {
+  if (!m_bMouseOnButton) return;
+  m_bMouseOnButton = false;
+  Refresh();
+}
+
+void CButtonST::SetPushed(BOOL pushed) {
+  if (m_bPushed == pushed) return;
+  m_bPushed = pushed;
+  Refresh();
+}
+
+void CButtonST::Click() {
+  wxCommandEvent click(wxEVT_BUTTON, GetId());
+  click.SetEventObject(this);
+  ProcessWindowEvent(click);
+}
+
+void CButtonST::OnMouseMove(wxMouseEvent& event) {
+  const bool over = GetClientRect().Contains(event.GetPosition());
+  // While the mouse is held after a press on the button, it looks pushed
+  // only while the pointer is over it.
+  if (HasCapture()) SetPushed(over);
+
+  // A drag that enters the button from outside does not highlight it.
+  if (event.LeftIsDown() && !m_bMouseOnButton) return;
+  if (over && IsApplicationActive()) {
+    // Only the transition repaints; further moves inside cost nothing.
+    if (!m_bMouseOnButton) {
+      m_bMouseOnButton = true;
+      Refresh();
+    }
+  } else {
+    EndHover();
+  }
+}
+
+void CButtonST::OnMouseLeave(wxMouseEvent& event) {
+  event.Skip();
+  EndHover();
+}
+
+void CButtonST::OnLeftDown(wxMouseEvent&) {
+  if (!IsEnabled()) return;
+  if (!HasFocus()) SetFocus();
+  if (!HasCapture()) CaptureMouse();
+  SetPushed(true);
+}
+
+void CButtonST::OnLeftUp(wxMouseEvent& event) {
+  if (!HasCapture()) return;
+  ReleaseMouse();
+  const bool clicked = m_bPushed && GetClientRect().Contains(event.GetPosition());
+  SetPushed(false);
+  if (clicked) Click();
+}
+
+void CButtonST::OnCaptureLost(wxMouseCaptureLostEvent&) {
+  SetPushed(false);
+  EndHover();
+}
+
+void CButtonST::OnSetFocus(wxFocusEvent& event) {
+  event.Skip();
+  Refresh();
+}
+
+void CButtonST::OnKillFocus(wxFocusEvent& event) {
+  event.Skip();
+  if (m_bSpaceDown) {
+    m_bSpaceDown = false;
+    SetPushed(false);
+  }
+  Refresh();
+  EndHover();
+}
+
+void CButtonST::OnKeyDown(wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  if (key == WXK_SPACE) {
+    if (!m_bSpaceDown && !HasCapture()) {
+      m_bSpaceDown = true;
+      SetPushed(true);
+    }
+    return;
+  }
+  if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && m_bIsDefault) {
+    Click();
+    return;
+  }
+  event.Skip();
+}
+
+void CButtonST::OnKeyUp(wxKeyEvent& event) {
+  if (event.GetKeyCode() != WXK_SPACE) {
+    event.Skip();
+    return;
+  }
+  if (!m_bSpaceDown) return;
+  m_bSpaceDown = false;
+  const bool clicked = m_bPushed;
+  SetPushed(false);
+  if (clicked) Click();
+}
+
+bool CButtonST::Enable(bool enable) {
+  if (!wxControl::Enable(enable)) return false;
+  if (!enable) {
+    if (HasCapture()) ReleaseMouse();
+    m_bSpaceDown = false;
+    m_bPushed = false;
+    MoveFocusOn();
+    EndHover();
+  }
+  Refresh();
+  return true;
+}
+
+void CButtonST::MoveFocusOn() {
+  if (wxWindow* next = NextTabStop()) next->SetFocus();
+}
+
+wxWindow* CButtonST::NextTabStop() const {
+  wxWindow* parent = GetParent();
+  if (parent == nullptr) return nullptr;
+  const wxWindowList& children = parent->GetChildren();
+  auto self = children.Find(const_cast<CButtonST*>(this));
+  if (self == nullptr) return parent;
+  for (auto node = self->GetNext() ? self->GetNext() : children.GetFirst(); node != self;
+       node = node->GetNext() ? node->GetNext() : children.GetFirst()) {
+    wxWindow* candidate = node->GetData();
+    if (!candidate->IsTopLevel() && candidate->CanAcceptFocusFromKeyboard()) return candidate;
+  }
+  return parent;
+}
+
+CXPStyleButtonST::~CXPStyleButtonST() = default;
+
+int CXPStyleButtonST::ThemeState() const {
+  int state = PBS_NORMAL;
+  if (m_bIsDefault) state = PBS_DEFAULTED;
+  if (m_bMouseOnButton) state = PBS_HOT;
+  if (m_bIsPressed) state = PBS_PRESSED;
+  if (m_bIsDisabled) state = PBS_DISABLED;
+  return state;
+}
+
+int CXPStyleButtonST::PaintFace(wxDC* dc, const wxRect& rect) {
+  if (m_pTheme == nullptr || !m_pTheme->IsAppThemed()) return CButtonST::PaintFace(dc, rect);
+  HTHEME theme = m_pTheme->OpenThemeData(static_cast<wxWindow*>(this), u"BUTTON");
+  if (theme == nullptr) return CButtonST::PaintFace(dc, rect);
+  const ThemeRect area = ToThemeRect(rect);
+  m_pTheme->DrawThemeBackground(theme, dc, BP_PUSHBUTTON, ThemeState(), &area, nullptr);
+  m_pTheme->CloseThemeData(theme);
+  return 0;
+}
+
+int CXPStyleButtonST::PaintEdge(wxDC* dc, const wxRect& rect) {
+  if (m_pTheme != nullptr && m_pTheme->IsAppThemed()) return 0;
+  return CButtonST::PaintEdge(dc, rect);
+}

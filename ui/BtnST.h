@@ -1,0 +1,115 @@
+#pragma once
+
+#include <wx/colour.h>
+#include <wx/control.h>
+#include <wx/dc.h>
+
+#include "ui/ThemeHelperST.h"
+
+// A flat, self-painted push button: only face and caption at rest, a raised
+// one-pixel edge while hovered, a sunken edge and a caption moved one pixel
+// right and down while pressed, an embossed caption when disabled. A click
+// sends the ordinary wxEVT_BUTTON command event.
+class CButtonST : public wxControl {
+ public:
+  // Indices of the state colours.
+  enum { FaceHot = 0, TextHot = 1, FaceNormal = 2, TextNormal = 3, FaceFocused = 4, TextFocused = 5, StateColors = 6 };
+  // Answers of SetStateColor.
+  enum { BTNST_OK = 0, BTNST_INVALIDINDEX = 3 };
+  // Item state bits given to DrawItem.
+  enum : unsigned { ODS_SELECTED = 0x0001, ODS_DISABLED = 0x0004, ODS_FOCUS = 0x0010 };
+
+  // The state colours are the system colours of this moment.
+  CButtonST();
+  CButtonST(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos = wxDefaultPosition,
+            const wxSize& size = wxDefaultSize, long style = 0);
+  bool Create(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos = wxDefaultPosition,
+              const wxSize& size = wxDefaultSize, long style = 0);
+  ~CButtonST() override;
+
+  // Stores a state colour; 3 for an index of 6 or more (nothing stored, no
+  // repaint), else 0.
+  int SetStateColor(unsigned char index, const wxColour& colour, BOOL repaint = true);
+  wxColour GetStateColor(unsigned char index) const;
+
+  // Makes this the dialog's default push button, or not: Enter then clicks it
+  // while it has the focus, and the themed face shows the default state.
+  void SetDefaultButton(BOOL is_default, BOOL redraw = true);
+  BOOL IsDefaultButton() const { return m_bIsDefault; }
+  BOOL IsHovering() const { return m_bMouseOnButton; }
+  // The button is pushed in (mouse held over it, or space held).
+  BOOL IsPushed() const { return m_bPushed; }
+
+  // The item state (ODS_ bits) the button would be painted with now.
+  unsigned GetItemState() const;
+  // Paints the whole button onto any DC: face, edge when pressed or hovered,
+  // and caption in the DC's font (the button's font when the DC has none).
+  void DrawItem(wxDC& dc, const wxRect& rect, unsigned item_state);
+
+  // Face and edge painting; each returns 0.
+  virtual int PaintFace(wxDC* dc, const wxRect& rect);
+  virtual int PaintEdge(wxDC* dc, const wxRect& rect);
+
+  // Disabling moves the focus on to the next tab stop, or to the parent.
+  bool Enable(bool enable = true) override;
+
+ protected:
+  wxSize DoGetBestSize() const override;
+  // Whether the application has an active window; no highlight without one.
+  virtual bool IsApplicationActive() const;
+  void EndHover();
+  // The window that takes the focus when this button is disabled: the next
+  // tab stop after it among its siblings, wrapping around, else the parent.
+  wxWindow* NextTabStop() const;
+
+  // Item state of the last DrawItem.
+  BOOL m_bIsPressed = false;
+  BOOL m_bIsFocused = false;
+  BOOL m_bIsDisabled = false;
+  // Lives between paints.
+  BOOL m_bIsDefault = false;
+  BOOL m_bMouseOnButton = false;
+
+ private:
+  void Init();
+  void Click();
+  void SetPushed(BOOL pushed);
+  void MoveFocusOn();
+
+  void OnPaint(wxPaintEvent& event);
+  void OnMouseMove(wxMouseEvent& event);
+  void OnMouseLeave(wxMouseEvent& event);
+  void OnLeftDown(wxMouseEvent& event);
+  void OnLeftUp(wxMouseEvent& event);
+  void OnCaptureLost(wxMouseCaptureLostEvent& event);
+  void OnSetFocus(wxFocusEvent& event);
+  void OnKillFocus(wxFocusEvent& event);
+  void OnKeyDown(wxKeyEvent& event);
+  void OnKeyUp(wxKeyEvent& event);
+
+  wxColour m_crColors[StateColors];
+  // The button's own push state, the source of ODS_SELECTED.
+  BOOL m_bPushed = false;
+  BOOL m_bSpaceDown = false;
+};
+
+// A CButtonST whose face is drawn by the visual-styles module through a
+// CThemeHelperST when one is attached and themed; classic otherwise.
+class CXPStyleButtonST : public CButtonST {
+ public:
+  using CButtonST::CButtonST;
+  ~CXPStyleButtonST() override;
+
+  // The helper is not owned and must outlive the button; null means classic.
+  void AttachThemeHelper(CThemeHelperST* theme_helper) { m_pTheme = theme_helper; }
+
+  int PaintFace(wxDC* dc, const wxRect& rect) override;
+  int PaintEdge(wxDC* dc, const wxRect& rect) override;
+
+  // The push-button state the themed face is drawn in, from the item state
+  // and the default and hover flags (disabled, pressed, hot, default, normal).
+  int ThemeState() const;
+
+ private:
+  CThemeHelperST* m_pTheme = nullptr;
+};

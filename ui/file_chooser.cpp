@@ -1,0 +1,35 @@
+#include "ui/file_chooser.h"
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+
+namespace {
+
+constexpr unsigned long kOverwritePrompt = 0x2;
+constexpr unsigned long kFileMustExist = 0x1000;
+
+class DialogFileChooser : public FileChooser {
+ public:
+  std::optional<wxString> Choose(const FileChooserRequest& request) override {
+    long style = request.open ? wxFD_OPEN : wxFD_SAVE;
+    if (!request.open && (request.flags & kOverwritePrompt) != 0) style |= wxFD_OVERWRITE_PROMPT;
+    if (request.open && (request.flags & kFileMustExist) != 0) style |= wxFD_FILE_MUST_EXIST;
+    // Opens in the folder of the current path with its name filled in.
+    wxString folder, name;
+    if (!request.initial_path.empty()) {
+      const wxFileName initial(request.initial_path);
+      folder = initial.GetPath();
+      name = initial.GetFullName();
+    }
+    wxFileDialog dialog(request.owner, request.title, folder, name, request.filter, style);
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    wxString path = dialog.GetPath();
+    if (!request.default_extension.empty() && wxFileName(path).GetExt().empty())
+      path += "." + request.default_extension;
+    return path;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<FileChooser> MakeDialogFileChooser() { return std::make_unique<DialogFileChooser>(); }
