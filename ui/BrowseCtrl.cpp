@@ -61,6 +61,8 @@ bool CBrowseCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
   Bind(wxEVT_LEFT_DCLICK, &CBrowseCtrl::OnLeftDown, this);
   Bind(wxEVT_LEFT_UP, &CBrowseCtrl::OnLeftUp, this);
   Bind(wxEVT_MOTION, &CBrowseCtrl::OnMouseMove, this);
+  // A pointer that jumps onto the button may bring no move of its own.
+  Bind(wxEVT_ENTER_WINDOW, &CBrowseCtrl::OnMouseMove, this);
   Bind(wxEVT_LEAVE_WINDOW, &CBrowseCtrl::OnMouseLeave, this);
   Bind(wxEVT_MOUSE_CAPTURE_LOST, &CBrowseCtrl::OnCaptureLost, this);
   Bind(wxEVT_SET_FOCUS, &CBrowseCtrl::OnSetFocus, this);
@@ -208,8 +210,9 @@ void CBrowseCtrl::DrawFolderGlyph(wxDC& dc, const wxPoint& origin, bool disabled
 
 void CBrowseCtrl::OnLeftDown(wxMouseEvent& event) {
   if (!IsEnabled()) return;
-  // A click gives the control the focus, as a push button takes it.
-  if (!HasFocus() && (m_edit == nullptr || !m_edit->HasFocus())) SetFocus();
+  // A click gives the control the focus, as a push button takes it; coming
+  // from the box it stays on the control, so space then acts on the button.
+  if (!HasFocus()) SetFocus();
   if (m_rcButton.Contains(event.GetPosition())) {
     RemoveSelection();
     if (!HasCapture()) CaptureMouse();

@@ -43,6 +43,9 @@ bool CButtonST::Create(wxWindow* parent, wxWindowID id, const wxString& label, c
   SetInitialSize(size);
   Bind(wxEVT_PAINT, &CButtonST::OnPaint, this);
   Bind(wxEVT_MOTION, &CButtonST::OnMouseMove, this);
+  // Entering is tracked like a move: a pointer that jumps onto the button
+  // may bring no move of its own.
+  Bind(wxEVT_ENTER_WINDOW, &CButtonST::OnMouseMove, this);
   Bind(wxEVT_LEAVE_WINDOW, &CButtonST::OnMouseLeave, this);
   Bind(wxEVT_LEFT_DOWN, &CButtonST::OnLeftDown, this);
   // The second press of a double click is an ordinary press: a second click.

@@ -28,7 +28,7 @@ class DemoDialog : public wxDialog {
     run->AttachThemeHelper(&m_theme);
     run->SetDefaultButton(true);
     auto* convert = new CXPStyleButtonST(this, 3666, "Convert", wxDefaultPosition, wxSize(110, 34));
-    auto* hovered = new CButtonST(this, wxID_ANY, "Classic, hovered look", wxDefaultPosition, wxSize(110, 34));
+    auto* hovered = new CButtonST(this, wxID_ANY, "Classic, wrapped caption", wxDefaultPosition, wxSize(110, 34));
     auto* off = new CButtonST(this, wxID_ANY, "Disabled", wxDefaultPosition, wxSize(110, 34));
     off->Disable();
     row->Add(run, 0, wxRIGHT, 10);

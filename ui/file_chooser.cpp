@@ -2,11 +2,21 @@
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/arrstr.h>
 
 namespace {
 
 constexpr unsigned long kOverwritePrompt = 0x2;
 constexpr unsigned long kFileMustExist = 0x1000;
+
+// "*.*" matches only names with a dot in the GTK chooser; "All Files" must
+// also show files without an extension, so those patterns become "*".
+wxString GtkWildcard(const wxString& filter) {
+  wxArrayString parts = wxSplit(filter, '|', '\0');
+  for (std::size_t i = 1; i < parts.size(); i += 2)
+    if (parts[i] == "*.*") parts[i] = "*";
+  return wxJoin(parts, '|', '\0');
+}
 
 class DialogFileChooser : public FileChooser {
  public:
@@ -21,7 +31,7 @@ class DialogFileChooser : public FileChooser {
       folder = initial.GetPath();
       name = initial.GetFullName();
     }
-    wxFileDialog dialog(request.owner, request.title, folder, name, request.filter, style);
+    wxFileDialog dialog(request.owner, request.title, folder, name, GtkWildcard(request.filter), style);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     wxString path = dialog.GetPath();
     if (!request.default_extension.empty() && wxFileName(path).GetExt().empty())

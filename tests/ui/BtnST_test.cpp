@@ -20,7 +20,13 @@ class Testable : public Base {
  public:
   using Base::Base;
   bool active = true;
+  int refreshes = 0;
   using Base::NextTabStop;
+
+  void Refresh(bool erase = true, const wxRect* rect = nullptr) override {
+    ++refreshes;
+    Base::Refresh(erase, rect);
+  }
 
  protected:
   bool IsApplicationActive() const override { return active; }
@@ -50,6 +56,7 @@ TEST_F(ButtonTest, set_state_color_refuses_indices_from_six) {
   const wxColour before = button_->GetStateColor(CButtonST::TextHot);
   EXPECT_EQ(button_->SetStateColor(6, *wxWHITE, true), CButtonST::BTNST_INVALIDINDEX);
   EXPECT_EQ(button_->SetStateColor(255, *wxWHITE, true), CButtonST::BTNST_INVALIDINDEX);
+  EXPECT_EQ(button_->refreshes, 0);
   EXPECT_EQ(button_->SetStateColor(CButtonST::TextFocused, *wxRED, false), CButtonST::BTNST_OK);
   EXPECT_EQ(button_->GetStateColor(CButtonST::TextFocused), *wxRED);
   EXPECT_EQ(button_->GetStateColor(CButtonST::TextHot), before);
@@ -64,10 +71,15 @@ TEST_F(ButtonTest, the_state_colours_start_as_the_system_colours) {
 TEST_F(ButtonTest, hover_starts_over_the_button_and_ends_when_the_pointer_leaves) {
   Move(5, 5);
   EXPECT_TRUE(button_->IsHovering());
+  EXPECT_EQ(button_->refreshes, 1);
+  // Moves within the hovered button repaint nothing.
   Move(6, 6);
+  Move(40, 20);
   EXPECT_TRUE(button_->IsHovering());
+  EXPECT_EQ(button_->refreshes, 1);
   Move(200, 5);
   EXPECT_FALSE(button_->IsHovering());
+  EXPECT_EQ(button_->refreshes, 2);
   Move(5, 5);
   SendMouse(button_, wxEVT_LEAVE_WINDOW, 90, 5);
   EXPECT_FALSE(button_->IsHovering());

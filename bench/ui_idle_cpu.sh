@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Shows that an idle window of Kestrin's controls uses no measurable CPU:
+# starts the controls demo on a private Xvfb display, lets it settle, then
+# reads its CPU time (utime + stime from /proc/PID/stat) before and after an
+# idle interval. Optionally saves a screenshot of the screen.
+#   bench/ui_idle_cpu.sh [build-dir] [seconds] [screenshot.png]
+set -euo pipefail
+build=${1:-build/dev}
+seconds=${2:-10}
+shot=${3:-}
+demo="$build/bin/kestrin-controls-demo"
+[ -x "$demo" ] || { echo "ui_idle_cpu: no $demo (build first)" >&2; exit 1; }
+
+inner=$(mktemp)
+trap 'rm -f "$inner"' EXIT
+cat >"$inner" <<'INNER'
+set -euo pipefail
+demo=$1 seconds=$2 shot=$3
+"$demo" &
+pid=$!
+sleep 3
+ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+hz=$(getconf CLK_TCK)
+before=$(ticks)
+start=$(date +%s.%N)
+sleep "$seconds"
+after=$(ticks)
+end=$(date +%s.%N)
+[ -n "$shot" ] && import -window root "$shot"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+awk -v b="$before" -v a="$after" -v hz="$hz" -v s="$start" -v e="$end" 'BEGIN {
+  cpu = (a - b) / hz; wall = e - s;
+  printf "idle CPU of the controls demo: %.2f s of CPU in %.1f s (%.2f%%), %d clock ticks of 1/%d s\n",
+         cpu, wall, 100 * cpu / wall, a - b, hz }'
+INNER
+xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash "$inner" "$demo" "$seconds" "$shot"
