@@ -33,6 +33,7 @@ bool FullPath(const std::string& path, std::string& full) {
   }
   const bool trailing_separator = !path.empty() && path.back() == '/';
 
+  // Not full = "/": GCC 12 at -O3 warns falsely (-Wrestrict) on that assignment.
   full.assign(1, '/');
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (i > 0) full += '/';

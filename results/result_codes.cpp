@@ -28,8 +28,6 @@ const std::array<ResultCode, 9> kResultCodes = {{
     {"8: TIN and Name combination matches IRS SSN and EIN records.", ResultFill::kYellow},
 }};
 
-bool IsMatch(int result_code) {
-  return result_code == 0 || (result_code >= 6 && result_code <= 8);
-}
+bool IsMatch(int result_code) { return result_code == 0 || (result_code >= 6 && result_code <= 8); }
 
 }  // namespace kestrin

@@ -3,6 +3,7 @@
 #include <xlsxwriter.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,6 +20,8 @@ constexpr lxw_color_t kWhite = 0xFFFFFF;
 constexpr lxw_color_t kRed = 0xFF0000;
 constexpr lxw_color_t kBrightGreen = 0x00FF00;
 constexpr lxw_color_t kYellow = 0xFFFF00;
+
+constexpr std::size_t kScratchBufferBytes = 1 << 20;
 
 // The last row a sheet has (zero-based), as Excel and the library count.
 constexpr std::uint32_t kLastRow = 1048575;
@@ -94,8 +97,16 @@ std::variant<ResultsWorkbook, Failure> ResultsWorkbook::Create(const std::string
   }
 
   ResultsWorkbook built(workbook, sheet, formats, reported_path);
+  // Nothing has been written to the sheet's temporary file yet, so it can
+  // still get a larger buffer: a few large writes instead of one per 4 KiB
+  // of rows. The buffer lives as long as the workbook, which closes the file.
+  if (sheet->optimize_tmpfile != nullptr) {
+    built.scratch_buffer_ = std::make_unique<char[]>(kScratchBufferBytes);
+    std::setvbuf(sheet->optimize_tmpfile, built.scratch_buffer_.get(), _IOFBF, kScratchBufferBytes);
+  }
   for (lxw_col_t column = 0; column < kColumnWidths.size(); ++column) {
-    const lxw_error error = worksheet_set_column(sheet, column, column, kColumnWidths[column], nullptr);
+    const lxw_error error =
+        worksheet_set_column(sheet, column, column, kColumnWidths[column], nullptr);
     if (error != LXW_NO_ERROR) return built.LibraryFailure(error);
   }
   for (std::uint16_t column = 0; column < kHeader.size(); ++column) {
@@ -106,14 +117,18 @@ std::variant<ResultsWorkbook, Failure> ResultsWorkbook::Create(const std::string
 
 ResultsWorkbook::ResultsWorkbook(lxw_workbook* workbook, lxw_worksheet* sheet, Formats formats,
                                  std::string reported_path)
-    : workbook_(workbook), sheet_(sheet), formats_(formats), reported_path_(std::move(reported_path)) {}
+    : workbook_(workbook),
+      sheet_(sheet),
+      formats_(formats),
+      reported_path_(std::move(reported_path)) {}
 
 ResultsWorkbook::ResultsWorkbook(ResultsWorkbook&& other) noexcept
     : workbook_(other.workbook_),
       sheet_(other.sheet_),
       formats_(other.formats_),
       reported_path_(std::move(other.reported_path_)),
-      next_row_(other.next_row_) {
+      next_row_(other.next_row_),
+      scratch_buffer_(std::move(other.scratch_buffer_)) {
   other.workbook_ = nullptr;
   other.sheet_ = nullptr;
 }

@@ -64,6 +64,7 @@ class ResultsWorkbook {
   Formats formats_;
   std::string reported_path_;
   std::uint32_t next_row_ = 1;
+  std::unique_ptr<char[]> scratch_buffer_;  // the sheet's temporary file's buffer
 };
 
 }  // namespace kestrin

@@ -43,18 +43,18 @@ TEST_P(LineReaderTest, splits_at_line_feeds) {
 
 INSTANTIATE_TEST_SUITE_P(
     line_reader, LineReaderTest,
-    ::testing::Values(
-        LinesCase{"empty file", "", {}},
-        LinesCase{"one line feed", "\n", {""}},
-        LinesCase{"final line feed gives no extra line", "a\nb\n", {"a", "b"}},
-        LinesCase{"last line without line feed", "a\nb", {"a", "b"}},
-        LinesCase{"CR LF", "a\r\n\r\nb\r\n", {"a", "", "b"}},
-        LinesCase{"CR at the end of the file", "a\r\nb\r", {"a", "b"}},
-        LinesCase{"CR inside a line stays", "a\rb\r\r\n", {"a\rb\r"}},
-        LinesCase{"line longer than a chunk", std::string(200000, 'x') + "\r\nend",
-                  {std::string(200000, 'x'), "end"}},
-        LinesCase{"CR LF split across chunks", std::string(65535, 'y') + "\r\nz",
-                  {std::string(65535, 'y'), "z"}}));
+    ::testing::Values(LinesCase{"empty file", "", {}}, LinesCase{"one line feed", "\n", {""}},
+                      LinesCase{"final line feed gives no extra line", "a\nb\n", {"a", "b"}},
+                      LinesCase{"last line without line feed", "a\nb", {"a", "b"}},
+                      LinesCase{"CR LF", "a\r\n\r\nb\r\n", {"a", "", "b"}},
+                      LinesCase{"CR at the end of the file", "a\r\nb\r", {"a", "b"}},
+                      LinesCase{"CR inside a line stays", "a\rb\r\r\n", {"a\rb\r"}},
+                      LinesCase{"line longer than a chunk",
+                                std::string(200000, 'x') + "\r\nend",
+                                {std::string(200000, 'x'), "end"}},
+                      LinesCase{"CR LF split across chunks",
+                                std::string(65535, 'y') + "\r\nz",
+                                {std::string(65535, 'y'), "z"}}));
 
 TEST(line_reader, a_read_error_part_way_names_the_file) {
   TempFolder folder;

@@ -37,14 +37,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Exactly two ";": no third, so no name and the whole line as code.
         ResultLineCase{"1;101010101;ACME", "1", "101010101", "", "1;101010101;ACME"},
         // Exactly one ";": the third search finds it again.
-        ResultLineCase{"ACME;0", "A", "", "ACME", "0"},
-        ResultLineCase{";5", ";", "", "", "5"},
+        ResultLineCase{"ACME;0", "A", "", "ACME", "0"}, ResultLineCase{";5", ";", "", "", "5"},
         ResultLineCase{"7;", "7", "", "7", ""},
         // No ";" at all: the whole line is the code.
-        ResultLineCase{"4", "4", "", "", "4"},
-        ResultLineCase{"", "", "", "", ""},
-        ResultLineCase{";;;", ";", "", "", ""},
-        ResultLineCase{"1;;;0", "1", "", "", "0"},
+        ResultLineCase{"4", "4", "", "", "4"}, ResultLineCase{"", "", "", "", ""},
+        ResultLineCase{";;;", ";", "", "", ""}, ResultLineCase{"1;;;0", "1", "", "", "0"},
         ResultLineCase{"1;101010101;;0 ", "1", "101010101", "", "0 "},
         // The name keeps its blanks; the TIN rule ignores a ";" at position 0.
         ResultLineCase{";101010101; A B ;2", ";", " A B ", " A B ", "2"}));

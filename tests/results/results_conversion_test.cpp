@@ -21,8 +21,10 @@ namespace {
 bool g_no_workbook = false;
 bool g_no_sheet = false;
 }  // namespace
-extern "C" lxw_workbook* __real_workbook_new_opt(const char* filename, lxw_workbook_options* options);
-extern "C" lxw_workbook* __wrap_workbook_new_opt(const char* filename, lxw_workbook_options* options) {
+extern "C" lxw_workbook* __real_workbook_new_opt(const char* filename,
+                                                 lxw_workbook_options* options);
+extern "C" lxw_workbook* __wrap_workbook_new_opt(const char* filename,
+                                                 lxw_workbook_options* options) {
   return g_no_workbook ? nullptr : __real_workbook_new_opt(filename, options);
 }
 extern "C" lxw_worksheet* __real_workbook_add_worksheet(lxw_workbook* workbook, const char* name);
@@ -52,7 +54,8 @@ const std::string D0 = "0: TIN and Name combination matches IRS records.";
 const std::string D1 = "1: TIN was missing or TIN not 9-digit numeric.";
 const std::string D2 = "2: TIN entered is not currently issued.";
 const std::string D3 = "3: TIN and Name combination does not match IRS records.";
-const std::string D4 = "4: Invalid TIN Matching request (i.e., contains alphas, special characters)";
+const std::string D4 =
+    "4: Invalid TIN Matching request (i.e., contains alphas, special characters)";
 const std::string D5 = "5: Duplicate TIN Matching request.";
 const std::string D6 = "6: TIN and Name combination matches IRS SSN records.";
 const std::string D7 = "7: TIN and Name combination matches IRS EIN records.";
@@ -93,7 +96,8 @@ TEST_P(WorkbookTest, openpyxl_reads_the_expected_cells) {
   TempFolder folder;
   WriteBytes(folder / "results.txt", c.results);
   const Outcome run = Convert(folder / "results.txt");
-  ASSERT_EQ(run.sink.messages, (Lines{"File is ready."})) << ::testing::PrintToString(run.sink.errors);
+  ASSERT_EQ(run.sink.messages, (Lines{"File is ready."}))
+      << ::testing::PrintToString(run.sink.errors);
   EXPECT_EQ(CheckWorkbook(folder / kWorkbook, c.rows), "");
   // The library's temporary files and ours are gone.
   EXPECT_EQ(folder.Entries(), (Lines{kWorkbook, "results.txt"}));
@@ -109,11 +113,18 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"EIN", "101010101", "ACME SUPPLY", D0},
                       {"SSN", "202020202", "JANE ROE", D3},
                       {"UNKNOWN", "303030303", "ANY CO", D7}}},
-        WorkbookCase{"every result code with its fill",
-                     "1;1;A;0\n1;1;A;1\n1;1;A;2\n1;1;A;3\n1;1;A;4\n1;1;A;5\n1;1;A;6\n1;1;A;7\n1;1;A;8\n",
-                     {{"EIN", "1", "A", D0}, {"EIN", "1", "A", D1}, {"EIN", "1", "A", D2},
-                      {"EIN", "1", "A", D3}, {"EIN", "1", "A", D4}, {"EIN", "1", "A", D5},
-                      {"EIN", "1", "A", D6}, {"EIN", "1", "A", D7}, {"EIN", "1", "A", D8}}},
+        WorkbookCase{
+            "every result code with its fill",
+            "1;1;A;0\n1;1;A;1\n1;1;A;2\n1;1;A;3\n1;1;A;4\n1;1;A;5\n1;1;A;6\n1;1;A;7\n1;1;A;8\n",
+            {{"EIN", "1", "A", D0},
+             {"EIN", "1", "A", D1},
+             {"EIN", "1", "A", D2},
+             {"EIN", "1", "A", D3},
+             {"EIN", "1", "A", D4},
+             {"EIN", "1", "A", D5},
+             {"EIN", "1", "A", D6},
+             {"EIN", "1", "A", D7},
+             {"EIN", "1", "A", D8}}},
         WorkbookCase{"codes and types outside the tables leave their cells out",
                      "1;101010101;A;9\n1;101010101;B;10\n1;101010101;C;0 \n1;101010101;D;0;\n"
                      "4;101010101;E;0\nA;101010101;F;0\n 1;101010101;G;0\n1;101010101;H;\n",
@@ -132,15 +143,15 @@ INSTANTIATE_TEST_SUITE_P(
                       {"SSN", "", "", D2},
                       {kNo, "", "", D0},
                       {kNo, "", "", kNo}}},
-        WorkbookCase{"an empty line keeps its row",
-                     "1;101010101;A;0\n\n2;202020202;B;1\n",
-                     {{"EIN", "101010101", "A", D0},
-                      {kNo, "", "", kNo},
-                      {"SSN", "202020202", "B", D1}}},
+        WorkbookCase{
+            "an empty line keeps its row",
+            "1;101010101;A;0\n\n2;202020202;B;1\n",
+            {{"EIN", "101010101", "A", D0}, {kNo, "", "", kNo}, {"SSN", "202020202", "B", D1}}},
         WorkbookCase{"an empty results file gives the header alone", "", {}},
         WorkbookCase{"a lone line feed is one empty line", "\n", {{kNo, "", "", kNo}}},
         WorkbookCase{"CR LF, a last line without LF and a byte-order mark",
-                     "\xEF\xBB\xBF" "1;101010101;A;0\r\n2;202020202;B;6\r\n3;303030303;C;8",
+                     "\xEF\xBB\xBF"
+                     "1;101010101;A;0\r\n2;202020202;B;6\r\n3;303030303;C;8",
                      {{"EIN", "101010101", "A", D0},
                       {"SSN", "202020202", "B", D6},
                       {"UNKNOWN", "303030303", "C", D8}}},
@@ -155,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {"SSN", "101010101", "M\xC3\xBCLLER \xE2\x82\xAC", D0}}},
         // openpyxl shows the workbook's own _xHHHH_ spelling; Excel decodes it.
         WorkbookCase{"characters XML forbids are escaped or replaced",
-                     "1;1\x01\x1F;A\x07" "B\rC;0\n1;NUL\0X;_x0041_;0\n"s,
+                     "1;1\x01\x1F;A\x07"
+                     "B\rC;0\n1;NUL\0X;_x0041_;0\n"s,
                      {{"EIN", "1_x0001__x001F_", "A_x0007_B_x000D_C", D0},
                       {"EIN", "NUL\xEF\xBF\xBDX", "_x005F_x0041_", D0}}},
         WorkbookCase{"texts over the cell limit are cut to it",
@@ -167,9 +179,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "garbage line\r\n"
                      "3;303030303;TAB\tBELL\x07;7\r\n"
                      "\r\n"
-                     "1;404040404;" + kLongName + ";6\r\n"
-                     "1;505050505;=HYPERLINK(\"x\");5;extra\r\n"
-                     "9;12;NUL\0HERE;8\r\n"s,
+                     "1;404040404;" +
+                         kLongName +
+                         ";6\r\n"
+                         "1;505050505;=HYPERLINK(\"x\");5;extra\r\n"
+                         "9;12;NUL\0HERE;8\r\n"s,
                      {{"EIN", "101010101", "ACME SUPPLY", D0},
                       {"SSN", "202020202", "O\xE2\x80\x99NEIL \xC3\x89LISE", D3},
                       {kNo, "", "", kNo},
@@ -188,7 +202,7 @@ TEST(results_conversion, a_line_of_any_length_is_read_whole) {
   EXPECT_EQ(run.summary.lines, 2u);
   EXPECT_EQ(run.summary.lines_by_code[3], 1u);
   EXPECT_EQ(CheckWorkbook(folder / kWorkbook, {{"EIN", "101010101", std::string(32767, 'N'), D3},
-                                              {"SSN", "2", "B", D0}}),
+                                               {"SSN", "2", "B", D0}}),
             "");
 }
 
@@ -249,21 +263,21 @@ TEST_P(UnreadableResultsTest, names_the_file_and_the_reason_and_writes_nothing) 
 
 INSTANTIATE_TEST_SUITE_P(
     results_conversion, UnreadableResultsTest,
-    ::testing::Values(
-        UnreadableCase{"missing", [](const TempFolder& f) { return f / "missing.txt"; },
-                       "No such file or directory"},
-        UnreadableCase{"a folder",
-                       [](const TempFolder& f) {
-                         ::mkdir((f / "results").c_str(), 0755);
-                         return f / "results";
-                       },
-                       "Is a directory"},
-        UnreadableCase{"a fifo",
-                       [](const TempFolder& f) {
-                         ::mkfifo((f / "pipe.txt").c_str(), 0644);
-                         return f / "pipe.txt";
-                       },
-                       "not a regular file"}));
+    ::testing::Values(UnreadableCase{"missing",
+                                     [](const TempFolder& f) { return f / "missing.txt"; },
+                                     "No such file or directory"},
+                      UnreadableCase{"a folder",
+                                     [](const TempFolder& f) {
+                                       ::mkdir((f / "results").c_str(), 0755);
+                                       return f / "results";
+                                     },
+                                     "Is a directory"},
+                      UnreadableCase{"a fifo",
+                                     [](const TempFolder& f) {
+                                       ::mkfifo((f / "pipe.txt").c_str(), 0644);
+                                       return f / "pipe.txt";
+                                     },
+                                     "not a regular file"}));
 
 TEST(results_conversion, a_read_error_part_way_is_told_and_the_earlier_workbook_survives) {
   TempFolder folder;
@@ -315,7 +329,8 @@ INSTANTIATE_TEST_SUITE_P(
         SaveFaultCase{"permission refused", FailingFileSystem::Call::kOpen, 2, EACCES},
         SaveFaultCase{"close of the temporary file", FailingFileSystem::Call::kClose, 1, EIO},
         SaveFaultCase{"disk full at the sync", FailingFileSystem::Call::kFsync, 1, ENOSPC},
-        SaveFaultCase{"workbook locked at the rename", FailingFileSystem::Call::kRename, 1, EBUSY}));
+        SaveFaultCase{"workbook locked at the rename", FailingFileSystem::Call::kRename, 1,
+                      EBUSY}));
 
 // Hands the library a temporary file that is really /dev/full, so that every
 // write of its save fails as on a full disk.

@@ -58,7 +58,8 @@ std::string CheckWorkbook(const std::string& workbook, const std::vector<SheetRo
     output.append(buffer, got);
   }
   const int status = ::pclose(pipe);
-  if (status != 0 && output.empty()) return "the checker failed with status " + std::to_string(status);
+  if (status != 0 && output.empty())
+    return "the checker failed with status " + std::to_string(status);
   return output;
 }
 

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "support/temp_folder.h"
+
+namespace kestrin {
+namespace {
+
+using testing::Exists;
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+struct CliRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// Runs kestrin-cli with `arguments` (already quoted for the shell).
+CliRun RunCli(const TempFolder& scratch, const std::string& arguments) {
+  const std::string out = scratch / "stdout", err = scratch / "stderr";
+  const std::string command =
+      std::string(KESTRIN_CLI) + " " + arguments + " >'" + out + "' 2>'" + err + "'";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
+}
+
+TEST(convert_command, prints_ready_and_the_summary_with_the_match_rate) {
+  TempFolder folder, scratch;
+  WriteBytes(folder / "results.txt",
+             "1;101010101;A;0\r\n2;202020202;B;3\r\n3;303030303;C;7\r\n\r\n1;404040404;D;12\r\n");
+  const CliRun run = RunCli(scratch, "convert '" + folder / "results.txt" + "'");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "File is ready.\n"
+            "Lines converted: 5\n"
+            "Code 0: 1\nCode 1: 0\nCode 2: 0\nCode 3: 1\nCode 4: 0\n"
+            "Code 5: 0\nCode 6: 0\nCode 7: 1\nCode 8: 0\n"
+            "No recognised code: 2\n"
+            "Match rate: 40.0% (2 of 5 lines with code 0, 6, 7 or 8)\n"
+            "Workbook: " +
+                folder / "Tin Match Results.xlsx" + "\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(Exists(folder / "Tin Match Results.xlsx"));
+}
+
+TEST(convert_command, an_empty_results_file_has_no_match_rate) {
+  TempFolder folder, scratch;
+  WriteBytes(folder / "results.txt", "");
+  const CliRun run = RunCli(scratch, "convert '" + folder / "results.txt" + "'");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("Lines converted: 0\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Match rate: no lines\n"), std::string::npos) << run.out;
+}
+
+TEST(convert_command, an_unreadable_results_file_fails_without_summary) {
+  TempFolder folder, scratch;
+  const CliRun run = RunCli(scratch, "convert '" + folder / "missing.txt" + "'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "kestrin-cli: cannot read \"" + folder / "missing.txt" +
+                         "\": No such file or directory\n");
+  EXPECT_FALSE(Exists(folder / "Tin Match Results.xlsx"));
+}
+
+TEST(convert_command, an_empty_path_says_select_a_file_first_and_fails) {
+  TempFolder scratch;
+  const CliRun run = RunCli(scratch, "convert ''");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "Select a file first\n");
+}
+
+TEST(convert_command, wrong_arguments_are_a_usage_error) {
+  TempFolder scratch;
+  EXPECT_EQ(RunCli(scratch, "convert").status, 2);
+  EXPECT_EQ(RunCli(scratch, "convert a b").status, 2);
+}
+
+}  // namespace
+}  // namespace kestrin
