@@ -74,16 +74,14 @@ bool Fits(const wxStaticText& label, const wxSize& size) {
 
 // Wraps `text` inside `size`. The rectangles were measured for a narrower
 // face than most desktops have; a text that still does not fit gets its font
-// a quarter point smaller at a time (down to three quarters of its size), so
-// that it shows whole instead of losing its last words.
+// a point smaller at a time (whole points: the toolkit draws no fractions),
+// down to 6 points, so that it shows whole instead of losing its last words.
 void FitText(wxStaticText& label, const wxString& text, const wxSize& size) {
   label.Wrap(size.x);
   const wxFont font = label.GetFont();
-  const double smallest = font.GetFractionalPointSize() * 0.75;
-  for (double points = font.GetFractionalPointSize() - 0.25; !Fits(label, size) && points >= smallest;
-       points -= 0.25) {
+  for (int points = font.GetPointSize() - 1; !Fits(label, size) && points >= 6; --points) {
     wxFont smaller = font;
-    smaller.SetFractionalPointSize(points);
+    smaller.SetPointSize(points);
     label.SetFont(smaller);
     label.SetLabel(text);
     label.Wrap(size.x);

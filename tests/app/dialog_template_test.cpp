@@ -97,8 +97,8 @@ TEST_F(MainDialogLayout, every_text_stands_black_on_white_in_a_small_sans_serif_
     SCOPED_TRACE(Unwrapped(window->GetLabel()));
     EXPECT_EQ(window->GetForegroundColour(), *wxBLACK);
     EXPECT_EQ(window->GetBackgroundColour(), *wxWHITE);
-    // A text too wide for its rectangle may be a little smaller, never tiny.
-    EXPECT_GE(window->GetFont().GetFractionalPointSize(), 7.5);
+    // A text too wide for its rectangle may be a point smaller, never tiny.
+    EXPECT_GE(window->GetFont().GetFractionalPointSize(), 7.0);
     EXPECT_LE(window->GetFont().GetFractionalPointSize(), 8.0);
   }
   EXPECT_EQ(texts, 19);
