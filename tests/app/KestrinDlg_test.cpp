@@ -117,6 +117,18 @@ TEST_F(MainDialogTest, each_button_hands_its_own_browse_controls_strings_to_its_
   EXPECT_EQ(converted[0].folder, "/srv/answers");
 }
 
+TEST_F(MainDialogTest, a_path_outside_ascii_reaches_the_job_as_its_utf8_bytes) {
+  std::vector<kestrin::PreparationInput> prepared;
+  Open({[&](const kestrin::PreparationInput& input, kestrin::MessageSink&) { prepared.push_back(input); },
+        [](const kestrin::ConversionInput&, kestrin::MessageSink&) {}});
+  Type(dialog_->InputBrowse(), "/srv/b\xc3\xa9n\xc3\xa9" "ficiaires/pay\xc3\xa9s.txt");
+  ClickWithMouse(dialog_->RunButton());
+  ASSERT_EQ(prepared.size(), 1u);
+  EXPECT_EQ(prepared[0].path, "/srv/b\xc3\xa9n\xc3\xa9" "ficiaires/pay\xc3\xa9s.txt");
+  EXPECT_EQ(prepared[0].folder, "/srv/b\xc3\xa9n\xc3\xa9" "ficiaires");
+  EXPECT_EQ(prepared[0].file_name, "pay\xc3\xa9s.txt");
+}
+
 TEST_F(MainDialogTest, an_empty_box_says_select_a_file_first_for_either_button) {
   Open();
   ClickWithMouse(dialog_->RunButton());
