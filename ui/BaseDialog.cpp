@@ -5,8 +5,10 @@
 CBaseDialog::CBaseDialog(const DialogTemplate& dialog_template, wxWindow* parent)
     : m_brush(*wxWHITE, wxBRUSHSTYLE_SOLID), m_template(dialog_template) {
   // A main dialog has no parent; don't let the toolkit pick one.
-  const long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | (parent == nullptr ? wxDIALOG_NO_PARENT : 0);
-  Create(parent, wxID_ANY, wxString::FromUTF8(dialog_template.caption), wxDefaultPosition, wxDefaultSize, style);
+  const long style =
+      wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | (parent == nullptr ? wxDIALOG_NO_PARENT : 0);
+  Create(parent, wxID_ANY, wxString::FromUTF8(dialog_template.caption), wxDefaultPosition,
+         wxDefaultSize, style);
   m_templateWindows = BuildFromTemplate(*this, dialog_template);
   Bind(wxEVT_INIT_DIALOG, &CBaseDialog::OnInitDialogEvent, this);
   Bind(wxEVT_BUTTON, &CBaseDialog::OnButton, this, wxID_OK);
@@ -37,9 +39,13 @@ void CBaseDialog::OnCancel() {
   }
 }
 
-bool CBaseDialog::TransferDataToWindow() { return wxDialog::TransferDataToWindow() && DoDataExchange(false); }
+bool CBaseDialog::TransferDataToWindow() {
+  return wxDialog::TransferDataToWindow() && DoDataExchange(false);
+}
 
-bool CBaseDialog::TransferDataFromWindow() { return wxDialog::TransferDataFromWindow() && DoDataExchange(true); }
+bool CBaseDialog::TransferDataFromWindow() {
+  return wxDialog::TransferDataFromWindow() && DoDataExchange(true);
+}
 
 bool CBaseDialog::DoDataExchange(bool /*saving*/) { return true; }
 
@@ -50,8 +56,9 @@ bool CBaseDialog::OnInitDialog() {
 }
 
 bool CBaseDialog::ReplaceTemplateControl(int id, wxWindow& control) {
-  const auto found = std::find_if(m_templateWindows.begin(), m_templateWindows.end(),
-                                  [id](const wxWindow* window) { return window != nullptr && window->GetId() == id; });
+  const auto found = std::find_if(
+      m_templateWindows.begin(), m_templateWindows.end(),
+      [id](const wxWindow* window) { return window != nullptr && window->GetId() == id; });
   if (found == m_templateWindows.end() || *found == &control) return false;
   wxWindow* placeholder = *found;
   control.SetSize(placeholder->GetRect());
@@ -62,8 +69,9 @@ bool CBaseDialog::ReplaceTemplateControl(int id, wxWindow& control) {
 }
 
 wxWindow* CBaseDialog::TemplateWindow(int id) const {
-  const auto found = std::find_if(m_templateWindows.begin(), m_templateWindows.end(),
-                                  [id](const wxWindow* window) { return window != nullptr && window->GetId() == id; });
+  const auto found = std::find_if(
+      m_templateWindows.begin(), m_templateWindows.end(),
+      [id](const wxWindow* window) { return window != nullptr && window->GetId() == id; });
   return found == m_templateWindows.end() ? nullptr : *found;
 }
 

@@ -15,7 +15,8 @@ namespace {
 std::string ToJobText(const wxString& text) {
   if (text.empty()) return {};
   const wxCharBuffer bytes = text.fn_str();
-  if (bytes.data() != nullptr && bytes.length() > 0) return std::string(bytes.data(), bytes.length());
+  if (bytes.data() != nullptr && bytes.length() > 0)
+    return std::string(bytes.data(), bytes.length());
   // A name the file-name encoding cannot hold is passed on as UTF-8 rather
   // than lost, which would read as no file at all.
   return text.utf8_string();
@@ -50,7 +51,8 @@ bool CKestrinDlg::DoDataExchange(bool saving) {
   ReplaceTemplateControl(IDC_BROWSE_RESULTS, m_browseResults);
   for (auto [id, button] : {std::pair{IDC_RUN, &m_btnRun}, std::pair{IDC_CONVERT, &m_btnConvert}}) {
     const wxWindow* placeholder = TemplateWindow(id);
-    button->Create(this, id, placeholder->GetLabel(), placeholder->GetPosition(), placeholder->GetSize());
+    button->Create(this, id, placeholder->GetLabel(), placeholder->GetPosition(),
+                   placeholder->GetSize());
     ReplaceTemplateControl(id, *button);
   }
   m_bound = true;
@@ -78,10 +80,13 @@ void CKestrinDlg::OnSysCommand(int command) {
   dlgAbout.ShowModal();
 }
 
-int CKestrinDlg::ChooseFromMenu(wxMenu& menu, const wxPoint& pos) { return GetPopupMenuSelectionFromUser(menu, pos); }
+int CKestrinDlg::ChooseFromMenu(wxMenu& menu, const wxPoint& pos) {
+  return GetPopupMenuSelectionFromUser(menu, pos);
+}
 
 void CKestrinDlg::OnRun(wxCommandEvent& /*event*/) {
-  const kestrin::PreparationInput input{ToJobText(m_browseInput.GetPathName()), ToJobText(m_browseInput.GetFileDir()),
+  const kestrin::PreparationInput input{ToJobText(m_browseInput.GetPathName()),
+                                        ToJobText(m_browseInput.GetFileDir()),
                                         ToJobText(m_browseInput.GetFileName())};
   m_jobs.prepare(input, Messages());
 }
@@ -101,7 +106,9 @@ void CKestrinDlg::OnContextMenu(wxContextMenuEvent& event) {
   }
   wxMenu menu;
   menu.Append(IDM_ABOUTBOX, kAboutMenuText);
-  const wxPoint pos = event.GetPosition() == wxDefaultPosition ? wxDefaultPosition : ScreenToClient(event.GetPosition());
+  const wxPoint pos = event.GetPosition() == wxDefaultPosition
+                          ? wxDefaultPosition
+                          : ScreenToClient(event.GetPosition());
   const int chosen = ChooseFromMenu(menu, pos);
   if (chosen != wxID_NONE) OnSysCommand(chosen);
 }
@@ -114,7 +121,9 @@ void CKestrinDlg::OnCharHook(wxKeyEvent& event) {
   event.Skip();
 }
 
-kestrin::MessageSink& CKestrinDlg::Messages() { return m_messages != nullptr ? *m_messages : m_boxes; }
+kestrin::MessageSink& CKestrinDlg::Messages() {
+  return m_messages != nullptr ? *m_messages : m_boxes;
+}
 
 #ifdef __WXMSW__
 WXLRESULT CKestrinDlg::MSWWindowProc(WXUINT message, WXWPARAM wparam, WXLPARAM lparam) {

@@ -34,7 +34,8 @@ wxBitmap ResourceBitmap(std::string_view name, const wxSize& size) {
   if (name == "kestrin") {
     // The smallest drawing at least as big as the space, so it only shrinks.
     const int side = std::min(size.x, size.y);
-    const auto fit = std::find_if(kIconSizes.begin(), kIconSizes.end(), [side](int s) { return s >= side; });
+    const auto fit =
+        std::find_if(kIconSizes.begin(), kIconSizes.end(), [side](int s) { return s >= side; });
     image = LoadImage(IconFileName(fit == kIconSizes.end() ? kIconSizes.back() : *fit));
   } else {
     image = LoadImage(std::string(name) + ".png");

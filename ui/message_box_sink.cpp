@@ -5,7 +5,8 @@
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
-MessageBoxSink::MessageBoxSink(wxWindow* parent, MessageBoxFn show) : m_parent(parent), m_show(std::move(show)) {
+MessageBoxSink::MessageBoxSink(wxWindow* parent, MessageBoxFn show)
+    : m_parent(parent), m_show(std::move(show)) {
   if (!m_show) {
     m_show = [](const wxString& text, const wxString& title, long style, wxWindow* parent_window) {
       return wxMessageBox(text, title, style, parent_window);
@@ -17,7 +18,9 @@ void MessageBoxSink::Message(std::string_view text) { Show(text); }
 
 void MessageBoxSink::Error(std::string_view text) { Show(text); }
 
-void MessageBoxSink::Show(std::string_view text) { m_show(FromJobText(text), ApplicationTitle(), kStyle, m_parent); }
+void MessageBoxSink::Show(std::string_view text) {
+  m_show(FromJobText(text), ApplicationTitle(), kStyle, m_parent);
+}
 
 wxString ApplicationTitle() {
   const wxString executable = wxStandardPaths::Get().GetExecutablePath();
@@ -27,6 +30,7 @@ wxString ApplicationTitle() {
 
 wxString FromJobText(std::string_view text) {
   wxString converted = wxString::FromUTF8(text.data(), text.size());
-  if (converted.empty() && !text.empty()) converted = wxString(text.data(), wxConvISO8859_1, text.size());
+  if (converted.empty() && !text.empty())
+    converted = wxString(text.data(), wxConvISO8859_1, text.size());
   return converted;
 }

@@ -11,7 +11,8 @@ class wxWindow;
 
 // Shows one message box and waits for it to close; the arguments are those
 // of wxMessageBox.
-using MessageBoxFn = std::function<int(const wxString& text, const wxString& title, long style, wxWindow* parent)>;
+using MessageBoxFn =
+    std::function<int(const wxString& text, const wxString& title, long style, wxWindow* parent)>;
 
 // The application's message box: the text, an OK button and the warning icon,
 // titled with the executable's name. Both the product's texts and the

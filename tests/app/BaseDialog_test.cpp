@@ -98,7 +98,8 @@ TEST(base_dialog, idle_time_applies_an_update_handler) {
   CKestrinDlg dialog;
   dialog.Show();
   FlushEvents();
-  dialog.Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, IDC_CONVERT);
+  dialog.Bind(
+      wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, IDC_CONVERT);
   RunIdleTime(dialog);
   EXPECT_FALSE(dialog.ConvertButton().IsThisEnabled());
   EXPECT_TRUE(dialog.RunButton().IsThisEnabled());

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/stattext.h>
 
 #include <cerrno>
@@ -33,7 +35,8 @@ struct Box {
 };
 
 constexpr const char* kPayees = "1;270123456;NORTHWIND TRADERS LLC;\n2;412550198;MARIA GARCIA;\n";
-constexpr const char* kResults = "1;270123456;NORTHWIND TRADERS LLC;0\n2;412550198;MARIA GARCIA;3\n";
+constexpr const char* kResults =
+    "1;270123456;NORTHWIND TRADERS LLC;0\n2;412550198;MARIA GARCIA;3\n";
 
 // The main dialog, shown, with its message boxes recorded instead of shown.
 class MainDialogTest : public ::testing::Test {
@@ -60,7 +63,8 @@ class MainDialogTest : public ::testing::Test {
   }
 
   std::vector<Box> boxes_;
-  MessageBoxSink sink_{nullptr, [this](const wxString& text, const wxString& title, long style, wxWindow*) {
+  MessageBoxSink sink_{nullptr,
+                       [this](const wxString& text, const wxString& title, long style, wxWindow*) {
                          boxes_.push_back({text.utf8_string(), title.utf8_string(), style});
                          return wxOK;
                        }};
@@ -98,8 +102,12 @@ TEST_F(MainDialogTest, convert_turns_the_typed_results_file_into_the_workbook) {
 TEST_F(MainDialogTest, each_button_hands_its_own_browse_controls_strings_to_its_job) {
   std::vector<kestrin::PreparationInput> prepared;
   std::vector<kestrin::ConversionInput> converted;
-  Open({[&](const kestrin::PreparationInput& input, kestrin::MessageSink&) { prepared.push_back(input); },
-        [&](const kestrin::ConversionInput& input, kestrin::MessageSink&) { converted.push_back(input); }});
+  Open({[&](const kestrin::PreparationInput& input, kestrin::MessageSink&) {
+          prepared.push_back(input);
+        },
+        [&](const kestrin::ConversionInput& input, kestrin::MessageSink&) {
+          converted.push_back(input);
+        }});
   Type(dialog_->InputBrowse(), "/srv/lists/payees.txt");
   Type(dialog_->ResultsBrowse(), "/srv/answers/results 2024.txt");
 
@@ -119,13 +127,21 @@ TEST_F(MainDialogTest, each_button_hands_its_own_browse_controls_strings_to_its_
 
 TEST_F(MainDialogTest, a_path_outside_ascii_reaches_the_job_as_its_utf8_bytes) {
   std::vector<kestrin::PreparationInput> prepared;
-  Open({[&](const kestrin::PreparationInput& input, kestrin::MessageSink&) { prepared.push_back(input); },
+  Open({[&](const kestrin::PreparationInput& input, kestrin::MessageSink&) {
+          prepared.push_back(input);
+        },
         [](const kestrin::ConversionInput&, kestrin::MessageSink&) {}});
-  Type(dialog_->InputBrowse(), "/srv/b\xc3\xa9n\xc3\xa9" "ficiaires/pay\xc3\xa9s.txt");
+  Type(dialog_->InputBrowse(),
+       "/srv/b\xc3\xa9n\xc3\xa9"
+       "ficiaires/pay\xc3\xa9s.txt");
   ClickWithMouse(dialog_->RunButton());
   ASSERT_EQ(prepared.size(), 1u);
-  EXPECT_EQ(prepared[0].path, "/srv/b\xc3\xa9n\xc3\xa9" "ficiaires/pay\xc3\xa9s.txt");
-  EXPECT_EQ(prepared[0].folder, "/srv/b\xc3\xa9n\xc3\xa9" "ficiaires");
+  EXPECT_EQ(prepared[0].path,
+            "/srv/b\xc3\xa9n\xc3\xa9"
+            "ficiaires/pay\xc3\xa9s.txt");
+  EXPECT_EQ(prepared[0].folder,
+            "/srv/b\xc3\xa9n\xc3\xa9"
+            "ficiaires");
   EXPECT_EQ(prepared[0].file_name, "pay\xc3\xa9s.txt");
 }
 
@@ -179,15 +195,18 @@ TEST_P(JobFaultTest, reaches_the_user_as_a_message_box) {
 
 INSTANTIATE_TEST_SUITE_P(
     main_dialog, JobFaultTest,
-    ::testing::Values(
-        JobFault{"payee list missing", false, "payees.txt", nullptr, FailingFileSystem::Call::kOpen, 0, 0,
-                 "payees.txt", "No such file or directory"},
-        JobFault{"disk full writing the upload file", false, "payees.txt", kPayees, FailingFileSystem::Call::kWrite,
-                 1, ENOSPC, "Ready for TIN Match.txt", "No space left on device"},
-        JobFault{"results file missing", true, "results.txt", nullptr, FailingFileSystem::Call::kOpen, 0, 0,
-                 "results.txt", "No such file or directory"},
-        JobFault{"read-only folder for the workbook", true, "results.txt", kResults, FailingFileSystem::Call::kOpen,
-                 2, EROFS, "Tin Match Results.xlsx", "Read-only file system"}));
+    ::testing::Values(JobFault{"payee list missing", false, "payees.txt", nullptr,
+                               FailingFileSystem::Call::kOpen, 0, 0, "payees.txt",
+                               "No such file or directory"},
+                      JobFault{"disk full writing the upload file", false, "payees.txt", kPayees,
+                               FailingFileSystem::Call::kWrite, 1, ENOSPC,
+                               "Ready for TIN Match.txt", "No space left on device"},
+                      JobFault{"results file missing", true, "results.txt", nullptr,
+                               FailingFileSystem::Call::kOpen, 0, 0, "results.txt",
+                               "No such file or directory"},
+                      JobFault{"read-only folder for the workbook", true, "results.txt", kResults,
+                               FailingFileSystem::Call::kOpen, 2, EROFS, "Tin Match Results.xlsx",
+                               "Read-only file system"}));
 
 TEST_F(MainDialogTest, binds_the_browse_controls_and_buttons_to_their_numbers) {
   Open();
@@ -203,6 +222,41 @@ TEST_F(MainDialogTest, binds_the_browse_controls_and_buttons_to_their_numbers) {
   EXPECT_EQ(dialog_->GetIcons().GetIconCount(), 6u);
 }
 
+wxImage Render(CButtonST& button) {
+  const wxSize size = button.GetSize();
+  wxBitmap bitmap(size.x, size.y, 24);
+  {
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(button.GetFont());
+    button.DrawItem(dc, wxRect(size), 0);
+  }
+  return bitmap.ConvertToImage();
+}
+
+std::size_t DifferentPixels(const wxImage& a, const wxImage& b) {
+  std::size_t different = 0;
+  for (int y = 0; y < a.GetHeight(); ++y) {
+    for (int x = 0; x < a.GetWidth(); ++x) {
+      different += a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+                   a.GetBlue(x, y) != b.GetBlue(x, y);
+    }
+  }
+  return different;
+}
+
+// With the visual-styles module beside the program, both buttons draw their
+// faces through the dialog's theme helper, not classically.
+TEST_F(MainDialogTest, run_and_convert_paint_through_the_dialogs_theme_helper) {
+  Open();
+  ASSERT_TRUE(dialog_->ThemeHelper().IsLoaded());
+  for (CXPStyleButtonST* button : {&dialog_->RunButton(), &dialog_->ConvertButton()}) {
+    SCOPED_TRACE(button->GetLabel().utf8_string());
+    CXPStyleButtonST classic(dialog_.get(), wxID_ANY, button->GetLabel(), wxPoint(0, 0),
+                             button->GetSize());
+    EXPECT_GT(DifferentPixels(Render(*button), Render(classic)), 0u);
+  }
+}
+
 TEST_F(MainDialogTest, escape_ends_the_modal_dialog_with_cancel) {
   Open();
   dialog_->Hide();
@@ -212,7 +266,8 @@ TEST_F(MainDialogTest, escape_ends_the_modal_dialog_with_cancel) {
 TEST_F(MainDialogTest, escape_in_the_payee_box_ends_the_modal_dialog_with_cancel) {
   Open();
   dialog_->Hide();
-  EXPECT_EQ(RunModal(*dialog_, [this] { SendCharHook(*dialog_->InputBrowse().GetEditBox(), WXK_ESCAPE); }),
+  EXPECT_EQ(RunModal(*dialog_,
+                     [this] { SendCharHook(*dialog_->InputBrowse().GetEditBox(), WXK_ESCAPE); }),
             wxID_CANCEL);
 }
 
@@ -230,7 +285,8 @@ void ExpectAboutBoxAndClose(wxDialog& dialog, bool& seen) {
   EXPECT_EQ(about->GetTitle(), "About Kestrin");
   std::vector<std::string> texts;
   for (wxWindow* window : about->TemplateWindows()) {
-    if (wxDynamicCast(window, wxStaticText) != nullptr) texts.push_back(Unwrapped(window->GetLabel()));
+    if (wxDynamicCast(window, wxStaticText) != nullptr)
+      texts.push_back(Unwrapped(window->GetLabel()));
   }
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0], "Kestrin Version 1.0");
@@ -250,7 +306,8 @@ class MenuAnsweringDlg : public CKestrinDlg {
 
  protected:
   int ChooseFromMenu(wxMenu& menu, const wxPoint&) override {
-    for (const wxMenuItem* item : menu.GetMenuItems()) items.emplace_back(item->GetId(), item->GetItemLabel().utf8_string());
+    for (const wxMenuItem* item : menu.GetMenuItems())
+      items.emplace_back(item->GetId(), item->GetItemLabel().utf8_string());
     return m_answer;
   }
 
@@ -259,7 +316,8 @@ class MenuAnsweringDlg : public CKestrinDlg {
 };
 
 void RightClick(wxWindow& target, wxWindow& dialog) {
-  wxContextMenuEvent event(wxEVT_CONTEXT_MENU, target.GetId(), dialog.ClientToScreen(wxPoint(10, 10)));
+  wxContextMenuEvent event(wxEVT_CONTEXT_MENU, target.GetId(),
+                           dialog.ClientToScreen(wxPoint(10, 10)));
   event.SetEventObject(&target);
   target.GetEventHandler()->ProcessEvent(event);
 }
@@ -277,7 +335,8 @@ TEST(about_box, opens_from_the_context_menu_of_the_dialogs_background) {
 TEST(about_box, stays_closed_when_the_context_menu_is_dismissed) {
   MenuAnsweringDlg dialog(wxID_NONE);
   dialog.Show();
-  EXPECT_FALSE(WhenModalOpens([&] { RightClick(dialog, dialog); }, [](wxDialog& opened) { opened.EndModal(wxID_OK); }));
+  EXPECT_FALSE(WhenModalOpens([&] { RightClick(dialog, dialog); },
+                              [](wxDialog& opened) { opened.EndModal(wxID_OK); }));
   EXPECT_EQ(dialog.items.size(), 1u);
 }
 

@@ -17,8 +17,8 @@ static int HasTitle(Display* display, Window window, const char* title) {
   unsigned long count, after;
   unsigned char* value = NULL;
   int same = 0;
-  if (XGetWindowProperty(display, window, net_wm_name, 0, 1024, False, utf8, &type, &format, &count, &after,
-                         &value) == Success &&
+  if (XGetWindowProperty(display, window, net_wm_name, 0, 1024, False, utf8, &type, &format, &count,
+                         &after, &value) == Success &&
       value != NULL) {
     same = strcmp((const char*)value, title) == 0;
     XFree(value);

@@ -20,8 +20,8 @@ wxRect DialogUnitRect(const wxWindow& dialog, const TemplateControl& control) {
 }
 
 std::string Describe(const TemplateControl& control) {
-  return "control " + std::to_string(control.id) + " \"" + control.text + "\" at " + std::to_string(control.x) +
-         "," + std::to_string(control.y);
+  return "control " + std::to_string(control.id) + " \"" + control.text + "\" at " +
+         std::to_string(control.x) + "," + std::to_string(control.y);
 }
 
 // Every control's pixel rectangle is its dialog-unit rectangle converted, and
@@ -29,7 +29,8 @@ std::string Describe(const TemplateControl& control) {
 void ExpectTemplateLayout(const wxWindow& dialog, const DialogTemplate& dialog_template,
                           const std::vector<wxWindow*>& windows) {
   ASSERT_EQ(windows.size(), dialog_template.controls.size());
-  EXPECT_EQ(dialog.GetClientSize(), dialog.ConvertDialogToPixels(wxSize(dialog_template.cx, dialog_template.cy)));
+  EXPECT_EQ(dialog.GetClientSize(),
+            dialog.ConvertDialogToPixels(wxSize(dialog_template.cx, dialog_template.cy)));
   const wxWindowList& children = dialog.GetChildren();
   auto child = children.begin();
   for (std::size_t i = 0; i < windows.size(); ++i) {
@@ -59,7 +60,8 @@ void ExpectTextsFit(const DialogTemplate& dialog_template, const std::vector<wxW
     const wxSize text = dc.GetMultiLineTextExtent(label->GetLabel());
     EXPECT_LE(text.x, label->GetSize().x) << label->GetLabel();
     EXPECT_LE(text.y, label->GetSize().y)
-        << label->GetLabel() << "\n(" << dc.GetTextExtent(wxString::FromUTF8(dialog_template.controls[i].text)).x
+        << label->GetLabel() << "\n("
+        << dc.GetTextExtent(wxString::FromUTF8(dialog_template.controls[i].text)).x
         << " pixels on one line, " << label->GetSize().x << " wide)";
   }
 }

@@ -52,7 +52,8 @@ int RunModal(wxDialog& dialog, const std::function<void()>& action) {
   return dialog.ShowModal();
 }
 
-bool WhenModalOpens(const std::function<void()>& trigger, const std::function<void(wxDialog&)>& action) {
+bool WhenModalOpens(const std::function<void()>& trigger,
+                    const std::function<void(wxDialog&)>& action) {
   bool opened = false;
   Watchdog watchdog;
   Poller poller([&opened, &action] {

@@ -16,7 +16,8 @@ int RunModal(wxDialog& dialog, const std::function<void()>& action);
 
 // Runs `trigger`; when a modal dialog opens meanwhile, calls `action` with it
 // (which should end it). Returns whether one opened.
-bool WhenModalOpens(const std::function<void()>& trigger, const std::function<void(wxDialog&)>& action);
+bool WhenModalOpens(const std::function<void()>& trigger,
+                    const std::function<void(wxDialog&)>& action);
 
 // Runs queued and idle events.
 void FlushEvents();
