@@ -62,7 +62,7 @@ bool CKestrinDlg::DoDataExchange(bool saving) {
 bool CKestrinDlg::OnInitDialog() {
   CBaseDialog::OnInitDialog();
 #ifdef __WXMSW__
-  if (HMENU menu = ::GetSystemMenu(GetHWND(), FALSE); menu != nullptr) {
+  if (HMENU menu = ::GetSystemMenu(static_cast<HWND>(GetHWND()), FALSE); menu != nullptr) {
     const wxString text = kAboutMenuText;
     ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(menu, MF_STRING, IDM_ABOUTBOX, text.wc_str());
