@@ -3,11 +3,14 @@
 # starts the controls demo on a private Xvfb display, lets it settle, then
 # reads its CPU time (utime + stime from /proc/PID/stat) before and after an
 # idle interval. Optionally saves a screenshot of the screen.
-#   bench/ui_idle_cpu.sh [build-dir] [seconds] [screenshot.png]
+#   bench/ui_idle_cpu.sh [build-dir] [seconds] [screenshot.png] [--poll]
+# --poll runs the demo with the 1 ms timers the controls used to poll with
+# (two per browse control), for comparison.
 set -euo pipefail
 build=${1:-build/dev}
 seconds=${2:-10}
 shot=${3:-}
+poll=${4:-}
 demo="$build/bin/kestrin-controls-demo"
 [ -x "$demo" ] || { echo "ui_idle_cpu: no $demo (build first)" >&2; exit 1; }
 
@@ -15,8 +18,8 @@ inner=$(mktemp)
 trap 'rm -f "$inner"' EXIT
 cat >"$inner" <<'INNER'
 set -euo pipefail
-demo=$1 seconds=$2 shot=$3
-"$demo" &
+demo=$1 seconds=$2 shot=$3 poll=$4
+"$demo" $poll &
 pid=$!
 sleep 3
 ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
@@ -34,4 +37,4 @@ awk -v b="$before" -v a="$after" -v hz="$hz" -v s="$start" -v e="$end" 'BEGIN {
   printf "idle CPU of the controls demo: %.2f s of CPU in %.1f s (%.2f%%), %d clock ticks of 1/%d s\n",
          cpu, wall, 100 * cpu / wall, a - b, hz }'
 INNER
-xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash "$inner" "$demo" "$seconds" "$shot"
+xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash "$inner" "$demo" "$seconds" "$shot" "$poll"

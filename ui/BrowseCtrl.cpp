@@ -6,10 +6,12 @@
 #include <wx/pen.h>
 #include <wx/settings.h>
 
+#include <algorithm>
 #include <string>
 
 #include "prepare/path_parts.h"
 #include "ui/draw_3d_rect.h"
+#include "ui/tab_order.h"
 
 namespace {
 
@@ -297,10 +299,17 @@ void CBrowseCtrl::OnKeyUp(wxKeyEvent& event) {
 }
 
 // Enter in the box browses and never reaches the dialog's default button.
+// Tab leaves the whole control, as if the box were the control itself.
 void CBrowseCtrl::OnEditKeyDown(wxKeyEvent& event) {
   const int key = event.GetKeyCode();
   if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
     DoBrowse();
+    return;
+  }
+  if (key == WXK_TAB && !event.ControlDown() && !event.AltDown()) {
+    if (wxWindow* next = FindTabStop(this, !event.ShiftDown())) {
+      if (next != this) next->SetFocus();
+    }
     return;
   }
   event.Skip();
@@ -309,7 +318,14 @@ void CBrowseCtrl::OnEditKeyDown(wxKeyEvent& event) {
 void CBrowseCtrl::OnSetFocus(wxFocusEvent& event) {
   event.Skip();
   if (m_edit == nullptr || m_bEditFocused || event.GetWindow() == m_edit) return;
+  // Moving the focus from inside a focus change confuses GTK: do it after.
+  CallAfter(&CBrowseCtrl::FocusEditBox);
+}
+
+void CBrowseCtrl::FocusEditBox() {
+  if (m_edit == nullptr || FindFocus() != this) return;
   m_edit->SetFocus();
+  if (m_bEditFocused) return;
   m_bEditFocused = true;
   SelectAllText();
 }

@@ -88,6 +88,7 @@ class CBrowseCtrl : public wxControl {
   int ChooseFile();
   void PaintFrame(wxDC& dc, const wxColour& face);
   void PaintGlyph(wxDC& dc, const wxRect& rect, const wxColour& face);
+  void FocusEditBox();
   void SelectAllText();
   void RemoveSelection();
   void EndHover();

@@ -7,6 +7,7 @@
 
 #include "ui/caption_layout.h"
 #include "ui/draw_3d_rect.h"
+#include "ui/tab_order.h"
 
 namespace {
 
@@ -274,19 +275,7 @@ void CButtonST::MoveFocusOn() {
   if (wxWindow* next = NextTabStop()) next->SetFocus();
 }
 
-wxWindow* CButtonST::NextTabStop() const {
-  wxWindow* parent = GetParent();
-  if (parent == nullptr) return nullptr;
-  const wxWindowList& children = parent->GetChildren();
-  auto self = children.Find(const_cast<CButtonST*>(this));
-  if (self == nullptr) return parent;
-  for (auto node = self->GetNext() ? self->GetNext() : children.GetFirst(); node != self;
-       node = node->GetNext() ? node->GetNext() : children.GetFirst()) {
-    wxWindow* candidate = node->GetData();
-    if (!candidate->IsTopLevel() && candidate->CanAcceptFocusFromKeyboard()) return candidate;
-  }
-  return parent;
-}
+wxWindow* CButtonST::NextTabStop() const { return FindTabStop(this, true); }
 
 CXPStyleButtonST::~CXPStyleButtonST() = default;
 

@@ -1,9 +1,10 @@
-// Shows the desktop controls in a real window: two browse controls, a themed
-// default button, a classic button and a disabled one.
+// Shows the desktop controls in a real window: three browse controls (one
+// disabled), a themed default button, a classic button and a disabled one.
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 
 #include "ui/BrowseCtrl.h"
 #include "ui/BtnST.h"
@@ -11,9 +12,19 @@
 
 namespace {
 
+// For comparison only: the polling the controls no longer do, two 1 ms
+// timers per browse control for its whole life.
+void StartPollingTimers(wxWindow* owner, int count) {
+  for (int i = 0; i < count; ++i) {
+    auto* timer = new wxTimer(owner);
+    timer->Start(1);
+  }
+  owner->Bind(wxEVT_TIMER, [](wxTimerEvent&) {});
+}
+
 class DemoDialog : public wxDialog {
  public:
-  DemoDialog() : wxDialog(nullptr, wxID_ANY, "Kestrin controls") {
+  explicit DemoDialog(bool poll) : wxDialog(nullptr, wxID_ANY, "Kestrin controls") {
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(new wxStaticText(this, wxID_ANY, "Payee list:"), 0, wxLEFT | wxRIGHT | wxTOP, 10);
     column->Add(new CBrowseCtrl(this, 4, wxDefaultPosition, wxSize(420, 34)), 0, wxEXPAND | wxALL, 10);
@@ -37,6 +48,7 @@ class DemoDialog : public wxDialog {
     row->Add(off, 0);
     column->Add(row, 0, wxALL, 10);
     SetSizerAndFit(column);
+    if (poll) StartPollingTimers(this, 6);
   }
   // The buttons hold the helper without owning it: they go first.
   ~DemoDialog() override { DestroyChildren(); }
@@ -48,7 +60,9 @@ class DemoDialog : public wxDialog {
 class DemoApp : public wxApp {
  public:
   bool OnInit() override {
-    auto* dialog = new DemoDialog();
+    // --poll adds the old design's timers, to compare the idle cost.
+    const bool poll = argc > 1 && wxString(argv[1]) == "--poll";
+    auto* dialog = new DemoDialog(poll);
     dialog->Show();
     return true;
   }

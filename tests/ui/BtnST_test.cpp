@@ -85,6 +85,30 @@ TEST_F(ButtonTest, hover_starts_over_the_button_and_ends_when_the_pointer_leaves
   EXPECT_FALSE(button_->IsHovering());
 }
 
+TEST_F(ButtonTest, losing_the_focus_or_the_capture_ends_the_highlight) {
+  Move(5, 5);
+  wxFocusEvent lost(wxEVT_KILL_FOCUS, button_->GetId());
+  lost.SetEventObject(button_);
+  button_->GetEventHandler()->ProcessEvent(lost);
+  EXPECT_FALSE(button_->IsHovering());
+
+  Move(5, 5);
+  Down(5, 5);
+  wxMouseCaptureLostEvent cancelled(button_->GetId());
+  cancelled.SetEventObject(button_);
+  button_->GetEventHandler()->ProcessEvent(cancelled);
+  EXPECT_FALSE(button_->IsHovering());
+  EXPECT_FALSE(button_->IsPushed());
+  if (button_->HasCapture()) button_->ReleaseMouse();
+  Up(5, 5);
+  EXPECT_EQ(clicks_, 0);
+}
+
+TEST_F(ButtonTest, entering_over_the_button_highlights_like_a_move) {
+  SendMouse(button_, wxEVT_ENTER_WINDOW, 5, 5);
+  EXPECT_TRUE(button_->IsHovering());
+}
+
 TEST_F(ButtonTest, a_drag_entering_from_outside_does_not_highlight) {
   Move(5, 5, /*left=*/true);
   EXPECT_FALSE(button_->IsHovering());

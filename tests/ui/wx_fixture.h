@@ -22,7 +22,7 @@ void SendMouse(wxWindow* window, wxEventType type, int x, int y, bool left_down 
 // Sends a synthesized key event straight to `window`'s handlers.
 void SendKey(wxWindow* window, wxEventType type, int key_code);
 
-// The colour of the pixel at (x, y) of `bitmap`.
+// The colour of the pixel at (x, y) of `image`.
 wxColour PixelAt(const wxImage& image, int x, int y);
 // "#rrggbb", for readable failures.
 std::string Hex(const wxColour& colour);
