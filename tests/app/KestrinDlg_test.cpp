@@ -19,6 +19,7 @@
 #include "support/failing_file_system.h"
 #include "support/temp_folder.h"
 #include "ui/AboutDlg.h"
+#include "ui/tab_order.h"
 
 namespace {
 
@@ -254,6 +255,19 @@ TEST_F(MainDialogTest, run_and_convert_paint_through_the_dialogs_theme_helper) {
     CXPStyleButtonST classic(dialog_.get(), wxID_ANY, button->GetLabel(), wxPoint(0, 0),
                              button->GetSize());
     EXPECT_GT(DifferentPixels(Render(*button), Render(classic)), 0u);
+  }
+}
+
+// Only the browse controls and the buttons take the focus, in template order:
+// payee list, Run, Convert, results file, and round again.
+TEST_F(MainDialogTest, tab_goes_through_the_four_controls_in_template_order) {
+  Open();
+  wxWindow* const cycle[] = {&dialog_->InputBrowse(), &dialog_->RunButton(),
+                             &dialog_->ConvertButton(), &dialog_->ResultsBrowse()};
+  for (std::size_t i = 0; i < std::size(cycle); ++i) {
+    wxWindow* next = cycle[(i + 1) % std::size(cycle)];
+    EXPECT_EQ(FindTabStop(cycle[i], true), next) << "after control " << cycle[i]->GetId();
+    EXPECT_EQ(FindTabStop(next, false), cycle[i]) << "before control " << next->GetId();
   }
 }
 
