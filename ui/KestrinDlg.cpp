@@ -71,6 +71,9 @@ bool CKestrinDlg::OnInitDialog() {
   SetIcons(m_hIcon);
   m_btnRun.AttachThemeHelper(&m_theme);
   m_btnConvert.AttachThemeHelper(&m_theme);
+  // As for any dialog whose initialisation returns true, the keyboard starts
+  // at the first tab stop: the payee list's box.
+  m_browseInput.SetFocus();
   return true;
 }
 

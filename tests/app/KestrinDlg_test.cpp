@@ -8,6 +8,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
 
 #include <cerrno>
 #include <memory>
@@ -256,6 +257,20 @@ TEST_F(MainDialogTest, run_and_convert_paint_through_the_dialogs_theme_helper) {
                              button->GetSize());
     EXPECT_GT(DifferentPixels(Render(*button), Render(classic)), 0u);
   }
+}
+
+// Keys work from the start: the focus begins in the payee list's box, so F1
+// and Escape reach the dialog before anything was clicked.
+TEST_F(MainDialogTest, the_keyboard_starts_in_the_payee_lists_box) {
+  Open();
+  for (int i = 0; i < 10 && wxWindow::FindFocus() != dialog_->InputBrowse().GetEditBox(); ++i) {
+    wxMilliSleep(20);
+    FlushEvents();
+  }
+  const wxWindow* focus = wxWindow::FindFocus();
+  EXPECT_TRUE(focus == dialog_->InputBrowse().GetEditBox() || focus == &dialog_->InputBrowse())
+      << (focus != nullptr ? focus->GetClassInfo()->GetClassName() : L"no focus") << " "
+      << (focus != nullptr ? focus->GetId() : 0);
 }
 
 // Only the browse controls and the buttons take the focus, in template order:
