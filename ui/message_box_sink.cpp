@@ -3,13 +3,18 @@
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
+// After wx/msgdlg.h, which it builds on.
+#include <wx/generic/msgdlgg.h>
 #include <wx/stdpaths.h>
 
 MessageBoxSink::MessageBoxSink(wxWindow* parent, MessageBoxFn show)
     : m_parent(parent), m_show(std::move(show)) {
   if (!m_show) {
+    // The toolkit's own message dialog shows no icon on GTK 3; wx's generic
+    // one draws the warning sign the box is meant to carry.
     m_show = [](const wxString& text, const wxString& title, long style, wxWindow* parent_window) {
-      return wxMessageBox(text, title, style, parent_window);
+      wxGenericMessageDialog box(parent_window, text, title, style | wxCENTRE);
+      return box.ShowModal();
     };
   }
 }

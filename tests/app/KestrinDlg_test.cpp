@@ -7,6 +7,7 @@
 #include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
@@ -153,6 +154,43 @@ TEST_F(MainDialogTest, an_empty_box_says_select_a_file_first_for_either_button) 
   ClickWithMouse(dialog_->ConvertButton());
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Select a file first", "Select a file first"}));
   for (const Box& box : boxes_) EXPECT_EQ(box.style, wxOK | wxICON_WARNING);
+}
+
+// Without a test's sink the dialog shows a real box: the text, OK and the
+// warning sign, titled with the program's name.
+TEST(main_dialog, says_what_happened_in_a_real_message_box) {
+  CKestrinDlg dialog;
+  dialog.Show();
+  FlushEvents();
+  bool checked = false;
+  const bool opened = WhenModalOpens(
+      [&] { ClickWithMouse(dialog.RunButton()); },
+      [&](wxDialog& box) {
+        checked = true;
+        EXPECT_EQ(box.GetTitle(), "app_tests");
+        std::vector<std::string> texts;
+        int pictures = 0;
+        // The box nests its parts in panels: look at every window in it.
+        std::vector<wxWindow*> todo(box.GetChildren().begin(), box.GetChildren().end());
+        while (!todo.empty()) {
+          wxWindow* part = todo.back();
+          todo.pop_back();
+          if (auto* text = wxDynamicCast(part, wxStaticText))
+            texts.push_back(Unwrapped(text->GetLabel()));
+          auto* picture = wxDynamicCast(part, wxStaticBitmap);
+          if (picture != nullptr && picture->GetBitmap().IsOk()) ++pictures;
+          todo.insert(todo.end(), part->GetChildren().begin(), part->GetChildren().end());
+        }
+        EXPECT_EQ(texts, std::vector<std::string>{"Select a file first"});
+        EXPECT_EQ(pictures, 1) << "the warning sign";
+        wxWindow* ok = box.FindWindow(wxID_OK);
+        ASSERT_NE(ok, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+        click.SetEventObject(ok);
+        ok->GetEventHandler()->ProcessEvent(click);
+      });
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(checked);
 }
 
 // A job that fails reaches the user as the same message box, naming the file
