@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs Kestrin into a temporary prefix, checks that the program, the
 # visual-styles module, the icons and the desktop files land where desktops
-# look for them, starts the installed program on the test display and closes
-# its dialog with the close box: the program must end with status 0.
+# look for them, starts the installed program on the test display, checks the
+# icon on its window and closes its dialog with the close box: the program
+# must end with status 0.
 #   installed_program_runs.sh BUILD_DIR CLOSE_WINDOW
 set -euo pipefail
 build_dir=$1
@@ -38,6 +39,22 @@ grep -q '<name>Kestrin Application</name>' "$prefix/share/metainfo/$app_id.metai
 
 "$prefix/bin/kestrin" &
 pid=$!
+
+# The dialog carries the application's icon for the title bar and switcher.
+window=""
+for _ in $(seq 1 200); do
+  window=$(xwininfo -root -tree 2>/dev/null | awk '/"Kestrin": \(/ { print $1; exit }')
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+icons=$(xprop -id "${window:-0}" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u || true)
+for size in 16 32 48; do
+  if ! grep -q "Icon ($size x $size)" <<<"$icons"; then
+    echo "the Kestrin window has no ${size}x${size} icon" >&2
+    kill "$pid" 2>/dev/null || true
+    exit 1
+  fi
+done
 if ! "$close_window" Kestrin 20; then
   kill "$pid" 2>/dev/null || true
   exit 1
