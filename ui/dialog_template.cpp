@@ -132,8 +132,8 @@ const DialogTemplate& AboutDialogTemplate() { return kAboutDialog; }
 
 std::vector<wxWindow*> BuildFromTemplate(wxDialog& dialog, const DialogTemplate& dialog_template) {
   dialog.SetTitle(wxString::FromUTF8(dialog_template.caption));
-  // The small sans-serif face the texts were measured for; dialog units
-  // follow it, so set it before converting any of them.
+  // The templates ask for a small sans-serif face; dialog units follow the
+  // font, so set it before converting any of them.
   dialog.SetFont(wxFontInfo(dialog_template.point_size).Family(wxFONTFAMILY_SWISS));
   dialog.SetBackgroundColour(*wxWHITE);
   dialog.SetClientSize(

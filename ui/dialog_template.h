@@ -42,5 +42,6 @@ const DialogTemplate& AboutDialogTemplate();
 // Gives `dialog` the template's caption, a sans-serif font of its point size,
 // a white background and its client size, then creates the controls in
 // template order, which is also the tab order. Each control covers exactly its
-// rectangle; texts wrap inside it. Returns the windows in template order.
+// rectangle; texts wrap inside it, and one that still does not fit is drawn a
+// point smaller. Returns the windows in template order.
 std::vector<wxWindow*> BuildFromTemplate(wxDialog& dialog, const DialogTemplate& dialog_template);
