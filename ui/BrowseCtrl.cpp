@@ -214,7 +214,7 @@ void CBrowseCtrl::OnLeftDown(wxMouseEvent& event) {
   if (!IsEnabled()) return;
   // A click gives the control the focus, as a push button takes it; coming
   // from the box it stays on the control, so space then acts on the button.
-  if (!HasFocus()) SetFocus();
+  if (!HasFocus()) wxControl::SetFocus();
   if (m_rcButton.Contains(event.GetPosition())) {
     RemoveSelection();
     if (!HasCapture()) CaptureMouse();
@@ -313,6 +313,13 @@ void CBrowseCtrl::OnEditKeyDown(wxKeyEvent& event) {
     return;
   }
   event.Skip();
+}
+
+void CBrowseCtrl::SetFocus() {
+  if (m_edit != nullptr && m_edit->IsEnabled())
+    m_edit->SetFocus();
+  else
+    wxControl::SetFocus();
 }
 
 void CBrowseCtrl::OnSetFocus(wxFocusEvent& event) {

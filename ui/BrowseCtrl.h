@@ -69,6 +69,9 @@ class CBrowseCtrl : public wxControl {
   static void DrawFolderGlyph(wxDC& dc, const wxPoint& origin, bool disabled);
 
   bool Enable(bool enable = true) override;
+  // Focus given to the control (Tab, the dialog's first focus) goes to its
+  // box; only a click on the button leaves it on the control itself.
+  void SetFocus() override;
 
   wxTextCtrl* GetEditBox() const { return m_edit; }
   const wxRect& GetButtonRect() const { return m_rcButton; }
