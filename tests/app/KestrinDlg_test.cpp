@@ -306,9 +306,8 @@ TEST_F(MainDialogTest, the_keyboard_starts_in_the_payee_lists_box) {
     FlushEvents();
   }
   const wxWindow* focus = wxWindow::FindFocus();
-  EXPECT_TRUE(focus == dialog_->InputBrowse().GetEditBox() || focus == &dialog_->InputBrowse())
-      << (focus != nullptr ? focus->GetClassInfo()->GetClassName() : L"no focus") << " "
-      << (focus != nullptr ? focus->GetId() : 0);
+  EXPECT_EQ(focus, dialog_->InputBrowse().GetEditBox())
+      << (focus != nullptr ? focus->GetClassInfo()->GetClassName() : L"no focus");
 }
 
 // Only the browse controls and the buttons take the focus, in template order:
