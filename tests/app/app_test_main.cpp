@@ -5,6 +5,8 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
+// After the wx headers: Xlib defines macros that clash with their names.
+#include <X11/Xlib.h>
 
 #include <chrono>
 #include <cstdio>
@@ -12,8 +14,25 @@
 
 namespace {
 
-// A display that is still starting up can refuse the first connection.
+// Under a busy test run the display can refuse a connection for a moment.
+// GTK does not recover from a failed first start (a second one "succeeds"
+// with no display at all), so wait for the display before starting it.
+bool WaitForDisplay() {
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    if (Display* display = XOpenDisplay(nullptr); display != nullptr) {
+      XCloseDisplay(display);
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
 bool StartToolkit(char* program) {
+  if (!WaitForDisplay()) return false;
+  // Why a start failed goes to stderr: a message box needs the display that
+  // may be missing.
+  delete wxLog::SetActiveTarget(new wxLogStderr());
   for (int attempt = 0; attempt < 5; ++attempt) {
     wxApp::SetInstance(new wxApp());
     int argc = 1;

@@ -1,7 +1,9 @@
-/* Waits for a top-level window with the given title and asks it to close, as
-   a window manager's close box does (WM_DELETE_WINDOW).
-     close_window TITLE [SECONDS]
-   Exit status 0 when the request was sent, 1 when no such window appeared. */
+/* Waits for a top-level window of process PID with the given title and asks
+   it to close, as a window manager's close box does (WM_DELETE_WINDOW); with
+   --find, prints the window's id instead. The process id keeps other programs'
+   windows of the same title on a shared display out of it.
+     close_window [--find] PID TITLE [SECONDS]
+   Exit status 0 when the window was found, 1 when none appeared. */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <stdio.h>
@@ -32,16 +34,32 @@ static int HasTitle(Display* display, Window window, const char* title) {
   return same;
 }
 
-static Window Find(Display* display, Window parent, const char* title) {
+static int HasPid(Display* display, Window window, long pid) {
+  Atom net_wm_pid = XInternAtom(display, "_NET_WM_PID", False);
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* value = NULL;
+  int same = 0;
+  if (XGetWindowProperty(display, window, net_wm_pid, 0, 1, False, XA_CARDINAL, &type, &format,
+                         &count, &after, &value) == Success &&
+      value != NULL) {
+    same = count == 1 && *(const long*)value == pid;
+    XFree(value);
+  }
+  return same;
+}
+
+static Window Find(Display* display, Window parent, long pid, const char* title) {
   Window root, up, *children = NULL;
   unsigned int count = 0;
   Window found = None;
   if (!XQueryTree(display, parent, &root, &up, &children, &count)) return None;
   for (unsigned int i = 0; i < count && found == None; ++i) {
-    if (HasTitle(display, children[i], title)) {
+    if (HasTitle(display, children[i], title) && HasPid(display, children[i], pid)) {
       found = children[i];
     } else {
-      found = Find(display, children[i], title);
+      found = Find(display, children[i], pid, title);
     }
   }
   if (children != NULL) XFree(children);
@@ -49,11 +67,18 @@ static Window Find(Display* display, Window parent, const char* title) {
 }
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    fprintf(stderr, "usage: close_window TITLE [SECONDS]\n");
+  const int find_only = argc > 1 && strcmp(argv[1], "--find") == 0;
+  if (find_only) {
+    --argc;
+    ++argv;
+  }
+  if (argc < 3) {
+    fprintf(stderr, "usage: close_window [--find] PID TITLE [SECONDS]\n");
     return 2;
   }
-  const int tenths = (argc > 2 ? atoi(argv[2]) : 10) * 10;
+  const long pid = atol(argv[1]);
+  const char* title = argv[2];
+  const int tenths = (argc > 3 ? atoi(argv[3]) : 10) * 10;
   Display* display = XOpenDisplay(NULL);
   if (display == NULL) {
     fprintf(stderr, "close_window: cannot open the display\n");
@@ -61,13 +86,18 @@ int main(int argc, char** argv) {
   }
   Window window = None;
   for (int i = 0; i < tenths && window == None; ++i) {
-    window = Find(display, DefaultRootWindow(display), argv[1]);
+    window = Find(display, DefaultRootWindow(display), pid, title);
     if (window == None) usleep(100000);
   }
   if (window == None) {
-    fprintf(stderr, "close_window: no window \"%s\" appeared\n", argv[1]);
+    fprintf(stderr, "close_window: no window \"%s\" of process %ld appeared\n", title, pid);
     XCloseDisplay(display);
     return 1;
+  }
+  if (find_only) {
+    printf("0x%lx\n", (unsigned long)window);
+    XCloseDisplay(display);
+    return 0;
   }
   /* Give the program a moment to finish showing its dialog. */
   usleep(500000);

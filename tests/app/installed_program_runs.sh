@@ -41,13 +41,13 @@ grep -q '<name>Kestrin Application</name>' "$prefix/share/metainfo/$app_id.metai
 pid=$!
 
 # The dialog carries the application's icon for the title bar and switcher.
-window=""
-for _ in $(seq 1 200); do
-  window=$(xwininfo -root -tree 2>/dev/null | awk '/"Kestrin": \(/ { print $1; exit }')
-  [ -n "$window" ] && break
+window=$("$close_window" --find "$pid" Kestrin 20 || true)
+icons=""
+for _ in $(seq 1 30); do
+  icons=$(xprop -id "${window:-0}" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u || true)
+  [ -n "$icons" ] && break
   sleep 0.1
 done
-icons=$(xprop -id "${window:-0}" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u || true)
 for size in 16 32 48; do
   if ! grep -q "Icon ($size x $size)" <<<"$icons"; then
     echo "the Kestrin window has no ${size}x${size} icon" >&2
@@ -55,7 +55,7 @@ for size in 16 32 48; do
     exit 1
   fi
 done
-if ! "$close_window" Kestrin 20; then
+if ! "$close_window" "$pid" Kestrin 20; then
   kill "$pid" 2>/dev/null || true
   exit 1
 fi
