@@ -1,0 +1,441 @@
+// The main dialog driven as a user drives it: a path typed into a browse
+// control, a click on Run or Convert, the message boxes that follow, the
+// files written, the about box, and the keys and close box that end it.
+#include "ui/KestrinDlg.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+#include <cerrno>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "dialog_test_support.h"
+#include "support/failing_file_system.h"
+#include "support/temp_folder.h"
+#include "ui/AboutDlg.h"
+#include "ui/tab_order.h"
+
+namespace {
+
+using kestrin::testing::Exists;
+using kestrin::testing::FailingFileSystem;
+using kestrin::testing::ReadBytes;
+using kestrin::testing::TempFolder;
+using kestrin::testing::WriteBytes;
+
+struct Box {
+  std::string text;
+  std::string title;
+  long style;
+};
+
+constexpr const char* kPayees = "1;270123456;NORTHWIND TRADERS LLC;\n2;412550198;MARIA GARCIA;\n";
+constexpr const char* kResults =
+    "1;270123456;NORTHWIND TRADERS LLC;0\n2;412550198;MARIA GARCIA;3\n";
+
+// The main dialog, shown, with its message boxes recorded instead of shown.
+class MainDialogTest : public ::testing::Test {
+ protected:
+  void Open(DialogJobs jobs = RealDialogJobs()) {
+    dialog_ = std::make_unique<CKestrinDlg>(nullptr, std::move(jobs));
+    dialog_->SetMessageSink(&sink_);
+    dialog_->Show();
+    FlushEvents();
+  }
+  void TearDown() override {
+    dialog_.reset();
+    FlushEvents();
+  }
+
+  // Types `path` into a browse control's box, as the keyboard would.
+  static void Type(CBrowseCtrl& browse, const std::string& path) {
+    browse.GetEditBox()->SetValue(wxString::FromUTF8(path));
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const Box& box : boxes_) texts.push_back(box.text);
+    return texts;
+  }
+
+  std::vector<Box> boxes_;
+  MessageBoxSink sink_{nullptr,
+                       [this](const wxString& text, const wxString& title, long style, wxWindow*) {
+                         boxes_.push_back({text.utf8_string(), title.utf8_string(), style});
+                         return wxOK;
+                       }};
+  std::unique_ptr<CKestrinDlg> dialog_;
+};
+
+TEST_F(MainDialogTest, run_prepares_the_typed_list_and_says_file_is_ready) {
+  Open();
+  TempFolder folder;
+  WriteBytes(folder / "payees.txt", kPayees);
+  Type(dialog_->InputBrowse(), folder / "payees.txt");
+  ClickWithMouse(dialog_->RunButton());
+
+  ASSERT_EQ(Texts(), std::vector<std::string>{"File is ready."});
+  EXPECT_EQ(boxes_[0].title, "app_tests");
+  EXPECT_EQ(boxes_[0].style, wxOK | wxICON_WARNING);
+  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"),
+            "1;270123456;NORTHWIND TRADERS LLC;\r\n2;412550198;MARIA GARCIA;\r\n");
+  EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt").rfind("Today's Date: ", 0), 0u);
+  EXPECT_FALSE(Exists(folder / "Tin Match Results.xlsx"));
+}
+
+TEST_F(MainDialogTest, convert_turns_the_typed_results_file_into_the_workbook) {
+  Open();
+  TempFolder folder;
+  WriteBytes(folder / "results.txt", kResults);
+  Type(dialog_->ResultsBrowse(), folder / "results.txt");
+  ClickWithMouse(dialog_->ConvertButton());
+
+  ASSERT_EQ(Texts(), std::vector<std::string>{"File is ready."});
+  EXPECT_EQ(ReadBytes(folder / "Tin Match Results.xlsx").substr(0, 2), "PK");
+  EXPECT_FALSE(Exists(folder / "Ready for TIN Match.txt"));
+}
+
+TEST_F(MainDialogTest, each_button_hands_its_own_browse_controls_strings_to_its_job) {
+  std::vector<kestrin::PreparationInput> prepared;
+  std::vector<kestrin::ConversionInput> converted;
+  Open({[&](const kestrin::PreparationInput& input, kestrin::MessageSink&) {
+          prepared.push_back(input);
+        },
+        [&](const kestrin::ConversionInput& input, kestrin::MessageSink&) {
+          converted.push_back(input);
+        }});
+  Type(dialog_->InputBrowse(), "/srv/lists/payees.txt");
+  Type(dialog_->ResultsBrowse(), "/srv/answers/results 2024.txt");
+
+  ClickWithMouse(dialog_->RunButton());
+  ASSERT_EQ(prepared.size(), 1u);
+  EXPECT_TRUE(converted.empty());
+  EXPECT_EQ(prepared[0].path, "/srv/lists/payees.txt");
+  EXPECT_EQ(prepared[0].folder, "/srv/lists");
+  EXPECT_EQ(prepared[0].file_name, "payees.txt");
+
+  ClickWithMouse(dialog_->ConvertButton());
+  ASSERT_EQ(converted.size(), 1u);
+  EXPECT_EQ(prepared.size(), 1u);
+  EXPECT_EQ(converted[0].path, "/srv/answers/results 2024.txt");
+  EXPECT_EQ(converted[0].folder, "/srv/answers");
+}
+
+TEST_F(MainDialogTest, a_path_outside_ascii_reaches_the_job_as_its_utf8_bytes) {
+  std::vector<kestrin::PreparationInput> prepared;
+  Open({[&](const kestrin::PreparationInput& input, kestrin::MessageSink&) {
+          prepared.push_back(input);
+        },
+        [](const kestrin::ConversionInput&, kestrin::MessageSink&) {}});
+  Type(dialog_->InputBrowse(),
+       "/srv/b\xc3\xa9n\xc3\xa9"
+       "ficiaires/pay\xc3\xa9s.txt");
+  ClickWithMouse(dialog_->RunButton());
+  ASSERT_EQ(prepared.size(), 1u);
+  EXPECT_EQ(prepared[0].path,
+            "/srv/b\xc3\xa9n\xc3\xa9"
+            "ficiaires/pay\xc3\xa9s.txt");
+  EXPECT_EQ(prepared[0].folder,
+            "/srv/b\xc3\xa9n\xc3\xa9"
+            "ficiaires");
+  EXPECT_EQ(prepared[0].file_name, "pay\xc3\xa9s.txt");
+}
+
+TEST_F(MainDialogTest, an_empty_box_says_select_a_file_first_for_either_button) {
+  Open();
+  ClickWithMouse(dialog_->RunButton());
+  ClickWithMouse(dialog_->ConvertButton());
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Select a file first", "Select a file first"}));
+  for (const Box& box : boxes_) EXPECT_EQ(box.style, wxOK | wxICON_WARNING);
+}
+
+// Without a test's sink the dialog shows a real box: the text, OK and the
+// warning sign, titled with the program's name.
+TEST(main_dialog, says_what_happened_in_a_real_message_box) {
+  CKestrinDlg dialog;
+  dialog.Show();
+  FlushEvents();
+  bool checked = false;
+  const bool opened = WhenModalOpens(
+      [&] { ClickWithMouse(dialog.RunButton()); },
+      [&](wxDialog& box) {
+        checked = true;
+        EXPECT_EQ(box.GetTitle(), "app_tests");
+        std::vector<std::string> texts;
+        int pictures = 0;
+        // The box nests its parts in panels: look at every window in it.
+        std::vector<wxWindow*> todo(box.GetChildren().begin(), box.GetChildren().end());
+        while (!todo.empty()) {
+          wxWindow* part = todo.back();
+          todo.pop_back();
+          if (auto* text = wxDynamicCast(part, wxStaticText))
+            texts.push_back(Unwrapped(text->GetLabel()));
+          auto* picture = wxDynamicCast(part, wxStaticBitmap);
+          if (picture != nullptr && picture->GetBitmap().IsOk()) ++pictures;
+          todo.insert(todo.end(), part->GetChildren().begin(), part->GetChildren().end());
+        }
+        EXPECT_EQ(texts, std::vector<std::string>{"Select a file first"});
+        EXPECT_EQ(pictures, 1) << "the warning sign";
+        wxWindow* ok = box.FindWindow(wxID_OK);
+        ASSERT_NE(ok, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+        click.SetEventObject(ok);
+        ok->GetEventHandler()->ProcessEvent(click);
+      });
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(checked);
+}
+
+// A job that fails reaches the user as the same message box, naming the file
+// and the reason.
+struct JobFault {
+  std::string name;
+  bool convert;             // Convert, else Run
+  const char* input;        // the file typed into the box, in a fresh folder
+  const char* input_bytes;  // its content; null: the file does not exist
+  FailingFileSystem::Call call;
+  int nth;  // 0: the real file system
+  int error;
+  std::string names_file;  // the file the message names
+  std::string reason;
+};
+
+void PrintTo(const JobFault& fault, std::ostream* out) { *out << fault.name; }
+
+class JobFaultTest : public MainDialogTest, public ::testing::WithParamInterface<JobFault> {};
+
+TEST_P(JobFaultTest, reaches_the_user_as_a_message_box) {
+  const JobFault& fault = GetParam();
+  const FailingFileSystem failing(fault.call, fault.nth == 0 ? 1000000 : fault.nth, fault.error);
+  Open({[&](const kestrin::PreparationInput& input, kestrin::MessageSink& messages) {
+          kestrin::RunPreparation(input, messages, {.file_system = &failing});
+        },
+        [&](const kestrin::ConversionInput& input, kestrin::MessageSink& messages) {
+          kestrin::RunConversion(input, messages, {.file_system = &failing});
+        }});
+  TempFolder folder;
+  if (fault.input_bytes != nullptr) WriteBytes(folder / fault.input, fault.input_bytes);
+  Type(fault.convert ? dialog_->ResultsBrowse() : dialog_->InputBrowse(), folder / fault.input);
+  ClickWithMouse(fault.convert ? dialog_->ConvertButton() : dialog_->RunButton());
+
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].text, "File is ready.");
+  EXPECT_NE(boxes_[0].text.find(folder / fault.names_file), std::string::npos) << boxes_[0].text;
+  EXPECT_NE(boxes_[0].text.find(fault.reason), std::string::npos) << boxes_[0].text;
+  EXPECT_EQ(boxes_[0].title, "app_tests");
+  EXPECT_EQ(boxes_[0].style, wxOK | wxICON_WARNING);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    main_dialog, JobFaultTest,
+    ::testing::Values(JobFault{"payee list missing", false, "payees.txt", nullptr,
+                               FailingFileSystem::Call::kOpen, 0, 0, "payees.txt",
+                               "No such file or directory"},
+                      JobFault{"disk full writing the upload file", false, "payees.txt", kPayees,
+                               FailingFileSystem::Call::kWrite, 1, ENOSPC,
+                               "Ready for TIN Match.txt", "No space left on device"},
+                      JobFault{"results file missing", true, "results.txt", nullptr,
+                               FailingFileSystem::Call::kOpen, 0, 0, "results.txt",
+                               "No such file or directory"},
+                      JobFault{"read-only folder for the workbook", true, "results.txt", kResults,
+                               FailingFileSystem::Call::kOpen, 2, EROFS, "Tin Match Results.xlsx",
+                               "Read-only file system"}));
+
+TEST_F(MainDialogTest, binds_the_browse_controls_and_buttons_to_their_numbers) {
+  Open();
+  EXPECT_EQ(dialog_->FindWindow(IDC_BROWSE_INPUT), &dialog_->InputBrowse());
+  EXPECT_EQ(dialog_->FindWindow(IDC_BROWSE_RESULTS), &dialog_->ResultsBrowse());
+  EXPECT_EQ(dialog_->FindWindow(IDC_RUN), &dialog_->RunButton());
+  EXPECT_EQ(dialog_->FindWindow(IDC_CONVERT), &dialog_->ConvertButton());
+  EXPECT_EQ(dialog_->RunButton().GetLabel(), "Run");
+  EXPECT_EQ(dialog_->ConvertButton().GetLabel(), "Convert");
+  // The placeholders are gone: no plain button is left in the dialog.
+  for (wxWindow* child : dialog_->GetChildren()) EXPECT_EQ(wxDynamicCast(child, wxButton), nullptr);
+  EXPECT_EQ(dialog_->GetTitle(), "Kestrin");
+  EXPECT_EQ(dialog_->GetIcons().GetIconCount(), 6u);
+}
+
+wxImage Render(CButtonST& button) {
+  const wxSize size = button.GetSize();
+  wxBitmap bitmap(size.x, size.y, 24);
+  {
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(button.GetFont());
+    button.DrawItem(dc, wxRect(size), 0);
+  }
+  return bitmap.ConvertToImage();
+}
+
+std::size_t DifferentPixels(const wxImage& a, const wxImage& b) {
+  std::size_t different = 0;
+  for (int y = 0; y < a.GetHeight(); ++y) {
+    for (int x = 0; x < a.GetWidth(); ++x) {
+      different += a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+                   a.GetBlue(x, y) != b.GetBlue(x, y);
+    }
+  }
+  return different;
+}
+
+// With the visual-styles module beside the program, both buttons draw their
+// faces through the dialog's theme helper, not classically.
+TEST_F(MainDialogTest, run_and_convert_paint_through_the_dialogs_theme_helper) {
+  Open();
+  ASSERT_TRUE(dialog_->ThemeHelper().IsLoaded());
+  for (CXPStyleButtonST* button : {&dialog_->RunButton(), &dialog_->ConvertButton()}) {
+    SCOPED_TRACE(button->GetLabel().utf8_string());
+    CXPStyleButtonST classic(dialog_.get(), wxID_ANY, button->GetLabel(), wxPoint(0, 0),
+                             button->GetSize());
+    EXPECT_GT(DifferentPixels(Render(*button), Render(classic)), 0u);
+  }
+}
+
+// Keys work from the start: the focus begins in the payee list's box, so F1
+// and Escape reach the dialog before anything was clicked.
+TEST_F(MainDialogTest, the_keyboard_starts_in_the_payee_lists_box) {
+  Open();
+  for (int i = 0; i < 10 && wxWindow::FindFocus() != dialog_->InputBrowse().GetEditBox(); ++i) {
+    wxMilliSleep(20);
+    FlushEvents();
+  }
+  const wxWindow* focus = wxWindow::FindFocus();
+  EXPECT_EQ(focus, dialog_->InputBrowse().GetEditBox())
+      << (focus != nullptr ? focus->GetClassInfo()->GetClassName() : L"no focus");
+}
+
+// Only the browse controls and the buttons take the focus, in template order:
+// payee list, Run, Convert, results file, and round again.
+TEST_F(MainDialogTest, tab_goes_through_the_four_controls_in_template_order) {
+  Open();
+  wxWindow* const cycle[] = {&dialog_->InputBrowse(), &dialog_->RunButton(),
+                             &dialog_->ConvertButton(), &dialog_->ResultsBrowse()};
+  for (std::size_t i = 0; i < std::size(cycle); ++i) {
+    wxWindow* next = cycle[(i + 1) % std::size(cycle)];
+    EXPECT_EQ(FindTabStop(cycle[i], true), next) << "after control " << cycle[i]->GetId();
+    EXPECT_EQ(FindTabStop(next, false), cycle[i]) << "before control " << next->GetId();
+  }
+}
+
+TEST_F(MainDialogTest, escape_ends_the_modal_dialog_with_cancel) {
+  Open();
+  dialog_->Hide();
+  EXPECT_EQ(RunModal(*dialog_, [this] { SendCharHook(*dialog_, WXK_ESCAPE); }), wxID_CANCEL);
+}
+
+TEST_F(MainDialogTest, escape_in_the_payee_box_ends_the_modal_dialog_with_cancel) {
+  Open();
+  dialog_->Hide();
+  EXPECT_EQ(RunModal(*dialog_,
+                     [this] { SendCharHook(*dialog_->InputBrowse().GetEditBox(), WXK_ESCAPE); }),
+            wxID_CANCEL);
+}
+
+TEST_F(MainDialogTest, the_close_box_ends_the_modal_dialog_with_cancel) {
+  Open();
+  dialog_->Hide();
+  EXPECT_EQ(RunModal(*dialog_, [this] { dialog_->Close(); }), wxID_CANCEL);
+}
+
+// The about box as it opens: caption and texts; ended with OK.
+void ExpectAboutBoxAndClose(wxDialog& dialog, bool& seen) {
+  auto* about = dynamic_cast<CAboutDlg*>(&dialog);
+  ASSERT_NE(about, nullptr);
+  seen = true;
+  EXPECT_EQ(about->GetTitle(), "About Kestrin");
+  std::vector<std::string> texts;
+  for (wxWindow* window : about->TemplateWindows()) {
+    if (wxDynamicCast(window, wxStaticText) != nullptr)
+      texts.push_back(Unwrapped(window->GetLabel()));
+  }
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], "Kestrin Version 1.0");
+  EXPECT_EQ(texts[1].rfind("Copyright", 0), 0u);
+  auto* ok = wxDynamicCast(about->FindWindow(wxID_OK), wxButton);
+  ASSERT_NE(ok, nullptr);
+  wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+  click.SetEventObject(ok);
+  ok->GetEventHandler()->ProcessEvent(click);
+}
+
+// The dialog with its context menu answered by a test instead of a user.
+class MenuAnsweringDlg : public CKestrinDlg {
+ public:
+  explicit MenuAnsweringDlg(int answer) : m_answer(answer) {}
+  std::vector<std::pair<int, std::string>> items;
+
+ protected:
+  int ChooseFromMenu(wxMenu& menu, const wxPoint&) override {
+    for (const wxMenuItem* item : menu.GetMenuItems())
+      items.emplace_back(item->GetId(), item->GetItemLabel().utf8_string());
+    return m_answer;
+  }
+
+ private:
+  int m_answer;
+};
+
+void RightClick(wxWindow& target, wxWindow& dialog) {
+  wxContextMenuEvent event(wxEVT_CONTEXT_MENU, target.GetId(),
+                           dialog.ClientToScreen(wxPoint(10, 10)));
+  event.SetEventObject(&target);
+  target.GetEventHandler()->ProcessEvent(event);
+}
+
+TEST(about_box, opens_from_the_context_menu_of_the_dialogs_background) {
+  MenuAnsweringDlg dialog(IDM_ABOUTBOX);
+  dialog.Show();
+  bool seen = false;
+  EXPECT_TRUE(WhenModalOpens([&] { RightClick(dialog, dialog); },
+                             [&](wxDialog& opened) { ExpectAboutBoxAndClose(opened, seen); }));
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(dialog.items, (std::vector<std::pair<int, std::string>>{{16, "&About Kestrin..."}}));
+}
+
+TEST(about_box, stays_closed_when_the_context_menu_is_dismissed) {
+  MenuAnsweringDlg dialog(wxID_NONE);
+  dialog.Show();
+  EXPECT_FALSE(WhenModalOpens([&] { RightClick(dialog, dialog); },
+                              [](wxDialog& opened) { opened.EndModal(wxID_OK); }));
+  EXPECT_EQ(dialog.items.size(), 1u);
+}
+
+TEST(about_box, a_right_click_on_a_control_leaves_it_its_own_menu) {
+  MenuAnsweringDlg dialog(IDM_ABOUTBOX);
+  dialog.Show();
+  FlushEvents();
+  EXPECT_FALSE(WhenModalOpens([&] { RightClick(dialog.RunButton(), dialog); },
+                              [](wxDialog& opened) { opened.EndModal(wxID_OK); }));
+  EXPECT_TRUE(dialog.items.empty());
+}
+
+TEST(about_box, opens_on_f1) {
+  CKestrinDlg dialog;
+  dialog.Show();
+  bool seen = false;
+  EXPECT_TRUE(WhenModalOpens([&] { SendCharHook(dialog, WXK_F1); },
+                             [&](wxDialog& opened) { ExpectAboutBoxAndClose(opened, seen); }));
+  EXPECT_TRUE(seen);
+}
+
+TEST(about_box, escape_and_the_close_box_close_it) {
+  for (const bool escape : {true, false}) {
+    CAboutDlg about;
+    const int result = RunModal(about, [&] {
+      if (escape) {
+        SendCharHook(about, WXK_ESCAPE);
+      } else {
+        about.Close();
+      }
+    });
+    EXPECT_NE(result, kStuck) << (escape ? "Escape" : "close box");
+  }
+}
+
+}  // namespace

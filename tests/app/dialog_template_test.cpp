@@ -1,0 +1,118 @@
+// The dialogs' layout: every control where its template puts it, every text
+// whole inside its rectangle, black on white.
+#include "ui/dialog_template.h"
+
+#include <gtest/gtest.h>
+#include <wx/dcclient.h>
+#include <wx/stattext.h>
+
+#include <memory>
+
+#include "dialog_test_support.h"
+#include "ui/AboutDlg.h"
+#include "ui/KestrinDlg.h"
+
+namespace {
+
+wxRect DialogUnitRect(const wxWindow& dialog, const TemplateControl& control) {
+  return wxRect(dialog.ConvertDialogToPixels(wxPoint(control.x, control.y)),
+                dialog.ConvertDialogToPixels(wxSize(control.cx, control.cy)));
+}
+
+std::string Describe(const TemplateControl& control) {
+  return "control " + std::to_string(control.id) + " \"" + control.text + "\" at " +
+         std::to_string(control.x) + "," + std::to_string(control.y);
+}
+
+// Every control's pixel rectangle is its dialog-unit rectangle converted, and
+// the windows follow the template in the dialog's tab order.
+void ExpectTemplateLayout(const wxWindow& dialog, const DialogTemplate& dialog_template,
+                          const std::vector<wxWindow*>& windows) {
+  ASSERT_EQ(windows.size(), dialog_template.controls.size());
+  EXPECT_EQ(dialog.GetClientSize(),
+            dialog.ConvertDialogToPixels(wxSize(dialog_template.cx, dialog_template.cy)));
+  const wxWindowList& children = dialog.GetChildren();
+  auto child = children.begin();
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    const TemplateControl& control = dialog_template.controls[i];
+    SCOPED_TRACE(Describe(control));
+    ASSERT_NE(windows[i], nullptr);
+    EXPECT_EQ(windows[i]->GetRect(), DialogUnitRect(dialog, control));
+    if (control.id != -1) {
+      EXPECT_EQ(windows[i]->GetId(), control.id);
+    }
+    ASSERT_NE(child, children.end());
+    EXPECT_EQ(*child, windows[i]) << "tab order";
+    ++child;
+  }
+}
+
+// Every text of the template is whole inside its rectangle: its wrapped
+// lines are no wider and no taller than the control.
+void ExpectTextsFit(const DialogTemplate& dialog_template, const std::vector<wxWindow*>& windows) {
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    const auto* label = wxDynamicCast(windows[i], wxStaticText);
+    if (label == nullptr) continue;
+    SCOPED_TRACE(Describe(dialog_template.controls[i]));
+    EXPECT_EQ(Unwrapped(label->GetLabel()), dialog_template.controls[i].text);
+    wxClientDC dc(const_cast<wxStaticText*>(label));
+    dc.SetFont(label->GetFont());
+    const wxSize text = dc.GetMultiLineTextExtent(label->GetLabel());
+    EXPECT_LE(text.x, label->GetSize().x) << label->GetLabel();
+    EXPECT_LE(text.y, label->GetSize().y)
+        << label->GetLabel() << "\n("
+        << dc.GetTextExtent(wxString::FromUTF8(dialog_template.controls[i].text)).x
+        << " pixels on one line, " << label->GetSize().x << " wide)";
+  }
+}
+
+class MainDialogLayout : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dialog_ = std::make_unique<CKestrinDlg>();
+    dialog_->Show();
+    FlushEvents();
+  }
+  void TearDown() override {
+    dialog_.reset();
+    FlushEvents();
+  }
+  std::unique_ptr<CKestrinDlg> dialog_;
+};
+
+TEST_F(MainDialogLayout, every_control_covers_its_dialog_unit_rectangle_in_tab_order) {
+  ExpectTemplateLayout(*dialog_, MainDialogTemplate(), dialog_->TemplateWindows());
+}
+
+TEST_F(MainDialogLayout, every_text_is_whole_inside_its_rectangle) {
+  ExpectTextsFit(MainDialogTemplate(), dialog_->TemplateWindows());
+}
+
+TEST_F(MainDialogLayout, every_text_stands_black_on_white_in_a_small_sans_serif_font) {
+  EXPECT_EQ(dialog_->GetBackgroundColour(), *wxWHITE);
+  EXPECT_EQ(dialog_->GetFont().GetPointSize(), 8);
+  EXPECT_EQ(dialog_->GetFont().GetFamily(), wxFONTFAMILY_SWISS);
+  int texts = 0;
+  for (wxWindow* window : dialog_->TemplateWindows()) {
+    if (wxDynamicCast(window, wxStaticText) == nullptr) continue;
+    ++texts;
+    SCOPED_TRACE(Unwrapped(window->GetLabel()));
+    EXPECT_EQ(window->GetForegroundColour(), *wxBLACK);
+    EXPECT_EQ(window->GetBackgroundColour(), *wxWHITE);
+    // A text too wide for its rectangle may be a point smaller, never tiny.
+    EXPECT_GE(window->GetFont().GetFractionalPointSize(), 7.0);
+    EXPECT_LE(window->GetFont().GetFractionalPointSize(), 8.0);
+  }
+  EXPECT_EQ(texts, 19);
+  EXPECT_EQ(dialog_->WhiteBrush().GetColour(), *wxWHITE);
+}
+
+TEST(about_box_layout, every_control_covers_its_rectangle_and_every_text_fits) {
+  CAboutDlg about;
+  about.Show();
+  FlushEvents();
+  ExpectTemplateLayout(about, AboutDialogTemplate(), about.TemplateWindows());
+  ExpectTextsFit(AboutDialogTemplate(), about.TemplateWindows());
+}
+
+}  // namespace

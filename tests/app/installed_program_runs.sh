@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Installs Kestrin into a temporary prefix, checks that the program, the
+# visual-styles module, the icons and the desktop files land where desktops
+# look for them, starts the installed program on the test display, checks the
+# icon on its window and closes its dialog with the close box: the program
+# must end with status 0.
+#   installed_program_runs.sh BUILD_DIR CLOSE_WINDOW
+set -euo pipefail
+build_dir=$1
+close_window=$2
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+
+app_id=org.kestrin.Kestrin
+expected=(
+  bin/kestrin
+  bin/libkestrin_uxtheme.so
+  share/applications/$app_id.desktop
+  share/metainfo/$app_id.metainfo.xml
+  share/icons/hicolor/scalable/apps/kestrin.svg
+)
+for size in 16 32 48 64 128 256; do
+  expected+=("share/icons/hicolor/${size}x${size}/apps/kestrin.png")
+done
+for file in "${expected[@]}"; do
+  if [ ! -e "$prefix/$file" ]; then
+    echo "not installed: $file" >&2
+    exit 1
+  fi
+done
+
+desktop-file-validate "$prefix/share/applications/$app_id.desktop"
+appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$app_id.metainfo.xml"
+grep -qx 'X-Kestrin-ProductVersion=1.0.0.1' "$prefix/share/applications/$app_id.desktop"
+grep -q '<release version="1.0.0.1"' "$prefix/share/metainfo/$app_id.metainfo.xml"
+grep -q '<name>Kestrin Application</name>' "$prefix/share/metainfo/$app_id.metainfo.xml"
+
+"$prefix/bin/kestrin" &
+pid=$!
+
+# The dialog carries the application's icon for the title bar and switcher.
+window=$("$close_window" --find "$pid" Kestrin 20 || true)
+icons=""
+for _ in $(seq 1 30); do
+  icons=$(xprop -id "${window:-0}" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u || true)
+  [ -n "$icons" ] && break
+  sleep 0.1
+done
+for size in 16 32 48; do
+  if ! grep -q "Icon ($size x $size)" <<<"$icons"; then
+    echo "the Kestrin window has no ${size}x${size} icon" >&2
+    kill "$pid" 2>/dev/null || true
+    exit 1
+  fi
+done
+if ! "$close_window" "$pid" Kestrin 20; then
+  kill "$pid" 2>/dev/null || true
+  exit 1
+fi
+# The dialog must end the program promptly once closed.
+for _ in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  kill "$pid"
+  echo "the installed kestrin did not end when its dialog was closed" >&2
+  exit 1
+fi
+status=0
+wait "$pid" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "the installed kestrin ended with status $status" >&2
+  exit 1
+fi
+echo "installed kestrin started and ended with status 0"

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <wx/dialog.h>
+
+#include <vector>
+
+// The about box, dialog 100: the icon, "Kestrin Version 1.0", the copyright
+// line and OK. OK, Escape and the close box close it.
+class CAboutDlg : public wxDialog {
+ public:
+  explicit CAboutDlg(wxWindow* parent = nullptr);
+
+  // The windows of the template's controls, in template order.
+  const std::vector<wxWindow*>& TemplateWindows() const { return m_templateWindows; }
+
+ private:
+  std::vector<wxWindow*> m_templateWindows;
+};

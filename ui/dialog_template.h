@@ -1,0 +1,47 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+class wxDialog;
+class wxWindow;
+
+// The dialogs are laid out in dialog units, as resource templates are: 4 units
+// across are the average width of a letter of the dialog's font, 8 units down
+// its height, so the layout grows with the font.
+
+enum class TemplateKind {
+  Static,         // text, left-aligned
+  StaticCentred,  // text, centred
+  PushButton,     // a button, or a placeholder the dialog binds to its own control
+  DefPushButton,  // the default push button
+  Bitmap,         // a picture from the resources; `text` names it
+  Icon,           // an icon from the resources; `text` names it
+  GroupBox,       // a frame drawn around other controls
+};
+
+struct TemplateControl {
+  TemplateKind kind;
+  int id;  // -1 for every control the code never addresses
+  int x, y, cx, cy;
+  const char* text;
+};
+
+struct DialogTemplate {
+  int id;
+  const char* caption;
+  int cx, cy;
+  int point_size;
+  std::span<const TemplateControl> controls;
+};
+
+// Main dialog 102 and about box 100.
+const DialogTemplate& MainDialogTemplate();
+const DialogTemplate& AboutDialogTemplate();
+
+// Gives `dialog` the template's caption, a sans-serif font of its point size,
+// a white background and its client size, then creates the controls in
+// template order, which is also the tab order. Each control covers exactly its
+// rectangle; texts wrap inside it, and one that still does not fit is drawn a
+// point smaller. Returns the windows in template order.
+std::vector<wxWindow*> BuildFromTemplate(wxDialog& dialog, const DialogTemplate& dialog_template);

@@ -1,0 +1,3 @@
+#include "ui/KestrinApp.h"
+
+wxIMPLEMENT_APP(CKestrinApp);
