@@ -3,7 +3,11 @@
 #include <array>
 #include <cstdint>
 
+#include "sheets/utf8.h"
+
 namespace kestrin {
+using sheets::AppendUtf8;
+
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -47,24 +51,6 @@ std::size_t DecodeUtf8(std::string_view bytes, std::size_t at, char32_t& code_po
   if (code_point < minimum || code_point > 0x10FFFF) return 0;
   if (code_point >= 0xD800 && code_point <= 0xDFFF) return 0;
   return length;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 bool IsHexDigit(char c) {
