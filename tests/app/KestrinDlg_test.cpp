@@ -175,9 +175,9 @@ TEST(main_dialog, says_what_happened_in_a_real_message_box) {
         while (!todo.empty()) {
           wxWindow* part = todo.back();
           todo.pop_back();
-          if (auto* text = wxDynamicCast(part, wxStaticText))
+          if (auto* text = dynamic_cast<wxStaticText*>(part))
             texts.push_back(Unwrapped(text->GetLabel()));
-          auto* picture = wxDynamicCast(part, wxStaticBitmap);
+          auto* picture = dynamic_cast<wxStaticBitmap*>(part);
           if (picture != nullptr && picture->GetBitmap().IsOk()) ++pictures;
           todo.insert(todo.end(), part->GetChildren().begin(), part->GetChildren().end());
         }
@@ -257,7 +257,7 @@ TEST_F(MainDialogTest, binds_the_browse_controls_and_buttons_to_their_numbers) {
   EXPECT_EQ(dialog_->RunButton().GetLabel(), "Run");
   EXPECT_EQ(dialog_->ConvertButton().GetLabel(), "Convert");
   // The placeholders are gone: no plain button is left in the dialog.
-  for (wxWindow* child : dialog_->GetChildren()) EXPECT_EQ(wxDynamicCast(child, wxButton), nullptr);
+  for (wxWindow* child : dialog_->GetChildren()) EXPECT_EQ(dynamic_cast<wxButton*>(child), nullptr);
   EXPECT_EQ(dialog_->GetTitle(), "Kestrin");
   EXPECT_EQ(dialog_->GetIcons().GetIconCount(), 6u);
 }
@@ -351,13 +351,13 @@ void ExpectAboutBoxAndClose(wxDialog& dialog, bool& seen) {
   EXPECT_EQ(about->GetTitle(), "About Kestrin");
   std::vector<std::string> texts;
   for (wxWindow* window : about->TemplateWindows()) {
-    if (wxDynamicCast(window, wxStaticText) != nullptr)
+    if (dynamic_cast<wxStaticText*>(window) != nullptr)
       texts.push_back(Unwrapped(window->GetLabel()));
   }
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0], "Kestrin Version 1.0");
   EXPECT_EQ(texts[1].rfind("Copyright", 0), 0u);
-  auto* ok = wxDynamicCast(about->FindWindow(wxID_OK), wxButton);
+  auto* ok = dynamic_cast<wxButton*>(about->FindWindow(wxID_OK));
   ASSERT_NE(ok, nullptr);
   wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
   click.SetEventObject(ok);

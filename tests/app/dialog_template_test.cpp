@@ -51,7 +51,7 @@ void ExpectTemplateLayout(const wxWindow& dialog, const DialogTemplate& dialog_t
 // lines are no wider and no taller than the control.
 void ExpectTextsFit(const DialogTemplate& dialog_template, const std::vector<wxWindow*>& windows) {
   for (std::size_t i = 0; i < windows.size(); ++i) {
-    const auto* label = wxDynamicCast(windows[i], wxStaticText);
+    const auto* label = dynamic_cast<wxStaticText*>(windows[i]);
     if (label == nullptr) continue;
     SCOPED_TRACE(Describe(dialog_template.controls[i]));
     EXPECT_EQ(Unwrapped(label->GetLabel()), dialog_template.controls[i].text);
@@ -94,7 +94,7 @@ TEST_F(MainDialogLayout, every_text_stands_black_on_white_in_a_small_sans_serif_
   EXPECT_EQ(dialog_->GetFont().GetFamily(), wxFONTFAMILY_SWISS);
   int texts = 0;
   for (wxWindow* window : dialog_->TemplateWindows()) {
-    if (wxDynamicCast(window, wxStaticText) == nullptr) continue;
+    if (dynamic_cast<wxStaticText*>(window) == nullptr) continue;
     ++texts;
     SCOPED_TRACE(Unwrapped(window->GetLabel()));
     EXPECT_EQ(window->GetForegroundColour(), *wxBLACK);

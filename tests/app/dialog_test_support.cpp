@@ -26,7 +26,7 @@ class Watchdog : public wxTimer {
   Watchdog() { StartOnce(10000); }
   void Notify() override {
     for (wxWindow* window : wxTopLevelWindows) {
-      auto* dialog = wxDynamicCast(window, wxDialog);
+      auto* dialog = dynamic_cast<wxDialog*>(window);
       if (dialog != nullptr && dialog->IsModal()) dialog->EndModal(kStuck);
     }
   }
@@ -34,7 +34,7 @@ class Watchdog : public wxTimer {
 
 wxDialog* OpenModalDialog() {
   for (wxWindow* window : wxTopLevelWindows) {
-    auto* dialog = wxDynamicCast(window, wxDialog);
+    auto* dialog = dynamic_cast<wxDialog*>(window);
     if (dialog != nullptr && dialog->IsModal()) return dialog;
   }
   return nullptr;
