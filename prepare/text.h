@@ -15,10 +15,6 @@ std::string_view Trim(std::string_view text);
 std::string_view TrimRight(std::string_view text);
 void TrimInPlace(std::string& text);
 
-// Replaces every occurrence of `from` found in one left-to-right scan, without
-// overlaps and without scanning the inserted text again.
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
-
 // Removes every occurrence of one character.
 void RemoveAll(std::string& text, char c);
 
