@@ -7,7 +7,8 @@
 
 namespace kestrin {
 
-std::variant<OpenedFile, Failure> OpenRegularFile(const std::string& path, const FileSystem& fs) {
+std::variant<OpenedFile, Failure> OpenRegularFile(const std::string& path, const FileSystem& fs,
+                                                  std::uint64_t max_bytes) {
   // O_NONBLOCK so that a FIFO given by mistake cannot hang the open.
   const int fd = fs.Open(path.c_str(), O_RDONLY | O_NONBLOCK, 0);
   if (fd < 0) return FileFailure("read", path, errno);
@@ -26,20 +27,20 @@ std::variant<OpenedFile, Failure> OpenRegularFile(const std::string& path, const
     fs.Close(fd);
     return FileFailure("read", path, "not a regular file");
   }
+  if (static_cast<std::uint64_t>(info.st_size) > max_bytes) {
+    fs.Close(fd);
+    return FileFailure("read", path,
+                       "file too large (over " + std::to_string(max_bytes >> 20) + " MiB)");
+  }
   return OpenedFile{fd, static_cast<std::uint64_t>(info.st_size)};
 }
 
 std::variant<std::string, Failure> ReadWholeFile(const std::string& path, const FileSystem& fs,
                                                  std::uint64_t max_bytes) {
-  auto opened = OpenRegularFile(path, fs);
+  auto opened = OpenRegularFile(path, fs, max_bytes);
   if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
   const int fd = std::get<OpenedFile>(opened).fd;
   const std::uint64_t size = std::get<OpenedFile>(opened).size;
-  if (size > max_bytes) {
-    fs.Close(fd);
-    return FileFailure("read", path,
-                       "file too large (over " + std::to_string(max_bytes >> 20) + " MiB)");
-  }
 
   std::string bytes;
   bytes.resize(static_cast<std::size_t>(size));

@@ -57,6 +57,9 @@ class DemoDialog : public wxDialog {
   CThemeHelperST m_theme;
 };
 
+}  // namespace
+
+// Outside the anonymous namespace: wxIMPLEMENT_APP declares wxGetApp() for it.
 class DemoApp : public wxApp {
  public:
   bool OnInit() override {
@@ -67,7 +70,5 @@ class DemoApp : public wxApp {
     return true;
   }
 };
-
-}  // namespace
 
 wxIMPLEMENT_APP(DemoApp);

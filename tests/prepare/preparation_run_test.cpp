@@ -188,6 +188,46 @@ TEST(preparation_run, total_rows_equals_upload_lines_and_a_second_run_overwrites
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Total rows: 1"), lines.end());
 }
 
+bool HasLine(const Lines& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST(preparation_run, lines_of_ten_million_characters_are_read_whole) {
+  TempFolder folder;
+  const std::string huge(10'000'000, 'A');
+  WriteBytes(folder / "l.txt", "1;111222333;" + huge + ";\n" +                      // name cut to 70
+                                   "1;" + std::string(10'000'000, '1') + ";LONG TIN;\n" +  // removed
+                                   "2;444555666;LAST;\n");
+  const Outcome run = Prepare(folder / "l.txt");
+  EXPECT_EQ(run.sink.messages, (Lines{"File is ready."}));
+  EXPECT_EQ(run.summary.rows_read, 3u);
+  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"),
+            "1;111222333;" + huge.substr(0, 70) + ";\r\n2;444555666;LAST;\r\n");
+  const Lines lines = LinesOf(ReadBytes(folder / "Potential Errors.txt"));
+  EXPECT_TRUE(HasLine(lines, "  Line 1 - TIN length is 10000000 (too long). Needs to be 9 digits in "
+                             "length. Name is LONG TIN."));
+  EXPECT_TRUE(HasLine(lines, "Total rows: 2"));
+}
+
+TEST(preparation_run, nul_bytes_are_ordinary_bad_characters) {
+  using namespace std::string_literals;
+  TempFolder folder;
+  WriteBytes(folder / "l.txt",
+             "1;101010101;AC\0ME;\n1;20202\0"s "02;NUL IN TIN;\n\0\n1;303030303;LAST;\n"s);
+  const Outcome run = Prepare(folder / "l.txt");
+  EXPECT_EQ(run.sink.messages, (Lines{"File is ready."}));
+  EXPECT_EQ(run.summary.rows_read, 4u);
+  // The NUL in a name becomes a space; the row with a NUL in its TIN and the
+  // row of a lone NUL are removed and named in the report.
+  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"),
+            "1;101010101;AC ME;\r\n1;303030303;LAST;\r\n");
+  EXPECT_EQ(run.summary.removed_by_pass[0], 2u);
+  const Lines lines = LinesOf(ReadBytes(folder / "Potential Errors.txt"));
+  EXPECT_TRUE(HasLine(lines, "  Line 1 - TIN (20202\0"s "02) contains non-numeric characters. "
+                             "Record deleted."s));
+  EXPECT_TRUE(HasLine(lines, "Line 0 - Name (AC\0ME) contains \0"s));
+}
+
 TEST(preparation_run, a_list_named_like_an_output_is_read_before_it_is_replaced) {
   for (const char* name : {"Ready for TIN Match.txt", "Potential Errors.txt"}) {
     TempFolder folder;

@@ -1,6 +1,7 @@
 #include "prepare/sheet_list.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <functional>
@@ -268,7 +269,51 @@ INSTANTIATE_TEST_SUITE_P(
                              testing::MinimalXlsx("<sheetData/>", "", "", "<sheets/>"));
                          return f / "payees.xlsx";
                        },
-                       "the workbook has no sheet"}));
+                       "the workbook has no sheet"},
+        UnreadableCase{"entity expansion (billion laughs)",
+                       [](const TempFolder& f) {
+                         auto parts = testing::MinimalXlsx("<sheetData/>", "<si><t>x</t></si>");
+                         for (auto& [name, content] : parts) {
+                           if (name != "xl/sharedStrings.xml") continue;
+                           content =
+                               "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"
+                               "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">"
+                               "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">]>"
+                               "<sst><si><t>&lol3;</t></si></sst>";
+                         }
+                         testing::WriteZip(f / "payees.xlsx", parts);
+                         return f / "payees.xlsx";
+                       },
+                       "part \"xl/sharedStrings.xml\" declares a document type, which "
+                       "workbooks never do"},
+        UnreadableCase{"encrypted .xlsx",
+                       [](const TempFolder& f) {
+                         testing::WriteEncryptedXlsxContainer(f / "payees.xlsx");
+                         return f / "payees.xlsx";
+                       },
+                       "the workbook is encrypted (password protected)"},
+        UnreadableCase{"truncated .xls",
+                       [](const TempFolder& f) {
+                         const std::string bytes =
+                             ReadBytes(FixturePath("sheets/libreoffice.xls"));
+                         WriteBytes(f / "payees.xls", bytes.substr(0, bytes.size() / 2));
+                         return f / "payees.xls";
+                       },
+                       "the workbook is damaged or truncated"},
+        UnreadableCase{"2 GB sparse .xlsx",
+                       [](const TempFolder& f) {
+                         WriteBytes(f / "payees.xlsx", "");
+                         ::truncate((f / "payees.xlsx").c_str(), off_t{2} << 30);
+                         return f / "payees.xlsx";
+                       },
+                       "not an .xlsx workbook"},
+        UnreadableCase{"2 GB sparse .xls",
+                       [](const TempFolder& f) {
+                         WriteBytes(f / "payees.xls", "");
+                         ::truncate((f / "payees.xls").c_str(), off_t{2} << 30);
+                         return f / "payees.xls";
+                       },
+                       "not an .xls workbook"}));
 
 }  // namespace
 }  // namespace kestrin

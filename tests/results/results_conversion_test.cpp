@@ -196,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(results_conversion, a_line_of_any_length_is_read_whole) {
   TempFolder folder;
   // The code sits behind a name far longer than any line buffer.
-  WriteBytes(folder / "results.txt", "1;101010101;" + std::string(300000, 'N') + ";3\n2;2;B;0\n");
+  WriteBytes(folder / "results.txt",
+             "1;101010101;" + std::string(10'000'000, 'N') + ";3\n2;2;B;0\n");
   const Outcome run = Convert(folder / "results.txt");
   ASSERT_EQ(run.sink.messages, (Lines{"File is ready."}));
   EXPECT_EQ(run.summary.lines, 2u);
@@ -277,7 +278,30 @@ INSTANTIATE_TEST_SUITE_P(
                                        ::mkfifo((f / "pipe.txt").c_str(), 0644);
                                        return f / "pipe.txt";
                                      },
-                                     "not a regular file"}));
+                                     "not a regular file"},
+                      UnreadableCase{"2 GB sparse",
+                                     [](const TempFolder& f) {
+                                       // Two gigabytes on paper, nothing on disk.
+                                       WriteBytes(f / "results.txt", "");
+                                       ::truncate((f / "results.txt").c_str(), off_t{2} << 30);
+                                       return f / "results.txt";
+                                     },
+                                     "file too large (over 1024 MiB)"}));
+
+TEST(results_conversion, a_results_file_named_like_the_workbook_is_read_before_it_is_replaced) {
+  TempFolder folder;
+  std::string results;
+  for (int i = 0; i < 3000; ++i) results += "1;" + std::to_string(100000000 + i) + ";A;0\n";
+  WriteBytes(folder / kWorkbook, results);
+  const Outcome run = Convert(folder / kWorkbook);
+  EXPECT_EQ(run.sink.messages, (Lines{"File is ready."}));
+  EXPECT_EQ(run.summary.lines, 3000u);
+  EXPECT_EQ(run.summary.lines_by_code[0], 3000u);
+  Rows rows;
+  for (int i = 0; i < 3000; ++i) rows.push_back({"EIN", std::to_string(100000000 + i), "A", D0});
+  EXPECT_EQ(CheckWorkbook(folder / kWorkbook, rows), "");
+  EXPECT_EQ(folder.Entries(), (Lines{kWorkbook}));
+}
 
 TEST(results_conversion, a_read_error_part_way_is_told_and_the_earlier_workbook_survives) {
   TempFolder folder;
