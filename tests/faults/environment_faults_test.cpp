@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "prepare/preparation_run.h"
+#include "results/results_conversion.h"
+#include "support/child_process.h"
+#include "support/recording_sink.h"
+#include "support/temp_folder.h"
+
+namespace kestrin {
+namespace {
+
+using testing::ReadBytes;
+using testing::RecordingSink;
+using testing::TempFolder;
+using testing::WriteBytes;
+using Lines = std::vector<std::string>;
+
+const std::string kReport = "Potential Errors.txt";
+const std::string kUpload = "Ready for TIN Match.txt";
+const std::string kWorkbook = "Tin Match Results.xlsx";
+
+RecordingSink Prepare(const std::string& folder, const std::string& file_name) {
+  RecordingSink sink;
+  PreparationOptions options;
+  options.today = [] { return CalendarDate{2024, 3, 7}; };
+  RunPreparation({folder + "/" + file_name, folder, file_name}, sink, options);
+  return sink;
+}
+
+RecordingSink Convert(const std::string& folder, const std::string& file_name) {
+  RecordingSink sink;
+  RunConversion({folder + "/" + file_name, folder}, sink);
+  return sink;
+}
+
+void ExpectPassesInChild(const std::function<std::string()>& set_up,
+                         const std::function<void()>& body) {
+  const testing::ChildOutcome child = testing::RunInChild(set_up, body);
+  if (!child.skipped.empty()) GTEST_SKIP() << "cannot set the fault up here: " << child.skipped;
+  EXPECT_TRUE(child.passed) << "the child process printed its failures above";
+}
+
+// `count` payee rows, each with a TIN of its own; `bad` of them with a TIN
+// the quality pass removes, so that the report has a line for each.
+std::string PayeeList(int count, int bad = 0) {
+  std::string list;
+  for (int i = 0; i < count; ++i)
+    list += "1;" + std::to_string(100000000 + i) + ";PAYEE NUMBER " + std::to_string(i) + ";\n";
+  for (int i = 0; i < bad; ++i) list += "1;12;SHORT TIN PAYEE NUMBER " + std::to_string(i) + ";\n";
+  return list;
+}
+
+std::string ResultsLines(int count) {
+  std::string results;
+  for (int i = 0; i < count; ++i)
+    results += "1;" + std::to_string(100000000 + i) + ";PAYEE " + std::to_string(i) + ";0\n";
+  return results;
+}
+
+// --- permissions, as a user who is not root ---
+
+struct PermissionCase {
+  const char* what;
+  bool convert;  // the Convert job, else the Run job
+  mode_t input_mode;
+  mode_t folder_mode;
+  const char* failed_file;  // the file the error names; empty: the input
+  const char* reason;
+};
+
+void PrintTo(const PermissionCase& c, std::ostream* out) { *out << c.what; }
+
+class PermissionTest : public ::testing::TestWithParam<PermissionCase> {};
+
+TEST_P(PermissionTest, is_told_and_every_earlier_file_survives) {
+  const PermissionCase& c = GetParam();
+  TempFolder folder;
+  const std::string input = c.convert ? "results.txt" : "payees.txt";
+  WriteBytes(folder / input, c.convert ? ResultsLines(20) : PayeeList(20));
+  for (const std::string& output : c.convert ? Lines{kWorkbook} : Lines{kReport, kUpload}) {
+    WriteBytes(folder / output, "earlier " + output);
+  }
+  ::chmod((folder / input).c_str(), c.input_mode);
+  ::chmod(folder.path().c_str(), c.folder_mode);
+  const Lines entries = folder.Entries();
+
+  ExpectPassesInChild(testing::AsUnprivilegedUser, [&] {
+    const RecordingSink sink =
+        c.convert ? Convert(folder.path(), input) : Prepare(folder.path(), input);
+    const std::string named = *c.failed_file == '\0' ? folder / input : folder / c.failed_file;
+    const std::string verb = *c.failed_file == '\0' ? "read" : "write";
+    EXPECT_EQ(sink.errors, (Lines{"cannot " + verb + " \"" + named + "\": " + c.reason}));
+    EXPECT_TRUE(sink.messages.empty());  // no "File is ready."
+  });
+  ::chmod(folder.path().c_str(), 0700);
+  EXPECT_EQ(folder.Entries(), entries);
+  for (const std::string& output : c.convert ? Lines{kWorkbook} : Lines{kReport, kUpload}) {
+    EXPECT_EQ(ReadBytes(folder / output), "earlier " + output);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    environment_faults, PermissionTest,
+    ::testing::Values(
+        PermissionCase{"payee list not readable", false, 0200, 0755, "", "Permission denied"},
+        PermissionCase{"payee list in a read-only folder", false, 0644, 0555,
+                       "Ready for TIN Match.txt", "Permission denied"},
+        PermissionCase{"results file not readable", true, 0200, 0755, "", "Permission denied"},
+        PermissionCase{"results file in a read-only folder", true, 0644, 0555,
+                       "Tin Match Results.xlsx", "Permission denied"}));
+
+// --- a disk that fills up ---
+
+Lines EntriesOf(const std::string& folder) {
+  Lines names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Fills the disk holding `folder` until about `left` bytes are free.
+void FillDiskLeaving(const std::string& folder, std::size_t left) {
+  struct statvfs disk {};
+  ASSERT_EQ(::statvfs(folder.c_str(), &disk), 0);
+  const std::size_t free_bytes = disk.f_bavail * disk.f_frsize;
+  ASSERT_GT(free_bytes, left);
+  const std::size_t filler = (free_bytes - left) / 4096 * 4096;
+  WriteBytes(folder + "/filler", std::string(filler, '\0'));
+}
+
+struct FullDiskCase {
+  const char* what;
+  bool convert;
+  std::string input;
+  std::size_t left;  // bytes left free once the input and earlier files are there
+  const char* failed_file;
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* out) { *out << c.what; }
+
+class FullDiskTest : public ::testing::TestWithParam<FullDiskCase> {};
+
+TEST_P(FullDiskTest, is_told_and_every_earlier_file_survives) {
+  const FullDiskCase& c = GetParam();
+  TempFolder folder;
+  const std::string disk = folder / "disk";
+  ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
+
+  ExpectPassesInChild(testing::WithSmallDisk(disk, 4 << 20), [&] {
+    const std::string input = c.convert ? "results.txt" : "payees.txt";
+    const Lines outputs = c.convert ? Lines{kWorkbook} : Lines{kReport, kUpload};
+    WriteBytes(disk + "/" + input, c.input);
+    for (const std::string& output : outputs) WriteBytes(disk + "/" + output, "earlier " + output);
+    FillDiskLeaving(disk, c.left);
+    const Lines before = EntriesOf(disk);
+
+    const RecordingSink sink = c.convert ? Convert(disk, input) : Prepare(disk, input);
+    ASSERT_EQ(sink.errors.size(), 1u);
+    EXPECT_TRUE(sink.errors[0].starts_with("cannot write \"" + disk + "/" + c.failed_file + "\": "))
+        << sink.errors[0];
+    EXPECT_TRUE(sink.errors[0].ends_with("No space left on device")) << sink.errors[0];
+    EXPECT_TRUE(sink.messages.empty());  // no "File is ready."
+    for (const std::string& output : outputs) {
+      EXPECT_EQ(ReadBytes(disk + "/" + output), "earlier " + output);
+    }
+    EXPECT_EQ(EntriesOf(disk), before);  // no temporary file left behind
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(environment_faults, FullDiskTest,
+                         ::testing::Values(
+                             // The upload file is written first: about 250 KB here.
+                             FullDiskCase{"no room for the upload file", false, PayeeList(8000),
+                                          64 << 10, "Ready for TIN Match.txt"},
+                             // Room for the upload file (about 30 KB) but not the report's line for
+                             // each of 8,000 short TINs.
+                             FullDiskCase{"no room for the report", false, PayeeList(1000, 8000),
+                                          128 << 10, "Potential Errors.txt"},
+                             FullDiskCase{"no room for the workbook", true, ResultsLines(50000),
+                                          64 << 10, "Tin Match Results.xlsx"}));
+
+}  // namespace
+}  // namespace kestrin

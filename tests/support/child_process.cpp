@@ -1,0 +1,93 @@
+#include "support/child_process.h"
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace kestrin::testing {
+namespace {
+
+constexpr int kSkipped = 77;
+
+std::string ReadAll(int fd) {
+  std::string bytes;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return bytes;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+std::string Because(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+}  // namespace
+
+ChildOutcome RunInChild(const std::function<std::string()>& set_up,
+                        const std::function<void()>& body) {
+  int reason_pipe[2];
+  if (::pipe(reason_pipe) != 0) return {false, Because("pipe")};
+  // Output buffered before the fork would otherwise be printed twice.
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t child = ::fork();
+  if (child < 0) return {false, Because("fork")};
+  if (child == 0) {
+    ::close(reason_pipe[0]);
+    const std::string reason = set_up();
+    if (!reason.empty()) {
+      if (::write(reason_pipe[1], reason.data(), reason.size()) < 0) ::_exit(1);
+      ::_exit(kSkipped);
+    }
+    body();
+    std::fflush(stdout);
+    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  ::close(reason_pipe[1]);
+  ChildOutcome outcome;
+  outcome.skipped = ReadAll(reason_pipe[0]);
+  ::close(reason_pipe[0]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return {false, Because("waitpid")};
+  }
+  outcome.passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (!(WIFEXITED(status) && WEXITSTATUS(status) == kSkipped)) outcome.skipped.clear();
+  return outcome;
+}
+
+std::string AsUnprivilegedUser() {
+  if (::geteuid() != 0) return "";
+  constexpr gid_t kNoGroup = 65534;
+  constexpr uid_t kNobody = 65534;
+  if (::setgroups(0, nullptr) != 0) return Because("setgroups");
+  if (::setgid(kNoGroup) != 0) return Because("setgid");
+  if (::setuid(kNobody) != 0) return Because("setuid");
+  return "";
+}
+
+std::function<std::string()> WithSmallDisk(std::string folder, std::size_t bytes) {
+  return [folder = std::move(folder), bytes]() -> std::string {
+    if (::unshare(CLONE_NEWNS) != 0) return Because("a mount table of its own (unshare)");
+    // Keep the mount below out of the machine's own mount table.
+    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      return Because("private mounts");
+    }
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+    if (::mount("kestrin-small-disk", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                options.c_str()) != 0) {
+      return Because("mounting a tmpfs");
+    }
+    return "";
+  };
+}
+
+}  // namespace kestrin::testing
