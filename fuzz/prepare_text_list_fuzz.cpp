@@ -16,13 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t rows_read = rows.size();
   if (rows_read != reading.rows) fuzz::Violated("rows counted", "");
 
-  const PreparedFiles files = PrepareFiles(std::move(rows), reading, "/lists/payees.txt", {2024, 3, 7});
+  const PreparedFiles files =
+      PrepareFiles(std::move(rows), reading, "/lists/payees.txt", {2024, 3, 7});
   const std::size_t written = fuzz::CheckUploadFile(files.upload);
   if (written != files.rows_written) fuzz::Violated("rows written", "");
 
   std::size_t removed = 0;
   for (const std::size_t count : files.removed_by_pass) removed += count;
   if (rows_read != written + removed) fuzz::Violated("a row neither written nor removed", "");
+  fuzz::CheckRemovalsAreNamed(files.report, files.removed_by_pass);
 
   const std::string total = "\r\nTotal rows: " + std::to_string(written) + "\r\n";
   if (files.report.find(total) == std::string::npos) fuzz::Violated("total rows line", "");

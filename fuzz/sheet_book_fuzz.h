@@ -37,7 +37,8 @@ inline int FuzzWorkbook(const std::uint8_t* data, std::size_t size, const char* 
   options.max_total_bytes = std::uint64_t{128} << 20;
   auto opened = sheets::OpenBook(path, options);
   if (std::holds_alternative<sheets::BookError>(opened)) {
-    if (std::get<sheets::BookError>(opened).reason.empty()) Violated("an error without a reason", "");
+    if (std::get<sheets::BookError>(opened).reason.empty())
+      Violated("an error without a reason", "");
     return 0;
   }
   const auto& book = *std::get<std::unique_ptr<sheets::Book>>(opened);
@@ -55,6 +56,7 @@ inline int FuzzWorkbook(const std::uint8_t* data, std::size_t size, const char* 
   std::size_t removed = 0;
   for (const std::size_t count : files.removed_by_pass) removed += count;
   if (CheckUploadFile(files.upload) + removed != rows_read) Violated("a row lost", "");
+  CheckRemovalsAreNamed(files.report, files.removed_by_pass);
   return 0;
 }
 

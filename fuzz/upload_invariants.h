@@ -1,10 +1,13 @@
 #pragma once
 
-#include <cstdlib>
+#include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrin::fuzz {
 
@@ -48,6 +51,73 @@ inline std::size_t CheckUploadFile(std::string_view upload) {
     }
   }
   return lines;
+}
+
+namespace report {
+
+// The report's lines from `first` (a heading) up to the next heading `next`.
+inline std::vector<std::string_view> Section(std::string_view report, std::string_view first,
+                                             std::string_view next) {
+  std::vector<std::string_view> lines;
+  bool inside = false;
+  while (!report.empty()) {
+    const std::size_t end = report.find("\r\n");
+    const std::string_view line = report.substr(0, end);
+    report.remove_prefix(end == std::string_view::npos ? report.size() : end + 2);
+    if (line == next) return lines;
+    if (inside) lines.push_back(line);
+    if (line == first) inside = true;
+  }
+  Violated("report section missing", first);
+}
+
+// The number after `prefix` at the start of `text`, if there is one.
+inline std::optional<std::size_t> NumberAfter(std::string_view text, std::string_view prefix) {
+  if (!text.starts_with(prefix)) return std::nullopt;
+  std::size_t number = 0;
+  std::size_t digits = 0;
+  for (const char c : text.substr(prefix.size())) {
+    if (c < '0' || c > '9') break;
+    number = number * 10 + static_cast<std::size_t>(c - '0');
+    ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  return number;
+}
+
+}  // namespace report
+
+// Every row a pass removed is named in that pass's part of the report: as
+// many distinct removed line numbers there as the pass removed rows.
+inline void CheckRemovalsAreNamed(std::string_view text,
+                                  const std::array<std::size_t, 4>& removed) {
+  using report::NumberAfter;
+  using report::Section;
+  std::set<std::size_t> quality, duplicates, types, names;
+  for (const std::string_view line : Section(text, "1. TIN QUALITY.", "2. TIN DUPLICATES.")) {
+    if (auto n = NumberAfter(line, "  Line ")) quality.insert(*n);
+  }
+  for (const std::string_view line : Section(text, "2. TIN DUPLICATES.", "3. TIN TYPE QUALITY.")) {
+    if (!line.starts_with("Line ") || !line.ends_with(" is removed.")) continue;
+    const std::size_t at = line.rfind(". Line ");
+    if (at == std::string_view::npos) Violated("duplicate line", line);
+    if (auto n = NumberAfter(line.substr(at), ". Line ")) duplicates.insert(*n);
+  }
+  for (const std::string_view line : Section(text, "3. TIN TYPE QUALITY.", "4. NAME QUALITY.")) {
+    if (line.starts_with("Line ") && line.find(" - Type is ") != std::string_view::npos) {
+      if (auto n = NumberAfter(line, "Line ")) types.insert(*n);
+    }
+  }
+  for (const std::string_view line :
+       Section(text, "4. NAME QUALITY.",
+               "All of the errors listed above have been corrected.  The new file 'Ready for")) {
+    if (!line.ends_with(" - Name is empty. Record deleted.")) continue;
+    if (auto n = NumberAfter(line, "  Line ")) names.insert(*n);
+  }
+  if (quality.size() != removed[0]) Violated("a TIN quality removal not in the report", "");
+  if (duplicates.size() != removed[1]) Violated("a duplicate removal not in the report", "");
+  if (types.size() != removed[2]) Violated("a TIN type removal not in the report", "");
+  if (names.size() != removed[3]) Violated("an empty name removal not in the report", "");
 }
 
 }  // namespace kestrin::fuzz
