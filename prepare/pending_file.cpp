@@ -26,8 +26,8 @@ std::string NameOf(const std::string& path) {
 std::string TemporaryName(const std::string& target) {
   static std::atomic<unsigned> counter{0};
   static const unsigned seed = std::random_device{}();
-  return FolderOf(target) + "." + NameOf(target) + ".kestrin-" + std::to_string(::getpid()) +
-         "-" + std::to_string(seed % 100000) + "-" + std::to_string(counter++);
+  return FolderOf(target) + "." + NameOf(target) + ".kestrin-" + std::to_string(::getpid()) + "-" +
+         std::to_string(seed % 100000) + "-" + std::to_string(counter++);
 }
 
 }  // namespace
@@ -50,9 +50,12 @@ PendingFile::PendingFile(PendingFile&& other) noexcept
       temporary_(std::move(other.temporary_)),
       fd_(other.fd_),
       committed_(other.committed_),
+      earlier_kept_(other.earlier_kept_),
+      target_was_new_(other.target_was_new_),
       fs_(other.fs_) {
   other.fd_ = -1;
   other.committed_ = true;  // nothing left for the moved-from object to clean up
+  other.earlier_kept_ = false;
 }
 
 PendingFile::~PendingFile() { Discard(); }
@@ -60,8 +63,9 @@ PendingFile::~PendingFile() { Discard(); }
 void PendingFile::Discard() {
   if (fd_ >= 0) fs_->Close(fd_);
   fd_ = -1;
-  if (!committed_) fs_->Unlink(temporary_.c_str());
+  if (!committed_ || earlier_kept_) fs_->Unlink(temporary_.c_str());
   committed_ = true;
+  earlier_kept_ = false;
 }
 
 std::optional<Failure> PendingFile::Write(std::string_view bytes) {
@@ -87,23 +91,57 @@ std::optional<Failure> PendingFile::CloseForExternalWriter() {
   return std::nullopt;
 }
 
-std::optional<Failure> PendingFile::Commit() {
-  if (fd_ >= 0) {
-    const int fd = fd_;
-    fd_ = -1;
-    // A full disk can surface only at fsync or close on some file systems.
-    if (fs_->Fsync(fd) != 0) {
-      const int error = errno;
-      fs_->Close(fd);
-      return FileFailure("write", target_, error);
-    }
-    if (fs_->Close(fd) != 0) return FileFailure("write", target_, errno);
+std::optional<Failure> PendingFile::Sync() {
+  if (fd_ < 0) return std::nullopt;
+  const int fd = fd_;
+  fd_ = -1;
+  // A full disk can surface only at fsync or close on some file systems.
+  if (fs_->Fsync(fd) != 0) {
+    const int error = errno;
+    fs_->Close(fd);
+    return FileFailure("write", target_, error);
   }
+  if (fs_->Close(fd) != 0) return FileFailure("write", target_, errno);
+  return std::nullopt;
+}
+
+std::optional<Failure> PendingFile::Commit() {
+  if (auto failure = Sync()) return failure;
   if (fs_->Rename(temporary_.c_str(), target_.c_str()) != 0) {
     return FileFailure("write", target_, errno);
   }
   committed_ = true;
   return std::nullopt;
+}
+
+std::optional<Failure> PendingFile::CommitKeepingEarlier() {
+  if (auto failure = Sync()) return failure;
+  if (fs_->Exchange(temporary_.c_str(), target_.c_str()) == 0) {
+    committed_ = true;
+    earlier_kept_ = true;
+    return std::nullopt;
+  }
+  const int error = errno;
+  // ENOENT: nothing to replace. EINVAL, ENOSYS: a file system that cannot
+  // swap names (FAT, some network shares), where a plain rename must do.
+  if (error != ENOENT && error != EINVAL && error != ENOSYS) {
+    return FileFailure("write", target_, error);
+  }
+  if (auto failure = Commit()) return failure;
+  target_was_new_ = error == ENOENT;
+  return std::nullopt;
+}
+
+void PendingFile::UndoCommit() {
+  if (!committed_) return;
+  if (earlier_kept_) {
+    // Swapped back, the temporary name holds the new file, which Discard removes.
+    // Should the swap fail, the earlier file stays under the temporary name
+    // rather than be removed.
+    if (fs_->Exchange(temporary_.c_str(), target_.c_str()) != 0) earlier_kept_ = false;
+  } else if (target_was_new_) {
+    fs_->Unlink(target_.c_str());
+  }
 }
 
 }  // namespace kestrin

@@ -32,8 +32,21 @@ class PendingFile {
   // (a library that opens files itself); Commit still renames it.
   std::optional<Failure> CloseForExternalWriter();
 
-  // Flushes, closes and renames the temporary file over the target.
+  // Flushes the bytes to the disk and closes the temporary file; a full disk
+  // that only shows at the flush is told here, before anything is replaced.
+  std::optional<Failure> Sync();
+
+  // Syncs, then renames the temporary file over the target.
   std::optional<Failure> Commit();
+
+  // Commits, keeping the file it replaces under the temporary name until this
+  // object goes, so that UndoCommit can put it back.
+  std::optional<Failure> CommitKeepingEarlier();
+
+  // After CommitKeepingEarlier: the target is again what it was before (the
+  // earlier file, or no file). Where the file system cannot swap names, the
+  // earlier file was replaced outright and stays replaced.
+  void UndoCommit();
 
   const std::string& target() const { return target_; }
   const std::string& temporary() const { return temporary_; }
@@ -46,6 +59,8 @@ class PendingFile {
   std::string temporary_;
   int fd_;
   bool committed_ = false;
+  bool earlier_kept_ = false;    // the temporary name holds the replaced file
+  bool target_was_new_ = false;  // there was no file to replace
   const FileSystem* fs_;
 };
 

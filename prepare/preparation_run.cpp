@@ -46,7 +46,7 @@ std::variant<LoadedList, Failure> LoadList(const std::string& path, ListKind kin
 }
 
 // Both files are written in full beside their final names before either is
-// renamed into place.
+// renamed into place; if the second cannot be, the first goes back too.
 std::optional<Failure> WriteOutputs(const std::string& upload_path, const std::string& upload,
                                     const std::string& report_path, const std::string& report,
                                     const FileSystem& fs) {
@@ -59,8 +59,17 @@ std::optional<Failure> WriteOutputs(const std::string& upload_path, const std::s
   auto& report_file = std::get<PendingFile>(pending_report);
   if (auto failure = upload_file.Write(upload)) return failure;
   if (auto failure = report_file.Write(report)) return failure;
-  if (auto failure = upload_file.Commit()) return failure;
-  return report_file.Commit();
+  // Both on the disk before either replaces anything.
+  if (auto failure = upload_file.Sync()) return failure;
+  if (auto failure = report_file.Sync()) return failure;
+  // The earlier upload file is kept aside until the report is in place too,
+  // so that a pair is never half replaced.
+  if (auto failure = upload_file.CommitKeepingEarlier()) return failure;
+  if (auto failure = report_file.Commit()) {
+    upload_file.UndoCommit();
+    return failure;
+  }
+  return std::nullopt;
 }
 
 }  // namespace

@@ -57,5 +57,86 @@ TEST(pending_file, a_folder_that_does_not_exist_is_named) {
             "cannot write \"" + folder / "nowhere/out.txt" + "\": No such file or directory");
 }
 
+// A commit that keeps the file it replaces, then is undone or kept: every
+// way the swap can go, including a file system that cannot swap names.
+struct UndoCase {
+  const char* what;
+  bool earlier;        // an earlier target file exists
+  int exchange_error;  // injected into the swap; 0 for none
+  bool undo;
+  const char* target_after;  // nullptr: no target file
+};
+
+void PrintTo(const UndoCase& c, std::ostream* out) { *out << c.what; }
+
+class KeepEarlierTest : public ::testing::TestWithParam<UndoCase> {};
+
+TEST_P(KeepEarlierTest, leaves_the_target_as_it_should_and_nothing_else) {
+  const UndoCase& c = GetParam();
+  TempFolder folder;
+  if (c.earlier) WriteBytes(folder / "out.txt", "earlier");
+  const FailingFileSystem fs(FailingFileSystem::Call::kExchange, c.exchange_error == 0 ? 0 : 1,
+                             c.exchange_error);
+  {
+    auto created = PendingFile::Create(folder / "out.txt", fs);
+    auto& file = std::get<PendingFile>(created);
+    ASSERT_FALSE(file.Write("new"));
+    ASSERT_FALSE(file.CommitKeepingEarlier());
+    EXPECT_EQ(ReadBytes(folder / "out.txt"), "new");
+    if (c.undo) file.UndoCommit();
+  }
+  if (c.target_after == nullptr) {
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{});
+  } else {
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(ReadBytes(folder / "out.txt"), c.target_after);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    pending_file, KeepEarlierTest,
+    ::testing::Values(UndoCase{"kept", true, 0, false, "new"},
+                      UndoCase{"undone", true, 0, true, "earlier"},
+                      UndoCase{"no earlier file, kept", false, 0, false, "new"},
+                      UndoCase{"no earlier file, undone", false, 0, true, nullptr},
+                      // Where names cannot be swapped the earlier file is replaced outright.
+                      UndoCase{"no swap, kept", true, EINVAL, false, "new"},
+                      UndoCase{"no swap, undone", true, EINVAL, true, "new"}));
+
+TEST(pending_file, a_refused_swap_is_told_and_changes_nothing) {
+  TempFolder folder;
+  WriteBytes(folder / "out.txt", "earlier");
+  const FailingFileSystem fs(FailingFileSystem::Call::kExchange, 1, EBUSY);
+  {
+    auto created = PendingFile::Create(folder / "out.txt", fs);
+    auto& file = std::get<PendingFile>(created);
+    ASSERT_FALSE(file.Write("new"));
+    const auto failure = file.CommitKeepingEarlier();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->message,
+              "cannot write \"" + folder / "out.txt" + "\": Device or resource busy");
+  }
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.txt"});
+  EXPECT_EQ(ReadBytes(folder / "out.txt"), "earlier");
+}
+
+TEST(pending_file, an_undo_whose_swap_fails_keeps_the_earlier_file_somewhere) {
+  TempFolder folder;
+  WriteBytes(folder / "out.txt", "earlier");
+  const FailingFileSystem fs(FailingFileSystem::Call::kExchange, 2, EIO);
+  {
+    auto created = PendingFile::Create(folder / "out.txt", fs);
+    auto& file = std::get<PendingFile>(created);
+    ASSERT_FALSE(file.Write("new"));
+    ASSERT_FALSE(file.CommitKeepingEarlier());
+    file.UndoCommit();
+  }
+  // The earlier file was not put back, but it is not thrown away either.
+  const auto entries = folder.Entries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(ReadBytes(folder / "out.txt"), "new");
+  EXPECT_EQ(ReadBytes(folder / entries[0]), "earlier");
+}
+
 }  // namespace
 }  // namespace kestrin

@@ -45,7 +45,8 @@ Outcome Prepare(const std::string& path, const FileSystem& fs = RealFileSystem()
 }
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
   }
   return text;
@@ -70,7 +71,8 @@ TEST(preparation_run, golden_report_and_upload_byte_for_byte) {
   EXPECT_EQ(run.summary.rows_written, 4u);
   EXPECT_EQ(run.summary.rows_not_read, 1u);
   // Nothing but the list and the two outputs: no temporary file is left behind.
-  EXPECT_EQ(folder.Entries(), (Lines{"Potential Errors.txt", "Ready for TIN Match.txt", "payees.txt"}));
+  EXPECT_EQ(folder.Entries(),
+            (Lines{"Potential Errors.txt", "Ready for TIN Match.txt", "payees.txt"}));
 }
 
 TEST(preparation_run, empty_path_says_select_a_file_first_and_writes_nothing) {
@@ -108,46 +110,48 @@ TEST(preparation_run, empty_list_gives_every_closing_line_and_an_empty_upload) {
   WriteBytes(folder / "empty.txt", "");
   const Outcome run = Prepare(folder / "empty.txt");
   const std::string sep(79, '-');
-  EXPECT_EQ(LinesOf(ReadBytes(folder / "Potential Errors.txt")),
-            (Lines{"Today's Date: 03/07/24",
-                   "File being reviewed: " + folder / "empty.txt",
-                   "",
-                   "Potential Errors",
-                   sep,
-                   "",
-                   "1. TIN QUALITY.",
-                   "  - No empty TINs were found.",
-                   "  - No TINs less than 9 digits were found.",
-                   "  - No TINs more than 9 digits were found.",
-                   "  - No TINs with non-numeric characters were found.",
-                   "  - No obviously incorrect TINs were found.",
-                   "",
-                   sep,
-                   "",
-                   "2. TIN DUPLICATES.",
-                   "",
-                   "  - No duplicate TINs were found in this list.",
-                   "",
-                   sep,
-                   "",
-                   "3. TIN TYPE QUALITY.",
-                   "",
-                   "  - All TIN types have value of 1, 2 or 3.",
-                   "",
-                   sep,
-                   "",
-                   "4. NAME QUALITY.",
-                   "",
-                   "  - No empty names were found.",
-                   "",
-                   "",
-                   "All of the errors listed above have been corrected.  The new file 'Ready for",
-                   "TIN Match.txt' is set to upload.",
-                   "",
-                   "Total rows: 0",
-                   "",
-                   "For help with TIN Matching, see the IRS page on Taxpayer Identification Number Matching:",
-                   "https://www.irs.gov/tax-professionals/taxpayer-identification-number-tin-matching"}));
+  EXPECT_EQ(
+      LinesOf(ReadBytes(folder / "Potential Errors.txt")),
+      (Lines{"Today's Date: 03/07/24",
+             "File being reviewed: " + folder / "empty.txt",
+             "",
+             "Potential Errors",
+             sep,
+             "",
+             "1. TIN QUALITY.",
+             "  - No empty TINs were found.",
+             "  - No TINs less than 9 digits were found.",
+             "  - No TINs more than 9 digits were found.",
+             "  - No TINs with non-numeric characters were found.",
+             "  - No obviously incorrect TINs were found.",
+             "",
+             sep,
+             "",
+             "2. TIN DUPLICATES.",
+             "",
+             "  - No duplicate TINs were found in this list.",
+             "",
+             sep,
+             "",
+             "3. TIN TYPE QUALITY.",
+             "",
+             "  - All TIN types have value of 1, 2 or 3.",
+             "",
+             sep,
+             "",
+             "4. NAME QUALITY.",
+             "",
+             "  - No empty names were found.",
+             "",
+             "",
+             "All of the errors listed above have been corrected.  The new file 'Ready for",
+             "TIN Match.txt' is set to upload.",
+             "",
+             "Total rows: 0",
+             "",
+             "For help with TIN Matching, see the IRS page on Taxpayer Identification Number "
+             "Matching:",
+             "https://www.irs.gov/tax-professionals/taxpayer-identification-number-tin-matching"}));
   EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "");
   EXPECT_EQ(run.sink.messages, (Lines{"File is ready."}));
 }
@@ -195,8 +199,9 @@ bool HasLine(const Lines& lines, const std::string& line) {
 TEST(preparation_run, lines_of_ten_million_characters_are_read_whole) {
   TempFolder folder;
   const std::string huge(10'000'000, 'A');
-  WriteBytes(folder / "l.txt", "1;111222333;" + huge + ";\n" +                      // name cut to 70
-                                   "1;" + std::string(10'000'000, '1') + ";LONG TIN;\n" +  // removed
+  WriteBytes(folder / "l.txt", "1;111222333;" + huge + ";\n" +  // name cut to 70
+                                   "1;" + std::string(10'000'000, '1') +
+                                   ";LONG TIN;\n" +  // removed
                                    "2;444555666;LAST;\n");
   const Outcome run = Prepare(folder / "l.txt");
   EXPECT_EQ(run.sink.messages, (Lines{"File is ready."}));
@@ -204,8 +209,9 @@ TEST(preparation_run, lines_of_ten_million_characters_are_read_whole) {
   EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"),
             "1;111222333;" + huge.substr(0, 70) + ";\r\n2;444555666;LAST;\r\n");
   const Lines lines = LinesOf(ReadBytes(folder / "Potential Errors.txt"));
-  EXPECT_TRUE(HasLine(lines, "  Line 1 - TIN length is 10000000 (too long). Needs to be 9 digits in "
-                             "length. Name is LONG TIN."));
+  EXPECT_TRUE(HasLine(lines,
+                      "  Line 1 - TIN length is 10000000 (too long). Needs to be 9 digits in "
+                      "length. Name is LONG TIN."));
   EXPECT_TRUE(HasLine(lines, "Total rows: 2"));
 }
 
@@ -213,7 +219,8 @@ TEST(preparation_run, nul_bytes_are_ordinary_bad_characters) {
   using namespace std::string_literals;
   TempFolder folder;
   WriteBytes(folder / "l.txt",
-             "1;101010101;AC\0ME;\n1;20202\0"s "02;NUL IN TIN;\n\0\n1;303030303;LAST;\n"s);
+             "1;101010101;AC\0ME;\n1;20202\0"s
+             "02;NUL IN TIN;\n\0\n1;303030303;LAST;\n"s);
   const Outcome run = Prepare(folder / "l.txt");
   EXPECT_EQ(run.sink.messages, (Lines{"File is ready."}));
   EXPECT_EQ(run.summary.rows_read, 4u);
@@ -223,8 +230,10 @@ TEST(preparation_run, nul_bytes_are_ordinary_bad_characters) {
             "1;101010101;AC ME;\r\n1;303030303;LAST;\r\n");
   EXPECT_EQ(run.summary.removed_by_pass[0], 2u);
   const Lines lines = LinesOf(ReadBytes(folder / "Potential Errors.txt"));
-  EXPECT_TRUE(HasLine(lines, "  Line 1 - TIN (20202\0"s "02) contains non-numeric characters. "
-                             "Record deleted."s));
+  EXPECT_TRUE(HasLine(lines,
+                      "  Line 1 - TIN (20202\0"s
+                      "02) contains non-numeric characters. "
+                      "Record deleted."s));
   EXPECT_TRUE(HasLine(lines, "Line 0 - Name (AC\0ME) contains \0"s));
 }
 
@@ -234,7 +243,8 @@ TEST(preparation_run, a_list_named_like_an_output_is_read_before_it_is_replaced)
     WriteBytes(folder / name, "1;101010101;A;\n2;202020202;B;\n");
     const Outcome run = Prepare(folder / name);
     EXPECT_EQ(run.summary.rows_written, 2u) << name;
-    EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "1;101010101;A;\r\n2;202020202;B;\r\n");
+    EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"),
+              "1;101010101;A;\r\n2;202020202;B;\r\n");
   }
 }
 
@@ -263,27 +273,27 @@ TEST_P(UnreadableListTest, names_the_file_and_the_reason_and_writes_nothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     preparation_run, UnreadableListTest,
-    ::testing::Values(
-        UnreadableCase{"missing", [](const TempFolder& f) { return f / "missing.txt"; },
-                       "No such file or directory"},
-        UnreadableCase{"a folder",
-                       [](const TempFolder& f) {
-                         ::mkdir((f / "folder.txt").c_str(), 0755);
-                         return f / "folder.txt";
-                       },
-                       "Is a directory"},
-        UnreadableCase{"a path through a file",
-                       [](const TempFolder& f) {
-                         WriteBytes(f / "plain", "x");
-                         return f / "plain/list.txt";
-                       },
-                       "Not a directory"},
-        UnreadableCase{"a fifo",
-                       [](const TempFolder& f) {
-                         ::mkfifo((f / "pipe.txt").c_str(), 0644);
-                         return f / "pipe.txt";
-                       },
-                       "not a regular file"}));
+    ::testing::Values(UnreadableCase{"missing",
+                                     [](const TempFolder& f) { return f / "missing.txt"; },
+                                     "No such file or directory"},
+                      UnreadableCase{"a folder",
+                                     [](const TempFolder& f) {
+                                       ::mkdir((f / "folder.txt").c_str(), 0755);
+                                       return f / "folder.txt";
+                                     },
+                                     "Is a directory"},
+                      UnreadableCase{"a path through a file",
+                                     [](const TempFolder& f) {
+                                       WriteBytes(f / "plain", "x");
+                                       return f / "plain/list.txt";
+                                     },
+                                     "Not a directory"},
+                      UnreadableCase{"a fifo",
+                                     [](const TempFolder& f) {
+                                       ::mkfifo((f / "pipe.txt").c_str(), 0644);
+                                       return f / "pipe.txt";
+                                     },
+                                     "not a regular file"}));
 
 TEST(preparation_run, a_list_too_large_to_be_a_payee_list_is_refused_unread) {
   TempFolder folder;
@@ -301,7 +311,8 @@ TEST(preparation_run, a_read_error_is_told_and_nothing_written) {
   WriteBytes(folder / "l.txt", "1;101010101;A;\n");
   const FailingFileSystem fs(FailingFileSystem::Call::kRead, 1, EIO);
   const Outcome run = Prepare(folder / "l.txt", fs);
-  EXPECT_EQ(run.sink.errors, (Lines{"cannot read \"" + folder / "l.txt" + "\": Input/output error"}));
+  EXPECT_EQ(run.sink.errors,
+            (Lines{"cannot read \"" + folder / "l.txt" + "\": Input/output error"}));
   EXPECT_EQ(folder.Entries(), (Lines{"l.txt"}));
 }
 
@@ -328,8 +339,7 @@ TEST_P(WriteFaultTest, a_failed_output_is_told_and_earlier_outputs_survive) {
   const FailingFileSystem fs(c.call, c.nth, ENOSPC);
   const Outcome run = Prepare(folder / "l.txt", fs);
 
-  EXPECT_EQ(run.sink.errors,
-            (Lines{"cannot write \"" + folder / c.file + "\": " + c.reason}));
+  EXPECT_EQ(run.sink.errors, (Lines{"cannot write \"" + folder / c.file + "\": " + c.reason}));
   EXPECT_TRUE(run.sink.messages.empty());
   EXPECT_FALSE(run.summary.ready);
   EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "old upload");
@@ -337,16 +347,54 @@ TEST_P(WriteFaultTest, a_failed_output_is_told_and_earlier_outputs_survive) {
   EXPECT_EQ(folder.Entries(), (Lines{"Potential Errors.txt", "Ready for TIN Match.txt", "l.txt"}));
 }
 
-// Opens: 1 the list, 2 the upload's temporary file, 3 the report's.
+// Opens: 1 the list, 2 the upload's temporary file, 3 the report's; closes
+// and syncs in the same order. The upload file's swap into place is the only
+// exchange, the report's the only rename.
 INSTANTIATE_TEST_SUITE_P(
     preparation_run, WriteFaultTest,
     ::testing::Values(
-        WriteFaultCase{FailingFileSystem::Call::kOpen, 2, "Ready for TIN Match.txt", "No space left on device"},
-        WriteFaultCase{FailingFileSystem::Call::kOpen, 3, "Potential Errors.txt", "No space left on device"},
-        WriteFaultCase{FailingFileSystem::Call::kWrite, 1, "Ready for TIN Match.txt", "No space left on device"},
-        WriteFaultCase{FailingFileSystem::Call::kWrite, 2, "Potential Errors.txt", "No space left on device"},
-        WriteFaultCase{FailingFileSystem::Call::kFsync, 1, "Ready for TIN Match.txt", "No space left on device"},
-        WriteFaultCase{FailingFileSystem::Call::kRename, 1, "Ready for TIN Match.txt", "No space left on device"}));
+        WriteFaultCase{FailingFileSystem::Call::kOpen, 2, "Ready for TIN Match.txt",
+                       "No space left on device"},
+        WriteFaultCase{FailingFileSystem::Call::kOpen, 3, "Potential Errors.txt",
+                       "No space left on device"},
+        WriteFaultCase{FailingFileSystem::Call::kWrite, 1, "Ready for TIN Match.txt",
+                       "No space left on device"},
+        WriteFaultCase{FailingFileSystem::Call::kWrite, 2, "Potential Errors.txt",
+                       "No space left on device"},
+        WriteFaultCase{FailingFileSystem::Call::kFsync, 1, "Ready for TIN Match.txt",
+                       "No space left on device"},
+        WriteFaultCase{FailingFileSystem::Call::kFsync, 2, "Potential Errors.txt",
+                       "No space left on device"},
+        WriteFaultCase{FailingFileSystem::Call::kClose, 3, "Potential Errors.txt",
+                       "No space left on device"},
+        WriteFaultCase{FailingFileSystem::Call::kExchange, 1, "Ready for TIN Match.txt",
+                       "No space left on device"},
+        // The upload file is already in place when the report cannot be: it goes back.
+        WriteFaultCase{FailingFileSystem::Call::kRename, 1, "Potential Errors.txt",
+                       "No space left on device"}));
+
+TEST(preparation_run, a_report_that_cannot_be_put_in_place_takes_a_new_upload_file_with_it) {
+  TempFolder folder;
+  WriteBytes(folder / "l.txt", "1;101010101;A;\n");
+  // No earlier outputs: the upload file is renamed (1), the report is not (2).
+  const FailingFileSystem fs(FailingFileSystem::Call::kRename, 2, EACCES);
+  const Outcome run = Prepare(folder / "l.txt", fs);
+  EXPECT_EQ(run.sink.errors,
+            (Lines{"cannot write \"" + folder / "Potential Errors.txt" + "\": Permission denied"}));
+  EXPECT_FALSE(run.summary.ready);
+  EXPECT_EQ(folder.Entries(), (Lines{"l.txt"}));
+}
+
+TEST(preparation_run, a_folder_that_cannot_swap_names_still_gets_both_files) {
+  TempFolder folder;
+  WriteBytes(folder / "l.txt", "1;101010101;A;\n");
+  WriteBytes(folder / "Ready for TIN Match.txt", "old upload");
+  const FailingFileSystem fs(FailingFileSystem::Call::kExchange, 1, EINVAL);
+  const Outcome run = Prepare(folder / "l.txt", fs);
+  EXPECT_EQ(run.sink.messages, (Lines{"File is ready."}));
+  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "1;101010101;A;\r\n");
+  EXPECT_EQ(folder.Entries(), (Lines{"Potential Errors.txt", "Ready for TIN Match.txt", "l.txt"}));
+}
 
 TEST(preparation_run, a_missing_output_folder_is_told) {
   TempFolder folder;
@@ -354,8 +402,7 @@ TEST(preparation_run, a_missing_output_folder_is_told) {
   RecordingSink sink;
   PreparationOptions options;
   options.today = [] { return kSeventhOfMarch; };
-  const auto summary =
-      RunPreparation({folder / "l.txt", folder / "gone", "l.txt"}, sink, options);
+  const auto summary = RunPreparation({folder / "l.txt", folder / "gone", "l.txt"}, sink, options);
   EXPECT_EQ(sink.errors, (Lines{"cannot write \"" + folder / "gone/Ready for TIN Match.txt" +
                                 "\": No such file or directory"}));
   EXPECT_FALSE(summary.ready);

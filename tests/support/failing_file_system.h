@@ -10,9 +10,10 @@ namespace kestrin::testing {
 // chosen errno: a full disk on the third write, a rename refused, and so on.
 class FailingFileSystem : public FileSystem {
  public:
-  enum class Call { kOpen, kRead, kWrite, kFsync, kClose, kRename };
+  enum class Call { kOpen, kRead, kWrite, kFsync, kClose, kRename, kExchange, kUnlink };
 
-  FailingFileSystem(Call call, int nth, int error = ENOSPC) : call_(call), nth_(nth), error_(error) {}
+  FailingFileSystem(Call call, int nth, int error = ENOSPC)
+      : call_(call), nth_(nth), error_(error) {}
 
   int Open(const char* path, int flags, mode_t mode) const override;
   ssize_t Read(int fd, void* buffer, std::size_t size) const override;
@@ -20,6 +21,8 @@ class FailingFileSystem : public FileSystem {
   int Fsync(int fd) const override;
   int Close(int fd) const override;
   int Rename(const char* from, const char* to) const override;
+  int Exchange(const char* first, const char* second) const override;
+  int Unlink(const char* path) const override;
 
   int calls() const { return seen_; }
 
