@@ -297,9 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(preparation_run, a_list_too_large_to_be_a_payee_list_is_refused_unread) {
   TempFolder folder;
-  const std::string list = folder / "huge.txt";
-  // Sparse: two gigabytes on paper, nothing on disk.
-  ASSERT_EQ(::truncate((WriteBytes(list, ""), list).c_str(), off_t{2} << 30), 0);
+  const std::string list = testing::WriteSparseFile(folder / "huge.txt");
   const Outcome run = Prepare(list);
   EXPECT_EQ(run.sink.errors,
             (Lines{"cannot read \"" + list + "\": file too large (over 1024 MiB)"}));

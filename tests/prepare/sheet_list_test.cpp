@@ -1,7 +1,6 @@
 #include "prepare/sheet_list.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <functional>
@@ -294,26 +293,19 @@ INSTANTIATE_TEST_SUITE_P(
                        "the workbook is encrypted (password protected)"},
         UnreadableCase{"truncated .xls",
                        [](const TempFolder& f) {
-                         const std::string bytes =
-                             ReadBytes(FixturePath("sheets/libreoffice.xls"));
+                         const std::string bytes = ReadBytes(FixturePath("sheets/libreoffice.xls"));
                          WriteBytes(f / "payees.xls", bytes.substr(0, bytes.size() / 2));
                          return f / "payees.xls";
                        },
                        "the workbook is damaged or truncated"},
-        UnreadableCase{"2 GB sparse .xlsx",
-                       [](const TempFolder& f) {
-                         WriteBytes(f / "payees.xlsx", "");
-                         ::truncate((f / "payees.xlsx").c_str(), off_t{2} << 30);
-                         return f / "payees.xlsx";
-                       },
-                       "not an .xlsx workbook"},
-        UnreadableCase{"2 GB sparse .xls",
-                       [](const TempFolder& f) {
-                         WriteBytes(f / "payees.xls", "");
-                         ::truncate((f / "payees.xls").c_str(), off_t{2} << 30);
-                         return f / "payees.xls";
-                       },
-                       "not an .xls workbook"}));
+        UnreadableCase{
+            "2 GB sparse .xlsx",
+            [](const TempFolder& f) { return testing::WriteSparseFile(f / "payees.xlsx"); },
+            "not an .xlsx workbook"},
+        UnreadableCase{
+            "2 GB sparse .xls",
+            [](const TempFolder& f) { return testing::WriteSparseFile(f / "payees.xls"); },
+            "not an .xls workbook"}));
 
 }  // namespace
 }  // namespace kestrin

@@ -281,10 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      "not a regular file"},
                       UnreadableCase{"2 GB sparse",
                                      [](const TempFolder& f) {
-                                       // Two gigabytes on paper, nothing on disk.
-                                       WriteBytes(f / "results.txt", "");
-                                       ::truncate((f / "results.txt").c_str(), off_t{2} << 30);
-                                       return f / "results.txt";
+                                       return testing::WriteSparseFile(f / "results.txt");
                                      },
                                      "file too large (over 1024 MiB)"}));
 

@@ -48,6 +48,13 @@ void WriteBytes(const std::string& path, std::string_view bytes) {
 
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
+std::string WriteSparseFile(const std::string& path) {
+  WriteBytes(path, "");
+  if (::truncate(path.c_str(), off_t{2} << 30) != 0)
+    throw std::runtime_error("cannot grow " + path);
+  return path;
+}
+
 std::string FixturePath(std::string_view relative) {
   const char* root = std::getenv("KESTRIN_FIXTURES");
   return std::string(root != nullptr ? root : "tests/fixtures") + "/" + std::string(relative);

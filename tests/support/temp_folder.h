@@ -27,6 +27,8 @@ class TempFolder {
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, std::string_view bytes);
 bool Exists(const std::string& path);
+// A file of two gigabytes on paper and nothing on disk; returns `path`.
+std::string WriteSparseFile(const std::string& path);
 
 // A fixture shipped under tests/fixtures.
 std::string FixturePath(std::string_view relative);
