@@ -367,19 +367,27 @@ INSTANTIATE_TEST_SUITE_P(
 namespace kestrin::sheets {
 namespace {
 
-// A damaged compound file that makes FreeXL write past its buffers (found by
-// fuzzing). FreeXL reads in a child process, so whatever it does there, the
-// workbook is refused here and this process carries on.
-TEST(book, an_xls_that_overruns_freexl_is_refused_without_harm) {
-  const std::string reason = ReasonFor(testing::FixturePath("sheets/freexl-overrun.xls"));
+// Damaged compound files on which FreeXL writes past a heap buffer, reads
+// below a stack buffer or follows a wild pointer (all found by fuzzing).
+// FreeXL reads in a child process, so whatever it does there, the workbook is
+// refused here and this process carries on.
+class FreeXlFaultTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FreeXlFaultTest, is_refused_without_harm) {
+  const std::string reason = ReasonFor(testing::FixturePath(GetParam()));
   EXPECT_TRUE(reason == "the workbook cannot be read" ||
-              reason == "the workbook is damaged (the .xls reader failed on it)")
+              reason == "the workbook is damaged (the .xls reader failed on it)" ||
+              reason.starts_with("the workbook is damaged (FreeXL error "))
       << reason;
   // The process is intact: a sound workbook still reads.
   auto book = Open(testing::FixturePath("sheets/libreoffice.xls"));
   ASSERT_TRUE(book);
   EXPECT_EQ(book->GetSheet(0)->ReadText(7, 0), "101010101");
 }
+
+INSTANTIATE_TEST_SUITE_P(book, FreeXlFaultTest,
+                         ::testing::Values("sheets/freexl-overrun.xls", "sheets/freexl-segv.xls",
+                                           "sheets/freexl-stack-underflow.xls"));
 
 }  // namespace
 }  // namespace kestrin::sheets
