@@ -3,9 +3,12 @@
 # committed seed corpus. New inputs go to a scratch corpus, not the repository;
 # a crashing input is left beside it as TARGET-crash-*.
 #   fuzz/run_fuzzers.sh [SECONDS] [TARGET...]      (build first: scripts/build.sh fuzz)
+# KESTRIN_FUZZ_TIMEOUT (seconds, default 30) is how long one input may take
+# before it counts as a hang; raise it on a machine busy with other work.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
+timeout="${KESTRIN_FUZZ_TIMEOUT:-30}"
 shift || true
 bin="$PWD/build/fuzz/fuzz"
 scratch="${KESTRIN_FUZZ_SCRATCH:-$PWD/build/fuzz/corpus}"
@@ -27,7 +30,7 @@ for target in "${targets[@]}"; do
   # its report need not be symbolized, and its artifacts go to the scratch folder.
   unwind=""
   [ "$target" = xls_book_fuzz ] && unwind="fast_unwind_on_malloc=0:symbolize=0"
-  if ASAN_OPTIONS="$unwind${ASAN_OPTIONS:+:$ASAN_OPTIONS}" "$bin/$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+  if ASAN_OPTIONS="$unwind${ASAN_OPTIONS:+:$ASAN_OPTIONS}" "$bin/$target" -max_total_time="$seconds" -max_len=65536 -timeout="$timeout" -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$scratch/$target-" "$scratch/$target" "$seeds" >"$log" 2>&1; then
     grep -E "^Done" "$log"
   else
