@@ -1,6 +1,6 @@
 // Any bytes as the service's results file: every line is cut and turned into
 // cell texts that a workbook can hold, and the whole conversion writes a
-// workbook with one row per line.
+// workbook with one row per line that reads back with each line's TIN and name.
 #include <unistd.h>
 
 #include <cstdint>
@@ -8,11 +8,15 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "prepare/message_sink.h"
+#include "prepare/text_fields.h"
 #include "results/cell_text.h"
 #include "results/result_fields.h"
 #include "results/results_conversion.h"
+#include "sheets/book.h"
 #include "upload_invariants.h"
 
 namespace {
@@ -30,7 +34,11 @@ void CheckCellText(std::string_view text) {
   std::size_t units = 0;
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    std::size_t length = lead < 0x80    ? 1
+                         : lead >= 0xF0 ? 4
+                         : lead >= 0xE0 ? 3
+                         : lead >= 0xC0 ? 2
+                                        : 0;
     if (length == 0 || i + length > text.size()) kestrin::fuzz::Violated("not UTF-8", text);
     std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
     for (std::size_t k = 1; k < length; ++k) {
@@ -46,6 +54,10 @@ void CheckCellText(std::string_view text) {
   }
   if (units > kestrin::kMaxCellText) kestrin::fuzz::Violated("cell text too long", text);
 }
+
+// True when the bytes reach the workbook unchanged: valid UTF-8 that needs
+// no replacement, no escaping and no cut.
+bool KeptAsIs(std::string_view bytes) { return kestrin::CellText(bytes) == bytes; }
 
 const std::string& Folder() {
   static const std::string folder = [] {
@@ -63,16 +75,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
   std::size_t lines = 0;
+  std::vector<std::pair<std::string, std::string>> fields;  // TIN and name, line by line
   for (std::string_view rest = bytes; !rest.empty(); ++lines) {
     const std::size_t lf = rest.find('\n');
     std::string_view line = rest.substr(0, lf);
     rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
+    if (lines == 0 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+    if (line.ends_with('\r')) line.remove_suffix(1);
     const std::string code = GetResultCodeField(line);
     const std::string name = GetResultNameField(line);
     if (!line.ends_with(code)) fuzz::Violated("code is not the end of the line", line);
     if (line.find(name) == std::string_view::npos) fuzz::Violated("name not in the line", line);
     CheckCellText(CellText(line));
     CheckCellText(CellText(name));
+    fields.emplace_back(GetTinField(line), name);
   }
 
   const std::string path = Folder() + "/results.txt";
@@ -81,5 +97,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ConversionSummary summary = RunConversion({path, Folder()}, sink);
   if (!summary.ready) fuzz::Violated("conversion failed", sink.error);
   if (summary.lines != lines) fuzz::Violated("a line without its row", bytes.substr(0, 80));
+
+  auto opened = sheets::OpenBook(summary.workbook_path);
+  if (auto* error = std::get_if<sheets::BookError>(&opened)) {
+    fuzz::Violated("the workbook does not read back", error->reason);
+  }
+  const sheets::Sheet* sheet = std::get<std::unique_ptr<sheets::Book>>(opened)->GetSheet(0);
+  if (sheet == nullptr || sheet->EndRow() != lines + 1) fuzz::Violated("rows read back", "");
+  for (std::uint32_t row = 1; row <= lines; ++row) {
+    const auto& [tin, name] = fields[row - 1];
+    if (KeptAsIs(tin) && sheet->ReadText(row, 1) != tin) fuzz::Violated("TIN read back", tin);
+    if (KeptAsIs(name) && sheet->ReadText(row, 2) != name) fuzz::Violated("name read back", name);
+  }
   return 0;
 }
