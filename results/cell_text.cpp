@@ -57,12 +57,19 @@ bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
+// The spreadsheet library writes these control characters as "_x00HH_".
+bool WrittenAsEscape(char c) {
+  const auto b = static_cast<std::uint8_t>(c);
+  return b >= 0x01 && b <= 0x1F && c != '\t' && c != '\n';
+}
+
 // "_xHHHH_" is how workbooks spell characters XML cannot carry; Excel and
-// LibreOffice decode it in any text, so a literal one must be escaped.
+// LibreOffice decode it in any text, so a literal one must be escaped. So
+// must "_xHHHH" before a control character, whose own escape supplies the
+// closing "_".
 bool StartsEscapeLookalike(std::string_view bytes, std::size_t at) {
-  if (bytes.size() - at < 7 || bytes[at] != '_' || bytes[at + 1] != 'x' || bytes[at + 6] != '_') {
-    return false;
-  }
+  if (bytes.size() - at < 7 || bytes[at] != '_' || bytes[at + 1] != 'x') return false;
+  if (bytes[at + 6] != '_' && !WrittenAsEscape(bytes[at + 6])) return false;
   for (std::size_t i = 2; i < 6; ++i) {
     if (!IsHexDigit(bytes[at + i])) return false;
   }

@@ -45,7 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
         CellTextCase{"control characters", "a\x01\x1F\tb", "a\x01\x1F\tb"},
         CellTextCase{"escape look-alike escaped", "A_x0041_B", "A_x005F_x0041_B"},
         CellTextCase{"escape look-alike at the end", "_x00fF_", "_x005F_x00fF_"},
-        CellTextCase{"not an escape", "_x004_ _x00G1_ _X0041_", "_x004_ _x00G1_ _X0041_"}));
+        CellTextCase{"not an escape", "_x004_ _x00G1_ _X0041_", "_x004_ _x00G1_ _X0041_"},
+        // The library writes \x1F as "_x001F_", whose "_" would close "_x004F".
+        CellTextCase{"look-alike closed by an escaped control character", "_x004F\x1F",
+                     "_x005F_x004F\x1F"},
+        CellTextCase{"tab and line feed are written as they are", "_x004F\t _x004F\n",
+                     "_x004F\t _x004F\n"}));
 
 TEST(cell_text, long_text_is_cut_to_the_cell_limit) {
   EXPECT_EQ(CellText(std::string(40000, 'N')), std::string(kMaxCellText, 'N'));

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "prepare/path_parts.h"
+#include "sheets/book.h"
 #include "support/failing_file_system.h"
 #include "support/recording_sink.h"
 #include "support/temp_folder.h"
@@ -205,6 +206,23 @@ TEST(results_conversion, a_line_of_any_length_is_read_whole) {
   EXPECT_EQ(CheckWorkbook(folder / kWorkbook, {{"EIN", "101010101", std::string(32767, 'N'), D3},
                                                {"SSN", "2", "B", D0}}),
             "");
+}
+
+TEST(results_conversion, names_that_look_like_escapes_read_back_as_they_were) {
+  TempFolder folder;
+  // Spreadsheet programs decode "_xHHHH_" in any text, and the library writes
+  // a control character as one: "_x004F" before \x1F must not read back as "O".
+  const std::vector<std::string> names = {"_x0041_", "_x004F\x1F", "A_x0042_\x01C", "_x004F\t"};
+  std::string results;
+  for (const std::string& name : names) results += "1;101010101;" + name + ";0\n";
+  WriteBytes(folder / "results.txt", results);
+  ASSERT_TRUE(Convert(folder / "results.txt").summary.ready);
+  auto opened = sheets::OpenBook(folder / kWorkbook);
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<sheets::Book>>(opened));
+  const sheets::Sheet* sheet = std::get<std::unique_ptr<sheets::Book>>(opened)->GetSheet(0);
+  for (std::uint32_t row = 1; row <= names.size(); ++row) {
+    EXPECT_EQ(sheet->ReadText(row, 2), names[row - 1]);
+  }
 }
 
 TEST(results_conversion, summary_counts_lines_by_code) {
