@@ -18,6 +18,7 @@
 namespace kestrin {
 namespace {
 
+using testing::EntriesOf;
 using testing::ReadBytes;
 using testing::RecordingSink;
 using testing::TempFolder;
@@ -119,15 +120,6 @@ INSTANTIATE_TEST_SUITE_P(
                        "Tin Match Results.xlsx", "Permission denied"}));
 
 // --- a disk that fills up ---
-
-Lines EntriesOf(const std::string& folder) {
-  Lines names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // Fills the disk holding `folder` until about `left` bytes are free.
 void FillDiskLeaving(const std::string& folder, std::size_t left) {

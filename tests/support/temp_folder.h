@@ -24,6 +24,9 @@ class TempFolder {
   std::string path_;
 };
 
+// Names of the entries in any folder, sorted (hidden ones included).
+std::vector<std::string> EntriesOf(const std::string& folder);
+
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, std::string_view bytes);
 bool Exists(const std::string& path);
