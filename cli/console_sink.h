@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "prepare/message_sink.h"
+#include "common/message_sink.h"
 
 namespace kestrin {
 

@@ -1,10 +1,10 @@
-#include "convert_command.h"
+#include "cli/convert_command.h"
 
 #include <cstdio>
 
-#include "console_sink.h"
-#include "prepare/failure.h"
-#include "prepare/path_parts.h"
+#include "cli/console_sink.h"
+#include "common/failure.h"
+#include "common/path_parts.h"
 #include "results/result_codes.h"
 #include "results/results_conversion.h"
 

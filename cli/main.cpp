@@ -2,9 +2,9 @@
 #include <cstring>
 #include <string>
 
-#include "convert_command.h"
-#include "huge_pages.h"
-#include "prepare_command.h"
+#include "cli/convert_command.h"
+#include "cli/huge_pages.h"
+#include "cli/prepare_command.h"
 
 namespace {
 

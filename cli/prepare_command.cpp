@@ -1,9 +1,9 @@
-#include "prepare_command.h"
+#include "cli/prepare_command.h"
 
 #include <cstdio>
 
-#include "console_sink.h"
-#include "prepare/path_parts.h"
+#include "cli/console_sink.h"
+#include "common/path_parts.h"
 #include "prepare/preparation_run.h"
 
 namespace kestrin {

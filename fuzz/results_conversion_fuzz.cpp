@@ -11,8 +11,8 @@
 #include <variant>
 #include <vector>
 
-#include "prepare/message_sink.h"
-#include "prepare/text_fields.h"
+#include "common/message_sink.h"
+#include "common/text_fields.h"
 #include "results/cell_text.h"
 #include "results/result_fields.h"
 #include "results/results_conversion.h"

@@ -1,4 +1,4 @@
-#include "duplicate_tin_pass.h"
+#include "prepare/duplicate_tin_pass.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "report.h"
-#include "row_lists.h"
+#include "prepare/report.h"
+#include "prepare/row_lists.h"
 
 namespace kestrin {
 

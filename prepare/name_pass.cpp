@@ -1,8 +1,8 @@
-#include "name_pass.h"
+#include "prepare/name_pass.h"
 
 #include <array>
 
-#include "text.h"
+#include "common/text.h"
 
 namespace kestrin {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "report.h"
-#include "row_lists.h"
+#include "prepare/report.h"
+#include "prepare/row_lists.h"
 
 namespace kestrin {
 

@@ -1,16 +1,16 @@
-#include "preparation_run.h"
+#include "prepare/preparation_run.h"
 
 #include <algorithm>
 #include <cctype>
 #include <optional>
 #include <variant>
 
-#include "pending_file.h"
-#include "prepared_files.h"
-#include "read_file.h"
-#include "sheet_list.h"
-#include "path_parts.h"
-#include "text_list.h"
+#include "common/pending_file.h"
+#include "prepare/prepared_files.h"
+#include "common/read_file.h"
+#include "prepare/sheet_list.h"
+#include "common/path_parts.h"
+#include "prepare/text_list.h"
 
 namespace kestrin {
 namespace {

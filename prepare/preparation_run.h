@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <string>
 
-#include "file_system.h"
-#include "message_sink.h"
-#include "today.h"
+#include "common/file_system.h"
+#include "common/message_sink.h"
+#include "prepare/today.h"
 
 namespace kestrin {
 

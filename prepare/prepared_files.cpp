@@ -1,10 +1,10 @@
-#include "prepared_files.h"
+#include "prepare/prepared_files.h"
 
-#include "duplicate_tin_pass.h"
-#include "name_pass.h"
-#include "report.h"
-#include "tin_quality_pass.h"
-#include "tin_type_pass.h"
+#include "prepare/duplicate_tin_pass.h"
+#include "prepare/name_pass.h"
+#include "prepare/report.h"
+#include "prepare/tin_quality_pass.h"
+#include "prepare/tin_type_pass.h"
 
 namespace kestrin {
 namespace {

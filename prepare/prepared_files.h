@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "row_lists.h"
-#include "text_list.h"
-#include "today.h"
+#include "prepare/row_lists.h"
+#include "prepare/text_list.h"
+#include "prepare/today.h"
 
 namespace kestrin {
 

@@ -1,4 +1,4 @@
-#include "row_lists.h"
+#include "prepare/row_lists.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "sheet_list.h"
+#include "prepare/sheet_list.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <variant>
 
-#include "text.h"
+#include "common/text.h"
 
 namespace kestrin {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "failure.h"
-#include "row_lists.h"
+#include "common/failure.h"
+#include "prepare/row_lists.h"
 #include "sheets/book.h"
 
 namespace kestrin {

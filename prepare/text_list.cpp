@@ -1,9 +1,9 @@
-#include "text_list.h"
+#include "prepare/text_list.h"
 
 #include <algorithm>
 
-#include "text.h"
-#include "text_fields.h"
+#include "common/text.h"
+#include "common/text_fields.h"
 
 namespace kestrin {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "row_lists.h"
+#include "prepare/row_lists.h"
 
 namespace kestrin {
 

@@ -1,4 +1,4 @@
-#include "tin_quality_pass.h"
+#include "prepare/tin_quality_pass.h"
 
 #include <algorithm>
 #include <array>

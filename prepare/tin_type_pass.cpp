@@ -1,4 +1,4 @@
-#include "tin_type_pass.h"
+#include "prepare/tin_type_pass.h"
 
 namespace kestrin {
 

@@ -1,4 +1,4 @@
-#include "today.h"
+#include "prepare/today.h"
 
 #include <ctime>
 

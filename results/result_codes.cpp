@@ -1,4 +1,4 @@
-#include "result_codes.h"
+#include "results/result_codes.h"
 
 namespace kestrin {
 

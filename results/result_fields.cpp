@@ -1,4 +1,4 @@
-#include "result_fields.h"
+#include "results/result_fields.h"
 
 namespace kestrin {
 namespace {

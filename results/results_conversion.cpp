@@ -1,4 +1,4 @@
-#include "results_conversion.h"
+#include "results/results_conversion.h"
 
 #include <fcntl.h>
 
@@ -6,12 +6,12 @@
 #include <optional>
 #include <variant>
 
-#include "line_reader.h"
-#include "prepare/pending_file.h"
-#include "prepare/text_fields.h"
-#include "result_codes.h"
-#include "result_fields.h"
-#include "results_workbook.h"
+#include "common/line_reader.h"
+#include "common/pending_file.h"
+#include "common/text_fields.h"
+#include "results/result_codes.h"
+#include "results/result_fields.h"
+#include "results/results_workbook.h"
 
 namespace kestrin {
 namespace {

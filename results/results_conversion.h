@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "prepare/file_system.h"
-#include "prepare/message_sink.h"
+#include "common/file_system.h"
+#include "common/message_sink.h"
 
 namespace kestrin {
 

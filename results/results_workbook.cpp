@@ -1,4 +1,4 @@
-#include "results_workbook.h"
+#include "results/results_workbook.h"
 
 #include <xlsxwriter.h>
 
@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "cell_text.h"
-#include "result_codes.h"
+#include "results/cell_text.h"
+#include "results/result_codes.h"
 
 namespace kestrin {
 namespace {

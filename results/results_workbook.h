@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "prepare/failure.h"
+#include "common/failure.h"
 
 struct lxw_workbook;
 struct lxw_worksheet;

@@ -1,11 +1,11 @@
-#include "biff_formulas.h"
+#include "sheets/biff_formulas.h"
 
 #include <cstring>
 #include <map>
 #include <optional>
 
-#include "number_format.h"
-#include "utf8.h"
+#include "sheets/number_format.h"
+#include "common/utf8.h"
 
 namespace kestrin::sheets {
 namespace {

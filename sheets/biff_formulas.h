@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "book.h"
+#include "sheets/book.h"
 
 namespace kestrin::sheets {
 

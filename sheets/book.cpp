@@ -1,4 +1,4 @@
-#include "book.h"
+#include "sheets/book.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "compound_file.h"
-#include "date_system.h"
-#include "xls_book.h"
-#include "xlsx_book.h"
+#include "sheets/compound_file.h"
+#include "sheets/date_system.h"
+#include "sheets/xls_book.h"
+#include "sheets/xlsx_book.h"
 
 namespace kestrin::sheets {
 namespace {

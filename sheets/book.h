@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "sheet.h"
+#include "sheets/sheet.h"
 
 namespace kestrin::sheets {
 

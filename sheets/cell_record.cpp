@@ -1,4 +1,4 @@
-#include "cell_record.h"
+#include "sheets/cell_record.h"
 
 #include <cstring>
 

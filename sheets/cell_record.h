@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "sheet.h"
+#include "sheets/sheet.h"
 
 namespace kestrin::sheets {
 

@@ -1,4 +1,4 @@
-#include "compound_file.h"
+#include "sheets/compound_file.h"
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>

@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-#include "book.h"
+#include "sheets/book.h"
 
 namespace kestrin::sheets {
 

@@ -1,4 +1,4 @@
-#include "date_system.h"
+#include "sheets/date_system.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "fast_xml.h"
+#include "sheets/fast_xml.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 
-#include "utf8.h"
+#include "common/utf8.h"
 
 namespace kestrin::sheets {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "xml_part.h"
+#include "sheets/xml_part.h"
 
 namespace kestrin::sheets {
 

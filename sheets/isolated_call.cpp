@@ -1,4 +1,4 @@
-#include "isolated_call.h"
+#include "sheets/isolated_call.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

@@ -1,4 +1,4 @@
-#include "number_format.h"
+#include "sheets/number_format.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "sheet.h"
+#include "sheets/sheet.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text_pool.h"
+#include "sheets/text_pool.h"
 
 namespace kestrin::sheets {
 

@@ -1,14 +1,14 @@
-#include "xls_book.h"
+#include "sheets/xls_book.h"
 
 #include <freexl.h>
 
 #include <cstdio>
 
-#include "biff_formulas.h"
-#include "cell_record.h"
-#include "compound_file.h"
-#include "date_system.h"
-#include "isolated_call.h"
+#include "sheets/biff_formulas.h"
+#include "sheets/cell_record.h"
+#include "sheets/compound_file.h"
+#include "sheets/date_system.h"
+#include "sheets/isolated_call.h"
 
 namespace kestrin::sheets {
 namespace {

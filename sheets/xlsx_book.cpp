@@ -1,14 +1,14 @@
-#include "xlsx_book.h"
+#include "sheets/xlsx_book.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "date_system.h"
-#include "number_format.h"
-#include "xml_part.h"
-#include "zip_package.h"
+#include "sheets/date_system.h"
+#include "sheets/number_format.h"
+#include "sheets/xml_part.h"
+#include "sheets/zip_package.h"
 
 namespace kestrin::sheets {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "book.h"
+#include "sheets/book.h"
 
 namespace kestrin::sheets {
 

@@ -1,11 +1,11 @@
-#include "xml_part.h"
+#include "sheets/xml_part.h"
 
 #include <expat.h>
 
 #include <cstring>
 #include <vector>
 
-#include "fast_xml.h"
+#include "sheets/fast_xml.h"
 
 namespace kestrin::sheets {
 namespace {

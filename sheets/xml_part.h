@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "book.h"
-#include "zip_package.h"
+#include "sheets/book.h"
+#include "sheets/zip_package.h"
 
 namespace kestrin::sheets {
 

@@ -1,4 +1,4 @@
-#include "zip_package.h"
+#include "sheets/zip_package.h"
 
 #include <zip.h>
 

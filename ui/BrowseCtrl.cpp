@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <string>
 
-#include "prepare/path_parts.h"
+#include "common/path_parts.h"
 #include "ui/draw_3d_rect.h"
 #include "ui/tab_order.h"
 

@@ -3,7 +3,7 @@
 #include <wx/iconbndl.h>
 #include <wx/menu.h>
 
-#include "prepare/message_sink.h"
+#include "common/message_sink.h"
 #include "ui/BaseDialog.h"
 #include "ui/BrowseCtrl.h"
 #include "ui/BtnST.h"

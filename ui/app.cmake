@@ -28,7 +28,6 @@ add_library(kestrin_app STATIC
   message_box_sink.cpp
   ${CMAKE_CURRENT_BINARY_DIR}/embedded_files.cpp)
 add_library(kestrin::app ALIAS kestrin_app)
-target_include_directories(kestrin_app PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(kestrin_app PUBLIC kestrin::ui kestrin::prepare kestrin::results kestrin_wx
                                   PRIVATE kestrin_warnings)
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "prepare/message_sink.h"
+#include "common/message_sink.h"
 #include "prepare/preparation_run.h"
 #include "results/results_conversion.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "prepare/message_sink.h"
+#include "common/message_sink.h"
 
 class wxWindow;
 

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "prepare/path_parts.h"
+#include "common/path_parts.h"
 #include "report_lines.h"
 #include "support/failing_file_system.h"
 #include "support/recording_sink.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "prepare/path_parts.h"
+#include "common/path_parts.h"
 #include "prepare/preparation_run.h"
 #include "support/recording_sink.h"
 #include "support/temp_folder.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <map>
 
-#include "prepare/path_parts.h"
+#include "common/path_parts.h"
 #include "sheets/book.h"
 #include "support/failing_file_system.h"
 #include "support/recording_sink.h"

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "prepare/file_system.h"
+#include "common/file_system.h"
 
 namespace kestrin::testing {
 

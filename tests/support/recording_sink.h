@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "prepare/message_sink.h"
+#include "common/message_sink.h"
 
 namespace kestrin::testing {
 

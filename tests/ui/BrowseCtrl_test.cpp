@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "prepare/path_parts.h"
+#include "common/path_parts.h"
 #include "wx_fixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <variant>
 
-#include "prepare/failure.h"
-#include "prepare/file_system.h"
+#include "common/failure.h"
+#include "common/file_system.h"
 
 namespace kestrin {
 

@@ -5,10 +5,8 @@
 
 namespace kestrin {
 
-// White space wherever text is trimmed: space, tab, LF, VT, FF, CR.
-inline constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
-
-// True for the bytes in kWhiteSpace (tab to CR are contiguous: 9 to 13).
+// True for the white space that trimming removes: space, tab, LF, VT, FF and
+// CR (tab to CR are contiguous: 9 to 13).
 bool IsWhiteSpace(char c);
 
 std::string_view Trim(std::string_view text);

@@ -1,4 +1,4 @@
-#include "prepare/path_parts.h"
+#include "common/path_parts.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

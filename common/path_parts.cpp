@@ -1,4 +1,4 @@
-#include "path_parts.h"
+#include "common/path_parts.h"
 
 #include <unistd.h>
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <variant>
 
-#include "failure.h"
-#include "file_system.h"
+#include "common/failure.h"
+#include "common/file_system.h"
 
 namespace kestrin {
 

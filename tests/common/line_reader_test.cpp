@@ -1,4 +1,4 @@
-#include "results/line_reader.h"
+#include "common/line_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "pending_file.h"
+#include "common/pending_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,9 +1,9 @@
-#include "line_reader.h"
+#include "common/line_reader.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "prepare/read_file.h"
+#include "common/read_file.h"
 
 namespace kestrin {
 namespace {

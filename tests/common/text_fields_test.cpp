@@ -1,4 +1,4 @@
-#include "prepare/text_fields.h"
+#include "common/text_fields.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "prepare/pending_file.h"
+#include "common/pending_file.h"
 
 #include <gtest/gtest.h>
 

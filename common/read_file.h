@@ -4,8 +4,8 @@
 #include <string>
 #include <variant>
 
-#include "failure.h"
-#include "file_system.h"
+#include "common/failure.h"
+#include "common/file_system.h"
 
 namespace kestrin {
 

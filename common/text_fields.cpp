@@ -1,6 +1,6 @@
-#include "text_fields.h"
+#include "common/text_fields.h"
 
-#include "text.h"
+#include "common/text.h"
 
 namespace kestrin {
 namespace {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kestrin {
+
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// Appends the UTF-8 bytes of one Unicode code point (at most U+10FFFF).
+inline void AppendUtf8(std::string& out, std::uint32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// The length of the valid UTF-8 sequence starting at `at`, with its code
+// point; 0 when the bytes there are not one (overlong forms and surrogates
+// included).
+std::size_t DecodeUtf8(std::string_view bytes, std::size_t at, char32_t& code_point);
+
+// True when every byte of `bytes` belongs to a valid UTF-8 sequence.
+bool IsValidUtf8(std::string_view bytes);
+
+// The character a Windows-1252 byte stands for; U+FFFD for the five bytes
+// that code page leaves undefined.
+char32_t Windows1252Character(std::uint8_t byte);
+
+// `bytes` as UTF-8: unchanged when they are valid UTF-8, otherwise read
+// whole as Windows-1252, as programs on Windows save text.
+std::string Utf8FromUtf8OrWindows1252(std::string_view bytes);
+
+}  // namespace kestrin
