@@ -4,6 +4,9 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+
 namespace kestrin {
 
 int FileSystem::Open(const char* path, int flags, mode_t mode) const {
@@ -24,6 +27,14 @@ int FileSystem::Exchange(const char* first, const char* second) const {
   return ::renameat2(AT_FDCWD, first, AT_FDCWD, second, RENAME_EXCHANGE);
 }
 int FileSystem::Unlink(const char* path) const { return ::unlink(path); }
+int FileSystem::Link(int fd, const char* path) const {
+  if (::linkat(fd, "", AT_FDCWD, path, AT_EMPTY_PATH) == 0) return 0;
+  // Linking by descriptor needs CAP_DAC_READ_SEARCH; the /proc path does not.
+  if (errno != ENOENT && errno != EPERM) return -1;
+  char proc_path[32];
+  std::snprintf(proc_path, sizeof proc_path, "/proc/self/fd/%d", fd);
+  return ::linkat(AT_FDCWD, proc_path, AT_FDCWD, path, AT_SYMLINK_FOLLOW);
+}
 
 const FileSystem& RealFileSystem() {
   static const FileSystem real;

@@ -20,6 +20,8 @@ class FileSystem {
   // Swaps the two names atomically (renameat2 RENAME_EXCHANGE).
   virtual int Exchange(const char* first, const char* second) const;
   virtual int Unlink(const char* path) const;
+  // Gives the unnamed file open on `fd` (O_TMPFILE) the name `path`.
+  virtual int Link(int fd, const char* path) const;
 };
 
 // The real thing: plain POSIX calls.

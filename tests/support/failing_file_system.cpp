@@ -39,5 +39,8 @@ int FailingFileSystem::Exchange(const char* first, const char* second) const {
 int FailingFileSystem::Unlink(const char* path) const {
   return ShouldFail(Call::kUnlink) ? -1 : FileSystem::Unlink(path);
 }
+int FailingFileSystem::Link(int fd, const char* path) const {
+  return ShouldFail(Call::kLink) ? -1 : FileSystem::Link(fd, path);
+}
 
 }  // namespace kestrin::testing
