@@ -1,6 +1,10 @@
 #include "common/pending_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "support/failing_file_system.h"
 #include "support/temp_folder.h"
@@ -136,6 +140,104 @@ TEST(pending_file, an_undo_whose_swap_fails_keeps_the_earlier_file_somewhere) {
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(ReadBytes(folder / "out.txt"), "new");
   EXPECT_EQ(ReadBytes(folder / entries[0]), "earlier");
+}
+
+// A file system without unnamed files: the temporary file has its hidden
+// name from the start, and still goes when dropped or committed.
+class NoUnnamedFiles : public FileSystem {
+ public:
+  int Open(const char* path, int flags, mode_t mode) const override {
+    if ((flags & O_TMPFILE) == O_TMPFILE) {
+      errno = EOPNOTSUPP;
+      return -1;
+    }
+    return FileSystem::Open(path, flags, mode);
+  }
+};
+
+struct NamingCase {
+  const char* what;
+  bool unnamed_files;  // the file system offers them
+  bool commit;
+};
+
+void PrintTo(const NamingCase& c, std::ostream* out) { *out << c.what; }
+
+class NamingTest : public ::testing::TestWithParam<NamingCase> {};
+
+TEST_P(NamingTest, the_temporary_file_is_seen_only_when_it_must_be) {
+  const NamingCase& c = GetParam();
+  TempFolder folder;
+  const NoUnnamedFiles named_only;
+  const FileSystem& fs = c.unnamed_files ? RealFileSystem() : named_only;
+  {
+    auto created = PendingFile::Create(folder / "out.txt", fs);
+    auto& file = std::get<PendingFile>(created);
+    ASSERT_FALSE(file.Write("new"));
+    ASSERT_FALSE(file.Sync());
+    // Written and on the disk, yet only a hidden name where there must be one.
+    const auto entries = folder.Entries();
+    if (c.unnamed_files) {
+      EXPECT_TRUE(entries.empty());
+    } else {
+      ASSERT_EQ(entries.size(), 1u);
+      EXPECT_EQ(folder / entries[0], file.temporary());
+      EXPECT_TRUE(entries[0].starts_with(".out.txt.kestrin-" + std::to_string(::getpid()) + "-"));
+    }
+    if (c.commit) {
+      ASSERT_FALSE(file.Commit());
+    }
+  }
+  if (c.commit) {
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(ReadBytes(folder / "out.txt"), "new");
+  } else {
+    EXPECT_TRUE(folder.Entries().empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(pending_file, NamingTest,
+                         ::testing::Values(NamingCase{"unnamed, committed", true, true},
+                                           NamingCase{"unnamed, dropped", true, false},
+                                           NamingCase{"named, committed", false, true},
+                                           NamingCase{"named, dropped", false, false}));
+
+TEST(pending_file, a_file_named_for_another_writer_can_be_filled_by_name) {
+  TempFolder folder;
+  auto created = PendingFile::Create(folder / "out.xlsx");
+  auto& file = std::get<PendingFile>(created);
+  ASSERT_FALSE(file.CloseForExternalWriter());
+  WriteBytes(file.temporary(), "by name");
+  ASSERT_FALSE(file.Commit());
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.xlsx"});
+  EXPECT_EQ(ReadBytes(folder / "out.xlsx"), "by name");
+}
+
+TEST(pending_file, a_name_that_cannot_be_given_is_told_and_leaves_nothing) {
+  TempFolder folder;
+  WriteBytes(folder / "out.txt", "earlier");
+  const FailingFileSystem fs(FailingFileSystem::Call::kLink, 1, EMLINK);
+  {
+    auto created = PendingFile::Create(folder / "out.txt", fs);
+    auto& file = std::get<PendingFile>(created);
+    ASSERT_FALSE(file.Write("new"));
+    const auto failure = file.Commit();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->message, "cannot write \"" + folder / "out.txt" + "\": Too many links");
+  }
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.txt"});
+  EXPECT_EQ(ReadBytes(folder / "out.txt"), "earlier");
+}
+
+TEST(pending_file, a_refused_unnamed_file_is_not_retried_under_a_name) {
+  TempFolder folder;
+  const FailingFileSystem fs(FailingFileSystem::Call::kOpen, 1, EACCES);
+  auto created = PendingFile::Create(folder / "out.txt", fs);
+  ASSERT_TRUE(std::holds_alternative<Failure>(created));
+  EXPECT_EQ(std::get<Failure>(created).message,
+            "cannot write \"" + folder / "out.txt" + "\": Permission denied");
+  EXPECT_EQ(fs.calls(), 1);
+  EXPECT_TRUE(folder.Entries().empty());
 }
 
 }  // namespace

@@ -380,6 +380,12 @@ class FullDiskFileSystem : public FileSystem {
     if (fd >= 0 && (flags & O_CREAT) != 0) temporary_[fd] = path;
     return fd;
   }
+  // An unnamed temporary file gets its name here instead.
+  int Link(int fd, const char* path) const override {
+    const int result = FileSystem::Link(fd, path);
+    if (result == 0) temporary_[fd] = path;
+    return result;
+  }
   int Close(int fd) const override {
     const int result = FileSystem::Close(fd);
     if (auto found = temporary_.find(fd); found != temporary_.end()) {
