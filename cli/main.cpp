@@ -4,6 +4,7 @@
 
 #include "cli/convert_command.h"
 #include "cli/huge_pages.h"
+#include "cli/interrupt_handling.h"
 #include "cli/prepare_command.h"
 
 namespace {
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return UsageError("no command given");
 
   const std::string command = argv[1];
+  kestrin::RemoveTemporariesOnInterrupt();
   if (command == "prepare") {
     if (argc != 3) return UsageError("prepare takes exactly one file");
     // Only the preparation run holds the whole list in memory; the conversion streams.
