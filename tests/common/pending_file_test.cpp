@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "support/child_process.h"
 #include "support/failing_file_system.h"
 #include "support/temp_folder.h"
 
@@ -227,6 +229,23 @@ TEST(pending_file, a_name_that_cannot_be_given_is_told_and_leaves_nothing) {
   }
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.txt"});
   EXPECT_EQ(ReadBytes(folder / "out.txt"), "earlier");
+}
+
+// Kernels before 6.10 let only a privileged user link a file by its
+// descriptor; the others' unnamed files are linked through /proc instead.
+TEST(pending_file, an_unprivileged_user_also_gets_the_file_in_place) {
+  TempFolder folder;
+  ::chmod(folder.path().c_str(), 0777);
+  const testing::ChildOutcome child = testing::RunInChild(testing::AsUnprivilegedUser, [&] {
+    auto created = PendingFile::Create(folder / "out.txt");
+    auto& file = std::get<PendingFile>(created);
+    ASSERT_FALSE(file.Write("new"));
+    ASSERT_FALSE(file.Commit());
+  });
+  if (!child.skipped.empty()) GTEST_SKIP() << "cannot become another user: " << child.skipped;
+  EXPECT_TRUE(child.passed) << "the child process printed its failures above";
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.txt"});
+  EXPECT_EQ(ReadBytes(folder / "out.txt"), "new");
 }
 
 TEST(pending_file, a_refused_unnamed_file_is_not_retried_under_a_name) {
