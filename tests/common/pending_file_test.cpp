@@ -231,7 +231,7 @@ TEST(pending_file, a_name_that_cannot_be_given_is_told_and_leaves_nothing) {
   EXPECT_EQ(ReadBytes(folder / "out.txt"), "earlier");
 }
 
-// Kernels before 6.10 let only a privileged user link a file by its
+// Older kernels let only a privileged user link a file by its
 // descriptor; the others' unnamed files are linked through /proc instead.
 TEST(pending_file, an_unprivileged_user_also_gets_the_file_in_place) {
   TempFolder folder;
