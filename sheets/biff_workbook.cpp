@@ -353,7 +353,7 @@ void Reader::ReadCell(const BiffRecord& record, BiffRecords& records) {
     case kLabel:
     case kRString:
       if (biff_ == Biff::k8) {
-        PutText(row, column, UnicodeString(d, 6, nullptr));
+        PutText(row, column, UnicodeString(d, 6, &records));
       } else {
         PutText(row, column, ByteString(d, 6, 2));
       }
