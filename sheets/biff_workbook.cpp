@@ -104,6 +104,7 @@ class Reader {
   bool damaged_ = false;
   std::uint16_t ixfe_ = 0;  // BIFF2: the cell format of the next cell past 62
   std::vector<std::size_t> sheet_offsets_;
+  std::size_t sheets_listed_ = 0;
   TextPool shared_;
   bool has_shared_ = false;
   // The formula whose string result the next STRING record holds.
@@ -164,6 +165,7 @@ std::optional<BookError> Reader::Describe(const BiffRecord& record, BiffRecords&
       break;
     case kBoundSheet:
       // The first worksheet; charts, macro sheets and modules are passed over.
+      ++sheets_listed_;
       if (d.size() >= 6 && d[5] == 0) sheet_offsets_.push_back(Le32(d.data()));
       break;
     case kFormat2:
@@ -456,7 +458,9 @@ std::optional<BookError> Reader::Read() {
   }
   if (kind != kGlobals) {
     // One worksheet alone, its formats and cells in one run of records.
-    if (kind != kWorksheet) return BookError{"the workbook has no worksheet"};
+    if (kind != kWorksheet) {
+      return BookError{"the workbook has no worksheet (only charts, macro sheets or modules)"};
+    }
     return ReadSheet(0);
   }
 
@@ -483,7 +487,8 @@ std::optional<BookError> Reader::Read() {
     if (Le16(sheet_bof->data.data() + 2) != kWorksheet) continue;
     return ReadSheet(at);
   }
-  return BookError{"the workbook has no worksheet"};
+  if (sheets_listed_ == 0) return BookError{"the workbook has no sheet"};
+  return BookError{"the workbook has no worksheet (only charts, macro sheets or modules)"};
 }
 
 }  // namespace
