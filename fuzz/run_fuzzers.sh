@@ -25,12 +25,7 @@ for target in "${targets[@]}"; do
   log="$scratch/$target.log"
   mkdir -p "$scratch/$target"
   echo "== $target: ${seconds}s"
-  # The libgsf leak can only be matched on a full stack: glib has no frame pointers.
-  # FreeXL runs in a child process that a damaged file may crash on purpose:
-  # its report need not be symbolized, and its artifacts go to the scratch folder.
-  unwind=""
-  [ "$target" = xls_book_fuzz ] && unwind="fast_unwind_on_malloc=0:symbolize=0"
-  if ASAN_OPTIONS="$unwind${ASAN_OPTIONS:+:$ASAN_OPTIONS}" "$bin/$target" -max_total_time="$seconds" -max_len=65536 -timeout="$timeout" -rss_limit_mb=2048 \
+  if "$bin/$target" -max_total_time="$seconds" -max_len=65536 -timeout="$timeout" -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$scratch/$target-" "$scratch/$target" "$seeds" >"$log" 2>&1; then
     grep -E "^Done" "$log"
   else

@@ -16,7 +16,7 @@
 namespace kestrin::sheets {
 namespace {
 
-enum class Signature { kZip, kCompoundFile, kOther };
+enum class Signature { kZip, kCompoundFile, kBiff, kOther };
 
 // What the file's first bytes say it is, or why it cannot be opened.
 std::variant<Signature, BookError> ReadSignature(const std::string& path) {
@@ -39,6 +39,10 @@ std::variant<Signature, BookError> ReadSignature(const std::string& path) {
   static constexpr unsigned char kCompound[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
   if (got >= 2 && std::memcmp(head, kZip, 2) == 0) return Signature::kZip;
   if (got == 8 && std::memcmp(head, kCompound, 8) == 0) return Signature::kCompoundFile;
+  // Excel 2.x-4.0 files are their records alone, starting with a BOF record.
+  if (got >= 4 && head[0] == 0x09 && (head[1] == 0 || head[1] == 2 || head[1] == 4)) {
+    return Signature::kBiff;
+  }
   return Signature::kOther;
 }
 
@@ -92,9 +96,8 @@ std::variant<std::unique_ptr<Book>, BookError> OpenBook(const std::string& path,
     if (kind == Signature::kZip) {
       return BookError{"not an .xls workbook (it looks like an .xlsx workbook)"};
     }
-    if (kind != Signature::kCompoundFile) return BookError{"not an .xls workbook"};
-    if (CompoundFileHasStream(path, "EncryptedPackage")) {
-      return BookError{"the workbook is encrypted (password protected)"};
+    if (kind != Signature::kCompoundFile && kind != Signature::kBiff) {
+      return BookError{"not an .xls workbook"};
     }
     book = std::make_unique<XlsBook>(options);
   }

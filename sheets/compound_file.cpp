@@ -1,103 +1,237 @@
 #include "sheets/compound_file.h"
 
-#include <gsf/gsf-infile-msole.h>
-#include <gsf/gsf-infile.h>
-#include <gsf/gsf-input-stdio.h>
-#include <gsf/gsf-utils.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <mutex>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace kestrin::sheets {
 namespace {
 
-// The open compound file and one of its streams, released together.
-class OpenStream {
- public:
-  OpenStream(const std::string& path, const char* name) {
-    static std::once_flag once;
-    std::call_once(once, [] {
-      gsf_init();
-      // A damaged file makes libgsf print warnings; the failure it leads to
-      // is told to the user with its reason instead.
-      for (const char* domain : {"libgsf", "libgsf:msole"}) {
-        g_log_set_handler(
-            domain,
-            static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING |
-                                        G_LOG_LEVEL_MESSAGE),
-            [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
-      }
-    });
-    GError* error = nullptr;
-    input_ = gsf_input_stdio_new(path.c_str(), &error);
-    if (input_ == nullptr) {
-      Fail(error);
-      return;
-    }
-    infile_ = gsf_infile_msole_new(input_, &error);
-    if (infile_ == nullptr) {
-      Fail(error);
-      return;
-    }
-    stream_ = gsf_infile_child_by_name(infile_, name);
-  }
-  ~OpenStream() {
-    if (stream_ != nullptr) g_object_unref(stream_);
-    if (infile_ != nullptr) g_object_unref(infile_);
-    if (input_ != nullptr) g_object_unref(input_);
-  }
-  OpenStream(const OpenStream&) = delete;
-  OpenStream& operator=(const OpenStream&) = delete;
+constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
+constexpr std::uint32_t kNoEntry = 0xFFFFFFFF;
+constexpr std::size_t kHeaderSize = 512;
+constexpr std::size_t kEntrySize = 128;
+constexpr std::size_t kMiniSectorSize = 64;
+constexpr unsigned char kSignature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
-  GsfInput* stream() const { return stream_; }
-  const std::string& reason() const { return reason_; }
+std::uint16_t U16(const char* p) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(p[0]) |
+                                    (static_cast<unsigned char>(p[1]) << 8));
+}
+std::uint32_t U32(const char* p) { return U16(p) | (static_cast<std::uint32_t>(U16(p + 2)) << 16); }
 
- private:
-  void Fail(GError* error) {
-    reason_ = error != nullptr && error->message != nullptr ? error->message : "unreadable file";
-    if (error != nullptr) g_error_free(error);
+const BookError kDamaged{"the workbook is damaged or truncated"};
+
+char16_t Fold(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+bool SameName(const std::u16string& entry, std::string_view name) {
+  if (entry.size() != name.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (Fold(entry[i]) != Fold(static_cast<unsigned char>(name[i]))) return false;
   }
-
-  GsfInput* input_ = nullptr;
-  GsfInfile* infile_ = nullptr;
-  GsfInput* stream_ = nullptr;
-  std::string reason_;
-};
+  return true;
+}
 
 }  // namespace
 
-bool CompoundFileHasStream(const std::string& path, const char* name) {
-  return OpenStream(path, name).stream() != nullptr;
+std::variant<CompoundFile, BookError> CompoundFile::Parse(std::string_view bytes) {
+  if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kSignature, 8) != 0) {
+    return BookError{"not an .xls workbook"};
+  }
+  CompoundFile file(bytes);
+  const char* header = bytes.data();
+  const std::uint16_t shift = U16(header + 0x1E);
+  if (shift != 9 && shift != 12) return kDamaged;
+  file.sector_size_ = 1u << shift;
+  // Sector 0 starts after the header, which fills a whole 4096-byte sector.
+  const std::size_t first_sector = file.sector_size_;
+  if (bytes.size() <= first_sector) return kDamaged;
+  file.sector_count_ = static_cast<std::uint32_t>(std::min<std::size_t>(
+      (bytes.size() - first_sector + file.sector_size_ - 1) / file.sector_size_, kEndOfChain - 1));
+  file.mini_cutoff_ = U32(header + 0x38);
+  file.first_mini_fat_ = U32(header + 0x3C);
+
+  // The sector table's own sectors: 109 in the header, the rest in a chain
+  // of DIFAT sectors, each ending with the next one's number.
+  const std::uint32_t fat_sectors = U32(header + 0x2C);
+  if (fat_sectors > file.sector_count_) return kDamaged;
+  std::vector<std::uint32_t> fat_at;
+  for (std::size_t i = 0; i < 109 && fat_at.size() < fat_sectors; ++i) {
+    fat_at.push_back(U32(header + 0x4C + 4 * i));
+  }
+  const std::size_t per_sector = file.sector_size_ / 4;
+  std::uint32_t difat = U32(header + 0x44);
+  for (std::uint32_t hops = 0; fat_at.size() < fat_sectors; ++hops) {
+    if (difat >= file.sector_count_ || hops > file.sector_count_) return kDamaged;
+    const std::size_t at = first_sector + std::size_t{difat} * file.sector_size_;
+    if (bytes.size() - at < file.sector_size_) return kDamaged;
+    for (std::size_t i = 0; i + 1 < per_sector && fat_at.size() < fat_sectors; ++i) {
+      fat_at.push_back(U32(bytes.data() + at + 4 * i));
+    }
+    difat = U32(bytes.data() + at + 4 * (per_sector - 1));
+  }
+  file.fat_.reserve(fat_at.size() * per_sector);
+  for (const std::uint32_t sector : fat_at) {
+    if (sector >= file.sector_count_) return kDamaged;
+    const std::size_t at = first_sector + std::size_t{sector} * file.sector_size_;
+    const std::size_t have = std::min<std::size_t>(file.sector_size_, bytes.size() - at);
+    for (std::size_t i = 0; i < per_sector; ++i) {
+      // Entries a short last sector lacks are free sectors.
+      file.fat_.push_back(4 * i + 4 <= have ? U32(bytes.data() + at + 4 * i) : kNoEntry);
+    }
+  }
+
+  auto directory =
+      file.ReadChain(U32(header + 0x30), std::uint64_t{file.sector_count_} * file.sector_size_);
+  if (auto* error = std::get_if<BookError>(&directory)) return *error;
+  const std::string& entries = std::get<std::string>(directory);
+  for (std::size_t at = 0; at + kEntrySize <= entries.size(); at += kEntrySize) {
+    const char* e = entries.data() + at;
+    Entry entry;
+    const std::size_t name_bytes = std::min<std::size_t>(U16(e + 0x40), 64);
+    for (std::size_t i = 0; i + 1 < name_bytes; i += 2) {
+      if (U16(e + i) == 0) break;
+      entry.name += static_cast<char16_t>(U16(e + i));
+    }
+    entry.type = static_cast<std::uint8_t>(e[0x42]);
+    entry.left = U32(e + 0x44);
+    entry.right = U32(e + 0x48);
+    entry.child = U32(e + 0x4C);
+    entry.start = U32(e + 0x74);
+    entry.size = U32(e + 0x78);
+    // Version 3 files may leave junk in the size's high half.
+    if (U16(header + 0x1A) >= 4) entry.size |= std::uint64_t{U32(e + 0x7C)} << 32;
+    file.entries_.push_back(std::move(entry));
+  }
+  if (file.entries_.empty() || file.entries_[0].type != 5) return kDamaged;
+  return file;
 }
 
-std::variant<std::string, BookError> ReadCompoundStream(const std::string& path, const char* name,
-                                                        std::uint64_t max_bytes) {
-  OpenStream open(path, name);
-  if (open.stream() == nullptr) {
-    // The compound file's own directory cannot be read.
-    if (!open.reason().empty()) return BookError{"the workbook is damaged or truncated"};
-    return BookError{std::string("the workbook has no ") + name + " stream"};
+std::variant<std::vector<std::uint32_t>, BookError> CompoundFile::Chain(
+    const std::vector<std::uint32_t>& table, std::uint32_t start) const {
+  std::vector<std::uint32_t> chain;
+  for (std::uint32_t at = start; at != kEndOfChain; at = table[at]) {
+    // A chain longer than the table has a loop.
+    if (at >= table.size() || chain.size() >= table.size()) return kDamaged;
+    chain.push_back(at);
   }
-  const gsf_off_t size = gsf_input_size(open.stream());
+  return chain;
+}
+
+std::variant<std::string, BookError> CompoundFile::ReadChain(std::uint32_t start,
+                                                             std::uint64_t size) const {
+  auto chain = Chain(fat_, start);
+  if (auto* error = std::get_if<BookError>(&chain)) return *error;
+  std::string out;
+  for (const std::uint32_t sector : std::get<std::vector<std::uint32_t>>(chain)) {
+    if (out.size() >= size) break;
+    if (sector >= sector_count_) return kDamaged;
+    const std::size_t at = sector_size_ + std::size_t{sector} * sector_size_;
+    const std::size_t take = std::min<std::size_t>(
+        {sector_size_, bytes_.size() - at, static_cast<std::size_t>(size - out.size())});
+    out.append(bytes_.substr(at, take));
+  }
+  return out;
+}
+
+const CompoundFile::Entry* CompoundFile::FindTopLevel(std::string_view name) const {
+  // The root's children form a tree through their left and right links.
+  std::vector<bool> seen(entries_.size());
+  std::vector<std::uint32_t> pending{entries_[0].child};
+  while (!pending.empty()) {
+    const std::uint32_t id = pending.back();
+    pending.pop_back();
+    if (id >= entries_.size() || seen[id]) continue;
+    seen[id] = true;
+    const Entry& entry = entries_[id];
+    if (entry.type == 2 && SameName(entry.name, name)) return &entry;
+    pending.push_back(entry.left);
+    pending.push_back(entry.right);
+  }
+  return nullptr;
+}
+
+bool CompoundFile::HasStream(std::string_view name) const { return FindTopLevel(name) != nullptr; }
+
+std::variant<std::string, BookError> CompoundFile::ReadStream(std::string_view name,
+                                                              std::uint64_t max_bytes) const {
+  const Entry* entry = FindTopLevel(name);
+  if (entry == nullptr) return BookError{"the workbook has no " + std::string(name) + " stream"};
   // A stream lives inside the file, so it cannot be larger than the file.
+  if (entry->size > bytes_.size()) return kDamaged;
+  if (entry->size > max_bytes) {
+    return BookError{"the workbook's " + std::string(name) + " stream is too large"};
+  }
+  std::string out;
+  if (entry->size >= mini_cutoff_) {
+    auto read = ReadChain(entry->start, entry->size);
+    if (auto* error = std::get_if<BookError>(&read)) return *error;
+    out = std::move(std::get<std::string>(read));
+  } else {
+    // Small streams live in 64-byte sectors inside the root's own stream.
+    auto container = ReadChain(entries_[0].start, entries_[0].size);
+    if (auto* error = std::get_if<BookError>(&container)) return *error;
+    auto mini_fat_bytes = ReadChain(first_mini_fat_, bytes_.size());
+    if (auto* error = std::get_if<BookError>(&mini_fat_bytes)) return *error;
+    const std::string& table_bytes = std::get<std::string>(mini_fat_bytes);
+    std::vector<std::uint32_t> mini_fat(table_bytes.size() / 4);
+    for (std::size_t i = 0; i < mini_fat.size(); ++i) mini_fat[i] = U32(table_bytes.data() + 4 * i);
+    auto chain = Chain(mini_fat, entry->start);
+    if (auto* error = std::get_if<BookError>(&chain)) return *error;
+    const std::string& mini = std::get<std::string>(container);
+    for (const std::uint32_t sector : std::get<std::vector<std::uint32_t>>(chain)) {
+      if (out.size() >= entry->size) break;
+      const std::size_t at = std::size_t{sector} * kMiniSectorSize;
+      if (at >= mini.size()) return kDamaged;
+      out.append(std::string_view(mini).substr(
+          at, std::min<std::size_t>(kMiniSectorSize, entry->size - out.size())));
+    }
+  }
+  // A short last sector may hold less than the size claims; what is there is
+  // read, and the workbook's own records tell whether it is whole.
+  return out;
+}
+
+std::variant<std::string, BookError> ReadFileBytes(const std::string& path,
+                                                   std::uint64_t max_bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return BookError{std::strerror(errno)};
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || size < 0 || size > info.st_size) {
-    return BookError{"the workbook is damaged or truncated"};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return BookError{"not a regular file"};
   }
-  if (static_cast<std::uint64_t>(size) > max_bytes) {
-    return BookError{std::string("the workbook's ") + name + " stream is too large"};
+  if (static_cast<std::uint64_t>(info.st_size) > max_bytes) {
+    ::close(fd);
+    return BookError{"the workbook is too large"};
   }
-  std::string bytes(static_cast<std::size_t>(size), '\0');
+  std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
   std::size_t filled = 0;
   while (filled < bytes.size()) {
-    const std::size_t piece = std::min<std::size_t>(bytes.size() - filled, 1 << 20);
-    if (gsf_input_read(open.stream(), piece, reinterpret_cast<guint8*>(bytes.data() + filled)) ==
-        nullptr) {
-      return BookError{"the workbook is damaged or truncated"};
+    const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      ::close(fd);
+      return BookError{std::strerror(error)};
     }
-    filled += piece;
+    if (got == 0) break;  // the file shrank while being read
+    filled += static_cast<std::size_t>(got);
   }
+  ::close(fd);
+  bytes.resize(filled);
   return bytes;
+}
+
+bool CompoundFileHasStream(const std::string& path, const char* name) {
+  auto bytes = ReadFileBytes(path, std::uint64_t{1} << 30);
+  if (!std::holds_alternative<std::string>(bytes)) return false;
+  auto file = CompoundFile::Parse(std::get<std::string>(bytes));
+  return std::holds_alternative<CompoundFile>(file) && std::get<CompoundFile>(file).HasStream(name);
 }
 
 }  // namespace kestrin::sheets

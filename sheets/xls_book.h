@@ -4,8 +4,8 @@
 
 namespace kestrin::sheets {
 
-// An .xls (BIFF8) workbook read through FreeXL, with the cached results of
-// formula cells, which FreeXL leaves empty, read from the workbook stream.
+// An .xls workbook: a compound file holding a BIFF5-8 workbook stream, or a
+// BIFF2-4 file, which is the stream itself.
 class XlsBook : public Book {
  public:
   using Book::Book;

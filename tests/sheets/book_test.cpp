@@ -54,7 +54,7 @@ TEST(book, xlsx_cells_of_every_kind_from_a_constant_memory_writer) {
   EXPECT_FALSE(book->uses_1904_dates());
 }
 
-TEST(book, xls_formula_results_that_freexl_leaves_empty_are_read) {
+TEST(book, xls_formula_results_are_read) {
   auto book = Open(FixturePath("sheets/libreoffice.xls"));
   ASSERT_TRUE(book);
   const Sheet* sheet = book->GetSheet(0);
@@ -367,27 +367,22 @@ INSTANTIATE_TEST_SUITE_P(
 namespace kestrin::sheets {
 namespace {
 
-// Damaged compound files on which FreeXL writes past a heap buffer, reads
-// below a stack buffer or follows a wild pointer (all found by fuzzing).
-// FreeXL reads in a child process, so whatever it does there, the workbook is
-// refused here and this process carries on.
-class FreeXlFaultTest : public ::testing::TestWithParam<const char*> {};
+// Damaged .xls files found by fuzzing: a string longer than its record, a
+// record running past the stream's end, a broken sector table. Each is refused
+// and the process carries on.
+class DamagedXlsTest : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(FreeXlFaultTest, is_refused_without_harm) {
-  const std::string reason = ReasonFor(testing::FixturePath(GetParam()));
-  EXPECT_TRUE(reason == "the workbook cannot be read" ||
-              reason == "the workbook is damaged (the .xls reader failed on it)" ||
-              reason.starts_with("the workbook is damaged (FreeXL error "))
-      << reason;
-  // The process is intact: a sound workbook still reads.
+TEST_P(DamagedXlsTest, is_refused_without_harm) {
+  EXPECT_EQ(ReasonFor(testing::FixturePath(GetParam())), "the workbook is damaged or truncated");
   auto book = Open(testing::FixturePath("sheets/libreoffice.xls"));
   ASSERT_TRUE(book);
   EXPECT_EQ(book->GetSheet(0)->ReadText(7, 0), "101010101");
 }
 
-INSTANTIATE_TEST_SUITE_P(book, FreeXlFaultTest,
-                         ::testing::Values("sheets/freexl-overrun.xls", "sheets/freexl-segv.xls",
-                                           "sheets/freexl-stack-underflow.xls"));
+INSTANTIATE_TEST_SUITE_P(book, DamagedXlsTest,
+                         ::testing::Values("sheets/string-past-its-record.xls",
+                                           "sheets/record-past-the-stream.xls",
+                                           "sheets/damaged-sector-table.xls"));
 
 }  // namespace
 }  // namespace kestrin::sheets

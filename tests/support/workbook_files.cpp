@@ -1,13 +1,12 @@
 #include "workbook_files.h"
 
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-stdio.h>
-#include <gsf/gsf-utils.h>
 #include <zip.h>
 
 #include <cstring>
 #include <stdexcept>
+
+#include "compound_file_bytes.h"
+#include "temp_folder.h"
 
 namespace kestrin::testing {
 
@@ -76,22 +75,8 @@ std::string ClaimHugeParts(std::string zip, std::uint32_t claimed) {
 }
 
 void WriteEncryptedXlsxContainer(const std::string& path) {
-  gsf_init();
-  GError* error = nullptr;
-  GsfOutput* sink = gsf_output_stdio_new(path.c_str(), &error);
-  if (sink == nullptr) throw std::runtime_error("cannot create " + path);
-  GsfOutfile* outfile = gsf_outfile_msole_new(sink);
-  for (const char* name : {"EncryptionInfo", "EncryptedPackage"}) {
-    GsfOutput* child = gsf_outfile_new_child(outfile, name, FALSE);
-    const std::string noise = NoiseBytes(4096);
-    gsf_output_write(child, noise.size(), reinterpret_cast<const guint8*>(noise.data()));
-    gsf_output_close(child);
-    g_object_unref(child);
-  }
-  gsf_output_close(GSF_OUTPUT(outfile));
-  g_object_unref(outfile);
-  gsf_output_close(sink);
-  g_object_unref(sink);
+  WriteBytes(path, CompoundFileBytes({{"EncryptionInfo", NoiseBytes(4096)},
+                                      {"EncryptedPackage", NoiseBytes(4096)}}));
 }
 
 std::string NoiseBytes(std::size_t size) {

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace kestrin::sheets {
+
+inline std::uint16_t Le16(const char* p) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(p[0]) |
+                                    (static_cast<unsigned char>(p[1]) << 8));
+}
+inline std::uint32_t Le32(const char* p) {
+  return Le16(p) | (static_cast<std::uint32_t>(Le16(p + 2)) << 16);
+}
+
+struct BiffRecord {
+  std::uint16_t type;
+  std::string_view data;
+};
+
+// The records of a BIFF workbook stream, each a type, a length and its data,
+// from a given offset on.
+class BiffRecords {
+ public:
+  explicit BiffRecords(std::string_view stream, std::size_t at = 0) : stream_(stream), at_(at) {}
+
+  // The next record; none at the end of the stream or at a record that runs
+  // past it, which truncated() then tells.
+  std::optional<BiffRecord> Next() {
+    auto record = Peek();
+    if (record) at_ += 4 + record->data.size();
+    return record;
+  }
+  std::optional<BiffRecord> Peek() {
+    if (at_ > stream_.size() || stream_.size() - at_ < 4) {
+      truncated_ = at_ < stream_.size();
+      return std::nullopt;
+    }
+    const std::uint16_t length = Le16(stream_.data() + at_ + 2);
+    if (stream_.size() - at_ - 4 < length) {
+      truncated_ = true;
+      return std::nullopt;
+    }
+    return BiffRecord{Le16(stream_.data() + at_), stream_.substr(at_ + 4, length)};
+  }
+  bool truncated() const { return truncated_; }
+
+ private:
+  std::string_view stream_;
+  std::size_t at_;
+  bool truncated_ = false;
+};
+
+}  // namespace kestrin::sheets
