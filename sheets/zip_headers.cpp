@@ -42,8 +42,9 @@ class File {
 
   std::uint64_t size() const { return size_; }
   bool Read(std::uint64_t offset, std::size_t length, std::vector<unsigned char>& out) const {
-    out.resize(length);
+    // Checked before anything is allocated: the lengths come from the file.
     if (fd_ < 0 || offset > size_ || length > size_ - offset) return false;
+    out.resize(length);
     std::size_t done = 0;
     while (done < length) {
       const ssize_t got =

@@ -94,10 +94,15 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"name", [](std::string& z, std::size_t l) { z[l + 30] = 'X'; },
                    "the local header of \"xl/worksheets/sheet1.xml\" names another part"}));
 
-TEST(zip_headers, a_file_without_a_central_directory_is_refused) {
+TEST(zip_headers, a_central_directory_that_cannot_be_is_refused) {
   TempFolder folder;
   testing::WriteBytes(folder / "w.xlsx", "PK\3\4 and nothing more");
   EXPECT_EQ(CheckLocalHeaders(folder / "w.xlsx"), "no central directory");
+  // An end record claiming a directory of 3 GB in a file of 22 bytes is
+  // refused before anything that size is set aside (found by fuzzing).
+  const std::string end_record("PK\5\6\0\0\0\0\1\0\1\0\0\0\0\xC5\0\0\0\0\0\0", 22);
+  testing::WriteBytes(folder / "w.xlsx", end_record);
+  EXPECT_EQ(CheckLocalHeaders(folder / "w.xlsx"), "the central directory lies outside the file");
 }
 
 }  // namespace
