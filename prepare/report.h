@@ -4,6 +4,7 @@
 #include <concepts>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kestrin {
 
@@ -19,6 +20,8 @@ class Report {
   void EmptyLine() { bytes_ += "\r\n"; }
 
   const std::string& bytes() const { return bytes_; }
+  // The text, moved out: a report of a million lines is not copied.
+  std::string Take() { return std::move(bytes_); }
 
  private:
   void Append(std::string_view text) { bytes_ += text; }

@@ -10,7 +10,7 @@ packages=(
   libxlsxwriter-dev zlib1g-dev libzip-dev libexpat1-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils imagemagick xdotool librsvg2-bin appstream desktop-file-utils
-  python3 python3-openpyxl python3-xlsxwriter python3-xlwt python3-xlrd xlsx2csv
+  python3 python3-openpyxl python3-xlsxwriter python3-xlwt python3-xlrd xlsx2csv libreoffice-calc-nogui
   hyperfine time
 )
 

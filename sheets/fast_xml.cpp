@@ -10,8 +10,74 @@ namespace kestrin::sheets {
 namespace {
 
 constexpr const char* kInvalid = "not well-formed (invalid token)";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool Holds(std::string_view raw, char c) {
+  return std::memchr(raw.data(), c, raw.size()) != nullptr;
+}
+
+enum class Where { kText, kAttribute };
+
+// Appends the character reference or predefined entity `name` (between "&"
+// and ";"); the error text when there is none such.
+std::optional<std::string> AppendReference(std::string_view name, std::string& out) {
+  if (name == "lt") {
+    out += '<';
+  } else if (name == "gt") {
+    out += '>';
+  } else if (name == "amp") {
+    out += '&';
+  } else if (name == "quot") {
+    out += '"';
+  } else if (name == "apos") {
+    out += '\'';
+  } else if (name.size() >= 2 && name[0] == '#') {
+    const bool hex = name[1] == 'x';
+    const std::string_view digits = name.substr(hex ? 2 : 1);
+    std::uint32_t code = 0;
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
+        code == 0 || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) {
+      return std::string("reference to invalid character number");
+    }
+    AppendUtf8(out, code);
+  } else {
+    return std::string("undefined entity");
+  }
+  return std::nullopt;
+}
+
+// Appends `raw` with its references decoded and its line ends as XML reads
+// them: CR LF and a lone CR are one LF in text; in an attribute value every
+// line end and tab is a space. A CR written as a reference stays a CR.
+std::optional<std::string> Decode(std::string_view raw, std::string& out, Where where) {
+  const char line_end = where == Where::kText ? '\n' : ' ';
+  for (std::size_t at = 0; at < raw.size(); ++at) {
+    const char c = raw[at];
+    if (c == '&') {
+      const std::size_t semi = raw.find(';', at);
+      if (semi == std::string_view::npos) return std::string(kInvalid);
+      if (auto error = AppendReference(raw.substr(at + 1, semi - at - 1), out)) return error;
+      at = semi;
+    } else if (c == '\r') {
+      if (at + 1 < raw.size() && raw[at + 1] == '\n') ++at;
+      out += line_end;
+    } else if (where == Where::kAttribute && (c == '\n' || c == '\t')) {
+      out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  return std::nullopt;
+}
+
+bool NeedsDecoding(std::string_view raw, Where where) {
+  if (Holds(raw, '&') || Holds(raw, '\r')) return true;
+  return where == Where::kAttribute && (Holds(raw, '\n') || Holds(raw, '\t'));
+}
 
 }  // namespace
 
@@ -20,7 +86,9 @@ bool FastXmlScanner::ReadsEncodingOf(std::string_view first) {
       ((first[0] == '\xFE' && first[1] == '\xFF') || (first[0] == '\xFF' && first[1] == '\xFE'))) {
     return false;
   }
-  if (first.substr(0, 3) == "\xEF\xBB\xBF") first.remove_prefix(3);
+  // UTF-16 without a mark still starts with "<" and a zero byte.
+  if (first.size() >= 2 && (first[0] == '\0' || first[1] == '\0')) return false;
+  if (first.substr(0, 3) == kByteOrderMark) first.remove_prefix(3);
   if (first.substr(0, 5) != "<?xml") return true;
   const std::size_t end = first.find("?>");
   const std::string_view declaration = first.substr(0, end);
@@ -35,53 +103,10 @@ bool FastXmlScanner::ReadsEncodingOf(std::string_view first) {
   return name == "utf-8" || name == "utf8";
 }
 
-std::optional<std::string> FastXmlScanner::Decode(std::string_view raw, std::string& out) {
-  std::size_t at = 0;
-  for (;;) {
-    const std::size_t amp = raw.find('&', at);
-    out.append(raw.substr(at, amp == std::string_view::npos ? std::string_view::npos : amp - at));
-    if (amp == std::string_view::npos) return std::nullopt;
-    const std::size_t semi = raw.find(';', amp);
-    if (semi == std::string_view::npos) return std::string(kInvalid);
-    const std::string_view name = raw.substr(amp + 1, semi - amp - 1);
-    if (name == "lt")
-      out += '<';
-    else if (name == "gt")
-      out += '>';
-    else if (name == "amp")
-      out += '&';
-    else if (name == "quot")
-      out += '"';
-    else if (name == "apos")
-      out += '\'';
-    else if (name.size() >= 2 && name[0] == '#') {
-      const bool hex = name[1] == 'x';
-      const std::string_view digits = name.substr(hex ? 2 : 1);
-      std::uint32_t code = 0;
-      const auto [end, error] =
-          std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
-      if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
-          code == 0 || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) {
-        return std::string("reference to invalid character number");
-      }
-      AppendUtf8(out, code);
-    } else {
-      return std::string("undefined entity");
-    }
-    at = semi + 1;
-  }
-}
-
-// Scans the tag at `p` (just past its "<") in one pass and hands it to the
-// handler. Returns where scanning goes on, or null when the tag is not
-// complete yet; `error` is set when it is not well formed. Attribute names
-// and values are handed on in place, terminated by writing NULs over the
-// "=" and the closing quote once the whole tag has been seen.
+// Scans the tag at `p` (just past its "<") and hands it to the handler.
+// Returns where scanning goes on, or null when the tag is not complete yet;
+// `error` is set when it is not well formed.
 char* FastXmlScanner::Tag(char* p, char* end, std::optional<std::string>& error) {
-  const auto invalid = [&]() -> char* {
-    error = kInvalid;
-    return nullptr;
-  };
   const bool closing = p < end && *p == '/';
   if (closing) ++p;
   const char* name_begin = p;
@@ -93,42 +118,66 @@ char* FastXmlScanner::Tag(char* p, char* end, std::optional<std::string>& error)
   if (p >= end) return nullptr;
   const std::string_view name(name_begin, static_cast<std::size_t>(p - name_begin));
   const std::string_view local(local_begin, static_cast<std::size_t>(p - local_begin));
-  if (name.empty()) return invalid();
-
-  if (closing) {
-    while (p < end && IsSpace(*p)) ++p;
-    if (p >= end) return nullptr;
-    if (*p != '>') return invalid();
-    if (open_lengths_.empty() ||
-        std::string_view(open_names_).substr(open_names_.size() - open_lengths_.back()) != name) {
-      error = "mismatched tag";
-      return nullptr;
-    }
-    open_names_.resize(open_names_.size() - open_lengths_.back());
-    open_lengths_.pop_back();
-    handler_.End(local);
-    return p + 1;
+  if (name.empty()) {
+    error = kInvalid;
+    return nullptr;
   }
+  if (closing) return CloseTag(p, end, name, local, error);
   if (open_lengths_.empty() && had_root_) {
     error = "junk after document element";
     return nullptr;
   }
-
-  found_.clear();
   bool empty_element = false;
+  p = ScanAttributes(p, end, &empty_element, error);
+  if (p == nullptr || !TerminateAttributes(error)) return nullptr;
+
+  had_root_ = true;
+  handler_.Start(local, attributes_.data());
+  if (empty_element) {
+    handler_.End(local);
+  } else {
+    open_names_.append(name);
+    open_lengths_.push_back(name.size());
+  }
+  return p;
+}
+
+char* FastXmlScanner::CloseTag(char* p, char* end, std::string_view name, std::string_view local,
+                               std::optional<std::string>& error) {
+  while (p < end && IsSpace(*p)) ++p;
+  if (p >= end) return nullptr;
+  if (*p != '>') {
+    error = kInvalid;
+    return nullptr;
+  }
+  if (open_lengths_.empty() ||
+      std::string_view(open_names_).substr(open_names_.size() - open_lengths_.back()) != name) {
+    error = "mismatched tag";
+    return nullptr;
+  }
+  open_names_.resize(open_names_.size() - open_lengths_.back());
+  open_lengths_.pop_back();
+  handler_.End(local);
+  return p + 1;
+}
+
+// Finds the attributes up to the tag's end, in place, into found_.
+char* FastXmlScanner::ScanAttributes(char* p, char* end, bool* empty_element,
+                                     std::optional<std::string>& error) {
+  const auto invalid = [&]() -> char* {
+    error = kInvalid;
+    return nullptr;
+  };
+  found_.clear();
   for (;;) {
     while (p < end && IsSpace(*p)) ++p;
     if (p >= end) return nullptr;
-    if (*p == '>') {
-      ++p;
-      break;
-    }
+    if (*p == '>') return p + 1;
     if (*p == '/') {
       if (p + 1 >= end) return nullptr;
       if (p[1] != '>') return invalid();
-      p += 2;
-      empty_element = true;
-      break;
+      *empty_element = true;
+      return p + 2;
     }
     Attribute attribute;
     attribute.name = p;
@@ -151,48 +200,66 @@ char* FastXmlScanner::Tag(char* p, char* end, std::optional<std::string>& error)
     ++p;
     found_.push_back(attribute);
   }
+}
 
-  // The tag is complete: terminate its attributes in place, decoding the
-  // few values that hold references.
+// The tag is complete: its names and values are terminated in place by NULs
+// over the "=" and the closing quote; the few values that hold references or
+// line ends are decoded into decoded_ instead.
+bool FastXmlScanner::TerminateAttributes(std::optional<std::string>& error) {
   attributes_.clear();
   std::size_t decoded = 0;
   for (const Attribute& a : found_) {
-    if (std::memchr(a.value, '&', static_cast<std::size_t>(a.value_end - a.value)) != nullptr)
-      ++decoded;
+    const std::string_view raw(a.value, static_cast<std::size_t>(a.value_end - a.value));
+    if (NeedsDecoding(raw, Where::kAttribute)) ++decoded;
   }
+  // Sized before any c_str() is taken, so that none moves.
   if (decoded_.size() < decoded) decoded_.resize(decoded);
   decoded = 0;
   for (const Attribute& a : found_) {
     *a.name_end = '\0';
     const std::string_view raw(a.value, static_cast<std::size_t>(a.value_end - a.value));
     attributes_.push_back(a.name);
-    if (raw.find('&') == std::string_view::npos) {
+    if (!NeedsDecoding(raw, Where::kAttribute)) {
       *a.value_end = '\0';
       attributes_.push_back(a.value);
-    } else {
-      std::string& text = decoded_[decoded++];
-      text.clear();
-      if (auto decode_error = Decode(raw, text)) {
-        error = std::move(decode_error);
-        return nullptr;
-      }
-      attributes_.push_back(text.c_str());
+      continue;
     }
+    std::string& text = decoded_[decoded++];
+    text.clear();
+    if (auto decode_error = Decode(raw, text, Where::kAttribute)) {
+      error = std::move(decode_error);
+      return false;
+    }
+    attributes_.push_back(text.c_str());
   }
   attributes_.push_back(nullptr);
+  return true;
+}
 
-  had_root_ = true;
-  handler_.Start(local, attributes_.data());
-  if (empty_element) {
-    handler_.End(local);
-  } else {
-    open_names_.append(name);
-    open_lengths_.push_back(name.size());
+void FastXmlScanner::EmitText(std::string_view raw, std::optional<std::string>& error) {
+  if (!NeedsDecoding(raw, Where::kText)) {
+    handler_.Text(raw);
+    return;
   }
-  return p;
+  text_.clear();
+  error = Decode(raw, text_, Where::kText);
+  if (!error) handler_.Text(text_);
+}
+
+// False while the first bytes may still turn out to be a byte-order mark.
+bool FastXmlScanner::SkipByteOrderMark(bool last) {
+  if (started_) return true;
+  const std::size_t seen = std::min(pending_.size(), kByteOrderMark.size());
+  if (std::string_view(pending_).substr(0, seen) == kByteOrderMark.substr(0, seen)) {
+    if (seen < kByteOrderMark.size() && !last) return false;
+    if (seen == kByteOrderMark.size()) pending_.erase(0, seen);
+  }
+  started_ = true;
+  return true;
 }
 
 std::optional<std::string> FastXmlScanner::Scan(bool last) {
+  if (!SkipByteOrderMark(last)) return std::nullopt;
   const std::string_view data = pending_;
   std::size_t at = 0;
   while (at < data.size() && !handler_.failure) {
@@ -205,12 +272,10 @@ std::optional<std::string> FastXmlScanner::Scan(bool last) {
         for (char c : raw) {
           if (!IsSpace(c)) return std::string(had_root_ ? "junk after document element" : kInvalid);
         }
-      } else if (raw.find('&') == std::string_view::npos) {
-        handler_.Text(raw);
       } else {
-        text_.clear();
-        if (auto error = Decode(raw, text_)) return error;
-        handler_.Text(text_);
+        std::optional<std::string> error;
+        EmitText(raw, error);
+        if (error) return error;
       }
       if (next == std::string_view::npos) {
         at = data.size();
@@ -228,7 +293,18 @@ std::optional<std::string> FastXmlScanner::Scan(bool last) {
       const std::size_t end = rest.find("]]>", 9);
       if (end == std::string_view::npos) break;
       if (open_lengths_.empty()) return std::string(kInvalid);
-      handler_.Text(rest.substr(9, end - 9));
+      const std::string_view raw = rest.substr(9, end - 9);
+      if (Holds(raw, '\r')) {
+        text_.clear();
+        // No references in CDATA: only the line ends change.
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+          if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+          text_ += raw[i] == '\r' ? '\n' : raw[i];
+        }
+        handler_.Text(text_);
+      } else {
+        handler_.Text(raw);
+      }
       at += end + 3;
     } else if (rest.size() < 9 && !last &&
                std::string_view("<![CDATA[").substr(0, rest.size()) == rest) {

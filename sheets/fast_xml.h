@@ -11,8 +11,10 @@ namespace kestrin::sheets {
 
 // A small streaming XML scanner for the two large parts of a workbook (the
 // sheet and its shared strings), several times faster than expat on them.
-// It reads UTF-8 only, refuses document type declarations, knows only the
-// predefined entities and character references, and checks that tags nest.
+// It reads UTF-8 only (a byte-order mark is skipped), refuses document type
+// declarations, knows only the predefined entities and character references,
+// checks that tags nest, and ends lines as XML does (CR LF and a lone CR read
+// as LF; in attribute values, as every line end and tab do, as a space).
 // Bytes arrive in pieces of any size; a token cut between pieces waits for
 // the next.
 class FastXmlScanner {
@@ -24,23 +26,30 @@ class FastXmlScanner {
   // After the last piece.
   std::optional<std::string> Finish();
 
-  // False when the part declares an encoding other than UTF-8 (or starts with
-  // a UTF-16 byte-order mark); then the caller reads it with expat instead.
+  // False when the part declares an encoding other than UTF-8, or its first
+  // bytes are UTF-16 (a byte-order mark, or "<" next to a zero byte); then the
+  // caller reads it with expat instead.
   static bool ReadsEncodingOf(std::string_view first_piece);
 
  private:
-  std::optional<std::string> Scan(bool last);
-  char* Tag(char* p, char* end, std::optional<std::string>& error);
-  std::optional<std::string> Decode(std::string_view raw, std::string& out);
-
-  XmlHandler& handler_;
-  std::string pending_;
   struct Attribute {
     char* name;
     char* name_end;
     char* value;
     char* value_end;
   };
+  std::optional<std::string> Scan(bool last);
+  bool SkipByteOrderMark(bool last);
+  void EmitText(std::string_view raw, std::optional<std::string>& error);
+  char* Tag(char* p, char* end, std::optional<std::string>& error);
+  char* CloseTag(char* p, char* end, std::string_view name, std::string_view local,
+                 std::optional<std::string>& error);
+  char* ScanAttributes(char* p, char* end, bool* empty_element, std::optional<std::string>& error);
+  bool TerminateAttributes(std::optional<std::string>& error);
+
+  XmlHandler& handler_;
+  std::string pending_;
+  bool started_ = false;    // past a byte-order mark, if any
   std::string open_names_;  // the names of the open elements, one after another
   std::vector<std::size_t> open_lengths_;
   std::string text_;

@@ -9,6 +9,11 @@ bool Before(std::uint32_t row_a, std::uint32_t col_a, std::uint32_t row_b, std::
   return row_a < row_b || (row_a == row_b && col_a < col_b);
 }
 
+// Readers check columns against kMaxColumns, which fits in 16 bits.
+std::uint16_t Column(std::uint32_t column) {
+  return static_cast<std::uint16_t>(std::min<std::uint32_t>(column, kMaxColumns - 1));
+}
+
 }  // namespace
 
 void Sheet::NoteRow(std::uint32_t row) { end_row_ = std::max(end_row_, row + 1); }
@@ -23,25 +28,22 @@ void Sheet::Add(const Cell& cell) {
 }
 
 void Sheet::AddNumber(std::uint32_t row, std::uint32_t column, double value, bool is_date) {
-  Cell cell{row, column, CellKind::kNumber, is_date, {}};
-  cell.number = value;
-  Add(cell);
+  Add(Cell{row, Column(column), CellKind::kNumber, is_date,
+           static_cast<std::uint32_t>(numbers_.size())});
+  numbers_.push_back(value);
 }
 
 void Sheet::AddText(std::uint32_t row, std::uint32_t column, std::string_view text) {
-  Cell cell{row, column, CellKind::kText, false, {}};
-  cell.text = texts_.Add(text);
-  Add(cell);
+  Add(Cell{row, Column(column), CellKind::kText, false, texts_.Add(text)});
 }
 
 void Sheet::AddSharedText(std::uint32_t row, std::uint32_t column, std::uint32_t index) {
-  Cell cell{row, column, CellKind::kText, false, {}};
-  cell.text = index;  // the caller checked it against shared_text_count()
-  Add(cell);
+  // The caller checked the index against shared_text_count().
+  Add(Cell{row, Column(column), CellKind::kText, false, index});
 }
 
 void Sheet::AddOther(std::uint32_t row, std::uint32_t column, CellKind kind) {
-  Add(Cell{row, column, kind, false, {}});
+  Add(Cell{row, Column(column), kind, false, 0});
 }
 
 void Sheet::SetSharedTexts(TextPool shared) {
@@ -94,13 +96,13 @@ bool Sheet::IsDate(std::uint32_t row, std::uint32_t column) const {
 
 double Sheet::ReadNumber(std::uint32_t row, std::uint32_t column) const {
   const Cell* cell = Find(row, column);
-  return cell != nullptr && cell->kind == CellKind::kNumber ? cell->number : 0.0;
+  return cell != nullptr && cell->kind == CellKind::kNumber ? numbers_[cell->value] : 0.0;
 }
 
 std::string_view Sheet::ReadText(std::uint32_t row, std::uint32_t column) const {
   const Cell* cell = Find(row, column);
   if (cell == nullptr || cell->kind != CellKind::kText) return {};
-  return texts_[cell->text];
+  return texts_[cell->value];
 }
 
 }  // namespace kestrin::sheets

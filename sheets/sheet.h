@@ -38,20 +38,20 @@ class Sheet {
   void Finish();
 
  private:
+  // 12 bytes a cell: numbers are kept apart, so that a blank or a text cell
+  // does not pay for a double.
   struct Cell {
     std::uint32_t row;
-    std::uint32_t column;
+    std::uint16_t column;  // below kMaxColumns
     CellKind kind;
     bool is_date;
-    union {
-      double number;
-      std::uint32_t text;  // index into texts_
-    };
+    std::uint32_t value;  // index into numbers_ or texts_
   };
   const Cell* Find(std::uint32_t row, std::uint32_t column) const;
   void Add(const Cell& cell);
 
   std::vector<Cell> cells_;
+  std::vector<double> numbers_;
   TextPool texts_;  // the shared strings first, then the sheet's own
   std::uint32_t shared_count_ = 0;
   std::uint32_t end_row_ = 0;

@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include "sheets/zip_headers.h"
+
 namespace kestrin::sheets {
 namespace {
 
@@ -15,6 +17,14 @@ std::variant<std::unique_ptr<ZipPackage>, BookError> ZipPackage::Open(const std:
                                                                       const LoadOptions& options) {
   int error = 0;
   zip* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  if (archive == nullptr && error == ZIP_ER_INCONS) {
+    // Writers leave harmless disagreements between the local headers and the
+    // central directory, which spreadsheet programs read past; only those
+    // that change the data are refused.
+    if (auto reason = CheckLocalHeaders(path))
+      return BookError{"the workbook is damaged (" + *reason + ")"};
+    archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+  }
   if (archive == nullptr) {
     switch (error) {
       case ZIP_ER_NOZIP:

@@ -137,6 +137,13 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"date with a time", Number(45356.75, true), false, "3/5/2024"},
         CellCase{"date in 1904", Number(43894, true), true, "3/5/2024"},
         CellCase{"date no day stands for", Number(1e12, true), false, "1000000000000"},
+        // As spreadsheets show a date-formatted number with m/d/yyyy.
+        CellCase{"the 1900 leap day", Number(60, true), false, "2/29/1900"},
+        CellCase{"a time alone", Number(0.4375, true), false, "1/0/1900"},
+        CellCase{"zero", Number(0, true), false, "1/0/1900"},
+        CellCase{"elapsed time keeps its whole days", Number(10.632, true), false, "1/10/1900"},
+        CellCase{"a time alone in 1904", Number(0.5, true), true, "1/1/1904"},
+        CellCase{"a negative date reads as its number", Number(-3.5, true), false, "-3"},
         CellCase{"text as it is", [](sheets::Sheet& s) { s.AddText(0, 0, " 12-3456789 "); }, false,
                  " 12-3456789 "},
         CellCase{"boolean", [](sheets::Sheet& s) { s.AddOther(0, 0, sheets::CellKind::kBoolean); },

@@ -173,7 +173,194 @@ INSTANTIATE_TEST_SUITE_P(
               EXPECT_EQ(s.KindOf(0, 2), CellKind::kError);
               EXPECT_EQ(s.KindOf(0, 3), CellKind::kError);
               EXPECT_EQ(s.ReadNumber(0, 4), -2500);
-            }}));
+            }},
+        PackageCase{"empty values of every type are blank",
+                    MinimalXlsx("<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v/></c>"
+                                "<c r=\"B1\" t=\"s\"><v></v></c><c r=\"C1\" t=\"d\"><v/></c>"
+                                "<c r=\"D1\" t=\"str\"><v/></c></row></sheetData>",
+                                "<si><t>x</t></si>"),
+                    [](const Sheet& s) {
+                      for (std::uint32_t c = 0; c < 4; ++c) {
+                        EXPECT_EQ(s.KindOf(0, c), CellKind::kBlank) << c;
+                      }
+                    }},
+        PackageCase{"cell references in lower case",
+                    MinimalXlsx("<sheetData><row r=\"2\"><c r=\"a2\"><v>5</v></c>"
+                                "<c r=\"aB2\"><v>6</v></c></row></sheetData>"),
+                    [](const Sheet& s) {
+                      EXPECT_EQ(s.ReadNumber(1, 0), 5);
+                      EXPECT_EQ(s.ReadNumber(1, 27), 6);
+                    }},
+        PackageCase{"ISO cells holding a time or a duration",
+                    MinimalXlsx("<sheetData><row r=\"1\"><c r=\"A1\" t=\"d\"><v>10:30:00</v></c>"
+                                "<c r=\"B1\" t=\"d\"><v>PT24H0M0.000S</v></c>"
+                                "<c r=\"C1\" t=\"d\"><v>2024-03-05T18:00:00</v></c>"
+                                "<c r=\"D1\" t=\"d\"><v>not a date</v></c></row></sheetData>"),
+                    [](const Sheet& s) {
+                      EXPECT_TRUE(s.IsDate(0, 0));
+                      EXPECT_EQ(s.ReadNumber(0, 0), 0.4375);
+                      EXPECT_EQ(s.ReadNumber(0, 1), 1);
+                      EXPECT_EQ(s.ReadNumber(0, 2), 45356.75);
+                      EXPECT_EQ(s.KindOf(0, 3), CellKind::kError);
+                    }},
+        PackageCase{"line ends and surrogate escapes in strings",
+                    MinimalXlsx("<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
+                                "<c r=\"B1\" t=\"s\"><v>1</v></c>"
+                                "<c r=\"C1\" t=\"inlineStr\"><is><t>c\rd</t></is></c>"
+                                "</row></sheetData>",
+                                "<si><t>a\r\nb&#13;</t></si><si><t>_xD801__xDC05_</t></si>"),
+                    [](const Sheet& s) {
+                      EXPECT_EQ(s.ReadText(0, 0), "a\nb\r");
+                      EXPECT_EQ(s.ReadText(0, 1), "\xF0\x90\x90\x85");
+                      EXPECT_EQ(s.ReadText(0, 2), "c\nd");
+                    }},
+        PackageCase{"a table count that is not true",
+                    MinimalXlsx("<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c>"
+                                "</row></sheetData>",
+                                "<si><t>x</t></si><si><t>y</t></si>",
+                                "<cellXfs count=\"4294967295\"><xf numFmtId=\"0\"/></cellXfs>"),
+                    [](const Sheet& s) { EXPECT_EQ(s.ReadText(0, 0), "y"); }},
+        PackageCase{"a styled row without cells is no row, a styled blank cell is one",
+                    MinimalXlsx("<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
+                                "<row r=\"5\"><c r=\"B5\" s=\"1\"/></row>"
+                                "<row r=\"9\" s=\"1\" customFormat=\"1\"/>"
+                                "<row r=\"1048576\" s=\"1\" customFormat=\"1\"/></sheetData>"),
+                    [](const Sheet& s) {
+                      EXPECT_EQ(s.EndRow(), 5u);
+                      EXPECT_EQ(s.KindOf(4, 1), CellKind::kBlank);
+                    }}));
+
+// Every XML part of a package re-encoded, as some writers save them.
+struct EncodingCase {
+  const char* what;
+  std::function<std::string(const std::string&)> encode;  // of ASCII XML
+};
+
+void PrintTo(const EncodingCase& c, std::ostream* out) { *out << c.what; }
+
+std::string Utf16(const std::string& ascii, bool big_endian) {
+  std::string out;
+  for (char c : ascii) {
+    out += big_endian ? std::string{'\0', c} : std::string{c, '\0'};
+  }
+  return out;
+}
+
+const char* kUtf16Declaration = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>";
+
+class EncodingTest : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(EncodingTest, every_part_reads) {
+  auto parts = MinimalXlsx(
+      "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" s=\"1\">"
+      "<v>45356</v></c></row></sheetData>",
+      "<si><t>a\r\nb</t></si>", "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>");
+  for (auto& [name, content] : parts) content = GetParam().encode(content);
+  TempFolder folder;
+  WriteZip(folder / "w.xlsx", parts);
+  auto book = Open(folder / "w.xlsx");
+  ASSERT_TRUE(book);
+  EXPECT_EQ(book->GetSheet(0)->ReadText(0, 0), "a\nb");
+  EXPECT_TRUE(book->GetSheet(0)->IsDate(0, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    book, EncodingTest,
+    ::testing::Values(
+        EncodingCase{"UTF-8 with a byte-order mark",
+                     [](const std::string& x) { return "\xEF\xBB\xBF" + x; }},
+        EncodingCase{"UTF-8 with a byte-order mark and a declaration",
+                     [](const std::string& x) {
+                       return "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + x;
+                     }},
+        EncodingCase{
+            "UTF-16 big-endian with a byte-order mark",
+            [](const std::string& x) { return "\xFE\xFF" + Utf16(kUtf16Declaration + x, true); }},
+        EncodingCase{"UTF-16 little-endian with a byte-order mark",
+                     [](const std::string& x) { return "\xFF\xFE" + Utf16(x, false); }},
+        EncodingCase{"UTF-16 little-endian with a declaration only",
+                     [](const std::string& x) { return Utf16(kUtf16Declaration + x, false); }}));
+
+TEST(book, the_1904_system_comes_from_the_workbooks_own_properties) {
+  struct Case {
+    std::string workbook;
+    bool date_1904;
+  };
+  const std::string sheets = "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets>";
+  const std::string later_extension =
+      "<extLst><ext uri=\"{x}\" xmlns:x14=\"http://schemas.microsoft.com/office/"
+      "spreadsheetml/2009/9/main\"><x14:workbookPr defaultImageDpi=\"96\"/></ext></extLst>";
+  const std::string extension_1904 =
+      "<extLst><ext uri=\"{x}\" xmlns:x14=\"urn:x14\"><x14:workbookPr date1904=\"1\"/>"
+      "</ext></extLst>";
+  for (const Case& c : {Case{"<workbookPr date1904=\"1\"/>" + sheets + later_extension, true},
+                        Case{"<workbookPr date1904=\"true\"/>" + sheets, true},
+                        Case{"<workbookPr date1904=\"0\"/>" + sheets, false},
+                        Case{"<workbookPr/>" + sheets + extension_1904, false}}) {
+    TempFolder folder;
+    WriteZip(folder / "w.xlsx", MinimalXlsx("<sheetData/>", "", "", c.workbook));
+    auto book = Open(folder / "w.xlsx");
+    ASSERT_TRUE(book) << c.workbook;
+    EXPECT_EQ(book->uses_1904_dates(), c.date_1904) << c.workbook;
+  }
+}
+
+TEST(book, chart_and_macro_sheets_before_the_first_worksheet_are_passed_over) {
+  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  auto parts =
+      MinimalXlsx("<sheetData><row r=\"1\"><c r=\"A1\"><v>7</v></c></row></sheetData>", "", "",
+                  "<sheets><sheet name=\"Chart\" sheetId=\"2\" r:id=\"rId8\"/>"
+                  "<sheet name=\"Macro\" sheetId=\"3\" r:id=\"rId9\"/>"
+                  "<sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/></sheets>");
+  for (auto& [name, content] : parts) {
+    if (name != "xl/_rels/workbook.xml.rels") continue;
+    content.insert(content.rfind("</Relationships>"),
+                   "<Relationship Id=\"rId8\" Type=\"" + rel +
+                       "/chartsheet\" Target=\"chartsheets/sheet1.xml\"/>"
+                       "<Relationship Id=\"rId9\" Type=\"http://schemas.microsoft.com/office/"
+                       "2006/relationships/xlMacrosheet\" Target=\"macrosheets/sheet1.xml\"/>");
+  }
+  parts.push_back({"xl/chartsheets/sheet1.xml", "<chartsheet/>"});
+  parts.push_back({"xl/macrosheets/sheet1.xml",
+                   "<worksheet><sheetData><row r=\"1\">"
+                   "<c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>"});
+  TempFolder folder;
+  WriteZip(folder / "w.xlsx", parts);
+  auto book = Open(folder / "w.xlsx");
+  ASSERT_TRUE(book);
+  EXPECT_EQ(book->GetSheet(0)->ReadNumber(0, 0), 7);
+}
+
+TEST(book, strict_files_and_untrue_counts_read) {
+  const std::string main = "http://purl.oclc.org/ooxml/spreadsheetml/main";
+  const std::string rel = "http://purl.oclc.org/ooxml/officeDocument/relationships";
+  const std::string pkg = "http://schemas.openxmlformats.org/package/2006/relationships";
+  const testing::Parts parts = {
+      {"[Content_Types].xml", "<Types/>"},
+      {"_rels/.rels", "<Relationships xmlns=\"" + pkg + "\"><Relationship Id=\"rId1\" Type=\"" +
+                          rel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+      {"xl/workbook.xml", "<x:workbook xmlns:x=\"" + main + "\" xmlns:r=\"" + rel +
+                              "\"><x:workbookPr date1904=\"1\"/><x:sheets><x:sheet name=\"S\" "
+                              "sheetId=\"1\" r:id=\"rId1\"/></x:sheets></x:workbook>"},
+      {"xl/_rels/workbook.xml.rels",
+       "<Relationships xmlns=\"" + pkg + "\"><Relationship Id=\"rId1\" Type=\"" + rel +
+           "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" +
+           rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
+      {"xl/sharedStrings.xml", "<sst xmlns=\"" + main +
+                                   "\" count=\"4294967295\" uniqueCount=\"99999999999999\">"
+                                   "<si><t>strict</t></si></sst>"},
+      {"xl/worksheets/sheet1.xml",
+       "<worksheet xmlns=\"" + main +
+           "\"><sheetData><row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c>"
+           "<c r=\"B2\" t=\"d\"><v>PT36H</v></c></row></sheetData></worksheet>"}};
+  TempFolder folder;
+  WriteZip(folder / "w.xlsx", parts);
+  auto book = Open(folder / "w.xlsx");
+  ASSERT_TRUE(book);
+  EXPECT_TRUE(book->uses_1904_dates());
+  EXPECT_EQ(book->GetSheet(0)->ReadText(1, 0), "strict");
+  EXPECT_EQ(book->GetSheet(0)->ReadNumber(1, 1), 1.5);
+}
 
 TEST(book, absolute_part_paths_lead_to_the_first_sheet) {
   auto book = Open(FixturePath("sheets/absolute-paths.xlsx"));

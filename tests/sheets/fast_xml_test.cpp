@@ -73,6 +73,34 @@ TEST(fast_xml, reads_entities_cdata_comments_and_prefixes_as_expat_does) {
   EXPECT_EQ(Read(folder / "t.zip", "p.xml", XmlReader::kFast), expected);
 }
 
+// Line ends as XML reads them: CR LF and a lone CR are LF in text and CDATA,
+// a space in attribute values (with tabs and LFs); written as references
+// they stay.
+const char* kLineEnds =
+    "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<root a=\"x\r\ny\rz\tw\nv\" b=\"&#13;&#10;\">"
+    "one\r\ntwo\rthree\r\r\nfour&#13;<![CDATA[five\r\nsix\r]]>\r</root>\r\n";
+
+TEST(fast_xml, line_ends_and_a_byte_order_mark_read_as_expat_reads_them) {
+  TempFolder folder;
+  testing::WriteZip(folder / "t.zip", {{"p.xml", kLineEnds}});
+  const auto expected = Read(folder / "t.zip", "p.xml", XmlReader::kExpat);
+  EXPECT_EQ(expected,
+            (std::vector<std::string>{"<root a=[x y z w v] b=[\r\n]",
+                                      "T:one\ntwo\nthree\n\nfour\rfive\nsix\n\n", "</root"}));
+  EXPECT_EQ(Read(folder / "t.zip", "p.xml", XmlReader::kFast), expected);
+  // However the bytes are cut, the mark and every CR LF read the same.
+  const std::string text = kLineEnds;
+  for (std::size_t piece : {1u, 2u, 5u}) {
+    EventLog cut;
+    FastXmlScanner scanner(cut);
+    for (std::size_t at = 0; at < text.size(); at += piece) {
+      ASSERT_FALSE(scanner.Feed(std::string_view(text).substr(at, piece))) << piece;
+    }
+    ASSERT_FALSE(scanner.Finish());
+    EXPECT_EQ(cut.events, expected) << "pieces of " << piece;
+  }
+}
+
 TEST(fast_xml, pieces_cut_anywhere_give_the_same_events) {
   EventLog whole;
   FastXmlScanner one(whole);
@@ -127,6 +155,10 @@ TEST(fast_xml, only_utf8_parts_are_scanned) {
   EXPECT_TRUE(FastXmlScanner::ReadsEncodingOf("<?xml version='1.0'?><a/>"));
   EXPECT_FALSE(FastXmlScanner::ReadsEncodingOf("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"));
   EXPECT_FALSE(FastXmlScanner::ReadsEncodingOf("\xFF\xFE<\0?\0"));
+  EXPECT_TRUE(FastXmlScanner::ReadsEncodingOf("\xEF\xBB\xBF<a/>"));
+  // UTF-16 without a mark still shows in its first two bytes.
+  EXPECT_FALSE(FastXmlScanner::ReadsEncodingOf(std::string_view("<\0?\0", 4)));
+  EXPECT_FALSE(FastXmlScanner::ReadsEncodingOf(std::string_view("\0<\0?", 4)));
   EXPECT_FALSE(
       FastXmlScanner::ReadsEncodingOf("<?xml version=\"1.0\" encoding=\"windows-1252\"?>"));
 }

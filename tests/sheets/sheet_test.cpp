@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace kestrin::sheets {
 namespace {
 
@@ -51,6 +53,27 @@ TEST(sheet, only_numbers_are_dates) {
   EXPECT_TRUE(sheet.IsDate(0, 0));
   EXPECT_FALSE(sheet.IsDate(0, 1));
   EXPECT_EQ(sheet.ReadNumber(0, 1), 0);
+}
+
+// Numbers are kept apart from their cells: sorting the cells must keep each
+// one with its own value, up to the last row and column.
+TEST(sheet, every_cell_keeps_its_value_however_they_come) {
+  Sheet sheet;
+  for (std::uint32_t i = 0; i < 1000; ++i) {
+    const std::uint32_t row = (i * 7919u) % 1000u;  // every row once, out of order
+    sheet.AddNumber(row, 0, row + 0.5, row % 2 == 0);
+    sheet.AddText(row, 1, std::to_string(row));
+  }
+  sheet.AddNumber(kMaxRows - 1, kMaxColumns - 1, -1, false);
+  sheet.Finish();
+  for (std::uint32_t row = 0; row < 1000; ++row) {
+    EXPECT_EQ(sheet.ReadNumber(row, 0), row + 0.5);
+    EXPECT_EQ(sheet.IsDate(row, 0), row % 2 == 0);
+    EXPECT_EQ(sheet.ReadText(row, 1), std::to_string(row));
+  }
+  EXPECT_EQ(sheet.ReadNumber(kMaxRows - 1, kMaxColumns - 1), -1);
+  EXPECT_EQ(sheet.KindOf(kMaxRows - 1, kMaxColumns - 2), CellKind::kEmpty);
+  EXPECT_EQ(sheet.EndRow(), kMaxRows);
 }
 
 }  // namespace

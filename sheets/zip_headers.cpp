@@ -1,0 +1,160 @@
+#include "sheets/zip_headers.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kestrin::sheets {
+namespace {
+
+constexpr std::uint32_t kEndSignature = 0x06054b50;
+constexpr std::uint32_t kCentralSignature = 0x02014b50;
+constexpr std::uint32_t kLocalSignature = 0x04034b50;
+constexpr std::size_t kEndSize = 22;
+constexpr std::size_t kCentralSize = 46;
+constexpr std::size_t kLocalSize = 30;
+constexpr std::size_t kMaxComment = 0xFFFF;
+constexpr std::uint16_t kEncrypted = 1u << 0;
+constexpr std::uint16_t kSizesFollowData = 1u << 3;
+
+std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint32_t U32(const unsigned char* p) {
+  return static_cast<std::uint32_t>(U16(p)) | static_cast<std::uint32_t>(U16(p + 2)) << 16;
+}
+
+class File {
+ public:
+  explicit File(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY)) {
+    struct stat info {};
+    if (fd_ >= 0 && ::fstat(fd_, &info) == 0) size_ = static_cast<std::uint64_t>(info.st_size);
+  }
+  ~File() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  std::uint64_t size() const { return size_; }
+  bool Read(std::uint64_t offset, std::size_t length, std::vector<unsigned char>& out) const {
+    // Checked before anything is allocated: the lengths come from the file.
+    if (fd_ < 0 || offset > size_ || length > size_ - offset) return false;
+    out.resize(length);
+    std::size_t done = 0;
+    while (done < length) {
+      const ssize_t got =
+          ::pread(fd_, out.data() + done, length - done, static_cast<off_t>(offset + done));
+      if (got <= 0) return false;
+      done += static_cast<std::size_t>(got);
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+  std::uint64_t size_ = 0;
+};
+
+struct Entry {
+  std::uint16_t flags;
+  std::uint16_t method;
+  std::uint32_t crc;
+  std::uint64_t compressed;
+  std::uint64_t size;
+  std::uint64_t offset;
+  std::string name;
+};
+
+// The central directory's entries, or the reason it cannot be read. Entries
+// with 64-bit fields are left to the zip library, which reads those.
+std::variant<std::vector<Entry>, std::string> CentralEntries(const File& file) {
+  const std::uint64_t tail = std::min<std::uint64_t>(file.size(), kEndSize + kMaxComment);
+  std::vector<unsigned char> bytes;
+  if (tail < kEndSize || !file.Read(file.size() - tail, tail, bytes)) return "no central directory";
+  std::size_t end = bytes.size() - kEndSize + 1;
+  do {
+    --end;
+  } while (end > 0 && U32(&bytes[end]) != kEndSignature);
+  if (U32(&bytes[end]) != kEndSignature) return "no central directory";
+  const std::uint16_t count = U16(&bytes[end + 10]);
+  const std::uint32_t length = U32(&bytes[end + 12]);
+  const std::uint32_t start = U32(&bytes[end + 16]);
+  std::vector<unsigned char> directory;
+  if (!file.Read(start, length, directory)) return "the central directory lies outside the file";
+  std::vector<Entry> entries;
+  std::size_t at = 0;
+  for (std::uint16_t i = 0; i < count; ++i) {
+    if (at + kCentralSize > directory.size() || U32(&directory[at]) != kCentralSignature) {
+      return "a central directory entry is damaged";
+    }
+    const unsigned char* p = &directory[at];
+    const std::size_t name_length = U16(p + 28);
+    const std::size_t skip = name_length + U16(p + 30) + U16(p + 32);
+    if (at + kCentralSize + skip > directory.size()) return "a central directory entry is damaged";
+    Entry entry{U16(p + 8),
+                U16(p + 10),
+                U32(p + 16),
+                U32(p + 20),
+                U32(p + 24),
+                U32(p + 42),
+                std::string(reinterpret_cast<const char*>(p + kCentralSize), name_length)};
+    if (entry.compressed != 0xFFFFFFFF && entry.size != 0xFFFFFFFF && entry.offset != 0xFFFFFFFF) {
+      entries.push_back(std::move(entry));
+    }
+    at += kCentralSize + skip;
+  }
+  return entries;
+}
+
+std::optional<std::string> CheckEntry(const File& file, const Entry& central,
+                                      std::uint64_t* data_end) {
+  std::vector<unsigned char> local;
+  if (!file.Read(central.offset, kLocalSize, local) || U32(local.data()) != kLocalSignature) {
+    return "no local header for \"" + central.name + "\"";
+  }
+  const std::uint16_t flags = U16(&local[6]);
+  const std::size_t name_length = U16(&local[26]);
+  const std::size_t extra_length = U16(&local[28]);
+  std::vector<unsigned char> name;
+  if (!file.Read(central.offset + kLocalSize, name_length, name) ||
+      std::string(name.begin(), name.end()) != central.name) {
+    return "the local header of \"" + central.name + "\" names another part";
+  }
+  if (U16(&local[8]) != central.method || (flags & kEncrypted) != (central.flags & kEncrypted)) {
+    return "the local header of \"" + central.name + "\" disagrees on how it is stored";
+  }
+  // With the sizes after the data, the local copies are placeholders.
+  if ((flags & kSizesFollowData) == 0 &&
+      (U32(&local[14]) != central.crc || U32(&local[18]) != central.compressed ||
+       U32(&local[22]) != central.size)) {
+    return "the local header of \"" + central.name + "\" disagrees on its size or checksum";
+  }
+  *data_end = central.offset + kLocalSize + name_length + extra_length + central.compressed;
+  if (*data_end > file.size()) return "the data of \"" + central.name + "\" lies outside the file";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> CheckLocalHeaders(const std::string& path) {
+  const File file(path);
+  auto read = CentralEntries(file);
+  if (auto* reason = std::get_if<std::string>(&read)) return *reason;
+  auto& entries = std::get<std::vector<Entry>>(read);
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.offset < b.offset; });
+  std::uint64_t previous_end = 0;
+  for (const Entry& entry : entries) {
+    if (entry.offset < previous_end)
+      return "the data of \"" + entry.name + "\" overlaps another part";
+    if (auto reason = CheckEntry(file, entry, &previous_end)) return reason;
+  }
+  return std::nullopt;
+}
+
+}  // namespace kestrin::sheets
