@@ -4,8 +4,8 @@
 #include <map>
 #include <optional>
 
-#include "sheets/number_format.h"
 #include "common/utf8.h"
+#include "sheets/number_format.h"
 
 namespace kestrin::sheets {
 namespace {
