@@ -31,8 +31,7 @@ enum class Punctuation : unsigned char { kKeep, kDrop, kSpace, kSemicolon };
 
 constexpr std::array<Punctuation, 256> MakePunctuationTable() {
   std::array<Punctuation, 256> table{};
-  for (const char c : std::string_view("().,'"))
-    table[static_cast<unsigned char>(c)] = Punctuation::kDrop;
+  for (const char c : std::string_view("().,'")) table[static_cast<unsigned char>(c)] = Punctuation::kDrop;
   table[static_cast<unsigned char>('-')] = Punctuation::kSpace;
   table[static_cast<unsigned char>(' ')] = Punctuation::kSpace;
   table[static_cast<unsigned char>(';')] = Punctuation::kSemicolon;

@@ -62,8 +62,8 @@ std::string UploadBytes(const RowLists& rows) {
 
 }  // namespace
 
-PreparedFiles PrepareFiles(RowLists rows, const TextListReading& reading,
-                           std::string_view list_path, const CalendarDate& today) {
+PreparedFiles PrepareFiles(RowLists rows, const TextListReading& reading, std::string_view list_path,
+                           const CalendarDate& today) {
   PreparedFiles files;
   files.not_read_note = NotReadNote(reading);
 
@@ -94,8 +94,7 @@ PreparedFiles PrepareFiles(RowLists rows, const TextListReading& reading,
   report.Line("Total rows: ", rows.size());
   if (!files.not_read_note.empty()) report.Line(files.not_read_note);
   report.EmptyLine();
-  report.Line(
-      "For help with TIN Matching, see the IRS page on Taxpayer Identification Number Matching:");
+  report.Line("For help with TIN Matching, see the IRS page on Taxpayer Identification Number Matching:");
   report.Line("https://www.irs.gov/tax-professionals/taxpayer-identification-number-tin-matching");
 
   files.report = report.bytes();

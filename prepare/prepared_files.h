@@ -23,7 +23,7 @@ struct PreparedFiles {
 
 // Runs the four passes in order over the loaded rows, each pass's removals
 // applied before the next, and composes the report and the upload file.
-PreparedFiles PrepareFiles(RowLists rows, const TextListReading& reading,
-                           std::string_view list_path, const CalendarDate& today);
+PreparedFiles PrepareFiles(RowLists rows, const TextListReading& reading, std::string_view list_path,
+                           const CalendarDate& today);
 
 }  // namespace kestrin

@@ -53,8 +53,7 @@ TextListReading LoadTextList(std::string_view bytes, RowLists& rows) {
   if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
 
   // Room for every line up front, so the lists never move their strings.
-  const std::size_t lines =
-      static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+  const std::size_t lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
   rows.Reserve(rows.size() + std::min(lines, kMaxTextListRows));
 
   TextListReading reading;

@@ -14,10 +14,10 @@ inline constexpr std::size_t kMaxTextListRows = 100000;
 enum class ListStop { kEndOfFile, kBlankLine, kRowLimit };
 
 struct TextListReading {
-  std::size_t rows = 0;                  // rows appended
+  std::size_t rows = 0;          // rows appended
   ListStop stop = ListStop::kEndOfFile;  // kEndOfFile whenever nothing was left unread
-  std::size_t blank_line = 0;     // line number (from 1) of the blank line that stopped reading
-  std::size_t rows_not_read = 0;  // non-blank lines left after the stop
+  std::size_t blank_line = 0;    // line number (from 1) of the blank line that stopped reading
+  std::size_t rows_not_read = 0; // non-blank lines left after the stop
 };
 
 // Appends one row per line of a "TYPE;TIN;NAME;" text list held in `bytes`:

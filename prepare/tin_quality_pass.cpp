@@ -51,13 +51,11 @@ void RunTinQualityPass(Report& report, const RowLists& rows, DeleteList& DELETE_
       queue();
     }
     if (!AllDigits(tin)) {
-      report.Line("  Line ", i, " - TIN (", tin,
-                  ") contains non-numeric characters. Record deleted.");
+      report.Line("  Line ", i, " - TIN (", tin, ") contains non-numeric characters. Record deleted.");
       ++non_numeric;
       queue();
     }
-    if (std::find(kPlaceholderTins.begin(), kPlaceholderTins.end(), tin) !=
-        kPlaceholderTins.end()) {
+    if (std::find(kPlaceholderTins.begin(), kPlaceholderTins.end(), tin) != kPlaceholderTins.end()) {
       report.Line("  Line ", i, " - TIN cant be ", tin, ". Record deleted. Name is ", name, ".");
       ++placeholder;
       queue();

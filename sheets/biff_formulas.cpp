@@ -4,8 +4,8 @@
 #include <map>
 #include <optional>
 
-#include "common/utf8.h"
 #include "sheets/number_format.h"
+#include "common/utf8.h"
 
 namespace kestrin::sheets {
 namespace {

@@ -99,8 +99,7 @@ bool CBrowseCtrl::CreateEditBox() {
   }
   long style = wxTE_PROCESS_ENTER | wxTE_NOHIDESEL;
   if ((m_dwStyle & BC_CTL_ALLOWEDIT) == 0) style |= wxTE_READONLY;
-  m_edit = new wxTextCtrl(this, kEditId, wxEmptyString, m_rcEdit.GetPosition(), m_rcEdit.GetSize(),
-                          style);
+  m_edit = new wxTextCtrl(this, kEditId, wxEmptyString, m_rcEdit.GetPosition(), m_rcEdit.GetSize(), style);
   m_edit->SetFont(GetFont());
   if (!IsEnabled()) m_edit->Disable();
   m_edit->Bind(wxEVT_TEXT, &CBrowseCtrl::OnEditChange, this);
@@ -156,8 +155,7 @@ void CBrowseCtrl::PaintButton(wxDC& dc) {
 
 void CBrowseCtrl::PaintFrame(wxDC& dc, const wxColour& face) {
   FillSolidRect(dc, m_rcButton, face);
-  const wxRect inner(m_rcButton.x + 1, m_rcButton.y + 1, m_rcButton.width - 2,
-                     m_rcButton.height - 2);
+  const wxRect inner(m_rcButton.x + 1, m_rcButton.y + 1, m_rcButton.width - 2, m_rcButton.height - 2);
   if (m_bPressed) {
     Draw3dRect(dc, m_rcButton, Sys(wxSYS_COLOUR_3DDKSHADOW), Sys(wxSYS_COLOUR_3DDKSHADOW));
     Draw3dRect(dc, inner, Sys(wxSYS_COLOUR_BTNSHADOW), Sys(wxSYS_COLOUR_BTNSHADOW));

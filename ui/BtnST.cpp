@@ -13,9 +13,7 @@ namespace {
 
 wxColour Sys(wxSystemColour index) { return wxSystemSettings::GetColour(index); }
 
-ThemeRect ToThemeRect(const wxRect& r) {
-  return ThemeRect{r.x, r.y, r.x + r.width, r.y + r.height};
-}
+ThemeRect ToThemeRect(const wxRect& r) { return ThemeRect{r.x, r.y, r.x + r.width, r.y + r.height}; }
 
 }  // namespace
 
@@ -128,8 +126,7 @@ void CButtonST::DrawItem(wxDC& dc, const wxRect& rect, unsigned item_state) {
     dc.SetTextForeground(Sys(wxSYS_COLOUR_BTNSHADOW));
     draw_text(layout.block);
   } else {
-    dc.SetTextForeground(m_bMouseOnButton || m_bIsPressed ? m_crColors[TextHot]
-                                                          : m_crColors[TextNormal]);
+    dc.SetTextForeground(m_bMouseOnButton || m_bIsPressed ? m_crColors[TextHot] : m_crColors[TextNormal]);
     draw_text(layout.block);
   }
 }

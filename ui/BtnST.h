@@ -13,15 +13,7 @@
 class CButtonST : public wxControl {
  public:
   // Indices of the state colours.
-  enum {
-    FaceHot = 0,
-    TextHot = 1,
-    FaceNormal = 2,
-    TextNormal = 3,
-    FaceFocused = 4,
-    TextFocused = 5,
-    StateColors = 6
-  };
+  enum { FaceHot = 0, TextHot = 1, FaceNormal = 2, TextNormal = 3, FaceFocused = 4, TextFocused = 5, StateColors = 6 };
   // Answers of SetStateColor.
   enum { BTNST_OK = 0, BTNST_INVALIDINDEX = 3 };
   // Item state bits given to DrawItem.
@@ -29,12 +21,10 @@ class CButtonST : public wxControl {
 
   // The state colours are the system colours of this moment.
   CButtonST();
-  CButtonST(wxWindow* parent, wxWindowID id, const wxString& label,
-            const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-            long style = 0);
-  bool Create(wxWindow* parent, wxWindowID id, const wxString& label,
-              const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-              long style = 0);
+  CButtonST(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos = wxDefaultPosition,
+            const wxSize& size = wxDefaultSize, long style = 0);
+  bool Create(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos = wxDefaultPosition,
+              const wxSize& size = wxDefaultSize, long style = 0);
   ~CButtonST() override;
 
   // Stores a state colour; 3 for an index of 6 or more (nothing stored, no

@@ -27,11 +27,9 @@ class DemoDialog : public wxDialog {
   explicit DemoDialog(bool poll) : wxDialog(nullptr, wxID_ANY, "Kestrin controls") {
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(new wxStaticText(this, wxID_ANY, "Payee list:"), 0, wxLEFT | wxRIGHT | wxTOP, 10);
-    column->Add(new CBrowseCtrl(this, 4, wxDefaultPosition, wxSize(420, 34)), 0, wxEXPAND | wxALL,
-                10);
+    column->Add(new CBrowseCtrl(this, 4, wxDefaultPosition, wxSize(420, 34)), 0, wxEXPAND | wxALL, 10);
     column->Add(new wxStaticText(this, wxID_ANY, "Results file:"), 0, wxLEFT | wxRIGHT, 10);
-    column->Add(new CBrowseCtrl(this, 5, wxDefaultPosition, wxSize(420, 34)), 0, wxEXPAND | wxALL,
-                10);
+    column->Add(new CBrowseCtrl(this, 5, wxDefaultPosition, wxSize(420, 34)), 0, wxEXPAND | wxALL, 10);
     auto* disabled_browse = new CBrowseCtrl(this, 6, wxDefaultPosition, wxSize(420, 34));
     disabled_browse->Disable();
     column->Add(disabled_browse, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
@@ -41,8 +39,7 @@ class DemoDialog : public wxDialog {
     run->AttachThemeHelper(&m_theme);
     run->SetDefaultButton(true);
     auto* convert = new CXPStyleButtonST(this, 3666, "Convert", wxDefaultPosition, wxSize(110, 34));
-    auto* hovered = new CButtonST(this, wxID_ANY, "Classic, wrapped caption", wxDefaultPosition,
-                                  wxSize(110, 34));
+    auto* hovered = new CButtonST(this, wxID_ANY, "Classic, wrapped caption", wxDefaultPosition, wxSize(110, 34));
     auto* off = new CButtonST(this, wxID_ANY, "Disabled", wxDefaultPosition, wxSize(110, 34));
     off->Disable();
     row->Add(run, 0, wxRIGHT, 10);

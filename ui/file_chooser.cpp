@@ -1,8 +1,8 @@
 #include "ui/file_chooser.h"
 
-#include <wx/arrstr.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/arrstr.h>
 
 namespace {
 
@@ -31,8 +31,7 @@ class DialogFileChooser : public FileChooser {
       folder = initial.GetPath();
       name = initial.GetFullName();
     }
-    wxFileDialog dialog(request.owner, request.title, folder, name, GtkWildcard(request.filter),
-                        style);
+    wxFileDialog dialog(request.owner, request.title, folder, name, GtkWildcard(request.filter), style);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     wxString path = dialog.GetPath();
     if (!request.default_extension.empty() && wxFileName(path).GetExt().empty())
@@ -43,6 +42,4 @@ class DialogFileChooser : public FileChooser {
 
 }  // namespace
 
-std::unique_ptr<FileChooser> MakeDialogFileChooser() {
-  return std::make_unique<DialogFileChooser>();
-}
+std::unique_ptr<FileChooser> MakeDialogFileChooser() { return std::make_unique<DialogFileChooser>(); }

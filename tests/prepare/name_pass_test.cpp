@@ -36,8 +36,7 @@ TEST_P(NamePassTest, cleans_reports_and_queues) {
   EXPECT_EQ(queued, c.cleaned.empty() ? DeleteList{0} : DeleteList{});
 }
 
-const std::string k75 =
-    "ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHI";
+const std::string k75 = "ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHI";
 const std::string kCutAtSpace = std::string(69, 'A') + " BCDEF";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -48,14 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"ACME (USA) LLC", "ACME USA LLC", {kNoEmptyNames}},
         NameCase{"  PADDED\t", "PADDED", {kNoEmptyNames}},
         // The invalid character becomes a space; inner spaces are not folded again.
-        NameCase{"UNIT #5 LLC",
-                 "UNIT  5 LLC",
-                 {"Line 0 - Name (UNIT #5 LLC) contains #", kNoEmptyNames}},
+        NameCase{"UNIT #5 LLC", "UNIT  5 LLC", {"Line 0 - Name (UNIT #5 LLC) contains #", kNoEmptyNames}},
         NameCase{"A/B/C", "A B C", {"Line 0 - Name (A/B/C) contains //", kNoEmptyNames}},
         NameCase{"X ;Y", "X Y", {"Line 0 - Name (X;Y) contains ;", kNoEmptyNames}},
-        NameCase{"CAF\xC9 LLC",
-                 "CAF  LLC",
-                 {"Line 0 - Name (CAF\xC9 LLC) contains \xC9", kNoEmptyNames}},
+        NameCase{"CAF\xC9 LLC", "CAF  LLC", {"Line 0 - Name (CAF\xC9 LLC) contains \xC9", kNoEmptyNames}},
         // Leading and trailing spaces left by replaced characters are trimmed.
         NameCase{"ACME!", "ACME", {"Line 0 - Name (ACME!) contains !", kNoEmptyNames}},
         NameCase{"*ACME*", "ACME", {"Line 0 - Name (*ACME*) contains **", kNoEmptyNames}},
@@ -69,11 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"  Line 0 - Name has been truncated.", "  Line 0 - " + k75 + ", Length = 75",
                   "  Line 0 - " + k75.substr(0, 70) + ", Length = 70", "", kNoEmptyNames}},
         // The report shows the cut as made; the stored name loses its trailing space.
-        NameCase{
-            kCutAtSpace,
-            std::string(69, 'A'),
-            {"  Line 0 - Name has been truncated.", "  Line 0 - " + kCutAtSpace + ", Length = 75",
-             "  Line 0 - " + std::string(69, 'A') + " , Length = 70", "", kNoEmptyNames}}));
+        NameCase{kCutAtSpace,
+                 std::string(69, 'A'),
+                 {"  Line 0 - Name has been truncated.", "  Line 0 - " + kCutAtSpace + ", Length = 75",
+                  "  Line 0 - " + std::string(69, 'A') + " , Length = 70", "", kNoEmptyNames}}));
 
 TEST(name_pass, runs_of_two_to_ten_spaces_become_one_and_eleven_become_two) {
   for (std::size_t spaces = 1; spaces <= 11; ++spaces) {
@@ -118,8 +112,8 @@ namespace {
 // The replacements one by one, each a single left-to-right scan.
 std::string CleanOneReplacementAtATime(std::string name) {
   const std::pair<std::string_view, std::string_view> replacements[] = {
-      {"-", " "}, {"(", ""},   {")", ""},     {".", ""},    {",", ""},
-      {"'", ""},  {" ;", ";"}, {"    ", " "}, {"   ", " "}, {"  ", " "}};
+      {"-", " "}, {"(", ""}, {")", ""}, {".", ""}, {",", ""}, {"'", ""},
+      {" ;", ";"}, {"    ", " "}, {"   ", " "}, {"  ", " "}};
   for (const auto& [from, to] : replacements) {
     std::string result;
     std::size_t copied = 0;

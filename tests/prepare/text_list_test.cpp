@@ -27,10 +27,7 @@ TEST(text_list, trims_each_line_before_cutting) {
 
 TEST(text_list, skips_a_utf8_byte_order_mark) {
   RowLists rows;
-  LoadTextList(
-      "\xEF\xBB\xBF"
-      "1;101010101;ACME;\n",
-      rows);
+  LoadTextList("\xEF\xBB\xBF" "1;101010101;ACME;\n", rows);
   EXPECT_EQ(rows.TYPE_LIST, (RowList{"1"}));
 }
 

@@ -57,20 +57,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         QualityCase{"", {"  Line 0 - TIN Empty. Record deleted. Name is ACME."}, {0}, true},
         QualityCase{"12345",
-                    {"  Line 0 - TIN length is 5 (too short). Needs to be 9 digits in length. Name "
-                     "is ACME."},
+                    {"  Line 0 - TIN length is 5 (too short). Needs to be 9 digits in length. Name is ACME."},
                     {1},
                     true},
-        QualityCase{
-            "12-3456789",
-            {"  Line 0 - TIN length is 10 (too long). Needs to be 9 digits in length. Name is "
-             "ACME.",
-             "  Line 0 - TIN (12-3456789) contains non-numeric characters. Record deleted."},
-            {2, 3},
-            true},
+        QualityCase{"12-3456789",
+                    {"  Line 0 - TIN length is 10 (too long). Needs to be 9 digits in length. Name is ACME.",
+                     "  Line 0 - TIN (12-3456789) contains non-numeric characters. Record deleted."},
+                    {2, 3},
+                    true},
         QualityCase{"12A4567",
-                    {"  Line 0 - TIN length is 7 (too short). Needs to be 9 digits in length. Name "
-                     "is ACME.",
+                    {"  Line 0 - TIN length is 7 (too short). Needs to be 9 digits in length. Name is ACME.",
                      "  Line 0 - TIN (12A4567) contains non-numeric characters. Record deleted."},
                     {1, 3},
                     true},
@@ -78,14 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"  Line 0 - TIN ( 23456789) contains non-numeric characters. Record deleted."},
                     {3},
                     true},
-        QualityCase{"123456789",
-                    {"  Line 0 - TIN cant be 123456789. Record deleted. Name is ACME."},
-                    {4},
-                    true},
-        QualityCase{"999999999",
-                    {"  Line 0 - TIN cant be 999999999. Record deleted. Name is ACME."},
-                    {4},
-                    true},
+        QualityCase{"123456789", {"  Line 0 - TIN cant be 123456789. Record deleted. Name is ACME."}, {4}, true},
+        QualityCase{"999999999", {"  Line 0 - TIN cant be 999999999. Record deleted. Name is ACME."}, {4}, true},
         QualityCase{"000000001", {}, {}, false}));
 
 TEST(tin_quality_pass, no_rows_writes_all_five_closing_lines) {

@@ -21,8 +21,7 @@ wxColour Sys(wxSystemColour index) { return wxSystemSettings::GetColour(index); 
 // Answers the chooser from a queue: a path accepts it, nothing cancels it.
 class ScriptedChooser : public FileChooser {
  public:
-  explicit ScriptedChooser(std::deque<std::optional<wxString>>* answers,
-                           std::vector<FileChooserRequest>* requests,
+  explicit ScriptedChooser(std::deque<std::optional<wxString>>* answers, std::vector<FileChooserRequest>* requests,
                            std::function<void()> during = {})
       : answers_(answers), requests_(requests), during_(std::move(during)) {}
   std::optional<wxString> Choose(const FileChooserRequest& request) override {
@@ -81,7 +80,7 @@ struct PathCase {
   const char* typed;   // then typed into the box, or null
   bool cancel;         // then a cancelled chooser
   const char* path;
-  const char* dir;  // "<cwd>": the working folder; "<cwd-dir>", "<cwd-name>": its parts
+  const char* dir;   // "<cwd>": the working folder; "<cwd-dir>", "<cwd-name>": its parts
   const char* file;
 };
 
@@ -98,10 +97,7 @@ TEST_P(BrowsePathTest, accessors_follow_the_typed_and_chosen_path) {
   ASSERT_TRUE(kestrin::SplitPath(WorkingFolder(), &cwd_folder, &cwd_name));
   auto expand = [&](const char* text) {
     const std::string t = text;
-    return t == "<cwd>"        ? WorkingFolder()
-           : t == "<cwd-dir>"  ? cwd_folder
-           : t == "<cwd-name>" ? cwd_name
-                               : t;
+    return t == "<cwd>" ? WorkingFolder() : t == "<cwd-dir>" ? cwd_folder : t == "<cwd-name>" ? cwd_name : t;
   };
   EXPECT_EQ(browse_->GetPathName().utf8_string(), c.path);
   EXPECT_EQ(browse_->GetFileDir().utf8_string(), expand(c.dir));
@@ -113,23 +109,18 @@ const std::string kLongPath = "/" + std::string(kestrin::kMaxFullPath, 'a');
 INSTANTIATE_TEST_SUITE_P(
     browse_ctrl, BrowsePathTest,
     ::testing::Values(
-        PathCase{"chosen", "/lists/payees.txt", nullptr, false, "/lists/payees.txt", "/lists",
-                 "payees.txt"},
+        PathCase{"chosen", "/lists/payees.txt", nullptr, false, "/lists/payees.txt", "/lists", "payees.txt"},
         PathCase{"typed_in_root", nullptr, "/payees.txt", false, "/payees.txt", "", "payees.txt"},
         PathCase{"typed_folder", nullptr, "/lists/", false, "/lists/", "/lists", ""},
-        PathCase{"two_dots", nullptr, "/lists/a.b.txt", false, "/lists/a.b.txt", "/lists",
-                 "a.b.txt"},
+        PathCase{"two_dots", nullptr, "/lists/a.b.txt", false, "/lists/a.b.txt", "/lists", "a.b.txt"},
         PathCase{"relative", nullptr, "payees.txt", false, "payees.txt", "<cwd>", "payees.txt"},
-        PathCase{"typed_over_chosen", "/lists/payees.txt", "/other/x.txt", false, "/other/x.txt",
-                 "/other", "x.txt"},
-        PathCase{"chosen_then_emptied", "/lists/payees.txt", "", false, "", "<cwd-dir>",
-                 "<cwd-name>"},
-        PathCase{"chosen_then_retyped", "/lists/payees.txt", "/lists/payees.txt", false,
-                 "/lists/payees.txt", "/lists", "payees.txt"},
-        PathCase{"typed_then_cancelled", nullptr, "/lists/kept.txt", true, "/lists/kept.txt",
-                 "/lists", "kept.txt"},
-        PathCase{"chosen_then_cancelled", "/lists/payees.txt", nullptr, true, "/lists/payees.txt",
+        PathCase{"typed_over_chosen", "/lists/payees.txt", "/other/x.txt", false, "/other/x.txt", "/other", "x.txt"},
+        PathCase{"chosen_then_emptied", "/lists/payees.txt", "", false, "", "<cwd-dir>", "<cwd-name>"},
+        PathCase{"chosen_then_retyped", "/lists/payees.txt", "/lists/payees.txt", false, "/lists/payees.txt",
                  "/lists", "payees.txt"},
+        PathCase{"typed_then_cancelled", nullptr, "/lists/kept.txt", true, "/lists/kept.txt", "/lists", "kept.txt"},
+        PathCase{"chosen_then_cancelled", "/lists/payees.txt", nullptr, true, "/lists/payees.txt", "/lists",
+                 "payees.txt"},
         PathCase{"too_long", nullptr, kLongPath.c_str(), false, kLongPath.c_str(), "", ""}));
 
 TEST_F(BrowseTest, a_fresh_control_describes_the_working_folder_as_a_file) {
@@ -311,15 +302,14 @@ TEST_P(FolderGlyphTest, every_pen_draws_its_colour_at_its_places) {
                                 : mark == 'Y' ? c.yellow
                                 : mark == 'W' ? c.white
                                               : face;
-      EXPECT_EQ(Hex(PixelAt(image, x, y)), Hex(expected))
-          << "at (" << x << ", " << y << ") mark " << mark;
+      EXPECT_EQ(Hex(PixelAt(image, x, y)), Hex(expected)) << "at (" << x << ", " << y << ") mark " << mark;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     browse_ctrl, FolderGlyphTest,
-    ::testing::Values(GlyphCase{"enabled", false, wxColour(0, 0, 0), wxColour(128, 128, 0),
-                                wxColour(255, 255, 0), wxColour(255, 255, 255)},
+    ::testing::Values(GlyphCase{"enabled", false, wxColour(0, 0, 0), wxColour(128, 128, 0), wxColour(255, 255, 0),
+                                wxColour(255, 255, 255)},
                       GlyphCase{"disabled", true, wxColour(128, 128, 128), wxColour(128, 128, 128),
                                 wxColour(192, 192, 192), wxColour(255, 255, 255)}));
 

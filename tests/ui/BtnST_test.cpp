@@ -216,8 +216,7 @@ wxRect BoxOf(const wxImage& image, const wxColour& colour) {
   wxRect box;
   for (int y = 1; y < image.GetHeight() - 1; ++y)
     for (int x = 1; x < image.GetWidth() - 1; ++x)
-      if (PixelAt(image, x, y) == colour)
-        box = box.IsEmpty() ? wxRect(x, y, 1, 1) : box.Union(wxRect(x, y, 1, 1));
+      if (PixelAt(image, x, y) == colour) box = box.IsEmpty() ? wxRect(x, y, 1, 1) : box.Union(wxRect(x, y, 1, 1));
   return box;
 }
 
@@ -245,8 +244,7 @@ TEST_F(ButtonPaintTest, at_rest_the_face_has_no_edge) {
 TEST_F(ButtonPaintTest, hovering_gives_a_raised_edge_highlight_top_left) {
   Move(5, 5);
   const wxImage image = Render(button_, 0);
-  const std::string light = Hex(Sys(wxSYS_COLOUR_BTNHIGHLIGHT)),
-                    dark = Hex(Sys(wxSYS_COLOUR_BTNSHADOW));
+  const std::string light = Hex(Sys(wxSYS_COLOUR_BTNHIGHLIGHT)), dark = Hex(Sys(wxSYS_COLOUR_BTNSHADOW));
   EXPECT_EQ(Hex(PixelAt(image, 0, 0)), light);
   EXPECT_EQ(Hex(PixelAt(image, 10, 0)), light);
   EXPECT_EQ(Hex(PixelAt(image, 0, 10)), light);
@@ -259,8 +257,7 @@ TEST_F(ButtonPaintTest, hovering_gives_a_raised_edge_highlight_top_left) {
 
 TEST_F(ButtonPaintTest, pressing_gives_a_sunken_edge_shadow_top_left) {
   const wxImage image = Render(button_, CButtonST::ODS_SELECTED);
-  const std::string light = Hex(Sys(wxSYS_COLOUR_BTNHIGHLIGHT)),
-                    dark = Hex(Sys(wxSYS_COLOUR_BTNSHADOW));
+  const std::string light = Hex(Sys(wxSYS_COLOUR_BTNHIGHLIGHT)), dark = Hex(Sys(wxSYS_COLOUR_BTNSHADOW));
   EXPECT_EQ(Hex(PixelAt(image, 10, 0)), dark);
   EXPECT_EQ(Hex(PixelAt(image, 0, 10)), dark);
   EXPECT_EQ(Hex(PixelAt(image, 79, 10)), light);
@@ -329,8 +326,7 @@ struct ThemeStateCase {
 
 void PrintTo(const ThemeStateCase& c, std::ostream* out) { *out << c.name; }
 
-class ThemeStateTest : public ThemedButtonTest,
-                       public ::testing::WithParamInterface<ThemeStateCase> {};
+class ThemeStateTest : public ThemedButtonTest, public ::testing::WithParamInterface<ThemeStateCase> {};
 
 TEST_P(ThemeStateTest, the_face_state_follows_disabled_pressed_hot_default_normal) {
   const ThemeStateCase& c = GetParam();
@@ -344,13 +340,12 @@ TEST_P(ThemeStateTest, the_face_state_follows_disabled_pressed_hot_default_norma
 
 INSTANTIATE_TEST_SUITE_P(
     xp_button, ThemeStateTest,
-    ::testing::Values(
-        ThemeStateCase{"at_rest", false, false, 0, PBS_NORMAL},
-        ThemeStateCase{"default_at_rest", true, false, 0, PBS_DEFAULTED},
-        ThemeStateCase{"hovered_default", true, true, 0, PBS_HOT},
-        ThemeStateCase{"pressed_while_hovered", false, true, CButtonST::ODS_SELECTED, PBS_PRESSED},
-        ThemeStateCase{"disabled_default", true, false, CButtonST::ODS_DISABLED, PBS_DISABLED},
-        ThemeStateCase{"focused_only", false, false, CButtonST::ODS_FOCUS, PBS_NORMAL}));
+    ::testing::Values(ThemeStateCase{"at_rest", false, false, 0, PBS_NORMAL},
+                      ThemeStateCase{"default_at_rest", true, false, 0, PBS_DEFAULTED},
+                      ThemeStateCase{"hovered_default", true, true, 0, PBS_HOT},
+                      ThemeStateCase{"pressed_while_hovered", false, true, CButtonST::ODS_SELECTED, PBS_PRESSED},
+                      ThemeStateCase{"disabled_default", true, false, CButtonST::ODS_DISABLED, PBS_DISABLED},
+                      ThemeStateCase{"focused_only", false, false, CButtonST::ODS_FOCUS, PBS_NORMAL}));
 
 TEST_F(ThemedButtonTest, themed_drawing_adds_no_edge_even_when_theme_data_cannot_be_opened) {
   StubInt("stub_open_fails") = 1;
