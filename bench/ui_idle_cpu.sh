@@ -4,8 +4,8 @@
 # reads its CPU time (utime + stime from /proc/PID/stat) before and after an
 # idle interval. Optionally saves a screenshot of the screen.
 #   bench/ui_idle_cpu.sh [build-dir] [seconds] [screenshot.png] [--poll]
-# --poll runs the demo with the 1 ms timers the controls used to poll with
-# (two per browse control), for comparison.
+# --poll adds two 1 ms timers per browse control to the demo, to show what
+# polling for hover and focus would cost against following window events.
 set -euo pipefail
 build=${1:-build/dev}
 seconds=${2:-10}

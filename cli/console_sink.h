@@ -7,7 +7,8 @@
 
 namespace kestrin {
 
-// Prints the jobs' messages: the product's texts on stdout, failures on stderr.
+// Prints the jobs' messages: the texts of common/message_sink.h on stdout,
+// failures on stderr.
 class ConsoleSink : public MessageSink {
  public:
   void Message(std::string_view text) override {

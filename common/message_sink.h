@@ -4,7 +4,8 @@
 
 namespace kestrin {
 
-// The texts the jobs show the user, exactly as the product words them.
+// The texts the jobs show the user. Users and their instructions quote them
+// word for word, so they stay as they are, grammar included.
 inline constexpr std::string_view kSelectFileFirst = "Select a file first";
 inline constexpr std::string_view kNotAListFile = "Neither a txt or xls or xlsx file.";
 inline constexpr std::string_view kFileIsReady = "File is ready.";
@@ -14,7 +15,7 @@ inline constexpr std::string_view kFileIsReady = "File is ready.";
 class MessageSink {
  public:
   virtual ~MessageSink() = default;
-  // One of the product's own texts above.
+  // One of the texts above.
   virtual void Message(std::string_view text) = 0;
   // A failure that ended the job; nothing was written.
   virtual void Error(std::string_view text) = 0;

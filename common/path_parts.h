@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kestrin {
 
@@ -14,6 +16,19 @@ inline constexpr std::size_t kMaxFullPath = 2048;
 // Returns false, leaving both untouched, when the full form is too long or the
 // working folder cannot be read.
 bool SplitPath(const std::string& path, std::string* folder, std::string* name);
+
+// The path's folder with its trailing "/" ("lists/payees.txt" gives "lists/"),
+// "" when the path has no "/". Textual only: nothing is expanded or checked.
+std::string FolderOf(std::string_view path);
+
+// The path's last component: the text after its last "/", the whole path when
+// it has none.
+std::string NameOf(std::string_view path);
+
+// The components of `path` with empty ones and "." dropped, and each ".."
+// taking away the component before it (none when there is none):
+// "a//b/./../c" gives {"a", "c"}. Textual only, so links are not followed.
+std::vector<std::string> FoldComponents(std::string_view path);
 
 // The text after the last "." of a file name; the whole name when it has none.
 std::string GetFileExtension(const std::string& file_name);

@@ -9,22 +9,12 @@
 
 #include "common/interrupt_cleanup.h"
 #include "common/stale_temporaries.h"
+#include "common/path_parts.h"
 
 namespace kestrin {
 namespace {
 
 constexpr std::size_t kWriteChunk = 1 << 16;
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return {};
-  return path.substr(0, slash + 1);
-}
-
-std::string NameOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string TemporaryName(const std::string& target) {
   static std::atomic<unsigned> counter{0};

@@ -11,7 +11,8 @@ struct Separators {
 };
 
 // One scan from position 0. A ";" at position 0 sets `opening` to 0, which
-// still reads as not found: that is how the loader has always cut lines.
+// still reads as not found, so a line's first character is always its type
+// and the TIN starts after the next ";" (the list and results files agree).
 Separators FindSeparators(std::string_view line) {
   Separators found;
   for (std::size_t i = 0; i < line.size(); ++i) {

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what Kestrin needs, builds it and runs every test: the suite on the
-# release build, the suite again under AddressSanitizer and UBSan, and a
-# minute of each fuzz target.
+# Installs what Kestrin needs, checks that the C and C++ files are formatted,
+# builds it and runs every test: the suite on the release build, the suite
+# again under AddressSanitizer and UBSan, and a minute of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+bash scripts/check-format.sh
 
 # The desktop tests need a display; xvfb-run starts a private one.
 run_with_display() {

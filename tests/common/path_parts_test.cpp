@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 #include "support/temp_folder.h"
 
 namespace kestrin {
@@ -64,6 +67,53 @@ TEST(path_parts, an_over_long_path_fails_and_leaves_outputs_alone) {
   EXPECT_EQ(folder, "kept");
   EXPECT_EQ(name, "kept");
 }
+
+struct PartsCase {
+  const char* path;
+  const char* folder;
+  const char* name;
+};
+
+void PrintTo(const PartsCase& c, std::ostream* out) { *out << '"' << c.path << '"'; }
+
+class FolderAndNameTest : public ::testing::TestWithParam<PartsCase> {};
+
+// Textual, unlike SplitPath: nothing is expanded and the folder keeps its "/".
+TEST_P(FolderAndNameTest, cut_at_the_last_separator) {
+  const PartsCase& c = GetParam();
+  EXPECT_EQ(FolderOf(c.path), c.folder);
+  EXPECT_EQ(NameOf(c.path), c.name);
+  EXPECT_EQ(FolderOf(c.path) + NameOf(c.path), c.path);
+}
+
+INSTANTIATE_TEST_SUITE_P(path_parts, FolderAndNameTest,
+                         ::testing::Values(PartsCase{"/lists/payees.txt", "/lists/", "payees.txt"},
+                                           PartsCase{"payees.txt", "", "payees.txt"},
+                                           PartsCase{"lists/", "lists/", ""},
+                                           PartsCase{"/", "/", ""}, PartsCase{"", "", ""},
+                                           PartsCase{"a/../b/./c.txt", "a/../b/./", "c.txt"}));
+
+struct FoldCase {
+  const char* path;
+  std::vector<std::string> parts;
+};
+
+void PrintTo(const FoldCase& c, std::ostream* out) { *out << '"' << c.path << '"'; }
+
+class FoldComponentsTest : public ::testing::TestWithParam<FoldCase> {};
+
+TEST_P(FoldComponentsTest, drops_dots_and_empty_parts) {
+  EXPECT_EQ(FoldComponents(GetParam().path), GetParam().parts);
+}
+
+INSTANTIATE_TEST_SUITE_P(path_parts, FoldComponentsTest,
+                         ::testing::Values(FoldCase{"", {}}, FoldCase{"/", {}},
+                                           FoldCase{"a", {"a"}}, FoldCase{"/a/b/", {"a", "b"}},
+                                           FoldCase{"a//b///c", {"a", "b", "c"}},
+                                           FoldCase{"a/./b/../c", {"a", "c"}},
+                                           FoldCase{"../../a", {"a"}}, FoldCase{"a/b/../../..", {}},
+                                           FoldCase{"a/.../b", {"a", "...", "b"}},
+                                           FoldCase{"a/.b/..c", {"a", ".b", "..c"}}));
 
 TEST(path_parts, extension_is_after_the_last_dot) {
   EXPECT_EQ(GetFileExtension("payees.txt"), "txt");
