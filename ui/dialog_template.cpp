@@ -9,6 +9,8 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 #include "ui/app_resources.h"
 #include "ui/control_ids.h"
 
@@ -82,11 +84,14 @@ bool Fits(const wxStaticText& label, const wxSize& size) {
 // Wraps `text` inside `size`. The rectangles were measured for a narrower
 // face than most desktops have; a text that still does not fit gets its font
 // a point smaller at a time (whole points: the toolkit draws no fractions),
-// down to 6 points, so that it shows whole instead of losing its last words.
+// down to 6 points (two below the dialog's own face when that was shrunk to
+// fit a small screen), so that it shows whole instead of losing its last
+// words.
 void FitText(wxStaticText& label, const wxString& text, const wxSize& size) {
   label.Wrap(size.x);
   const wxFont font = label.GetFont();
-  for (int points = font.GetPointSize() - 1; !Fits(label, size) && points >= 6; --points) {
+  const int smallest = std::min(6, font.GetPointSize() - 2);
+  for (int points = font.GetPointSize() - 1; !Fits(label, size) && points >= smallest; --points) {
     wxFont smaller = font;
     smaller.SetPointSize(points);
     label.SetFont(smaller);
