@@ -169,9 +169,12 @@ void CKestrinDlg::SetBusy(bool busy) {
 
 void CKestrinDlg::OnProgressTimer(wxTimerEvent& /*event*/) {
   if (!m_busy || m_jobClock.Time() < kQuietMilliseconds) return;
-  const wxString rows = wxString::FromUTF8(FormatCount(m_job.Sink().Rows()));
-  const wxString closing = m_closeWhenDone ? "Closing once the job has ended. " : "";
-  m_progress.Show(closing + m_doing + "... " + rows + " rows done");
+  // A list being loaded has no rows to count yet.
+  const std::size_t rows = m_job.Sink().Rows();
+  wxString text = m_doing + "...";
+  if (rows > 0) text += " " + wxString::FromUTF8(FormatCount(rows)) + " rows done";
+  if (m_closeWhenDone) text = "Closing once the job has ended. " + text;
+  m_progress.Show(text);
 }
 
 void CKestrinDlg::OnJobEnded() {

@@ -345,7 +345,7 @@ TEST_F(MainDialogTest, while_a_job_runs_the_boxes_and_buttons_are_disabled_and_c
   EXPECT_TRUE(boxes_.empty()) << "no box before the job ends";
   // Past half a second the bar shows.
   WaitWhile([&] { return !dialog_->Progress().IsShown(); });
-  EXPECT_EQ(dialog_->Progress().Text(), "Preparing... 0 rows done");
+  EXPECT_EQ(dialog_->Progress().Text(), "Preparing...") << "no rows counted yet";
 
   held.Release();
   WaitWhile([&] { return dialog_->IsBusy(); });
