@@ -3,25 +3,32 @@
 # starts the controls demo on a private Xvfb display, lets it settle, then
 # reads its CPU time (utime + stime from /proc/PID/stat) before and after an
 # idle interval. Optionally saves a screenshot of the screen.
-#   bench/ui_idle_cpu.sh [build-dir] [seconds] [screenshot.png] [--poll]
-# --poll adds two 1 ms timers per browse control to the demo, to show what
-# polling for hover and focus would cost against following window events.
+#   bench/ui_idle_cpu.sh [build-dir] [seconds] [screenshot.png] [--poll|--app]
+# --poll runs the demo with 1 ms polling timers (two per browse control), for
+# comparison. --app measures the kestrin dialog itself instead; it settles for
+# 12 s first, as GTK blinks the caret of the focused box for its first 10 s.
 set -euo pipefail
 build=${1:-build/dev}
 seconds=${2:-10}
 shot=${3:-}
 poll=${4:-}
 demo="$build/bin/kestrin-controls-demo"
+settle=3
+if [ "$poll" = "--app" ]; then
+  demo="$build/bin/kestrin"
+  poll=""
+  settle=12
+fi
 [ -x "$demo" ] || { echo "ui_idle_cpu: no $demo (build first)" >&2; exit 1; }
 
 inner=$(mktemp)
 trap 'rm -f "$inner"' EXIT
 cat >"$inner" <<'INNER'
 set -euo pipefail
-demo=$1 seconds=$2 shot=$3 poll=$4
+demo=$1 seconds=$2 shot=$3 poll=$4 settle=$5
 "$demo" $poll &
 pid=$!
-sleep 3
+sleep "$settle"
 ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 hz=$(getconf CLK_TCK)
 before=$(ticks)
@@ -32,9 +39,9 @@ end=$(date +%s.%N)
 [ -n "$shot" ] && import -window root "$shot"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
-awk -v b="$before" -v a="$after" -v hz="$hz" -v s="$start" -v e="$end" 'BEGIN {
+awk -v prog="$(basename "$demo")" -v b="$before" -v a="$after" -v hz="$hz" -v s="$start" -v e="$end" 'BEGIN {
   cpu = (a - b) / hz; wall = e - s;
-  printf "idle CPU of the controls demo: %.2f s of CPU in %.1f s (%.2f%%), %d clock ticks of 1/%d s\n",
+  printf "idle CPU of " prog ": %.2f s of CPU in %.1f s (%.2f%%), %d clock ticks of 1/%d s\n",
          cpu, wall, 100 * cpu / wall, a - b, hz }'
 INNER
-xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash "$inner" "$demo" "$seconds" "$shot" "$poll"
+xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash "$inner" "$demo" "$seconds" "$shot" "$poll" "$settle"

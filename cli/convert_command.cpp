@@ -7,6 +7,7 @@
 #include "common/path_parts.h"
 #include "results/result_codes.h"
 #include "results/results_conversion.h"
+#include "cli/terminal_progress.h"
 
 namespace kestrin {
 namespace {
@@ -33,14 +34,20 @@ void PrintSummary(const ConversionSummary& summary) {
 
 int RunConvertCommand(const std::string& results_path) {
   ConversionInput input{results_path, {}};
-  ConsoleSink sink;
+  // Only a person at a terminal wants the count; a log file would fill with it.
+  TerminalProgress progress("converting", "lines", stderr);
+  const bool on_terminal = TerminalProgress::IsTerminal(stderr);
+  ConsoleSink sink(&progress);
   std::string file_name;
   // The workbook goes beside the results file, whatever the working folder.
   if (!results_path.empty() && !SplitPath(results_path, &input.folder, &file_name)) {
     sink.Error(FileFailure("convert", results_path, "cannot tell which folder it is in").message);
     return 1;
   }
-  const ConversionSummary summary = RunConversion(input, sink);
+  ConversionOptions options;
+  if (on_terminal) options.progress = &progress;
+  const ConversionSummary summary = RunConversion(input, sink, options);
+  progress.Finish();
   // The sink has already said why the workbook was not written.
   if (!summary.ready) return 1;
   PrintSummary(summary);

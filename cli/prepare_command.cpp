@@ -5,6 +5,7 @@
 #include "cli/console_sink.h"
 #include "common/path_parts.h"
 #include "prepare/preparation_run.h"
+#include "cli/terminal_progress.h"
 
 namespace kestrin {
 namespace {
@@ -33,8 +34,13 @@ int RunPrepareCommand(const std::string& list_path) {
     input.path = input.folder + "/" + input.file_name;
   }
 
-  ConsoleSink sink;
-  const PreparationSummary summary = RunPreparation(input, sink);
+  // Only a person at a terminal wants the count; a log file would fill with it.
+  TerminalProgress progress("preparing", "rows", stderr);
+  ConsoleSink sink(&progress);
+  PreparationOptions options;
+  if (TerminalProgress::IsTerminal(stderr)) options.progress = &progress;
+  const PreparationSummary summary = RunPreparation(input, sink, options);
+  progress.Finish();
   // The sink has already said why the files were not written.
   if (!summary.ready) return 1;
   PrintSummary(summary);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace kestrin {
@@ -20,5 +21,27 @@ class MessageSink {
   // A failure that ended the job; nothing was written.
   virtual void Error(std::string_view text) = 0;
 };
+
+// How far a long job has got. The jobs call it every few thousand rows from
+// the thread they run on, so a window or a terminal can show the count.
+class ProgressSink {
+ public:
+  virtual ~ProgressSink() = default;
+  // `rows` rows (or lines) are done so far.
+  virtual void RowsDone(std::size_t rows) = 0;
+};
+
+// Rows done are reported once per this many, so the hot loops stay cheap.
+inline constexpr std::size_t kProgressEvery = 4096;
+
+// Hears nothing: for callers that show no progress.
+inline ProgressSink& NoProgress() {
+  class Silent final : public ProgressSink {
+   public:
+    void RowsDone(std::size_t) override {}
+  };
+  static Silent silent;
+  return silent;
+}
 
 }  // namespace kestrin

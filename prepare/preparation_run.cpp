@@ -5,11 +5,11 @@
 #include <optional>
 #include <variant>
 
+#include "common/path_parts.h"
 #include "common/pending_file.h"
 #include "prepare/prepared_files.h"
 #include "common/read_file.h"
 #include "prepare/sheet_list.h"
-#include "common/path_parts.h"
 #include "prepare/text_list.h"
 
 namespace kestrin {
@@ -101,7 +101,9 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
   LoadedList& list = std::get<LoadedList>(loaded);
   summary.rows_read = list.rows.size();
   summary.rows_not_read = list.reading.rows_not_read;
-  PreparedFiles files = PrepareFiles(std::move(list.rows), list.reading, input.path, options.today());
+  options.progress->RowsDone(summary.rows_read);
+  PreparedFiles files =
+      PrepareFiles(std::move(list.rows), list.reading, input.path, options.today());
   summary.not_read_note = std::move(files.not_read_note);
   summary.removed_by_pass = files.removed_by_pass;
 
@@ -117,6 +119,7 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
 
   summary.rows_written = files.rows_written;
   summary.ready = true;
+  options.progress->RowsDone(summary.rows_written);
   messages.Message(kFileIsReady);
   return summary;
 }

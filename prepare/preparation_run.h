@@ -24,6 +24,8 @@ struct PreparationInput {
 struct PreparationOptions {
   Clock today = LocalToday;
   const FileSystem* file_system = &RealFileSystem();
+  // Told the rows read once the list is loaded and the rows written at the end.
+  ProgressSink* progress = &NoProgress();
 };
 
 // What a run did, for the command line's summary.

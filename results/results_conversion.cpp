@@ -33,7 +33,7 @@ std::optional<Failure> SyncWrittenFile(const PendingFile& pending, const FileSys
 }
 
 std::optional<Failure> ConvertLines(LineReader& reader, ResultsWorkbook& workbook,
-                                    ConversionSummary& summary) {
+                                    ConversionSummary& summary, ProgressSink& progress) {
   std::string_view line;
   bool first = true;
   while (reader.Next(line)) {
@@ -46,6 +46,7 @@ std::optional<Failure> ConvertLines(LineReader& reader, ResultsWorkbook& workboo
       return failure;
     }
     ++summary.lines;
+    if (summary.lines % kProgressEvery == 0) progress.RowsDone(summary.lines);
     if (code < 0) {
       ++summary.lines_without_code;
     } else {
@@ -75,7 +76,7 @@ std::optional<Failure> Convert(const ConversionInput& input, const ConversionOpt
   if (auto* failure = std::get_if<Failure>(&started)) return *failure;
   ResultsWorkbook& workbook = std::get<ResultsWorkbook>(started);
 
-  if (auto failure = ConvertLines(reader, workbook, summary)) return failure;
+  if (auto failure = ConvertLines(reader, workbook, summary, *options.progress)) return failure;
   if (auto failure = workbook.Close()) return failure;
   if (auto failure = SyncWrittenFile(pending, fs)) return failure;
   return pending.Commit();

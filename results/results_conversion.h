@@ -21,6 +21,8 @@ struct ConversionInput {
 
 struct ConversionOptions {
   const FileSystem* file_system = &RealFileSystem();
+  // Told the lines converted every kProgressEvery lines.
+  ProgressSink* progress = &NoProgress();
 };
 
 // What a conversion did, for the command line's summary.

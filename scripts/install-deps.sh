@@ -9,7 +9,7 @@ packages=(
   libwxgtk3.2-dev libx11-dev
   libxlsxwriter-dev zlib1g-dev libzip-dev libexpat1-dev
   clang libclang-rt-14-dev clang-format
-  xvfb xauth x11-utils imagemagick xdotool librsvg2-bin appstream desktop-file-utils
+  xvfb xauth x11-utils imagemagick xdotool openbox librsvg2-bin appstream desktop-file-utils
   python3 python3-openpyxl python3-xlsxwriter python3-xlwt python3-xlrd xlsx2csv libreoffice-calc-nogui
   hyperfine time
 )

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-// The about box, dialog 100: the icon, "Kestrin Version 1.0", the copyright
+// The about box: the icon, "Kestrin Version 1.0", the copyright
 // line and OK. OK, Escape and the close box close it.
 class CAboutDlg : public wxDialog {
  public:

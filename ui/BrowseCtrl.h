@@ -3,7 +3,6 @@
 #include <wx/control.h>
 #include <wx/textctrl.h>
 
-#include <cstdint>
 #include <memory>
 
 #include "ui/file_chooser.h"
@@ -11,28 +10,17 @@
 
 // An edit box holding a file's path with a small open-folder button at its
 // right end. The button, Enter in the box, or space on the control opens the
-// file chooser; the chosen path is then shown in the box, selected. The runs
-// read the path through GetPathName, GetFileDir and GetFileName.
+// file chooser; the chosen path is then shown in the box, selected. A file
+// dropped on it fills the box. The jobs read the path through GetPathName,
+// GetFileDir and GetFileName, with "~" and "file://" typed paths expanded.
+//
+// Its code is split by concern: BrowseCtrl.cpp (building and layout),
+// BrowseCtrl_paint.cpp, BrowseCtrl_input.cpp (pointer, keys, focus) and
+// BrowseCtrl_chooser.cpp (the chooser and the paths).
 class CBrowseCtrl : public wxControl {
  public:
-  // Style bits; this control always has BC_BTN_ICON, BC_ICO_FOLDER and
-  // BC_CTL_ALLOWEDIT.
-  enum : std::uint32_t {
-    BC_BTN_LEFT = 0x01,
-    BC_BTN_ICON = 0x02,
-    BC_BTN_FLAT = 0x04,
-    BC_ICO_FOLDER = 0x08,
-    BC_ICO_ARROWFOLDER = 0x10,
-    BC_ICO_EXPLORER = 0x20,
-    BC_CTL_ALLOWEDIT = 0x40,
-    BC_CTL_FOLDERSONLY = 0x80,
-  };
+  // The box's window id, for tests that look it up.
   static constexpr int kEditId = 12345;
-  static constexpr int kTooltipId = 12346;
-  // The hover and focus timers of the polling design are replaced by enter,
-  // leave and focus events; their numbers stay reserved.
-  static constexpr int kHoverTimerId = 12347;
-  static constexpr int kFocusTimerId = 12348;
   static constexpr int kGlyphSize = 16;
   static constexpr int kButtonWidth = kGlyphSize + 11;
 
@@ -46,6 +34,13 @@ class CBrowseCtrl : public wxControl {
 
   // The chooser the browse action runs; the toolkit's file dialog by default.
   void SetFileChooser(std::unique_ptr<FileChooser> chooser) { m_chooser = std::move(chooser); }
+  // The chooser's title and its filters ("Lists (*.txt)|*.txt|All files|*").
+  void SetChooserText(const wxString& title, const wxString& filter) {
+    m_sTitle = title;
+    m_sFilter = filter;
+  }
+  // Puts `path` in the box as if typed (a dropped file).
+  void SetPathName(const wxString& path);
 
   // The box's text as the user left it after the last choice, or the chosen
   // path when the box was not changed since; empty when there is neither.
@@ -65,8 +60,6 @@ class CBrowseCtrl : public wxControl {
 
   // Paints the button area (frame and picture) onto any DC.
   void PaintButton(wxDC& dc);
-  // Draws the 16x16 open-folder picture with its top-left pixel at `origin`.
-  static void DrawFolderGlyph(wxDC& dc, const wxPoint& origin, bool disabled);
 
   bool Enable(bool enable = true) override;
   // Focus given to the control (Tab, the dialog's first focus) goes to its
@@ -117,16 +110,12 @@ class CBrowseCtrl : public wxControl {
   wxRect m_rcEdit;
   wxTextCtrl* m_edit = nullptr;
   BOOL m_bEditFocused = false;
-  std::uint32_t m_dwStyle = BC_BTN_ICON | BC_ICO_FOLDER | BC_CTL_ALLOWEDIT;
   BOOL m_bPressed = false;
   BOOL m_bHover = false;
   wxString m_sTooltip = "Browse";
   BOOL m_bBusy = false;
   wxString m_sTitle;
-  BOOL m_bOpenFileDialog = true;
-  unsigned long m_dwOfnFlags = 0x00882002;
-  wxString m_sDefExt;
-  wxString m_sFilter = "All Files (*.*)|*.*";
+  wxString m_sFilter = "All files (*)|*";
   wxString m_sChosen;
   BOOL m_bTyped = true;
   wxString m_sPath;

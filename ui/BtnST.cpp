@@ -1,19 +1,14 @@
 #include "ui/BtnST.h"
 
 #include <wx/app.h>
-#include <wx/brush.h>
-#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/settings.h>
 
-#include "ui/caption_layout.h"
-#include "ui/draw_3d_rect.h"
 #include "ui/tab_order.h"
 
 namespace {
 
 wxColour Sys(wxSystemColour index) { return wxSystemSettings::GetColour(index); }
-
-ThemeRect ToThemeRect(const wxRect& r) { return ThemeRect{r.x, r.y, r.x + r.width, r.y + r.height}; }
 
 }  // namespace
 
@@ -87,71 +82,12 @@ unsigned CButtonST::GetItemState() const {
   unsigned state = 0;
   if (m_bPushed) state |= ODS_SELECTED;
   if (HasFocus()) state |= ODS_FOCUS;
+  if (!m_bFocusCue) state |= ODS_NOFOCUSRECT;
   if (!IsEnabled()) state |= ODS_DISABLED;
   return state;
 }
 
 bool CButtonST::IsApplicationActive() const { return wxTheApp != nullptr && wxTheApp->IsActive(); }
-
-void CButtonST::DrawItem(wxDC& dc, const wxRect& rect, unsigned item_state) {
-  m_bIsPressed = (item_state & ODS_SELECTED) != 0;
-  m_bIsFocused = (item_state & ODS_FOCUS) != 0;
-  m_bIsDisabled = (item_state & ODS_DISABLED) != 0;
-  if (!dc.GetFont().IsOk()) dc.SetFont(GetFont());
-  UseCrispDrawing(dc);
-  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-
-  PaintFace(&dc, rect);
-  if (m_bIsPressed || m_bMouseOnButton) PaintEdge(&dc, rect);
-
-  const wxString title = GetLabel();
-  if (title.empty()) return;
-
-  wxRect caption = rect;
-  if (m_bIsPressed) caption.Offset(1, 1);
-  const CaptionLayout layout = LayoutCaption(dc, title, caption);
-
-  auto draw_text = [&](const wxRect& block) {
-    int y = block.y;
-    for (const wxString& line : layout.lines) {
-      const int width = dc.GetTextExtent(line).x;
-      dc.DrawText(line, block.x + CentringOffset(block.width, width), y);
-      y += layout.line_height;
-    }
-  };
-  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-  if (m_bIsDisabled) {
-    dc.SetTextForeground(Sys(wxSYS_COLOUR_BTNHIGHLIGHT));
-    draw_text(wxRect(layout.block.GetPosition() + wxPoint(1, 1), layout.block.GetSize()));
-    dc.SetTextForeground(Sys(wxSYS_COLOUR_BTNSHADOW));
-    draw_text(layout.block);
-  } else {
-    dc.SetTextForeground(m_bMouseOnButton || m_bIsPressed ? m_crColors[TextHot] : m_crColors[TextNormal]);
-    draw_text(layout.block);
-  }
-}
-
-int CButtonST::PaintFace(wxDC* dc, const wxRect& rect) {
-  const wxColour& face = (m_bMouseOnButton || m_bIsPressed) ? m_crColors[FaceHot]
-                         : m_bIsFocused                     ? m_crColors[FaceFocused]
-                                                            : m_crColors[FaceNormal];
-  FillSolidRect(*dc, rect, face);
-  return 0;
-}
-
-int CButtonST::PaintEdge(wxDC* dc, const wxRect& rect) {
-  if (m_bIsPressed)
-    Draw3dRect(*dc, rect, Sys(wxSYS_COLOUR_BTNSHADOW), Sys(wxSYS_COLOUR_BTNHIGHLIGHT));
-  else
-    Draw3dRect(*dc, rect, Sys(wxSYS_COLOUR_BTNHIGHLIGHT), Sys(wxSYS_COLOUR_BTNSHADOW));
-  return 0;
-}
-
-void CButtonST::OnPaint(wxPaintEvent&) {
-  wxAutoBufferedPaintDC dc(this);
-  dc.SetFont(GetFont());
-  DrawItem(dc, GetClientRect(), GetItemState());
-}
 
 void CButtonST::EndHover() {
   if (!m_bMouseOnButton) return;
@@ -197,7 +133,10 @@ void CButtonST::OnMouseLeave(wxMouseEvent& event) {
 
 void CButtonST::OnLeftDown(wxMouseEvent&) {
   if (!IsEnabled()) return;
-  if (!HasFocus()) SetFocus();
+  if (!HasFocus()) {
+    m_bFocusByMouse = true;
+    SetFocus();
+  }
   if (!HasCapture()) CaptureMouse();
   SetPushed(true);
 }
@@ -215,8 +154,18 @@ void CButtonST::OnCaptureLost(wxMouseCaptureLostEvent&) {
   EndHover();
 }
 
+// Focus that came by the keyboard shows its rectangle; a click does not,
+// until a key is pressed on the button.
 void CButtonST::OnSetFocus(wxFocusEvent& event) {
   event.Skip();
+  m_bFocusCue = !m_bFocusByMouse;
+  m_bFocusByMouse = false;
+  Refresh();
+}
+
+void CButtonST::ShowFocusCue() {
+  if (m_bFocusCue) return;
+  m_bFocusCue = true;
   Refresh();
 }
 
@@ -233,13 +182,17 @@ void CButtonST::OnKillFocus(wxFocusEvent& event) {
 void CButtonST::OnKeyDown(wxKeyEvent& event) {
   const int key = event.GetKeyCode();
   if (key == WXK_SPACE) {
+    ShowFocusCue();
     if (!m_bSpaceDown && !HasCapture()) {
       m_bSpaceDown = true;
       SetPushed(true);
     }
     return;
   }
-  if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && m_bIsDefault) {
+  // Enter clicks the focused button, as Space does, whether or not it is
+  // the default one.
+  if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
+    ShowFocusCue();
     Click();
     return;
   }
@@ -276,29 +229,3 @@ void CButtonST::MoveFocusOn() {
 }
 
 wxWindow* CButtonST::NextTabStop() const { return FindTabStop(this, true); }
-
-CXPStyleButtonST::~CXPStyleButtonST() = default;
-
-int CXPStyleButtonST::ThemeState() const {
-  int state = PBS_NORMAL;
-  if (m_bIsDefault) state = PBS_DEFAULTED;
-  if (m_bMouseOnButton) state = PBS_HOT;
-  if (m_bIsPressed) state = PBS_PRESSED;
-  if (m_bIsDisabled) state = PBS_DISABLED;
-  return state;
-}
-
-int CXPStyleButtonST::PaintFace(wxDC* dc, const wxRect& rect) {
-  if (m_pTheme == nullptr || !m_pTheme->IsAppThemed()) return CButtonST::PaintFace(dc, rect);
-  HTHEME theme = m_pTheme->OpenThemeData(static_cast<wxWindow*>(this), u"BUTTON");
-  if (theme == nullptr) return CButtonST::PaintFace(dc, rect);
-  const ThemeRect area = ToThemeRect(rect);
-  m_pTheme->DrawThemeBackground(theme, dc, BP_PUSHBUTTON, ThemeState(), &area, nullptr);
-  m_pTheme->CloseThemeData(theme);
-  return 0;
-}
-
-int CXPStyleButtonST::PaintEdge(wxDC* dc, const wxRect& rect) {
-  if (m_pTheme != nullptr && m_pTheme->IsAppThemed()) return 0;
-  return CButtonST::PaintEdge(dc, rect);
-}

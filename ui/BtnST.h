@@ -9,22 +9,39 @@
 // A flat, self-painted push button: only face and caption at rest, a raised
 // one-pixel edge while hovered, a sunken edge and a caption moved one pixel
 // right and down while pressed, an embossed caption when disabled. A click
-// sends the ordinary wxEVT_BUTTON command event.
+// sends the ordinary wxEVT_BUTTON command event, and so do Space and Enter
+// while it has the focus; keyboard focus shows as a dotted rectangle.
 class CButtonST : public wxControl {
  public:
   // Indices of the state colours.
-  enum { FaceHot = 0, TextHot = 1, FaceNormal = 2, TextNormal = 3, FaceFocused = 4, TextFocused = 5, StateColors = 6 };
+  enum {
+    FaceHot = 0,
+    TextHot = 1,
+    FaceNormal = 2,
+    TextNormal = 3,
+    FaceFocused = 4,
+    TextFocused = 5,
+    StateColors = 6
+  };
   // Answers of SetStateColor.
   enum { BTNST_OK = 0, BTNST_INVALIDINDEX = 3 };
   // Item state bits given to DrawItem.
-  enum : unsigned { ODS_SELECTED = 0x0001, ODS_DISABLED = 0x0004, ODS_FOCUS = 0x0010 };
+  // ODS_NOFOCUSRECT: focused by a click, so no focus rectangle.
+  enum : unsigned {
+    ODS_SELECTED = 0x0001,
+    ODS_DISABLED = 0x0004,
+    ODS_FOCUS = 0x0010,
+    ODS_NOFOCUSRECT = 0x0200
+  };
 
   // The state colours are the system colours of this moment.
   CButtonST();
-  CButtonST(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos = wxDefaultPosition,
-            const wxSize& size = wxDefaultSize, long style = 0);
-  bool Create(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos = wxDefaultPosition,
-              const wxSize& size = wxDefaultSize, long style = 0);
+  CButtonST(wxWindow* parent, wxWindowID id, const wxString& label,
+            const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+            long style = 0);
+  bool Create(wxWindow* parent, wxWindowID id, const wxString& label,
+              const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+              long style = 0);
   ~CButtonST() override;
 
   // Stores a state colour; 3 for an index of 6 or more (nothing stored, no
@@ -32,8 +49,8 @@ class CButtonST : public wxControl {
   int SetStateColor(unsigned char index, const wxColour& colour, BOOL repaint = true);
   wxColour GetStateColor(unsigned char index) const;
 
-  // Makes this the dialog's default push button, or not: Enter then clicks it
-  // while it has the focus, and the themed face shows the default state.
+  // Makes this the dialog's default push button, or not: the themed face
+  // shows the default state.
   void SetDefaultButton(BOOL is_default, BOOL redraw = true);
   BOOL IsDefaultButton() const { return m_bIsDefault; }
   BOOL IsHovering() const { return m_bMouseOnButton; }
@@ -74,6 +91,8 @@ class CButtonST : public wxControl {
   void Init();
   void Click();
   void SetPushed(BOOL pushed);
+  void ShowFocusCue();
+  void PaintFocusRect(wxDC& dc, const wxRect& rect);
   void MoveFocusOn();
 
   void OnPaint(wxPaintEvent& event);
@@ -91,6 +110,9 @@ class CButtonST : public wxControl {
   // The button's own push state, the source of ODS_SELECTED.
   BOOL m_bPushed = false;
   BOOL m_bSpaceDown = false;
+  // The focus came from a click (no rectangle until a key is pressed).
+  BOOL m_bFocusByMouse = false;
+  BOOL m_bFocusCue = true;
 };
 
 // A CButtonST whose face is drawn by the visual-styles module through a

@@ -2,48 +2,59 @@
 
 #include <wx/iconbndl.h>
 #include <wx/menu.h>
+#include <wx/stopwatch.h>
+#include <wx/timer.h>
 
 #include "common/message_sink.h"
 #include "ui/BaseDialog.h"
 #include "ui/BrowseCtrl.h"
 #include "ui/BtnST.h"
 #include "ui/ThemeHelperST.h"
+#include "ui/background_job.h"
+#include "ui/control_ids.h"
 #include "ui/dialog_jobs.h"
+#include "ui/job_progress.h"
 #include "ui/message_box_sink.h"
-
-// Control numbers of dialog 102 and the about command.
-enum : int {
-  IDC_BROWSE_INPUT = 4,
-  IDC_BROWSE_RESULTS = 5,
-  IDC_RUN = 3664,
-  IDC_CONVERT = 3666,
-  IDM_ABOUTBOX = 16,
-};
 
 // The "&About Kestrin..." item of the dialog's menu.
 inline constexpr const char* kAboutMenuText = "&About Kestrin...";
 
 // Kestrin's main dialog: the instructions, the payee list's browse control
 // with Run, the results file's browse control with Convert. Run prepares the
-// list, Convert converts the results; every outcome is a message box. The
-// about box opens from the dialog's context menu and on F1 (and from the
-// system menu where there is one).
+// list, Convert converts the results, each on a worker thread: meanwhile the
+// window repaints, the boxes and buttons are disabled, the pointer is busy
+// and, after half a second, a bar counts the rows done. Every outcome is a
+// message box once the job ends. The about box opens from the dialog's
+// context menu and on F1.
 class CKestrinDlg : public CBaseDialog {
  public:
   explicit CKestrinDlg(wxWindow* parent = nullptr, DialogJobs jobs = RealDialogJobs());
   ~CKestrinDlg() override;
 
-  // Where the jobs' messages go instead of message boxes (null: boxes again).
-  void SetMessageSink(kestrin::MessageSink* sink) { m_messages = sink; }
+  // Where the jobs' outcomes go instead of real message boxes (null: real
+  // boxes again).
+  void SetMessageSink(MessageBoxSink* sink) { m_messages = sink; }
 
   CBrowseCtrl& InputBrowse() { return m_browseInput; }
   CBrowseCtrl& ResultsBrowse() { return m_browseResults; }
   CXPStyleButtonST& RunButton() { return m_btnRun; }
   CXPStyleButtonST& ConvertButton() { return m_btnConvert; }
   CThemeHelperST& ThemeHelper() { return m_theme; }
+  const JobProgress& Progress() const { return m_progress; }
+
+  // A job was started and its outcome not yet shown.
+  bool IsBusy() const { return m_busy; }
 
   // Opens the about box for IDM_ABOUTBOX (low four bits ignored).
   void OnSysCommand(int command);
+
+  // Closing while a job runs waits for it: the window closes once the job
+  // has ended and its outcome was shown.
+  void OnCancel() override;
+
+  // Puts a dropped file in the box its kind and the drop height `y` (client
+  // coordinates) point to.
+  void DropFile(const wxString& path, int y);
 
  protected:
   bool DoDataExchange(bool saving) override;
@@ -57,10 +68,12 @@ class CKestrinDlg : public CBaseDialog {
   void OnConvert(wxCommandEvent& event);
   void OnContextMenu(wxContextMenuEvent& event);
   void OnCharHook(wxKeyEvent& event);
-  kestrin::MessageSink& Messages();
-#ifdef __WXMSW__
-  WXLRESULT MSWWindowProc(WXUINT message, WXWPARAM wparam, WXLPARAM lparam) override;
-#endif
+  void OnProgressTimer(wxTimerEvent& event);
+  void StartJob(CXPStyleButtonST& button, CBrowseCtrl& box, const wxString& doing,
+                std::function<void(JobSink&)> work);
+  void OnJobEnded();
+  void SetBusy(bool busy);
+  MessageBoxSink& Messages();
 
   // Members in the order the buttons need: the theme helper outlives them.
   CThemeHelperST m_theme;
@@ -72,6 +85,18 @@ class CKestrinDlg : public CBaseDialog {
 
   DialogJobs m_jobs;
   MessageBoxSink m_boxes;
-  kestrin::MessageSink* m_messages = nullptr;
+  MessageBoxSink* m_messages = nullptr;
   bool m_bound = false;
+
+  JobProgress m_progress;
+  wxTimer m_progressTimer;
+  wxStopWatch m_jobClock;
+  wxString m_doing;  // "Converting", "Preparing"
+  CXPStyleButtonST* m_jobButton = nullptr;
+  CBrowseCtrl* m_jobBox = nullptr;
+  bool m_busy = false;
+  bool m_closeWhenDone = false;
+  // Declared last, so it is destroyed first: waits for a running job while
+  // everything it reports to still exists.
+  BackgroundJob m_job;
 };

@@ -23,9 +23,12 @@ add_library(kestrin_app STATIC
   KestrinApp.cpp
   KestrinDlg.cpp
   app_resources.cpp
+  background_job.cpp
   dialog_jobs.cpp
   dialog_template.cpp
+  job_progress.cpp
   message_box_sink.cpp
+  wrap_text.cpp
   ${CMAKE_CURRENT_BINARY_DIR}/embedded_files.cpp)
 add_library(kestrin::app ALIAS kestrin_app)
 target_link_libraries(kestrin_app PUBLIC kestrin::ui kestrin::prepare kestrin::results kestrin_wx

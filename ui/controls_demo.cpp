@@ -12,8 +12,9 @@
 
 namespace {
 
-// For comparison only: the polling the controls no longer do, two 1 ms
-// timers per browse control for its whole life.
+// For comparison only: what polling for hover and focus would cost, two
+// 1 ms timers per browse control for its whole life. The controls use no
+// timers: hover and press follow window events.
 void StartPollingTimers(wxWindow* owner, int count) {
   for (int i = 0; i < count; ++i) {
     auto* timer = new wxTimer(owner);
@@ -27,9 +28,11 @@ class DemoDialog : public wxDialog {
   explicit DemoDialog(bool poll) : wxDialog(nullptr, wxID_ANY, "Kestrin controls") {
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(new wxStaticText(this, wxID_ANY, "Payee list:"), 0, wxLEFT | wxRIGHT | wxTOP, 10);
-    column->Add(new CBrowseCtrl(this, 4, wxDefaultPosition, wxSize(420, 34)), 0, wxEXPAND | wxALL, 10);
+    column->Add(new CBrowseCtrl(this, 4, wxDefaultPosition, wxSize(420, 34)), 0, wxEXPAND | wxALL,
+                10);
     column->Add(new wxStaticText(this, wxID_ANY, "Results file:"), 0, wxLEFT | wxRIGHT, 10);
-    column->Add(new CBrowseCtrl(this, 5, wxDefaultPosition, wxSize(420, 34)), 0, wxEXPAND | wxALL, 10);
+    column->Add(new CBrowseCtrl(this, 5, wxDefaultPosition, wxSize(420, 34)), 0, wxEXPAND | wxALL,
+                10);
     auto* disabled_browse = new CBrowseCtrl(this, 6, wxDefaultPosition, wxSize(420, 34));
     disabled_browse->Disable();
     column->Add(disabled_browse, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
@@ -39,7 +42,8 @@ class DemoDialog : public wxDialog {
     run->AttachThemeHelper(&m_theme);
     run->SetDefaultButton(true);
     auto* convert = new CXPStyleButtonST(this, 3666, "Convert", wxDefaultPosition, wxSize(110, 34));
-    auto* hovered = new CButtonST(this, wxID_ANY, "Classic, wrapped caption", wxDefaultPosition, wxSize(110, 34));
+    auto* hovered = new CButtonST(this, wxID_ANY, "Classic, wrapped caption", wxDefaultPosition,
+                                  wxSize(110, 34));
     auto* off = new CButtonST(this, wxID_ANY, "Disabled", wxDefaultPosition, wxSize(110, 34));
     off->Disable();
     row->Add(run, 0, wxRIGHT, 10);
@@ -63,7 +67,7 @@ class DemoDialog : public wxDialog {
 class DemoApp : public wxApp {
  public:
   bool OnInit() override {
-    // --poll adds the old design's timers, to compare the idle cost.
+    // --poll adds 1 ms polling timers, to compare the idle cost.
     const bool poll = argc > 1 && wxString(argv[1]) == "--poll";
     auto* dialog = new DemoDialog(poll);
     dialog->Show();

@@ -1,18 +1,32 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "common/message_sink.h"
 #include "prepare/preparation_run.h"
 #include "results/results_conversion.h"
+#include "ui/job_sink.h"
 
 // The main dialog's two jobs, given the browse control's strings and where to
-// say what happened. The dialog runs whatever it is given, so tests can hand
-// it jobs with failing file systems.
+// say what happened. They run on a worker thread and must not touch windows.
+// The dialog runs whatever it is given, so tests can hand it jobs with
+// failing file systems, or jobs that wait.
 struct DialogJobs {
-  std::function<void(const kestrin::PreparationInput&, kestrin::MessageSink&)> prepare;
-  std::function<void(const kestrin::ConversionInput&, kestrin::MessageSink&)> convert;
+  std::function<void(const kestrin::PreparationInput&, JobSink&)> prepare;
+  std::function<void(const kestrin::ConversionInput&, JobSink&)> convert;
 };
 
-// The preparation run and the results conversion on the real file system.
+// The preparation run and the results conversion on the real file system,
+// reporting progress and, on success, what they did.
 DialogJobs RealDialogJobs();
+
+// The lines beneath "File is ready." after a run: rows read, removed and
+// written, and the two files' paths.
+std::string PreparationDetails(const kestrin::PreparationSummary& summary);
+// The lines beneath "File is ready." after a conversion: lines converted, the
+// match rate and the workbook's path.
+std::string ConversionDetails(const kestrin::ConversionSummary& summary);
+
+// "1,234,567": a count as a person reads it.
+std::string FormatCount(std::size_t count);

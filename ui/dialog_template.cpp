@@ -3,12 +3,16 @@
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/font.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 #include "ui/app_resources.h"
+#include "ui/control_ids.h"
 
 namespace {
 
@@ -19,8 +23,8 @@ constexpr TemplateControl kMainControls[] = {
      "A 1 represents EIN, 2 SSN and 3 as the TYPE represents unknown. Or import in an excel "
      "file where Column A is TIN and Column B is NAME."},
     {Static, -1, 51, 102, 49, 8, "1.  Find the file:"},
-    {PushButton, 4, 103, 100, 222, 14, "Browse"},
-    {PushButton, 3664, 65, 118, 85, 30, "Run"},
+    {PushButton, IDC_BROWSE_INPUT, 103, 100, 222, 14, "Browse"},
+    {PushButton, IDC_RUN, 65, 118, 85, 30, "Run"},
     {Static, -1, 51, 121, 8, 8, "2."},
     {Static, -1, 69, 231, 268, 8,
      "b. Ready for TIN Match.txt - This is the file you want to upload to E-services."},
@@ -49,13 +53,13 @@ constexpr TemplateControl kMainControls[] = {
     {Static, -1, 52, 315, 319, 19,
      "You upload to E-services.  Wait.  Now the results are available.  Here you can convert "
      "the results file into a nice looking excel file."},
-    {PushButton, 3666, 147, 367, 65, 14, "Convert"},
+    {PushButton, IDC_CONVERT, 147, 367, 65, 14, "Convert"},
     {Static, -1, 53, 352, 71, 8, "4.  Find the results file:"},
-    {PushButton, 5, 128, 350, 185, 14, "Browse"},
+    {PushButton, IDC_BROWSE_RESULTS, 128, 350, 185, 14, "Browse"},
     {Static, -1, 25, 44, 214, 8,
      "The software accepts two types of files. A notepad file formatted as"},
     {Static, -1, 171, 58, 60, 8, " TYPE;TIN;NAME;"},
-    {Static, -1, 331, 102, 52, 8, "(.txt or .xls, .xlsx)"},
+    {Static, -1, 331, 98, 86, 18, "(.txt, .csv, .xls, .xlsx or .ods)"},
     {Static, -1, 51, 155, 189, 8, "3.  Wait!  The software will pop up a box when complete."},
     {StaticCentred, -1, 362, 377, 47, 8, "Version 16"},
 };
@@ -80,11 +84,14 @@ bool Fits(const wxStaticText& label, const wxSize& size) {
 // Wraps `text` inside `size`. The rectangles were measured for a narrower
 // face than most desktops have; a text that still does not fit gets its font
 // a point smaller at a time (whole points: the toolkit draws no fractions),
-// down to 6 points, so that it shows whole instead of losing its last words.
+// down to 6 points (two below the dialog's own face when that was shrunk to
+// fit a small screen), so that it shows whole instead of losing its last
+// words.
 void FitText(wxStaticText& label, const wxString& text, const wxSize& size) {
   label.Wrap(size.x);
   const wxFont font = label.GetFont();
-  for (int points = font.GetPointSize() - 1; !Fits(label, size) && points >= 6; --points) {
+  const int smallest = std::min(6, font.GetPointSize() - 2);
+  for (int points = font.GetPointSize() - 1; !Fits(label, size) && points >= smallest; --points) {
     wxFont smaller = font;
     smaller.SetPointSize(points);
     label.SetFont(smaller);
@@ -130,11 +137,34 @@ wxWindow* CreateControl(wxDialog& dialog, const TemplateControl& control) {
 const DialogTemplate& MainDialogTemplate() { return kMainDialog; }
 const DialogTemplate& AboutDialogTemplate() { return kAboutDialog; }
 
+int FittingPointSize(int wanted, const std::function<wxSize(int points)>& size_at,
+                     const wxSize& room) {
+  int points = wanted;
+  for (; points > kSmallestPointSize; --points) {
+    const wxSize size = size_at(points);
+    if (size.x <= room.x && size.y <= room.y) break;
+  }
+  return points;
+}
+
 std::vector<wxWindow*> BuildFromTemplate(wxDialog& dialog, const DialogTemplate& dialog_template) {
   dialog.SetTitle(wxString::FromUTF8(dialog_template.caption));
   // The templates ask for a small sans-serif face; dialog units follow the
-  // font, so set it before converting any of them.
-  dialog.SetFont(wxFontInfo(dialog_template.point_size).Family(wxFONTFAMILY_SWISS));
+  // font, so set it before converting any of them. On a screen too small for
+  // the dialog at that size (large scaling), a smaller face keeps every
+  // control on the screen.
+  const int display = wxDisplay::GetFromWindow(&dialog);
+  const wxRect work_area = wxDisplay(display == wxNOT_FOUND ? 0 : display).GetClientArea();
+  // Room left for the window's frame and title bar.
+  const wxSize room(work_area.width - 16, work_area.height - 48);
+  const int points = FittingPointSize(
+      dialog_template.point_size,
+      [&](int size) {
+        dialog.SetFont(wxFontInfo(size).Family(wxFONTFAMILY_SWISS));
+        return dialog.ConvertDialogToPixels(wxSize(dialog_template.cx, dialog_template.cy));
+      },
+      room);
+  dialog.SetFont(wxFontInfo(points).Family(wxFONTFAMILY_SWISS));
   dialog.SetBackgroundColour(*wxWHITE);
   dialog.SetClientSize(
       dialog.ConvertDialogToPixels(wxSize(dialog_template.cx, dialog_template.cy)));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <wx/gdicmn.h>
+
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -35,11 +38,21 @@ struct DialogTemplate {
   std::span<const TemplateControl> controls;
 };
 
-// Main dialog 102 and about box 100.
+// Kestrin's main dialog and its about box.
 const DialogTemplate& MainDialogTemplate();
 const DialogTemplate& AboutDialogTemplate();
 
-// Gives `dialog` the template's caption, a sans-serif font of its point size,
+// The smallest face a dialog is shrunk to on a small screen.
+inline constexpr int kSmallestPointSize = 5;
+
+// The largest point size from `wanted` down to kSmallestPointSize at which
+// the dialog (`size_at` gives its client size for a point size) fits `room`;
+// kSmallestPointSize when none does.
+int FittingPointSize(int wanted, const std::function<wxSize(int points)>& size_at,
+                     const wxSize& room);
+
+// Gives `dialog` the template's caption, a sans-serif font of its point size
+// (smaller when the dialog would not fit the screen),
 // a white background and its client size, then creates the controls in
 // template order, which is also the tab order. Each control covers exactly its
 // rectangle; texts wrap inside it, and one that still does not fit is drawn a

@@ -10,13 +10,10 @@
 struct FileChooserRequest {
   wxWindow* owner = nullptr;
   wxString title;
-  wxString default_extension;
+  // The chooser opens in this path's folder with its name filled in.
   wxString initial_path;
+  // Pairs of "description|patterns", the first one chosen at the start.
   wxString filter;
-  bool open = true;
-  // Chooser flags: 0x2 asks before overwriting (save), 0x1000 allows only
-  // existing files.
-  unsigned long flags = 0;
 };
 
 // The open-file chooser behind the browse control, so tests can answer it.

@@ -10,31 +10,43 @@
 class wxWindow;
 
 // Shows one message box and waits for it to close; the arguments are those
-// of wxMessageBox.
+// of wxMessageBox. Returns the button that closed it (wxID_HELP: "Open
+// folder").
 using MessageBoxFn =
     std::function<int(const wxString& text, const wxString& title, long style, wxWindow* parent)>;
 
-// The application's message box: the text, an OK button and the warning icon,
-// titled with the executable's name. Both the product's texts and the
-// failures of the jobs reach the user this way.
+// Opens a folder in the desktop's file manager.
+using OpenFolderFn = std::function<void(const wxString& folder)>;
+
+// The application's message boxes, titled "Kestrin" like its window, their
+// text wrapped to a readable width. A plain message ("Select a file first")
+// carries the warning icon, a failure the error icon, and "File is ready."
+// the information icon with what was done beneath it and an "Open folder"
+// button.
 class MessageBoxSink : public kestrin::MessageSink {
  public:
-  // `show` is wxMessageBox unless a test gives another.
-  explicit MessageBoxSink(wxWindow* parent, MessageBoxFn show = {});
+  // `show` is a wx message dialog and `open_folder` the desktop's default
+  // handler unless a test gives others.
+  explicit MessageBoxSink(wxWindow* parent, MessageBoxFn show = {}, OpenFolderFn open_folder = {});
 
   void Message(std::string_view text) override;
   void Error(std::string_view text) override;
+  // "File is ready." with `details` beneath it, offering to open `folder`.
+  void Ready(std::string_view details, std::string_view folder);
 
-  static constexpr long kStyle = wxOK | wxICON_WARNING;
+  static constexpr long kMessageStyle = wxOK | wxICON_WARNING;
+  static constexpr long kErrorStyle = wxOK | wxICON_ERROR;
+  static constexpr long kReadyStyle = wxOK | wxHELP | wxICON_INFORMATION;
 
  private:
-  void Show(std::string_view text);
+  int Show(const wxString& text, long style);
 
   wxWindow* m_parent;
   MessageBoxFn m_show;
+  OpenFolderFn m_openFolder;
 };
 
-// The executable's file name without its extension.
+// The title of the window and of its message boxes.
 wxString ApplicationTitle();
 
 // A job's narrow text as a wxString: UTF-8, or byte for byte when it is not

@@ -1,18 +1,25 @@
 // The main dialog driven as a user drives it: a path typed into a browse
-// control, a click on Run or Convert, the message boxes that follow, the
-// files written, the about box, and the keys and close box that end it.
+// control, a click on Run or Convert, the job on its worker thread, the
+// message boxes that follow, the files written, the about box, and the keys
+// and close box that end it.
 #include "ui/KestrinDlg.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/dcmemory.h>
+#include <wx/dnd.h>
 #include <wx/image.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/time.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -55,6 +62,11 @@ class MainDialogTest : public ::testing::Test {
     FlushEvents();
   }
 
+  // Clicks `button` and lets the job run until its outcome was shown.
+  void Click(wxWindow& button) {
+    ClickWithMouse(button);
+    WaitWhile([this] { return dialog_->IsBusy(); });
+  }
   // Types `path` into a browse control's box, as the keyboard would.
   static void Type(CBrowseCtrl& browse, const std::string& path) {
     browse.GetEditBox()->SetValue(wxString::FromUTF8(path));
@@ -66,11 +78,15 @@ class MainDialogTest : public ::testing::Test {
   }
 
   std::vector<Box> boxes_;
-  MessageBoxSink sink_{nullptr,
-                       [this](const wxString& text, const wxString& title, long style, wxWindow*) {
-                         boxes_.push_back({text.utf8_string(), title.utf8_string(), style});
-                         return wxOK;
-                       }};
+  int answer_ = wxID_OK;  // the button every box is closed with
+  std::vector<std::string> opened_folders_;
+  MessageBoxSink sink_{
+      nullptr,
+      [this](const wxString& text, const wxString& title, long style, wxWindow*) {
+        boxes_.push_back({text.utf8_string(), title.utf8_string(), style});
+        return answer_;
+      },
+      [this](const wxString& folder) { opened_folders_.push_back(folder.utf8_string()); }};
   std::unique_ptr<CKestrinDlg> dialog_;
 };
 
@@ -79,11 +95,18 @@ TEST_F(MainDialogTest, run_prepares_the_typed_list_and_says_file_is_ready) {
   TempFolder folder;
   WriteBytes(folder / "payees.txt", kPayees);
   Type(dialog_->InputBrowse(), folder / "payees.txt");
-  ClickWithMouse(dialog_->RunButton());
+  Click(dialog_->RunButton());
 
-  ASSERT_EQ(Texts(), std::vector<std::string>{"File is ready."});
-  EXPECT_EQ(boxes_[0].title, "app_tests");
-  EXPECT_EQ(boxes_[0].style, wxOK | wxICON_WARNING);
+  // "File is ready." first, then what was done and where the files are.
+  ASSERT_EQ(Texts(),
+            std::vector<std::string>{"File is ready.\n\n2 rows read, 0 removed, 2 written.\n"
+                                     "Upload file: " +
+                                     folder / "Ready for TIN Match.txt" +
+                                     "\nErrors found: " + folder / "Potential Errors.txt"})
+      << "if a path is long, the test folder's name made it wrap";
+  EXPECT_EQ(boxes_[0].title, "Kestrin");
+  EXPECT_EQ(boxes_[0].style, wxOK | wxHELP | wxICON_INFORMATION);
+  EXPECT_TRUE(opened_folders_.empty());
   EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"),
             "1;270123456;NORTHWIND TRADERS LLC;\r\n2;412550198;MARIA GARCIA;\r\n");
   EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt").rfind("Today's Date: ", 0), 0u);
@@ -95,9 +118,14 @@ TEST_F(MainDialogTest, convert_turns_the_typed_results_file_into_the_workbook) {
   TempFolder folder;
   WriteBytes(folder / "results.txt", kResults);
   Type(dialog_->ResultsBrowse(), folder / "results.txt");
-  ClickWithMouse(dialog_->ConvertButton());
+  answer_ = wxID_HELP;  // "Open folder"
+  Click(dialog_->ConvertButton());
 
-  ASSERT_EQ(Texts(), std::vector<std::string>{"File is ready."});
+  ASSERT_EQ(Texts(),
+            std::vector<std::string>{"File is ready.\n\n2 lines converted, 50.0% matched.\n"
+                                     "Workbook: " +
+                                     folder / "Tin Match Results.xlsx"});
+  EXPECT_EQ(opened_folders_, std::vector<std::string>{folder.path()});
   EXPECT_EQ(ReadBytes(folder / "Tin Match Results.xlsx").substr(0, 2), "PK");
   EXPECT_FALSE(Exists(folder / "Ready for TIN Match.txt"));
 }
@@ -114,14 +142,14 @@ TEST_F(MainDialogTest, each_button_hands_its_own_browse_controls_strings_to_its_
   Type(dialog_->InputBrowse(), "/srv/lists/payees.txt");
   Type(dialog_->ResultsBrowse(), "/srv/answers/results 2024.txt");
 
-  ClickWithMouse(dialog_->RunButton());
+  Click(dialog_->RunButton());
   ASSERT_EQ(prepared.size(), 1u);
   EXPECT_TRUE(converted.empty());
   EXPECT_EQ(prepared[0].path, "/srv/lists/payees.txt");
   EXPECT_EQ(prepared[0].folder, "/srv/lists");
   EXPECT_EQ(prepared[0].file_name, "payees.txt");
 
-  ClickWithMouse(dialog_->ConvertButton());
+  Click(dialog_->ConvertButton());
   ASSERT_EQ(converted.size(), 1u);
   EXPECT_EQ(prepared.size(), 1u);
   EXPECT_EQ(converted[0].path, "/srv/answers/results 2024.txt");
@@ -137,7 +165,7 @@ TEST_F(MainDialogTest, a_path_outside_ascii_reaches_the_job_as_its_utf8_bytes) {
   Type(dialog_->InputBrowse(),
        "/srv/b\xc3\xa9n\xc3\xa9"
        "ficiaires/pay\xc3\xa9s.txt");
-  ClickWithMouse(dialog_->RunButton());
+  Click(dialog_->RunButton());
   ASSERT_EQ(prepared.size(), 1u);
   EXPECT_EQ(prepared[0].path,
             "/srv/b\xc3\xa9n\xc3\xa9"
@@ -148,26 +176,33 @@ TEST_F(MainDialogTest, a_path_outside_ascii_reaches_the_job_as_its_utf8_bytes) {
   EXPECT_EQ(prepared[0].file_name, "pay\xc3\xa9s.txt");
 }
 
-TEST_F(MainDialogTest, an_empty_box_says_select_a_file_first_for_either_button) {
+TEST_F(MainDialogTest, an_empty_box_says_select_a_file_first_and_takes_the_keyboard) {
   Open();
-  ClickWithMouse(dialog_->RunButton());
-  ClickWithMouse(dialog_->ConvertButton());
+  for (CBrowseCtrl* box : {&dialog_->InputBrowse(), &dialog_->ResultsBrowse()}) {
+    Click(box == &dialog_->InputBrowse() ? static_cast<wxWindow&>(dialog_->RunButton())
+                                         : dialog_->ConvertButton());
+    WaitWhile([box] { return wxWindow::FindFocus() != box->GetEditBox(); });
+    EXPECT_EQ(wxWindow::FindFocus(), box->GetEditBox());
+  }
   EXPECT_EQ(Texts(), (std::vector<std::string>{"Select a file first", "Select a file first"}));
   for (const Box& box : boxes_) EXPECT_EQ(box.style, wxOK | wxICON_WARNING);
 }
 
 // Without a test's sink the dialog shows a real box: the text, OK and the
-// warning sign, titled with the program's name.
+// warning sign, titled like the window.
 TEST(main_dialog, says_what_happened_in_a_real_message_box) {
   CKestrinDlg dialog;
   dialog.Show();
   FlushEvents();
   bool checked = false;
   const bool opened = WhenModalOpens(
-      [&] { ClickWithMouse(dialog.RunButton()); },
+      [&] {
+        ClickWithMouse(dialog.RunButton());
+        WaitWhile([&] { return dialog.IsBusy(); });
+      },
       [&](wxDialog& box) {
         checked = true;
-        EXPECT_EQ(box.GetTitle(), "app_tests");
+        EXPECT_EQ(box.GetTitle(), "Kestrin");
         std::vector<std::string> texts;
         int pictures = 0;
         // The box nests its parts in panels: look at every window in it.
@@ -209,6 +244,13 @@ struct JobFault {
 
 void PrintTo(const JobFault& fault, std::ostream* out) { *out << fault.name; }
 
+// `text` with its line breaks replaced by `join`.
+std::string Unwrapped(std::string text, const std::string& join) {
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
+    text.replace(at, 1, join);
+  return text;
+}
+
 class JobFaultTest : public MainDialogTest, public ::testing::WithParamInterface<JobFault> {};
 
 TEST_P(JobFaultTest, reaches_the_user_as_a_message_box) {
@@ -223,14 +265,17 @@ TEST_P(JobFaultTest, reaches_the_user_as_a_message_box) {
   TempFolder folder;
   if (fault.input_bytes != nullptr) WriteBytes(folder / fault.input, fault.input_bytes);
   Type(fault.convert ? dialog_->ResultsBrowse() : dialog_->InputBrowse(), folder / fault.input);
-  ClickWithMouse(fault.convert ? dialog_->ConvertButton() : dialog_->RunButton());
+  Click(fault.convert ? static_cast<wxWindow&>(dialog_->ConvertButton()) : dialog_->RunButton());
 
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_NE(boxes_[0].text, "File is ready.");
-  EXPECT_NE(boxes_[0].text.find(folder / fault.names_file), std::string::npos) << boxes_[0].text;
-  EXPECT_NE(boxes_[0].text.find(fault.reason), std::string::npos) << boxes_[0].text;
-  EXPECT_EQ(boxes_[0].title, "app_tests");
-  EXPECT_EQ(boxes_[0].style, wxOK | wxICON_WARNING);
+  // The box wraps long lines, a path after a "/" (kept), words at a space
+  // (dropped); the message itself is whole.
+  const std::string& text = boxes_[0].text;
+  EXPECT_EQ(text.rfind("File is ready.", 0), std::string::npos);
+  EXPECT_NE(Unwrapped(text, "").find(folder / fault.names_file), std::string::npos) << text;
+  EXPECT_NE(Unwrapped(text, " ").find(fault.reason), std::string::npos) << text;
+  EXPECT_EQ(boxes_[0].title, "Kestrin");
+  EXPECT_EQ(boxes_[0].style, wxOK | wxICON_ERROR);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -247,6 +292,229 @@ INSTANTIATE_TEST_SUITE_P(
                       JobFault{"read-only folder for the workbook", true, "results.txt", kResults,
                                FailingFileSystem::Call::kOpen, 2, EROFS, "Tin Match Results.xlsx",
                                "Read-only file system"}));
+
+// --- jobs off the interface thread ---
+
+// A job that holds until the test lets it go, so the dialog can be looked
+// at while it runs.
+class HeldJob {
+ public:
+  void Hold(kestrin::MessageSink& messages) {
+    std::unique_lock lock(mutex_);
+    started_ = true;
+    released_.wait(lock, [this] { return free_; });
+    messages.Message(kestrin::kFileIsReady);
+  }
+  void Release() {
+    {
+      std::lock_guard lock(mutex_);
+      free_ = true;
+    }
+    released_.notify_all();
+  }
+  bool Started() {
+    std::lock_guard lock(mutex_);
+    return started_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool started_ = false;
+  bool free_ = false;
+};
+
+TEST_F(MainDialogTest, while_a_job_runs_the_boxes_and_buttons_are_disabled_and_come_back_after) {
+  HeldJob held;
+  Open({[&](const kestrin::PreparationInput&, kestrin::MessageSink& messages) {
+          held.Hold(messages);
+        },
+        [](const kestrin::ConversionInput&, kestrin::MessageSink&) {}});
+  Type(dialog_->InputBrowse(), "/srv/lists/payees.txt");
+  ClickWithMouse(dialog_->RunButton());
+  WaitWhile([&] { return !held.Started(); });
+
+  EXPECT_TRUE(dialog_->IsBusy());
+  EXPECT_TRUE(wxIsBusy()) << "the busy pointer";
+  for (wxWindow* control : std::initializer_list<wxWindow*>{
+           &dialog_->InputBrowse(), &dialog_->RunButton(), &dialog_->ConvertButton(),
+           &dialog_->ResultsBrowse(), dialog_->InputBrowse().GetEditBox()})
+    EXPECT_FALSE(control->IsEnabled()) << control->GetId();
+  // A second click while it runs starts nothing.
+  ClickWithMouse(dialog_->ConvertButton());
+  EXPECT_TRUE(boxes_.empty()) << "no box before the job ends";
+  // Past half a second the bar shows.
+  WaitWhile([&] { return !dialog_->Progress().IsShown(); });
+  EXPECT_EQ(dialog_->Progress().Text(), "Preparing...") << "no rows counted yet";
+
+  held.Release();
+  WaitWhile([&] { return dialog_->IsBusy(); });
+  EXPECT_FALSE(wxIsBusy());
+  EXPECT_FALSE(dialog_->Progress().IsShown());
+  for (wxWindow* control : std::initializer_list<wxWindow*>{
+           &dialog_->InputBrowse(), &dialog_->RunButton(), &dialog_->ConvertButton(),
+           &dialog_->ResultsBrowse(), dialog_->InputBrowse().GetEditBox()})
+    EXPECT_TRUE(control->IsEnabled()) << control->GetId();
+  EXPECT_EQ(Texts(), std::vector<std::string>{"File is ready."});
+}
+
+// The window stays alive through a long conversion: a timer keeps firing
+// and a queued call is handled while the job is still running, and the bar
+// counts the lines done.
+TEST_F(MainDialogTest, the_window_handles_events_during_a_million_line_conversion) {
+  Open();
+  TempFolder folder;
+  std::string lines;
+  lines.reserve(1000000 * 24);
+  for (int i = 0; i < 1000000; ++i) lines += "1;270123456;NORTHWIND;0\n";
+  WriteBytes(folder / "results.txt", lines);
+  lines.clear();
+  Type(dialog_->ResultsBrowse(), folder / "results.txt");
+
+  int ticks_while_busy = 0;
+  // The longest wait between ticks is recorded for the report, not asserted.
+  wxLongLong last_tick = wxGetLocalTimeMillis(), longest_gap = 0;
+  wxTimer ticker;
+  ticker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (!dialog_->IsBusy()) return;
+    ++ticks_while_busy;
+    const wxLongLong now = wxGetLocalTimeMillis();
+    if (ticks_while_busy > 1 && now - last_tick > longest_gap) longest_gap = now - last_tick;
+    last_tick = now;
+  });
+  ticker.Start(50);
+  bool queued_call_ran_while_busy = false;
+  std::string progress_seen;
+  ClickWithMouse(dialog_->ConvertButton());
+  dialog_->CallAfter([&] { queued_call_ran_while_busy = dialog_->IsBusy(); });
+  WaitWhile([&] {
+    if (dialog_->Progress().IsShown()) progress_seen = dialog_->Progress().Text().utf8_string();
+    return dialog_->IsBusy();
+  });
+  ticker.Stop();
+  RecordProperty("longest_timer_gap_ms", std::to_string(longest_gap.GetValue()));
+
+  EXPECT_TRUE(queued_call_ran_while_busy);
+  EXPECT_GE(ticks_while_busy, 3);
+  EXPECT_EQ(progress_seen.rfind("Converting... ", 0), 0u) << progress_seen;
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].text.rfind("File is ready.\n\n1,000,000 lines converted, 100.0% matched.", 0),
+            0u)
+      << boxes_[0].text;
+}
+
+TEST_F(MainDialogTest, closing_during_a_job_waits_for_it_and_then_closes) {
+  HeldJob held;
+  Open({[](const kestrin::PreparationInput&, kestrin::MessageSink&) {},
+        [&](const kestrin::ConversionInput&, kestrin::MessageSink& messages) {
+          held.Hold(messages);
+        }});
+  dialog_->Hide();
+  Type(dialog_->ResultsBrowse(), "/srv/answers/results.txt");
+  const int result = RunModal(*dialog_, [&] {
+    ClickWithMouse(dialog_->ConvertButton());
+    WaitWhile([&] { return !held.Started(); });
+    dialog_->Close();
+    // Still open: the job has not ended.
+    EXPECT_TRUE(dialog_->IsModal());
+    held.Release();
+  });
+  EXPECT_EQ(result, wxID_CANCEL);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"File is ready."}) << "the outcome is still shown";
+}
+
+// Enter on a focused Run or Convert runs its job.
+TEST_F(MainDialogTest, enter_on_a_focused_run_or_convert_runs_its_job) {
+  int prepared = 0, converted = 0;
+  Open({[&](const kestrin::PreparationInput&, kestrin::MessageSink&) { ++prepared; },
+        [&](const kestrin::ConversionInput&, kestrin::MessageSink&) { ++converted; }});
+  for (const int key : {WXK_RETURN, WXK_NUMPAD_ENTER}) {
+    for (CXPStyleButtonST* button : {&dialog_->RunButton(), &dialog_->ConvertButton()}) {
+      button->SetFocus();
+      wxKeyEvent press(wxEVT_KEY_DOWN);
+      press.m_keyCode = key;
+      press.SetEventObject(button);
+      button->GetEventHandler()->ProcessEvent(press);
+      WaitWhile([this] { return dialog_->IsBusy(); });
+    }
+  }
+  EXPECT_EQ(prepared, 2);
+  EXPECT_EQ(converted, 2);
+}
+
+// --- paths ---
+
+TEST_F(MainDialogTest, a_typed_tilde_path_reaches_the_job_in_the_home_folder) {
+  std::vector<kestrin::PreparationInput> prepared;
+  Open({[&](const kestrin::PreparationInput& input, kestrin::MessageSink&) {
+          prepared.push_back(input);
+        },
+        [](const kestrin::ConversionInput&, kestrin::MessageSink&) {}});
+  const std::string home = wxGetHomeDir().utf8_string();
+  Type(dialog_->InputBrowse(), "~/lists/payees.txt");
+  Click(dialog_->RunButton());
+  ASSERT_EQ(prepared.size(), 1u);
+  EXPECT_EQ(prepared[0].path, home + "/lists/payees.txt");
+  EXPECT_EQ(prepared[0].folder, home + "/lists");
+  EXPECT_EQ(prepared[0].file_name, "payees.txt");
+}
+
+// A file dropped on a box fills that box; dropped on the dialog it goes to
+// the box its kind (or the drop's height) points to.
+TEST_F(MainDialogTest, a_dropped_file_fills_the_box_it_belongs_in) {
+  Open();
+  auto drop_on = [](wxWindow& window, const wxString& path) {
+    auto* target = dynamic_cast<wxFileDropTarget*>(window.GetDropTarget());
+    EXPECT_NE(target, nullptr);
+    if (target == nullptr) return false;
+    wxArrayString files;
+    files.push_back(path);
+    return target->OnDropFiles(5, 5, files);
+  };
+  EXPECT_TRUE(drop_on(*dialog_->ResultsBrowse().GetEditBox(), "/srv/answers/results.txt"));
+  EXPECT_EQ(dialog_->ResultsBrowse().GetPathName(), "/srv/answers/results.txt");
+  EXPECT_TRUE(drop_on(dialog_->InputBrowse(), "/srv/lists/payees.txt"));
+  EXPECT_EQ(dialog_->InputBrowse().GetPathName(), "/srv/lists/payees.txt");
+
+  // On the dialog: a workbook is a payee list wherever it lands; a .txt file
+  // goes to the nearer box.
+  const int results_y = dialog_->ResultsBrowse().GetRect().GetBottom();
+  const int input_y = dialog_->InputBrowse().GetRect().GetTop();
+  dialog_->DropFile("/srv/lists/payees.xlsx", results_y);
+  EXPECT_EQ(dialog_->InputBrowse().GetPathName(), "/srv/lists/payees.xlsx");
+  dialog_->DropFile("/srv/answers/new results.txt", results_y);
+  EXPECT_EQ(dialog_->ResultsBrowse().GetPathName(), "/srv/answers/new results.txt");
+  dialog_->DropFile("/srv/lists/more.txt", input_y);
+  EXPECT_EQ(dialog_->InputBrowse().GetPathName(), "/srv/lists/more.txt");
+}
+
+TEST_F(MainDialogTest, each_chooser_has_its_title_and_filters) {
+  Open();
+  struct Seen : FileChooser {
+    std::vector<FileChooserRequest>* requests;
+    std::optional<wxString> Choose(const FileChooserRequest& request) override {
+      requests->push_back(request);
+      return std::nullopt;
+    }
+  };
+  std::vector<FileChooserRequest> requests;
+  for (CBrowseCtrl* box : {&dialog_->InputBrowse(), &dialog_->ResultsBrowse()}) {
+    auto chooser = std::make_unique<Seen>();
+    chooser->requests = &requests;
+    box->SetFileChooser(std::move(chooser));
+    Type(*box, "/srv/kept/file.txt");
+    box->RunChooser();
+  }
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].title, "Select the payee list");
+  EXPECT_EQ(requests[0].filter,
+            "Payee lists (*.txt, *.csv, *.xls, *.xlsx, *.ods)|*.txt;*.csv;*.xls;*.xlsx;*.ods|"
+            "All files (*)|*");
+  EXPECT_EQ(requests[1].title, "Select the results file");
+  EXPECT_EQ(requests[1].filter, "Results files (*.txt)|*.txt|All files (*)|*");
+  for (const FileChooserRequest& request : requests)
+    EXPECT_EQ(request.initial_path, "/srv/kept/file.txt") << "opens where the box points";
+}
 
 TEST_F(MainDialogTest, binds_the_browse_controls_and_buttons_to_their_numbers) {
   Open();

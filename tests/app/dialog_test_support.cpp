@@ -1,8 +1,10 @@
 #include "dialog_test_support.h"
 
 #include <wx/app.h>
+#include <wx/time.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 
 #include <memory>
 
@@ -71,6 +73,15 @@ void FlushEvents() {
   if (wxTheApp == nullptr) return;
   wxTheApp->ProcessPendingEvents();
   wxTheApp->ProcessIdle();
+}
+
+void WaitWhile(const std::function<bool()>& busy) {
+  const wxLongLong start = wxGetLocalTimeMillis();
+  while (busy() && wxGetLocalTimeMillis() - start < 60000) {
+    wxTheApp->Yield(true);
+    FlushEvents();
+    wxMilliSleep(2);
+  }
 }
 
 void SendCharHook(wxWindow& window, int key_code) {

@@ -22,6 +22,10 @@ bool WhenModalOpens(const std::function<void()>& trigger,
 // Runs queued and idle events.
 void FlushEvents();
 
+// Lets the toolkit run its events (timers, paints, queued calls) while
+// `busy` holds, for at most 60 seconds.
+void WaitWhile(const std::function<bool()>& busy);
+
 // Sends a key as the toolkit first offers it to the dialog (wxEVT_CHAR_HOOK).
 void SendCharHook(wxWindow& window, int key_code);
 

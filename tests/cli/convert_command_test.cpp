@@ -73,6 +73,32 @@ TEST(convert_command, an_empty_path_says_select_a_file_first_and_fails) {
   EXPECT_EQ(run.out, "Select a file first\n");
 }
 
+// 10,000 lines: two progress reports' worth.
+std::string TenThousandLines() {
+  std::string lines;
+  for (int i = 0; i < 10000; ++i) lines += "1;101010101;A;0\n";
+  return lines;
+}
+
+TEST(convert_command, counts_lines_on_stderr_only_when_it_is_a_terminal) {
+  TempFolder folder, scratch;
+  WriteBytes(folder / "results.txt", TenThousandLines());
+  // Redirected to a file: no progress line.
+  const CliRun redirected = RunCli(scratch, "convert '" + folder / "results.txt" + "'");
+  EXPECT_EQ(redirected.status, 0);
+  EXPECT_EQ(redirected.err, "");
+
+  // On a terminal (script gives the program one): the count, wiped before
+  // "File is ready." so that it starts a clean line.
+  const std::string typescript = scratch / "typescript";
+  const std::string command = "script -qec \"" + std::string(KESTRIN_CLI) + " convert '" +
+                              folder / "results.txt" + "'\" '" + typescript + "' >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string screen = ReadBytes(typescript);
+  EXPECT_NE(screen.find("\rconverting: 8,192 lines\x1b[K"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\r\x1b[KFile is ready."), std::string::npos) << screen;
+}
+
 TEST(convert_command, wrong_arguments_are_a_usage_error) {
   TempFolder scratch;
   EXPECT_EQ(RunCli(scratch, "convert").status, 2);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/path_parts.h"
+#include "ui/folder_glyph.h"
 #include "wx_fixture.h"
 
 namespace {
@@ -21,7 +22,8 @@ wxColour Sys(wxSystemColour index) { return wxSystemSettings::GetColour(index); 
 // Answers the chooser from a queue: a path accepts it, nothing cancels it.
 class ScriptedChooser : public FileChooser {
  public:
-  explicit ScriptedChooser(std::deque<std::optional<wxString>>* answers, std::vector<FileChooserRequest>* requests,
+  explicit ScriptedChooser(std::deque<std::optional<wxString>>* answers,
+                           std::vector<FileChooserRequest>* requests,
                            std::function<void()> during = {})
       : answers_(answers), requests_(requests), during_(std::move(during)) {}
   std::optional<wxString> Choose(const FileChooserRequest& request) override {
@@ -80,7 +82,7 @@ struct PathCase {
   const char* typed;   // then typed into the box, or null
   bool cancel;         // then a cancelled chooser
   const char* path;
-  const char* dir;   // "<cwd>": the working folder; "<cwd-dir>", "<cwd-name>": its parts
+  const char* dir;  // "<cwd>": the working folder; "<cwd-dir>", "<cwd-name>": its parts
   const char* file;
 };
 
@@ -97,7 +99,10 @@ TEST_P(BrowsePathTest, accessors_follow_the_typed_and_chosen_path) {
   ASSERT_TRUE(kestrin::SplitPath(WorkingFolder(), &cwd_folder, &cwd_name));
   auto expand = [&](const char* text) {
     const std::string t = text;
-    return t == "<cwd>" ? WorkingFolder() : t == "<cwd-dir>" ? cwd_folder : t == "<cwd-name>" ? cwd_name : t;
+    return t == "<cwd>"        ? WorkingFolder()
+           : t == "<cwd-dir>"  ? cwd_folder
+           : t == "<cwd-name>" ? cwd_name
+                               : t;
   };
   EXPECT_EQ(browse_->GetPathName().utf8_string(), c.path);
   EXPECT_EQ(browse_->GetFileDir().utf8_string(), expand(c.dir));
@@ -109,18 +114,23 @@ const std::string kLongPath = "/" + std::string(kestrin::kMaxFullPath, 'a');
 INSTANTIATE_TEST_SUITE_P(
     browse_ctrl, BrowsePathTest,
     ::testing::Values(
-        PathCase{"chosen", "/lists/payees.txt", nullptr, false, "/lists/payees.txt", "/lists", "payees.txt"},
+        PathCase{"chosen", "/lists/payees.txt", nullptr, false, "/lists/payees.txt", "/lists",
+                 "payees.txt"},
         PathCase{"typed_in_root", nullptr, "/payees.txt", false, "/payees.txt", "", "payees.txt"},
         PathCase{"typed_folder", nullptr, "/lists/", false, "/lists/", "/lists", ""},
-        PathCase{"two_dots", nullptr, "/lists/a.b.txt", false, "/lists/a.b.txt", "/lists", "a.b.txt"},
+        PathCase{"two_dots", nullptr, "/lists/a.b.txt", false, "/lists/a.b.txt", "/lists",
+                 "a.b.txt"},
         PathCase{"relative", nullptr, "payees.txt", false, "payees.txt", "<cwd>", "payees.txt"},
-        PathCase{"typed_over_chosen", "/lists/payees.txt", "/other/x.txt", false, "/other/x.txt", "/other", "x.txt"},
-        PathCase{"chosen_then_emptied", "/lists/payees.txt", "", false, "", "<cwd-dir>", "<cwd-name>"},
-        PathCase{"chosen_then_retyped", "/lists/payees.txt", "/lists/payees.txt", false, "/lists/payees.txt",
+        PathCase{"typed_over_chosen", "/lists/payees.txt", "/other/x.txt", false, "/other/x.txt",
+                 "/other", "x.txt"},
+        PathCase{"chosen_then_emptied", "/lists/payees.txt", "", false, "", "<cwd-dir>",
+                 "<cwd-name>"},
+        PathCase{"chosen_then_retyped", "/lists/payees.txt", "/lists/payees.txt", false,
+                 "/lists/payees.txt", "/lists", "payees.txt"},
+        PathCase{"typed_then_cancelled", nullptr, "/lists/kept.txt", true, "/lists/kept.txt",
+                 "/lists", "kept.txt"},
+        PathCase{"chosen_then_cancelled", "/lists/payees.txt", nullptr, true, "/lists/payees.txt",
                  "/lists", "payees.txt"},
-        PathCase{"typed_then_cancelled", nullptr, "/lists/kept.txt", true, "/lists/kept.txt", "/lists", "kept.txt"},
-        PathCase{"chosen_then_cancelled", "/lists/payees.txt", nullptr, true, "/lists/payees.txt", "/lists",
-                 "payees.txt"},
         PathCase{"too_long", nullptr, kLongPath.c_str(), false, kLongPath.c_str(), "", ""}));
 
 TEST_F(BrowseTest, a_fresh_control_describes_the_working_folder_as_a_file) {
@@ -138,8 +148,7 @@ TEST_F(BrowseTest, a_choice_shows_the_path_selected_and_opens_at_the_current_pat
   Choose("/lists/new.txt");
   ASSERT_EQ(requests_.size(), 1u);
   EXPECT_EQ(requests_[0].initial_path, "/lists/old.txt");
-  EXPECT_EQ(requests_[0].filter, "All Files (*.*)|*.*");
-  EXPECT_TRUE(requests_[0].open);
+  EXPECT_EQ(requests_[0].filter, "All files (*)|*");
   EXPECT_EQ(requests_[0].owner, frame_);
   wxTextCtrl* edit = browse_->GetEditBox();
   EXPECT_EQ(edit->GetValue(), "/lists/new.txt");
@@ -266,52 +275,51 @@ TEST_F(WindowTest, a_control_no_wider_than_the_button_is_all_button) {
 
 // --- the picture ---
 
-constexpr const char* kMap[16] = {
-    "................", "..........KKK...", ".........K...K.K", "..............KK",
-    "..KKK........KKK", ".KWYWKKKKKKK....", ".KYWYWYWYWYK....", ".KWYWYWYWYWK....",
-    ".KYWYWKKKKKKKKKK", ".KWYWKOOOOOOOOOK", ".KYWKOOOOOOOOOK.", ".KWKOOOOOOOOOK..",
-    ".KKOOOOOOOOOK...", ".KKKKKKKKKKK....", "................", "................",
-};
-
-struct GlyphCase {
-  const char* name;
-  bool disabled;
-  wxColour black, olive, yellow, white;
-};
-
-void PrintTo(const GlyphCase& c, std::ostream* out) { *out << c.name; }
-
-class FolderGlyphTest : public ::testing::TestWithParam<GlyphCase> {};
-
-TEST_P(FolderGlyphTest, every_pen_draws_its_colour_at_its_places) {
-  const GlyphCase& c = GetParam();
-  const wxColour face(10, 20, 30);
-  wxBitmap bitmap(16, 16, 24);
-  {
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(wxBrush(face));
-    dc.Clear();
-    CBrowseCtrl::DrawFolderGlyph(dc, wxPoint(0, 0), c.disabled);
-  }
-  const wxImage image = bitmap.ConvertToImage();
-  for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) {
-      const char mark = kMap[y][x];
-      const wxColour expected = mark == 'K'   ? c.black
-                                : mark == 'O' ? c.olive
-                                : mark == 'Y' ? c.yellow
-                                : mark == 'W' ? c.white
-                                              : face;
-      EXPECT_EQ(Hex(PixelAt(image, x, y)), Hex(expected)) << "at (" << x << ", " << y << ") mark " << mark;
+// The picture drawn on a background it never uses, against a reference
+// rendered once and checked by eye (tests/ui/reference/, 16x16 PNG).
+TEST(folder_glyph, matches_its_reference_picture_enabled_and_disabled) {
+  const wxColour background(255, 0, 255);
+  for (const auto& [disabled, file] :
+       {std::pair{false, "folder_glyph.png"}, std::pair{true, "folder_glyph_disabled.png"}}) {
+    SCOPED_TRACE(file);
+    wxBitmap bitmap(kFolderGlyphSize, kFolderGlyphSize, 24);
+    {
+      wxMemoryDC dc(bitmap);
+      dc.SetBackground(wxBrush(background));
+      dc.Clear();
+      DrawFolderGlyph(dc, wxPoint(0, 0), disabled);
     }
+    const wxImage drawn = bitmap.ConvertToImage();
+    const wxImage reference(std::string(KESTRIN_UI_REFERENCE_DIR) + "/" + file, wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(reference.IsOk());
+    ASSERT_EQ(reference.GetSize(), drawn.GetSize());
+    for (int y = 0; y < kFolderGlyphSize; ++y)
+      for (int x = 0; x < kFolderGlyphSize; ++x)
+        EXPECT_EQ(Hex(PixelAt(drawn, x, y)), Hex(PixelAt(reference, x, y)))
+            << "at (" << x << ", " << y << ")";
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    browse_ctrl, FolderGlyphTest,
-    ::testing::Values(GlyphCase{"enabled", false, wxColour(0, 0, 0), wxColour(128, 128, 0), wxColour(255, 255, 0),
-                                wxColour(255, 255, 255)},
-                      GlyphCase{"disabled", true, wxColour(128, 128, 128), wxColour(128, 128, 128),
-                                wxColour(192, 192, 192), wxColour(255, 255, 255)}));
+TEST(folder_glyph, draws_at_its_origin_and_nowhere_else) {
+  const wxColour background(255, 0, 255);
+  wxBitmap bitmap(40, 40, 24);
+  {
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(background));
+    dc.Clear();
+    DrawFolderGlyph(dc, wxPoint(12, 20), false);
+  }
+  const wxImage image = bitmap.ConvertToImage();
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const bool inside = x >= 12 && x < 28 && y >= 20 && y < 36;
+      if (!inside) {
+        EXPECT_EQ(Hex(PixelAt(image, x, y)), Hex(background)) << "at (" << x << ", " << y << ")";
+      }
+    }
+  // Row 13 of the picture is outline from column 1.
+  EXPECT_EQ(Hex(PixelAt(image, 12 + 1, 20 + 13)), "#000000");
+}
 
 wxImage RenderButton(CBrowseCtrl* browse) {
   const wxSize size = browse->GetClientSize();

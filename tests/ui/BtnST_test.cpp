@@ -169,15 +169,60 @@ TEST_F(ButtonTest, space_pushes_and_its_release_clicks) {
   EXPECT_EQ(clicks_, 1);
 }
 
-TEST_F(ButtonTest, enter_clicks_only_the_default_button) {
+// Enter acts like Space on a focused button, default or not.
+TEST_F(ButtonTest, enter_and_keypad_enter_click_the_button_default_or_not) {
   SendKey(button_, wxEVT_KEY_DOWN, WXK_RETURN);
-  EXPECT_EQ(clicks_, 0);
+  EXPECT_EQ(clicks_, 1);
+  SendKey(button_, wxEVT_KEY_DOWN, WXK_NUMPAD_ENTER);
+  EXPECT_EQ(clicks_, 2);
   button_->SetDefaultButton(true);
   SendKey(button_, wxEVT_KEY_DOWN, WXK_RETURN);
-  EXPECT_EQ(clicks_, 1);
-  button_->SetDefaultButton(false);
-  SendKey(button_, wxEVT_KEY_DOWN, WXK_RETURN);
-  EXPECT_EQ(clicks_, 1);
+  EXPECT_EQ(clicks_, 3);
+  SendKey(button_, wxEVT_KEY_DOWN, WXK_TAB);
+  EXPECT_EQ(clicks_, 3);
+}
+
+// A dotted rectangle 3 pixels inside the edge shows the keyboard's focus;
+// none when the state says the focus came by a click, none unfocused.
+TEST_F(ButtonTest, keyboard_focus_draws_a_dotted_rectangle_inside_the_edge) {
+  const wxSize size = button_->GetSize();
+  auto render = [&](unsigned state) {
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+      wxMemoryDC dc(bitmap);
+      dc.SetFont(button_->GetFont());
+      button_->DrawItem(dc, wxRect(size), state);
+    }
+    return bitmap.ConvertToImage();
+  };
+  // Count dark pixels along the rectangle's top edge, left of the caption.
+  auto dark_on_top_edge = [&](const wxImage& image) {
+    int dark = 0;
+    for (int x = 3; x < size.x - 3; ++x) dark += image.GetRed(x, 3) < 100;
+    return dark;
+  };
+  const wxImage focused = render(CButtonST::ODS_FOCUS);
+  EXPECT_GT(dark_on_top_edge(focused), (size.x - 6) / 4) << "a dotted line";
+  EXPECT_LT(dark_on_top_edge(focused), size.x - 6) << "dotted, not solid";
+  EXPECT_EQ(dark_on_top_edge(render(0)), 0);
+  EXPECT_EQ(dark_on_top_edge(render(CButtonST::ODS_FOCUS | CButtonST::ODS_NOFOCUSRECT)), 0);
+}
+
+// The item state asks for no rectangle after a click gives the focus, and
+// for one as soon as a key is pressed on the button.
+TEST_F(ButtonTest, a_click_gives_focus_without_the_rectangle_until_a_key) {
+  auto* other = new wxTextCtrl(frame_, wxID_ANY, "", wxPoint(200, 10));
+  other->SetFocus();
+  FlushEvents();
+  SendMouse(button_, wxEVT_LEFT_DOWN, 5, 5, true);
+  SendMouse(button_, wxEVT_LEFT_UP, 5, 5);
+  wxFocusEvent gained(wxEVT_SET_FOCUS, button_->GetId());
+  gained.SetEventObject(button_);
+  button_->GetEventHandler()->ProcessEvent(gained);
+  EXPECT_NE(button_->GetItemState() & CButtonST::ODS_NOFOCUSRECT, 0u);
+  SendKey(button_, wxEVT_KEY_DOWN, WXK_SPACE);
+  SendKey(button_, wxEVT_KEY_UP, WXK_SPACE);
+  EXPECT_EQ(button_->GetItemState() & CButtonST::ODS_NOFOCUSRECT, 0u);
 }
 
 TEST_F(ButtonTest, disabling_ends_the_highlight_and_names_the_next_tab_stop) {
@@ -216,7 +261,8 @@ wxRect BoxOf(const wxImage& image, const wxColour& colour) {
   wxRect box;
   for (int y = 1; y < image.GetHeight() - 1; ++y)
     for (int x = 1; x < image.GetWidth() - 1; ++x)
-      if (PixelAt(image, x, y) == colour) box = box.IsEmpty() ? wxRect(x, y, 1, 1) : box.Union(wxRect(x, y, 1, 1));
+      if (PixelAt(image, x, y) == colour)
+        box = box.IsEmpty() ? wxRect(x, y, 1, 1) : box.Union(wxRect(x, y, 1, 1));
   return box;
 }
 
@@ -244,7 +290,8 @@ TEST_F(ButtonPaintTest, at_rest_the_face_has_no_edge) {
 TEST_F(ButtonPaintTest, hovering_gives_a_raised_edge_highlight_top_left) {
   Move(5, 5);
   const wxImage image = Render(button_, 0);
-  const std::string light = Hex(Sys(wxSYS_COLOUR_BTNHIGHLIGHT)), dark = Hex(Sys(wxSYS_COLOUR_BTNSHADOW));
+  const std::string light = Hex(Sys(wxSYS_COLOUR_BTNHIGHLIGHT)),
+                    dark = Hex(Sys(wxSYS_COLOUR_BTNSHADOW));
   EXPECT_EQ(Hex(PixelAt(image, 0, 0)), light);
   EXPECT_EQ(Hex(PixelAt(image, 10, 0)), light);
   EXPECT_EQ(Hex(PixelAt(image, 0, 10)), light);
@@ -257,7 +304,8 @@ TEST_F(ButtonPaintTest, hovering_gives_a_raised_edge_highlight_top_left) {
 
 TEST_F(ButtonPaintTest, pressing_gives_a_sunken_edge_shadow_top_left) {
   const wxImage image = Render(button_, CButtonST::ODS_SELECTED);
-  const std::string light = Hex(Sys(wxSYS_COLOUR_BTNHIGHLIGHT)), dark = Hex(Sys(wxSYS_COLOUR_BTNSHADOW));
+  const std::string light = Hex(Sys(wxSYS_COLOUR_BTNHIGHLIGHT)),
+                    dark = Hex(Sys(wxSYS_COLOUR_BTNSHADOW));
   EXPECT_EQ(Hex(PixelAt(image, 10, 0)), dark);
   EXPECT_EQ(Hex(PixelAt(image, 0, 10)), dark);
   EXPECT_EQ(Hex(PixelAt(image, 79, 10)), light);
@@ -326,7 +374,8 @@ struct ThemeStateCase {
 
 void PrintTo(const ThemeStateCase& c, std::ostream* out) { *out << c.name; }
 
-class ThemeStateTest : public ThemedButtonTest, public ::testing::WithParamInterface<ThemeStateCase> {};
+class ThemeStateTest : public ThemedButtonTest,
+                       public ::testing::WithParamInterface<ThemeStateCase> {};
 
 TEST_P(ThemeStateTest, the_face_state_follows_disabled_pressed_hot_default_normal) {
   const ThemeStateCase& c = GetParam();
@@ -340,12 +389,13 @@ TEST_P(ThemeStateTest, the_face_state_follows_disabled_pressed_hot_default_norma
 
 INSTANTIATE_TEST_SUITE_P(
     xp_button, ThemeStateTest,
-    ::testing::Values(ThemeStateCase{"at_rest", false, false, 0, PBS_NORMAL},
-                      ThemeStateCase{"default_at_rest", true, false, 0, PBS_DEFAULTED},
-                      ThemeStateCase{"hovered_default", true, true, 0, PBS_HOT},
-                      ThemeStateCase{"pressed_while_hovered", false, true, CButtonST::ODS_SELECTED, PBS_PRESSED},
-                      ThemeStateCase{"disabled_default", true, false, CButtonST::ODS_DISABLED, PBS_DISABLED},
-                      ThemeStateCase{"focused_only", false, false, CButtonST::ODS_FOCUS, PBS_NORMAL}));
+    ::testing::Values(
+        ThemeStateCase{"at_rest", false, false, 0, PBS_NORMAL},
+        ThemeStateCase{"default_at_rest", true, false, 0, PBS_DEFAULTED},
+        ThemeStateCase{"hovered_default", true, true, 0, PBS_HOT},
+        ThemeStateCase{"pressed_while_hovered", false, true, CButtonST::ODS_SELECTED, PBS_PRESSED},
+        ThemeStateCase{"disabled_default", true, false, CButtonST::ODS_DISABLED, PBS_DISABLED},
+        ThemeStateCase{"focused_only", false, false, CButtonST::ODS_FOCUS, PBS_NORMAL}));
 
 TEST_F(ThemedButtonTest, themed_drawing_adds_no_edge_even_when_theme_data_cannot_be_opened) {
   StubInt("stub_open_fails") = 1;

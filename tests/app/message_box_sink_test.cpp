@@ -1,0 +1,99 @@
+#include "ui/message_box_sink.h"
+
+#include <gtest/gtest.h>
+#include <wx/arrstr.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+
+#include <string>
+#include <vector>
+
+#include "dialog_test_support.h"
+#include "ui/wrap_text.h"
+
+namespace {
+
+// A 224-character path in a failure: every line of the box fits the width,
+// the path breaks only after a "/", and nothing is lost.
+TEST(message_box_sink, wraps_a_long_path_and_keeps_every_character) {
+  std::string path = "/home/clerk";
+  while (path.size() < 200) path += "/payroll 2024 quarter";
+  path += "/payees.txt";
+  path.resize(224, 'x');
+  const std::string message = "cannot read \"" + path + "\": No such file or directory";
+  wxString shown;
+  long style = 0;
+  wxString title;
+  MessageBoxSink sink(
+      nullptr, [&](const wxString& text, const wxString& box_title, long box_style, wxWindow*) {
+        shown = text;
+        title = box_title;
+        style = box_style;
+        return wxOK;
+      });
+  sink.Error(message);
+  EXPECT_EQ(title, "Kestrin");
+  EXPECT_EQ(style, wxOK | wxICON_ERROR);
+  std::string joined;
+  for (const wxString& line : wxSplit(shown, '\n', '\0')) {
+    EXPECT_LE(line.length(), kMessageWidth) << line;
+    joined += line.utf8_string() + "\n";
+  }
+  // Undo the breaks: those after "/" joined directly, the others were spaces.
+  std::string rebuilt;
+  for (std::size_t i = 0; i < joined.size(); ++i) {
+    if (joined[i] != '\n') {
+      rebuilt += joined[i];
+    } else if (i + 1 < joined.size() && !rebuilt.empty() && rebuilt.back() != '/') {
+      rebuilt += ' ';
+    }
+  }
+  EXPECT_EQ(rebuilt, message);
+}
+
+TEST(message_box_sink, ready_shows_the_details_and_opens_the_folder_on_request) {
+  std::vector<std::string> opened;
+  int answer = wxID_OK;
+  wxString shown;
+  long style = 0;
+  MessageBoxSink sink(
+      nullptr,
+      [&](const wxString& text, const wxString&, long box_style, wxWindow*) {
+        shown = text;
+        style = box_style;
+        return answer;
+      },
+      [&](const wxString& folder) { opened.push_back(folder.utf8_string()); });
+  sink.Ready("3 lines converted, 100.0% matched.", "/srv/answers");
+  EXPECT_EQ(shown, "File is ready.\n\n3 lines converted, 100.0% matched.");
+  EXPECT_EQ(style, wxOK | wxHELP | wxICON_INFORMATION);
+  EXPECT_TRUE(opened.empty()) << "OK opens nothing";
+  answer = wxID_HELP;
+  sink.Ready("", "/srv/answers");
+  EXPECT_EQ(shown, "File is ready.");
+  EXPECT_EQ(opened, std::vector<std::string>{"/srv/answers"});
+}
+
+// The real box: "Open folder" beside OK; choosing it opens the folder.
+TEST(message_box_sink, the_real_ready_box_offers_open_folder) {
+  std::vector<std::string> opened;
+  MessageBoxSink sink(nullptr, {},
+                      [&](const wxString& folder) { opened.push_back(folder.utf8_string()); });
+  wxString label;
+  const bool shown =
+      WhenModalOpens([&] { sink.Ready("1 lines converted, 100.0% matched.", "/srv/answers"); },
+                     [&](wxDialog& box) {
+                       EXPECT_EQ(box.GetTitle(), "Kestrin");
+                       auto* open = dynamic_cast<wxButton*>(box.FindWindow(wxID_HELP));
+                       ASSERT_NE(open, nullptr);
+                       label = open->GetLabel();
+                       wxCommandEvent click(wxEVT_BUTTON, wxID_HELP);
+                       click.SetEventObject(open);
+                       open->GetEventHandler()->ProcessEvent(click);
+                     });
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(label, "&Open folder");
+  EXPECT_EQ(opened, std::vector<std::string>{"/srv/answers"});
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <wx/dnd.h>
+
+#include <functional>
+
+// Takes files dragged from a file manager: hands the first one's path, and
+// where it was dropped, to `dropped`, which says whether it took it.
+class PathDropTarget : public wxFileDropTarget {
+ public:
+  using Dropped = std::function<bool(wxCoord x, wxCoord y, const wxString& path)>;
+  explicit PathDropTarget(Dropped dropped) : m_dropped(std::move(dropped)) {}
+
+  bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& files) override;
+
+ private:
+  Dropped m_dropped;
+};
+
+enum class DropBox { kPayeeList, kResults };
+
+// Which box a file dropped on the dialog belongs in: spreadsheets and .csv
+// lists are payee lists; a .txt file (either kind) or any other goes to the
+// box nearer the drop, by the height `y` it was dropped at.
+DropBox BoxForDroppedFile(const wxString& path, int y, int payee_box_y, int results_box_y);
