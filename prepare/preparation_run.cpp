@@ -5,11 +5,11 @@
 #include <optional>
 #include <variant>
 
-#include "common/pending_file.h"
-#include "prepare/prepared_files.h"
-#include "common/read_file.h"
-#include "prepare/sheet_list.h"
 #include "common/path_parts.h"
+#include "common/pending_file.h"
+#include "common/read_file.h"
+#include "prepare/prepared_files.h"
+#include "prepare/sheet_list.h"
 #include "prepare/text_list.h"
 
 namespace kestrin {
@@ -22,7 +22,9 @@ ListKind KindOf(const std::string& file_name) {
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (extension == "txt") return ListKind::kText;
-  if (extension == "xls" || extension == "xlsx") return ListKind::kSheet;
+  if (extension == "csv" || extension == "xls" || extension == "xlsx" || extension == "ods") {
+    return ListKind::kSheet;
+  }
   return ListKind::kOther;
 }
 
@@ -101,7 +103,8 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
   LoadedList& list = std::get<LoadedList>(loaded);
   summary.rows_read = list.rows.size();
   summary.rows_not_read = list.reading.rows_not_read;
-  PreparedFiles files = PrepareFiles(std::move(list.rows), list.reading, input.path, options.today());
+  PreparedFiles files =
+      PrepareFiles(std::move(list.rows), list.reading, input.path, options.today());
   summary.not_read_note = std::move(files.not_read_note);
   summary.removed_by_pass = files.removed_by_pass;
 
