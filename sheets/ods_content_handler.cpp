@@ -365,6 +365,7 @@ void OdsContentHandler::EndCell() {
         return;  // no content: no cell
       cell.kind = CellKind::kText;
       text_bytes_ += text_.size();
+      if (first >= columns_) break;  // not kept: its text need not be either
       if (texts_.size() >= 0xFFFFFFFEu) {
         Fail("the workbook has too many texts");
         return;
