@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared by the .xlsx and .xls targets: any bytes as a workbook. The reader
+// Shared by the .xlsx, .xls, .ods and .csv targets: any bytes as a workbook. The reader
 // either says why it cannot read it or yields a sheet whose rows, turned into
 // payee rows and run through the four passes, keep every row accounted for.
 

@@ -7,8 +7,8 @@
 
 #include "common/path_parts.h"
 #include "common/pending_file.h"
-#include "prepare/prepared_files.h"
 #include "common/read_file.h"
+#include "prepare/prepared_files.h"
 #include "prepare/sheet_list.h"
 #include "prepare/text_list.h"
 
@@ -22,7 +22,9 @@ ListKind KindOf(const std::string& file_name) {
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (extension == "txt") return ListKind::kText;
-  if (extension == "xls" || extension == "xlsx") return ListKind::kSheet;
+  if (extension == "csv" || extension == "xls" || extension == "xlsx" || extension == "ods") {
+    return ListKind::kSheet;
+  }
   return ListKind::kOther;
 }
 

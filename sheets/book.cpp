@@ -9,7 +9,9 @@
 #include <cstring>
 
 #include "sheets/compound_file.h"
+#include "sheets/csv_book.h"
 #include "sheets/date_system.h"
+#include "sheets/ods_book.h"
 #include "sheets/xls_book.h"
 #include "sheets/xlsx_book.h"
 
@@ -74,15 +76,27 @@ bool Book::SplitDate(double value, int* year, int* month, int* day) const {
 std::variant<std::unique_ptr<Book>, BookError> OpenBook(const std::string& path,
                                                         const LoadOptions& options) {
   const std::string extension = LowerExtension(path);
-  if (extension != ".xls" && extension != ".xlsx") {
-    return BookError{"not an .xls or .xlsx workbook"};
+  if (extension == ".csv") {
+    // Any bytes are a list of texts; an empty file is an empty list.
+    auto book = std::make_unique<CsvBook>(options);
+    if (auto failure = book->Load(path)) return *failure;
+    return book;
+  }
+  if (extension != ".xls" && extension != ".xlsx" && extension != ".ods") {
+    return BookError{"not a .csv, .xls, .xlsx or .ods list"};
   }
   auto signature = ReadSignature(path);
   if (auto* error = std::get_if<BookError>(&signature)) return *error;
   const Signature kind = std::get<Signature>(signature);
 
   std::unique_ptr<Book> book;
-  if (extension == ".xlsx") {
+  if (extension == ".ods") {
+    if (kind == Signature::kCompoundFile) {
+      return BookError{"not an .ods workbook (it looks like an .xls workbook)"};
+    }
+    if (kind != Signature::kZip) return BookError{"not an .ods workbook"};
+    book = std::make_unique<OdsBook>(options);
+  } else if (extension == ".xlsx") {
     if (kind == Signature::kCompoundFile) {
       // Office keeps a password-protected .xlsx inside a compound file.
       if (CompoundFileHasStream(path, "EncryptedPackage")) {

@@ -50,8 +50,8 @@ class Book {
   bool date_1904_ = false;
 };
 
-// A new book of the kind the path's extension names (.xls or .xlsx, in any
-// case), loaded; or why it could not be.
+// A new book of the kind the path's extension names (.csv, .xls, .xlsx or
+// .ods, in any case), loaded; or why it could not be.
 std::variant<std::unique_ptr<Book>, BookError> OpenBook(const std::string& path,
                                                         const LoadOptions& options = {});
 

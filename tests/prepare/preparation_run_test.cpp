@@ -95,11 +95,11 @@ TEST(preparation_run, extension_is_the_last_one_in_any_case) {
 }
 
 TEST(preparation_run, other_extensions_are_refused_and_nothing_is_written) {
-  for (const char* name : {"payees.csv", "payees", "payees.txt.bak", "payees."}) {
+  for (const char* name : {"payees.tsv", "payees", "payees.txt.bak", "payees.", "payees.odt"}) {
     TempFolder folder;
     WriteBytes(folder / name, "1;101010101;ACME;\r\n");
     const Outcome run = Prepare(folder / name);
-    EXPECT_EQ(run.sink.messages, (Lines{"Neither a txt or xls or xlsx file."})) << name;
+    EXPECT_EQ(run.sink.messages, (Lines{"Neither a txt, csv, xls, xlsx or ods file."})) << name;
     EXPECT_FALSE(run.summary.ready);
     EXPECT_EQ(folder.Entries(), (Lines{name})) << name;
   }

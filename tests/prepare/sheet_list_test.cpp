@@ -71,6 +71,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ListCase{"sheets/libreoffice.xlsx", kEdgeCaseRows},
         ListCase{"sheets/libreoffice.xls", kEdgeCaseRows},
+        ListCase{"sheets/libreoffice.ods", kEdgeCaseRows},
+        ListCase{"sheets/ods-cells.ods",
+                 {"3|12345678|Float", "3|0|Percentage", "3|101010101|Currency", "3|3/5/2024|Date",
+                  "3|12/25/2024|Date And Time",
+                  "3|1/1/1900|Time",  // 36 hours: the serial 1.5, a day of 1900
+                  "1|123456789|Acme  SupplyCo", "2|123456789|First Line\nSecondThird",
+                  "3||Boolean With Span", "3|404040404|Zo\xC3\xAB Caf\xC3\xA9"}},
+        ListCase{"sheets/ods-repeats.ods",
+                 {"3|101010101|101010101", "3|101010101|101010101", "3||", "3||",
+                  "3|202020202|After Empty Rows"}},
         ListCase{"sheets/libreoffice-1904.xlsx", kEdgeCaseRows},
         ListCase{"sheets/libreoffice-1904.xls", kEdgeCaseRows},
         ListCase{"sheets/openpyxl.xlsx",
@@ -185,8 +195,8 @@ std::string WithPath(std::string text, const std::string& path) {
   return text;
 }
 
-TEST(sheet_list_run, golden_report_and_upload_from_xlsx_and_xls_byte_for_byte) {
-  for (const char* name : {"payees.xlsx", "payees.xls"}) {
+TEST(sheet_list_run, golden_report_and_upload_from_xlsx_xls_and_ods_byte_for_byte) {
+  for (const char* name : {"payees.xlsx", "payees.xls", "payees.ods"}) {
     TempFolder folder;
     const std::string list = folder / name;
     const std::string fixture = std::string("sheets/libreoffice") + (name + 6);
@@ -204,6 +214,24 @@ TEST(sheet_list_run, golden_report_and_upload_from_xlsx_and_xls_byte_for_byte) {
         << name;
     EXPECT_EQ(run.summary.rows_read, 16u) << name;
   }
+}
+
+// A list as accounting programs export it: quoted fields with commas, quotes
+// and a line break, a TIN written in scientific notation, Windows-1252.
+TEST(sheet_list_run, golden_report_and_upload_from_csv_byte_for_byte) {
+  TempFolder folder;
+  const std::string list = folder / "payees.csv";
+  WriteBytes(list, ReadBytes(FixturePath("prepare/payees.csv")));
+
+  const SheetRun run = Prepare(list);
+
+  EXPECT_EQ(run.sink.messages, (Lines{"File is ready."}));
+  EXPECT_TRUE(run.sink.errors.empty());
+  EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt"),
+            WithPath(ReadBytes(FixturePath("prepare/csv.expected-report.txt")), list));
+  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"),
+            ReadBytes(FixturePath("prepare/csv.expected-upload.txt")));
+  EXPECT_EQ(run.summary.rows_read, 9u);
 }
 
 struct UnreadableCase {
@@ -309,6 +337,20 @@ INSTANTIATE_TEST_SUITE_P(
             "2 GB sparse .xlsx",
             [](const TempFolder& f) { return testing::WriteSparseFile(f / "payees.xlsx"); },
             "not an .xlsx workbook"},
+        UnreadableCase{
+            "encrypted .ods",
+            [](const TempFolder& f) { return CopyAs(f, "sheets/encrypted.ods", "payees.ods"); },
+            "the workbook is encrypted (password protected)"},
+        UnreadableCase{"a .csv quote never closed",
+                       [](const TempFolder& f) {
+                         WriteBytes(f / "payees.csv", "TIN,Name\r\n1,\"Acme\r\n2,Roe\r\n");
+                         return f / "payees.csv";
+                       },
+                       "the list is damaged (the quote opened on line 2 is never closed)"},
+        UnreadableCase{
+            "2 GB sparse .csv",
+            [](const TempFolder& f) { return testing::WriteSparseFile(f / "payees.csv"); },
+            "file too large (over 1024 MiB)"},
         UnreadableCase{
             "2 GB sparse .xls",
             [](const TempFolder& f) { return testing::WriteSparseFile(f / "payees.xls"); },

@@ -1,0 +1,143 @@
+#include "sheets/csv_book.h"
+
+#include <string_view>
+#include <variant>
+
+#include "common/read_file.h"
+#include "common/utf8.h"
+
+namespace kestrin::sheets {
+namespace {
+
+// The separator the first line uses: a comma, unless that line holds
+// semicolons or tabs and no comma.
+char SeparatorOf(std::string_view text) {
+  bool quoted = false;
+  bool semicolon = false;
+  bool tab = false;
+  for (const char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '\n' || c == '\r') break;
+    if (c == ',') return ',';
+    if (c == ';') semicolon = true;
+    if (c == '\t') tab = true;
+  }
+  if (semicolon) return ';';
+  return tab ? '\t' : ',';
+}
+
+// The reason alone from a failure that names the file: the caller names it.
+std::string ReasonOf(const std::string& message, const std::string& path) {
+  const std::string prefix = "cannot read \"" + path + "\": ";
+  return message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message;
+}
+
+class CsvReader {
+ public:
+  CsvReader(std::string_view text, char separator, std::uint32_t columns, Sheet& sheet)
+      : text_(text), separator_(separator), columns_(columns), sheet_(sheet) {}
+
+  std::optional<BookError> Read() {
+    std::size_t i = 0;
+    const std::size_t size = text_.size();
+    while (i < size) {
+      if (row_ >= kMaxRows) {
+        return BookError{"the list has more than " + std::to_string(kMaxRows) + " lines"};
+      }
+      // One record: fields up to a line end outside quotes.
+      for (;;) {
+        field_.clear();
+        if (i < size && text_[i] == '"') {
+          const std::uint32_t opened_on = line_;
+          ++i;
+          for (;;) {
+            const std::size_t quote = text_.find('"', i);
+            if (quote == std::string_view::npos) {
+              return BookError{"the list is damaged (the quote opened on line " +
+                               std::to_string(opened_on + 1) + " is never closed)"};
+            }
+            AppendQuoted(i, quote);
+            i = quote + 1;
+            if (i < size && text_[i] == '"') {
+              field_ += '"';
+              ++i;
+              continue;
+            }
+            break;
+          }
+        }
+        // Text after a closing quote, or an unquoted field, up to the separator.
+        const std::size_t start = i;
+        while (i < size && text_[i] != separator_ && text_[i] != '\n' && text_[i] != '\r') ++i;
+        field_.append(text_.substr(start, i - start));
+        AddField();
+        if (i < size && text_[i] == separator_) {
+          ++i;
+          ++column_;
+          continue;
+        }
+        break;
+      }
+      // The line end: CR LF, LF or a lone CR.
+      if (i < size && text_[i] == '\r') ++i;
+      if (i < size && text_[i] == '\n') ++i;
+      ++line_;
+      ++row_;
+      column_ = 0;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  // A line break inside quotes is part of the field, as a line feed alone,
+  // which is how a spreadsheet cell holds one.
+  void AppendQuoted(std::size_t from, std::size_t to) {
+    for (std::size_t j = from; j < to; ++j) {
+      if (text_[j] == '\r' && j + 1 < to && text_[j + 1] == '\n') continue;
+      if (text_[j] == '\n') ++line_;
+      field_ += text_[j];
+    }
+  }
+
+  void AddField() {
+    // An empty field, quoted or not, is an empty cell, as a spreadsheet
+    // program reads it.
+    if (field_.empty()) return;
+    if (column_ >= columns_) {
+      sheet_.NoteRow(row_);
+    } else {
+      sheet_.AddText(row_, static_cast<std::uint32_t>(column_), field_);
+    }
+  }
+
+  std::string_view text_;
+  char separator_;
+  std::uint32_t columns_;
+  Sheet& sheet_;
+  std::uint32_t row_ = 0;
+  std::uint32_t line_ = 0;
+  std::uint64_t column_ = 0;
+  std::string field_;
+};
+
+}  // namespace
+
+std::optional<BookError> CsvBook::Load(const std::string& path) {
+  auto bytes = ReadWholeFile(path);
+  if (auto* failure = std::get_if<Failure>(&bytes)) {
+    return BookError{ReasonOf(failure->message, path)};
+  }
+  std::string_view raw = std::get<std::string>(bytes);
+  if (raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
+  const std::string text = Utf8FromUtf8OrWindows1252(raw);
+
+  Sheet sheet;
+  CsvReader reader(text, SeparatorOf(text), options_.columns, sheet);
+  if (auto failure = reader.Read()) return failure;
+  sheet.Finish();
+  first_sheet_ = std::move(sheet);
+  return std::nullopt;
+}
+
+}  // namespace kestrin::sheets
