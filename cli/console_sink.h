@@ -7,7 +7,8 @@
 
 namespace kestrin {
 
-// Prints the jobs' messages: the product's texts on stdout, failures on stderr.
+// Prints the jobs' messages: the product's texts on stdout, failures and
+// warnings on stderr.
 class ConsoleSink : public MessageSink {
  public:
   void Message(std::string_view text) override {
@@ -17,6 +18,11 @@ class ConsoleSink : public MessageSink {
   }
   void Error(std::string_view text) override {
     std::fputs("kestrin-cli: ", stderr);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
+  }
+  void Warning(std::string_view text) override {
+    std::fputs("kestrin-cli: warning: ", stderr);
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputc('\n', stderr);
   }

@@ -23,8 +23,16 @@ void MessageBoxSink::Message(std::string_view text) { Show(text); }
 
 void MessageBoxSink::Error(std::string_view text) { Show(text); }
 
+void MessageBoxSink::Warning(std::string_view text) {
+  m_warnings += "\n\n";
+  m_warnings += text;
+}
+
 void MessageBoxSink::Show(std::string_view text) {
-  m_show(FromJobText(text), ApplicationTitle(), kStyle, m_parent);
+  std::string shown(text);
+  shown += m_warnings;
+  m_warnings.clear();
+  m_show(FromJobText(shown), ApplicationTitle(), kStyle, m_parent);
 }
 
 wxString ApplicationTitle() {

@@ -3,6 +3,7 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "common/message_sink.h"
@@ -24,6 +25,8 @@ class MessageBoxSink : public kestrin::MessageSink {
 
   void Message(std::string_view text) override;
   void Error(std::string_view text) override;
+  // Kept and shown below the text of the next box.
+  void Warning(std::string_view text) override;
 
   static constexpr long kStyle = wxOK | wxICON_WARNING;
 
@@ -31,6 +34,7 @@ class MessageBoxSink : public kestrin::MessageSink {
   void Show(std::string_view text);
 
   wxWindow* m_parent;
+  std::string m_warnings;
   MessageBoxFn m_show;
 };
 
