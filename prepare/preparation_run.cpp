@@ -5,11 +5,11 @@
 #include <optional>
 #include <variant>
 
-#include "common/pending_file.h"
-#include "prepare/prepared_files.h"
-#include "common/read_file.h"
-#include "prepare/sheet_list.h"
 #include "common/path_parts.h"
+#include "common/pending_file.h"
+#include "common/read_file.h"
+#include "prepare/prepared_files.h"
+#include "prepare/sheet_list.h"
 #include "prepare/text_list.h"
 
 namespace kestrin {
@@ -101,9 +101,11 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
   LoadedList& list = std::get<LoadedList>(loaded);
   summary.rows_read = list.rows.size();
   summary.rows_not_read = list.reading.rows_not_read;
-  PreparedFiles files = PrepareFiles(std::move(list.rows), list.reading, input.path, options.today());
+  PreparedFiles files =
+      PrepareFiles(std::move(list.rows), list.reading, input.path, options.today());
   summary.not_read_note = std::move(files.not_read_note);
   summary.removed_by_pass = files.removed_by_pass;
+  summary.warned_by_pass = files.warned_by_pass;
 
   // Outputs go beside the list; a list in "/" has the folder "".
   const std::string folder_prefix = input.folder + "/";

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   libwxgtk3.2-dev libx11-dev
-  libxlsxwriter-dev zlib1g-dev libfreexl-dev libzip-dev libexpat1-dev libgsf-1-dev
+  libxlsxwriter-dev zlib1g-dev libfreexl-dev libzip-dev libexpat1-dev libgsf-1-dev libutf8proc-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils imagemagick xdotool librsvg2-bin appstream desktop-file-utils
   python3 python3-openpyxl python3-xlsxwriter python3-xlwt xlsx2csv
