@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
+#include <unordered_set>
 
 #include "common/text.h"
 #include "common/utf8.h"
@@ -55,14 +55,19 @@ std::size_t CharacterLength(std::string_view text, std::size_t at) {
   return std::max<std::size_t>(DecodeUtf8(text, at, c), 1);
 }
 
-bool ListsCharacter(std::string_view letters, std::string_view character) {
+// The characters of `letters`, each once: a name of many invalid characters
+// is then cleaned in one scan.
+std::unordered_set<std::string_view> CharactersOf(std::string_view letters) {
+  std::unordered_set<std::string_view> characters;
   for (std::size_t at = 0; at < letters.size();) {
     const std::size_t length = CharacterLength(letters, at);
-    if (letters.substr(at, length) == character) return true;
+    characters.insert(letters.substr(at, length));
     at += length;
   }
-  return false;
+  return characters;
 }
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 struct PlainName {
   std::string name;     // accented letters made plain, other characters kept
@@ -80,7 +85,7 @@ PlainName MakeLettersPlain(std::string_view name) {
     at += length;
     if (length == 1 && InAlphabet(character[0])) {
       plain.name += character;
-      after_letter = std::isalpha(static_cast<unsigned char>(character[0])) != 0;
+      after_letter = IsAsciiLetter(character[0]);
       continue;
     }
     if (length > 1 && after_letter && IsCombiningMark(c)) {
@@ -138,12 +143,13 @@ bool HasInvalidNameChar(std::string_view name) {
 std::string ReportNameCharacters(Report& report, std::size_t i, const std::string& name,
                                  std::string_view letters) {
   report.Line("Line ", i, " - Name (", name, ") contains ", letters);
+  const auto replaced = CharactersOf(letters);
   std::string cleaned;
   cleaned.reserve(name.size());
   for (std::size_t at = 0; at < name.size();) {
     const std::size_t length = CharacterLength(name, at);
     const std::string_view character(name.data() + at, length);
-    if (ListsCharacter(letters, character)) {
+    if (replaced.contains(character)) {
       cleaned += ' ';  // one space for the whole character
     } else {
       cleaned += character;
