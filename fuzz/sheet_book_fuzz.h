@@ -2,7 +2,7 @@
 
 // Shared by the .xlsx and .xls targets: any bytes as a workbook. The reader
 // either says why it cannot read it or yields a sheet whose rows, turned into
-// payee rows and run through the four passes, keep every row accounted for.
+// payee rows and run through the passes, keep every row accounted for.
 
 #include <unistd.h>
 
