@@ -7,7 +7,7 @@
 
 namespace kestrin {
 
-// Prints the jobs' messages: the product's texts on stdout, failures and
+// Prints the jobs' messages: their texts on stdout, failures and
 // warnings on stderr.
 class ConsoleSink : public MessageSink {
  public:

@@ -16,7 +16,7 @@ inline constexpr std::string_view kNoResultCode =
 class MessageSink {
  public:
   virtual ~MessageSink() = default;
-  // One of the product's own texts above.
+  // One of the jobs' own texts above.
   virtual void Message(std::string_view text) = 0;
   // A failure that ended the job; nothing was written.
   virtual void Error(std::string_view text) = 0;
