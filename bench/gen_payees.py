@@ -9,7 +9,10 @@ import sys
 
 WORDS = ["ACME", "NORTHWIND", "CONTOSO", "FABRIKAM", "TRADERS", "SUPPLY", "LLC", "INC.",
          "O'BRIEN", "SMITH-JONES", "(USA)", "HOLDINGS", "J.R.", "PLUMBING", "&", "SONS",
-         "CAFÉ", "#5", "A/B", "CONSULTING", "GROUP", "PAYROLL", "SERVICES"]
+         "CAFÉ", "#5", "A/B", "CONSULTING", "GROUP", "PAYROLL", "SERVICES",
+         # accented letters, typed punctuation and other scripts
+         "MUÑOZ", "Renée", "STRAßE", "ØSTERGÅRD", "ŁÓDŹ", "ÆBLE", "Œuvre", "Ðorđe", "Þór",
+         "Rene\u0301e", "O’NEIL", "LEE–ROE", "“BEST”", "NO\u00a0BREAK", "ЗАО", "ﬁne", "Ω"]
 
 
 def tin_for(rng, i):
@@ -54,7 +57,12 @@ def main():
                 seen.append(tin)
             kind = "4" if rng.random() < 0.01 else rng.choice("123")
             line = "%s;%s;%s;\r\n" % (kind, tin, name_for(rng))
-            f.write(line.encode("utf-8"))
+            # Some lines as a Windows program saves them, where the code page can.
+            try:
+                data = line.encode("cp1252") if rng.random() < 0.05 else line.encode("utf-8")
+            except UnicodeEncodeError:
+                data = line.encode("utf-8")
+            f.write(data)
 
 
 if __name__ == "__main__":

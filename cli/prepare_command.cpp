@@ -10,14 +10,16 @@
 namespace kestrin {
 namespace {
 
-constexpr const char* kPassNames[] = {"TIN quality pass", "duplicate TIN pass", "TIN type pass",
-                                      "name pass"};
-
 void PrintSummary(const PreparationSummary& summary) {
   std::printf("Rows read: %zu\n", summary.rows_read);
   if (!summary.not_read_note.empty()) std::printf("%s\n", summary.not_read_note.c_str());
-  for (std::size_t i = 0; i < summary.removed_by_pass.size(); ++i) {
-    std::printf("Removed by the %s: %zu\n", kPassNames[i], summary.removed_by_pass[i]);
+  for (std::size_t i = 0; i < kPasses.size(); ++i) {
+    const std::string name(kPasses[i].name);
+    if (kPasses[i].removes) {
+      std::printf("Removed by the %s: %zu\n", name.c_str(), summary.removed_by_pass[i]);
+    } else {
+      std::printf("Kept with warnings by the %s: %zu\n", name.c_str(), summary.warned_by_pass[i]);
+    }
   }
   std::printf("Rows written: %zu\n", summary.rows_written);
   std::printf("Report: %s\n", summary.report_path.c_str());

@@ -10,12 +10,25 @@ namespace {
 
 constexpr std::size_t kChunkBytes = 1 << 16;
 
+}  // namespace
+
 std::string_view WithoutCr(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return line;
 }
 
-}  // namespace
+bool TakeLine(std::string_view& rest, std::string_view& line) {
+  if (rest.empty()) return false;
+  const std::size_t lf = rest.find('\n');
+  if (lf == std::string_view::npos) {
+    line = WithoutCr(rest);
+    rest = {};
+  } else {
+    line = WithoutCr(rest.substr(0, lf));
+    rest.remove_prefix(lf + 1);
+  }
+  return true;
+}
 
 std::variant<LineReader, Failure> LineReader::Open(const std::string& path, const FileSystem& fs) {
   auto opened = OpenRegularFile(path, fs);

@@ -11,6 +11,14 @@
 
 namespace kestrin {
 
+// The line rule of every text file Kestrin reads: a line ends at LF, and a CR
+// right before the LF, or at the very end of the text, is not part of it.
+std::string_view WithoutCr(std::string_view line);
+
+// Cuts the next line off the front of `rest` by that rule; false when `rest`
+// is empty. A text that ends with LF has no empty last line.
+bool TakeLine(std::string_view& rest, std::string_view& line);
+
 // Reads a text file one line at a time, in chunks, so that memory stays
 // bounded by the longest line rather than the file. Lines end at LF; a CR
 // right before the LF, or at the very end of the file, is not part of the

@@ -9,6 +9,9 @@ namespace kestrin {
 
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
+// The byte-order mark some Windows programs put at the start of a UTF-8 file.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // Appends the UTF-8 bytes of one Unicode code point (at most U+10FFFF).
 inline void AppendUtf8(std::string& out, std::uint32_t code) {
   if (code < 0x80) {
@@ -32,6 +35,13 @@ inline void AppendUtf8(std::string& out, std::uint32_t code) {
 // point; 0 when the bytes there are not one (overlong forms and surrogates
 // included).
 std::size_t DecodeUtf8(std::string_view bytes, std::size_t at, char32_t& code_point);
+
+// The number of characters in UTF-8 `text`: the bytes that start one.
+inline std::size_t CountUtf8Characters(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text) count += (static_cast<std::uint8_t>(c) & 0xC0) != 0x80;
+  return count;
+}
 
 // True when every byte of `bytes` belongs to a valid UTF-8 sequence.
 bool IsValidUtf8(std::string_view bytes);

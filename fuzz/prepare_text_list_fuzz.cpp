@@ -1,9 +1,10 @@
-// Any bytes as a text payee list: load, run the four passes, build both files
-// in memory, and check that nothing is lost and the upload file is sound.
+// Any bytes as a text payee list: load, run the passes, build both files in
+// memory, and check that nothing is lost and the upload file is sound.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "common/utf8.h"
 #include "prepare/prepared_files.h"
 #include "prepare/text_list.h"
 #include "upload_invariants.h"
@@ -24,10 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t removed = 0;
   for (const std::size_t count : files.removed_by_pass) removed += count;
   if (rows_read != written + removed) fuzz::Violated("a row neither written nor removed", "");
-  fuzz::CheckRemovalsAreNamed(files.report, files.removed_by_pass);
+  fuzz::CheckRemovalsAreNamed(files.report, files.removed_by_pass, files.warned_by_pass);
 
   const std::string total = "\r\nTotal rows: " + std::to_string(written) + "\r\n";
   if (files.report.find(total) == std::string::npos) fuzz::Violated("total rows line", "");
   if (files.report.size() < 2 || !files.report.ends_with("\r\n")) fuzz::Violated("report end", "");
+  // Lines in Windows-1252 are read as such: the report is UTF-8 whatever came in.
+  if (!IsValidUtf8(files.report)) fuzz::Violated("report not UTF-8", "");
   return 0;
 }

@@ -25,6 +25,7 @@ class QuietSink : public kestrin::MessageSink {
  public:
   void Message(std::string_view) override {}
   void Error(std::string_view text) override { error = text; }
+  void Warning(std::string_view) override {}
   std::string error;
 };
 

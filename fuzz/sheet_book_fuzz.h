@@ -2,7 +2,7 @@
 
 // Shared by the .xlsx, .xls, .ods and .csv targets: any bytes as a workbook. The reader
 // either says why it cannot read it or yields a sheet whose rows, turned into
-// payee rows and run through the four passes, keep every row accounted for.
+// payee rows and run through the passes, keep every row accounted for.
 
 #include <unistd.h>
 
@@ -56,7 +56,7 @@ inline int FuzzWorkbook(const std::uint8_t* data, std::size_t size, const char* 
   std::size_t removed = 0;
   for (const std::size_t count : files.removed_by_pass) removed += count;
   if (CheckUploadFile(files.upload) + removed != rows_read) Violated("a row lost", "");
-  CheckRemovalsAreNamed(files.report, files.removed_by_pass);
+  CheckRemovalsAreNamed(files.report, files.removed_by_pass, files.warned_by_pass);
   return 0;
 }
 

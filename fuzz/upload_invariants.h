@@ -88,9 +88,10 @@ inline std::optional<std::size_t> NumberAfter(std::string_view text, std::string
 }  // namespace report
 
 // Every row a pass removed is named in that pass's part of the report: as
-// many distinct removed line numbers there as the pass removed rows.
-inline void CheckRemovalsAreNamed(std::string_view text,
-                                  const std::array<std::size_t, 4>& removed) {
+// many distinct removed line numbers there as the pass removed rows. The
+// warning pass removes nothing and names as many rows as it counted.
+inline void CheckRemovalsAreNamed(std::string_view text, const std::array<std::size_t, 5>& removed,
+                                  const std::array<std::size_t, 5>& warned) {
   using report::NumberAfter;
   using report::Section;
   std::set<std::size_t> quality, duplicates, types, names;
@@ -108,16 +109,25 @@ inline void CheckRemovalsAreNamed(std::string_view text,
       if (auto n = NumberAfter(line, "Line ")) types.insert(*n);
     }
   }
-  for (const std::string_view line :
-       Section(text, "4. NAME QUALITY.",
-               "All of the errors listed above have been corrected.  The new file 'Ready for")) {
+  for (const std::string_view line : Section(text, "4. NAME QUALITY.", "5. TIN WARNINGS.")) {
     if (!line.ends_with(" - Name is empty. Record deleted.")) continue;
     if (auto n = NumberAfter(line, "  Line ")) names.insert(*n);
+  }
+  std::set<std::size_t> warnings;
+  for (const std::string_view line :
+       Section(text, "5. TIN WARNINGS.",
+               "All of the errors listed above have been corrected.  The new file 'Ready for")) {
+    if (auto n = NumberAfter(line, "  Line ")) warnings.insert(*n);
   }
   if (quality.size() != removed[0]) Violated("a TIN quality removal not in the report", "");
   if (duplicates.size() != removed[1]) Violated("a duplicate removal not in the report", "");
   if (types.size() != removed[2]) Violated("a TIN type removal not in the report", "");
   if (names.size() != removed[3]) Violated("an empty name removal not in the report", "");
+  if (removed[4] != 0) Violated("the warning pass removed a row", "");
+  if (warnings.size() != warned[4]) Violated("a TIN warning not in the report", "");
+  if (warned[4] > 0 && text.find("  - No TIN warnings.\r\n") != std::string_view::npos) {
+    Violated("warnings and no warnings", "");
+  }
 }
 
 }  // namespace kestrin::fuzz

@@ -25,7 +25,7 @@ class FirstRowTable {
   std::uint32_t FirstRowOf(std::uint32_t row) {
     const std::string_view tin = tins_[row];
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = std::hash<std::string_view>{}(tin) & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = std::hash<std::string_view>{}(tin)&mask;; slot = (slot + 1) & mask) {
       if (slots_[slot] == kNone) {
         slots_[slot] = row;
         return row;
@@ -63,8 +63,9 @@ void RunDuplicateTinPass(Report& report, const RowLists& rows, DeleteList& DELET
   for (std::uint32_t j = 0; j < count; ++j) {
     if (is_later[j]) continue;
     for (std::uint32_t k = next[j]; k != kNone; k = next[k]) {
-      report.Line("Line ", j, " (Name is ", rows.NAME_LIST[j], ") - Identical TIN shows up again on Line ",
-                  k, " (Name is ", rows.NAME_LIST[k], "). Line ", k, " is removed.");
+      report.Line("Line ", j, " (Name is ", rows.NAME_LIST[j],
+                  ") - Identical TIN shows up again on Line ", k, " (Name is ", rows.NAME_LIST[k],
+                  "). Line ", k, " is removed.");
       DELETE_LIST.push_back(k);
     }
   }

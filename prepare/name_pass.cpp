@@ -1,8 +1,12 @@
 #include "prepare/name_pass.h"
 
+#include <algorithm>
 #include <array>
+#include <unordered_set>
 
 #include "common/text.h"
+#include "common/utf8.h"
+#include "prepare/plain_letters.h"
 
 namespace kestrin {
 namespace {
@@ -31,13 +35,74 @@ enum class Punctuation : unsigned char { kKeep, kDrop, kSpace, kSemicolon };
 
 constexpr std::array<Punctuation, 256> MakePunctuationTable() {
   std::array<Punctuation, 256> table{};
-  for (const char c : std::string_view("().,'")) table[static_cast<unsigned char>(c)] = Punctuation::kDrop;
+  for (const char c : std::string_view("().,'"))
+    table[static_cast<unsigned char>(c)] = Punctuation::kDrop;
   table[static_cast<unsigned char>('-')] = Punctuation::kSpace;
   table[static_cast<unsigned char>(' ')] = Punctuation::kSpace;
   table[static_cast<unsigned char>(';')] = Punctuation::kSemicolon;
   return table;
 }
 constexpr std::array<Punctuation, 256> kPunctuation = MakePunctuationTable();
+
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+// The bytes of the character at `at`; a byte that starts no valid UTF-8
+// sequence counts as a character of its own.
+std::size_t CharacterLength(std::string_view text, std::size_t at) {
+  char32_t c;
+  return std::max<std::size_t>(DecodeUtf8(text, at, c), 1);
+}
+
+// The characters of `letters`, each once: a name of many invalid characters
+// is then cleaned in one scan.
+std::unordered_set<std::string_view> CharactersOf(std::string_view letters) {
+  std::unordered_set<std::string_view> characters;
+  for (std::size_t at = 0; at < letters.size();) {
+    const std::size_t length = CharacterLength(letters, at);
+    characters.insert(letters.substr(at, length));
+    at += length;
+  }
+  return characters;
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+struct PlainName {
+  std::string name;     // accented letters made plain, other characters kept
+  std::string invalid;  // the characters still outside the alphabet, in order
+  bool accented = false;
+};
+
+PlainName MakeLettersPlain(std::string_view name) {
+  PlainName plain;
+  bool after_letter = false;  // a combining mark here belongs to a letter
+  for (std::size_t at = 0; at < name.size();) {
+    char32_t c = 0;
+    const std::size_t length = std::max<std::size_t>(DecodeUtf8(name, at, c), 1);
+    const std::string_view character = name.substr(at, length);
+    at += length;
+    if (length == 1 && InAlphabet(character[0])) {
+      plain.name += character;
+      after_letter = IsAsciiLetter(character[0]);
+      continue;
+    }
+    if (length > 1 && after_letter && IsCombiningMark(c)) {
+      plain.accented = true;  // the letter before it is already written
+      continue;
+    }
+    if (length > 1 && AppendPlainLetters(c, plain.name)) {
+      plain.accented = true;
+      after_letter = true;
+      continue;
+    }
+    plain.name += character;
+    plain.invalid += character;
+    after_letter = false;
+  }
+  return plain;
+}
 
 }  // namespace
 
@@ -78,11 +143,18 @@ bool HasInvalidNameChar(std::string_view name) {
 std::string ReportNameCharacters(Report& report, std::size_t i, const std::string& name,
                                  std::string_view letters) {
   report.Line("Line ", i, " - Name (", name, ") contains ", letters);
-  std::array<bool, 256> replace{};
-  for (const char c : letters) replace[static_cast<unsigned char>(c)] = true;
-  std::string cleaned = name;
-  for (char& c : cleaned) {
-    if (replace[static_cast<unsigned char>(c)]) c = ' ';
+  const auto replaced = CharactersOf(letters);
+  std::string cleaned;
+  cleaned.reserve(name.size());
+  for (std::size_t at = 0; at < name.size();) {
+    const std::size_t length = CharacterLength(name, at);
+    const std::string_view character(name.data() + at, length);
+    if (replaced.contains(character)) {
+      cleaned += ' ';  // one space for the whole character
+    } else {
+      cleaned += character;
+    }
+    at += length;
   }
   return cleaned;
 }
@@ -91,18 +163,22 @@ void RunNamePass(Report& report, RowLists& rows, DeleteList& DELETE_LIST) {
   std::size_t empty_names = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     std::string& name = rows.NAME_LIST[i];
+    if (!IsAscii(name)) name = PlainPunctuation(Utf8FromUtf8OrWindows1252(name));
     CleanPunctuation(name);
     TrimInPlace(name);
 
     if (HasInvalidNameChar(name)) {
-      std::string letters;
-      for (const char c : name) {
-        if (!InAlphabet(c)) letters += c;
-      }
+      const PlainName plain = MakeLettersPlain(name);
+      std::string cleaned = plain.name;
+      if (!plain.invalid.empty())
+        cleaned = ReportNameCharacters(report, i, plain.name, plain.invalid);
       // The service rejects names with leading or trailing spaces, so trim
       // again once the invalid characters have become spaces.
-      name = ReportNameCharacters(report, i, name, letters);
-      TrimInPlace(name);
+      TrimInPlace(cleaned);
+      if (plain.accented) {
+        report.Line("Line ", i, " - Name (", name, ") has accented letters, sent as ", cleaned);
+      }
+      name = std::move(cleaned);
     }
 
     if (name.size() > kMaxNameLength) {

@@ -20,12 +20,14 @@ void CleanPunctuation(std::string& name);
 bool HasInvalidNameChar(std::string_view name);
 
 // Writes "Line i - Name (name) contains letters" and returns `name` with every
-// character of `letters` replaced by a space.
+// character of `letters` (whole UTF-8 characters) replaced by one space.
 std::string ReportNameCharacters(Report& report, std::size_t i, const std::string& name,
                                  std::string_view letters);
 
-// Section 4: cleans every name in place (punctuation, runs of spaces, invalid
+// Section 4: cleans every name in place (typed punctuation made plain,
+// punctuation, runs of spaces, accented letters made plain, invalid
 // characters, 70-character cut) and queues the rows whose name ends up empty.
+// Names are UTF-8; a name that is not is read as Windows-1252.
 void RunNamePass(Report& report, RowLists& rows, DeleteList& DELETE_LIST);
 
 }  // namespace kestrin

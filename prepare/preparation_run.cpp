@@ -108,6 +108,7 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
       PrepareFiles(std::move(list.rows), list.reading, input.path, options.today());
   summary.not_read_note = std::move(files.not_read_note);
   summary.removed_by_pass = files.removed_by_pass;
+  summary.warned_by_pass = files.warned_by_pass;
 
   // Outputs go beside the list; a list in "/" has the folder "".
   const std::string folder_prefix = input.folder + "/";

@@ -6,6 +6,7 @@
 
 #include "common/file_system.h"
 #include "common/message_sink.h"
+#include "prepare/passes.h"
 #include "prepare/today.h"
 
 namespace kestrin {
@@ -32,8 +33,9 @@ struct PreparationOptions {
 struct PreparationSummary {
   bool ready = false;  // both files written and "File is ready." said
   std::size_t rows_read = 0;
-  // Rows removed by the TIN quality, duplicate TIN, TIN type and name passes.
-  std::array<std::size_t, 4> removed_by_pass{};
+  // Rows each pass of kPasses removed, and rows it warned about but kept.
+  std::array<std::size_t, kPassCount> removed_by_pass{};
+  std::array<std::size_t, kPassCount> warned_by_pass{};
   std::size_t rows_written = 0;
   std::size_t rows_not_read = 0;
   std::string not_read_note;  // the report's line about rows not read, if any
@@ -41,7 +43,7 @@ struct PreparationSummary {
   std::string upload_path;
 };
 
-// The Run button's job: loads the payee list, runs the four passes, writes
+// The Run button's job: loads the payee list, runs the passes of kPasses, writes
 // "Potential Errors.txt" and "Ready for TIN Match.txt" beside the list and
 // ends with "File is ready.". Every outcome goes to `messages`; on any failure
 // nothing is written and earlier output files stay as they were.

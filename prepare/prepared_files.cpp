@@ -1,10 +1,6 @@
 #include "prepare/prepared_files.h"
 
-#include "prepare/duplicate_tin_pass.h"
-#include "prepare/name_pass.h"
 #include "prepare/report.h"
-#include "prepare/tin_quality_pass.h"
-#include "prepare/tin_type_pass.h"
 
 namespace kestrin {
 namespace {
@@ -12,25 +8,6 @@ namespace {
 constexpr std::string_view kSeparator =
     "-------------------------------------------------------------------------------";
 static_assert(kSeparator.size() == 79);
-
-using Pass = void (*)(Report&, RowLists&, DeleteList&);
-
-struct Section {
-  std::string_view heading;
-  bool empty_line_after_heading;
-  Pass pass;
-};
-
-// The four passes in their fixed order; each runs on what the previous left.
-constexpr std::array<Section, 4> kSections = {{
-    {"1. TIN QUALITY.", false,
-     [](Report& r, RowLists& rows, DeleteList& d) { RunTinQualityPass(r, rows, d); }},
-    {"2. TIN DUPLICATES.", true,
-     [](Report& r, RowLists& rows, DeleteList& d) { RunDuplicateTinPass(r, rows, d); }},
-    {"3. TIN TYPE QUALITY.", true,
-     [](Report& r, RowLists& rows, DeleteList& d) { RunTinTypePass(r, rows, d); }},
-    {"4. NAME QUALITY.", true, RunNamePass},
-}};
 
 std::string NotReadNote(const TextListReading& reading) {
   Report note;
@@ -43,8 +20,8 @@ std::string NotReadNote(const TextListReading& reading) {
                 " of the list).");
       break;
     case ListStop::kRowLimit:
-      note.Line("Rows not read: ", reading.rows_not_read,
-                ". The service takes at most 100,000 rows.");
+      note.Line("Rows not read: ", reading.rows_not_read, ". The service takes at most ",
+                MaxTextListRowsText(), " rows.");
       break;
   }
   std::string text = note.bytes();
@@ -74,14 +51,14 @@ PreparedFiles PrepareFiles(RowLists rows, const TextListReading& reading,
   report.Line("Potential Errors");
 
   DeleteList DELETE_LIST;
-  for (std::size_t s = 0; s < kSections.size(); ++s) {
-    const Section& section = kSections[s];
+  for (std::size_t p = 0; p < kPasses.size(); ++p) {
+    const Pass& pass = kPasses[p];
     report.Line(kSeparator);
     report.EmptyLine();
-    report.Line(section.heading);
-    if (section.empty_line_after_heading) report.EmptyLine();
-    section.pass(report, rows, DELETE_LIST);
-    files.removed_by_pass[s] = DELETE_LIST.size();
+    report.Line(pass.heading);
+    if (pass.empty_line_after_heading) report.EmptyLine();
+    files.warned_by_pass[p] = pass.run(report, rows, DELETE_LIST);
+    files.removed_by_pass[p] = DELETE_LIST.size();
     RemoveRows(rows, DELETE_LIST);
     DELETE_LIST.clear();
     report.EmptyLine();

@@ -7,7 +7,8 @@ namespace {
 
 // One stable compaction instead of erasing rows one by one, which would move
 // the tail of the list once per removed row.
-void Compact(RowList& list, const DeleteList& sorted) {
+template <typename List>
+void Compact(List& list, const DeleteList& sorted) {
   std::size_t write = sorted.front();
   auto removal = sorted.begin();
   for (std::size_t read = write; read < list.size(); ++read) {
@@ -40,6 +41,7 @@ void RemoveRows(RowLists& rows, DeleteList& DELETE_LIST) {
   Compact(rows.TYPE_LIST, DELETE_LIST);
   Compact(rows.TIN_LIST, DELETE_LIST);
   Compact(rows.NAME_LIST, DELETE_LIST);
+  if (rows.TIN_WAS_NUMBER.size() > DELETE_LIST.front()) Compact(rows.TIN_WAS_NUMBER, DELETE_LIST);
 }
 
 }  // namespace kestrin

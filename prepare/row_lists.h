@@ -17,6 +17,12 @@ struct RowLists {
   RowList TYPE_LIST;
   RowList TIN_LIST;
   RowList NAME_LIST;
+  // True where a spreadsheet's TIN cell was a number, whose leading zeros the
+  // spreadsheet may have dropped; empty, or shorter than the lists, when the
+  // rows came from elsewhere.
+  std::vector<bool> TIN_WAS_NUMBER;
+
+  bool TinWasNumber(std::size_t i) const { return i < TIN_WAS_NUMBER.size() && TIN_WAS_NUMBER[i]; }
 
   std::size_t size() const { return TIN_LIST.size(); }
   void Append(std::string type, std::string tin, std::string name);
@@ -27,8 +33,8 @@ struct RowLists {
 // position at most once.
 using DeleteList = std::vector<std::size_t>;
 
-// Sorts DELETE_LIST and removes those rows from all three lists, keeping the
-// order of the rest. The caller empties DELETE_LIST afterwards.
+// Sorts DELETE_LIST and removes those rows from all three lists (and from
+// TIN_WAS_NUMBER), keeping the order of the rest. The caller empties DELETE_LIST afterwards.
 void RemoveRows(RowLists& rows, DeleteList& DELETE_LIST);
 
 }  // namespace kestrin

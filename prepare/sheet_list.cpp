@@ -79,8 +79,10 @@ std::optional<Failure> LoadSheetList(const std::string& path, RowLists& rows) {
   const sheets::Sheet* sheet = book.GetSheet(0);
   if (sheet == nullptr) return FileFailure("read", path, "the workbook has no sheet");
 
+  rows.TIN_WAS_NUMBER.resize(rows.size(), false);
   for (std::uint32_t r = 1; r < sheet->EndRow(); ++r) {
     const std::string tin = ReadCellText(book, *sheet, r, 0);
+    rows.TIN_WAS_NUMBER.push_back(sheet->KindOf(r, 0) == sheets::CellKind::kNumber);
     const std::string name = ReadCellText(book, *sheet, r, 1);
     rows.Append(TinTypeFromDashes(tin), CleanTin(tin), std::string(Trim(name)));
   }

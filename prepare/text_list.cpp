@@ -1,77 +1,80 @@
 #include "prepare/text_list.h"
 
 #include <algorithm>
+#include <string>
 
+#include "common/line_reader.h"
 #include "common/text.h"
 #include "common/text_fields.h"
+#include "common/utf8.h"
 
 namespace kestrin {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-class LineReader {
- public:
-  explicit LineReader(std::string_view bytes) : rest_(bytes) {}
-
-  // The next line without its LF (and without a CR right before the LF);
-  // false at the end of the file.
-  bool Next(std::string_view& line) {
-    if (rest_.empty()) return false;
-    const std::size_t lf = rest_.find('\n');
-    if (lf == std::string_view::npos) {
-      line = rest_;
-      rest_ = {};
-    } else {
-      line = rest_.substr(0, lf);
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      rest_.remove_prefix(lf + 1);
-    }
-    ++number_;
-    return true;
-  }
-
-  std::size_t number() const { return number_; }
-
- private:
-  std::string_view rest_;
-  std::size_t number_ = 0;
-};
-
-std::size_t CountNonBlankLines(LineReader& reader) {
+std::size_t CountNonBlankLines(std::string_view rest) {
   std::size_t count = 0;
   std::string_view line;
-  while (reader.Next(line)) {
+  while (TakeLine(rest, line)) {
     if (!Trim(line).empty()) ++count;
   }
   return count;
 }
 
+// The type is the line's first character: a whole character, so that a line
+// starting with "É" reports "É" rather than half of it.
+LineFields CutFields(std::string_view line) {
+  char32_t first;
+  const std::size_t length = DecodeUtf8(line, 0, first);
+  if (length <= 1) return CutLine(line);
+  // One byte stands in for the character so that every later position, and
+  // so every field, stays where it is.
+  const std::string stand_in = "?" + std::string(line.substr(length));
+  LineFields fields = CutLine(stand_in);
+  fields.type = std::string(line.substr(0, length));
+  return fields;
+}
+
 }  // namespace
 
+std::string MaxTextListRowsText() {
+  std::string digits = std::to_string(kMaxTextListRows);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
 TextListReading LoadTextList(std::string_view bytes, RowLists& rows) {
-  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+  if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
 
   // Room for every line up front, so the lists never move their strings.
-  const std::size_t lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+  const std::size_t lines =
+      static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
   rows.Reserve(rows.size() + std::min(lines, kMaxTextListRows));
 
   TextListReading reading;
-  LineReader reader(bytes);
+  std::string_view rest = bytes;
   std::string_view line;
-  while (reader.Next(line)) {
-    const std::string_view trimmed = Trim(line);
+  std::size_t number = 0;
+  std::string converted;
+  while (TakeLine(rest, line)) {
+    ++number;
+    std::string_view trimmed = Trim(line);
     if (trimmed.empty()) {
       reading.stop = ListStop::kBlankLine;
-      reading.blank_line = reader.number();
-      reading.rows_not_read = CountNonBlankLines(reader);
+      reading.blank_line = number;
+      reading.rows_not_read = CountNonBlankLines(rest);
       break;
     }
-    LineFields fields = CutLine(trimmed);
+    // Each line on its own: a list pasted together from two programs can
+    // hold lines of both encodings.
+    if (!IsValidUtf8(trimmed)) {
+      converted = Utf8FromUtf8OrWindows1252(trimmed);
+      trimmed = converted;
+    }
+    LineFields fields = CutFields(trimmed);
     rows.Append(std::move(fields.type), std::move(fields.tin), std::move(fields.name));
     if (++reading.rows == kMaxTextListRows) {
       reading.stop = ListStop::kRowLimit;
-      reading.rows_not_read = CountNonBlankLines(reader);
+      reading.rows_not_read = CountNonBlankLines(rest);
       break;
     }
   }

@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "common/utf8.h"
+
 namespace kestrin {
 namespace {
 
@@ -26,7 +28,8 @@ void RunTinQualityPass(Report& report, const RowLists& rows, DeleteList& DELETE_
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::string& tin = rows.TIN_LIST[i];
     const std::string& name = rows.NAME_LIST[i];
-    const std::size_t length = tin.size();
+    // In characters: "12É" is three long, as the clerk counts.
+    const std::size_t length = CountUtf8Characters(tin);
     bool queued = false;
     const auto queue = [&] {
       if (!queued) DELETE_LIST.push_back(i);
@@ -43,6 +46,13 @@ void RunTinQualityPass(Report& report, const RowLists& rows, DeleteList& DELETE_
                   " (too short). Needs to be 9 digits in length. Name is ", name, ".");
       ++too_short;
       queue();
+      // A number cell drops leading zeros: 012345678 becomes 12345678. The
+      // digits are never guessed back.
+      if (length >= kTinLength - 2 && rows.TinWasNumber(i) && AllDigits(tin)) {
+        report.Line("  Line ", i,
+                    " - The spreadsheet may have dropped leading zeros: format column A as Text "
+                    "and type the TIN again.");
+      }
     }
     if (length > kTinLength) {
       report.Line("  Line ", i, " - TIN length is ", length,
@@ -51,11 +61,13 @@ void RunTinQualityPass(Report& report, const RowLists& rows, DeleteList& DELETE_
       queue();
     }
     if (!AllDigits(tin)) {
-      report.Line("  Line ", i, " - TIN (", tin, ") contains non-numeric characters. Record deleted.");
+      report.Line("  Line ", i, " - TIN (", tin,
+                  ") contains non-numeric characters. Record deleted.");
       ++non_numeric;
       queue();
     }
-    if (std::find(kPlaceholderTins.begin(), kPlaceholderTins.end(), tin) != kPlaceholderTins.end()) {
+    if (std::find(kPlaceholderTins.begin(), kPlaceholderTins.end(), tin) !=
+        kPlaceholderTins.end()) {
       report.Line("  Line ", i, " - TIN cant be ", tin, ". Record deleted. Name is ", name, ".");
       ++placeholder;
       queue();

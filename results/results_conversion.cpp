@@ -9,14 +9,13 @@
 #include "common/line_reader.h"
 #include "common/pending_file.h"
 #include "common/text_fields.h"
+#include "common/utf8.h"
 #include "results/result_codes.h"
 #include "results/result_fields.h"
 #include "results/results_workbook.h"
 
 namespace kestrin {
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The library writes the temporary file by name and never syncs it; a full
 // disk can surface only here on some file systems.
@@ -37,7 +36,8 @@ std::optional<Failure> ConvertLines(LineReader& reader, ResultsWorkbook& workboo
   std::string_view line;
   bool first = true;
   while (reader.Next(line)) {
-    if (first && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+    if (first && line.starts_with(kUtf8ByteOrderMark))
+      line.remove_prefix(kUtf8ByteOrderMark.size());
     first = false;
 
     const int code = ResultCodeNumber(GetResultCodeField(line));
@@ -97,6 +97,10 @@ ConversionSummary RunConversion(const ConversionInput& input, MessageSink& messa
     return summary;
   }
   summary.ready = true;
+  // A file without a single result code is most likely not the service's
+  // answer (the upload file given by mistake, say): the workbook is written
+  // all the same, and the user asked to check.
+  if (summary.lines_by_code == decltype(summary.lines_by_code){}) messages.Warning(kNoResultCode);
   messages.Message(kFileIsReady);
   return summary;
 }

@@ -187,6 +187,7 @@ void CKestrinDlg::OnJobEnded() {
   MessageBoxSink& boxes = Messages();
   const JobSink& sink = m_job.Sink();
   bool select_first = false;
+  for (const std::string& warning : sink.Warnings()) boxes.Warning(warning);
   for (const JobSink::Said& said : sink.Messages()) {
     if (said.error) {
       boxes.Error(said.text);

@@ -20,6 +20,7 @@ class JobSink : public kestrin::MessageSink, public kestrin::ProgressSink {
 
   void Message(std::string_view text) override { m_said.push_back({false, std::string(text)}); }
   void Error(std::string_view text) override { m_said.push_back({true, std::string(text)}); }
+  void Warning(std::string_view text) override { m_warnings.emplace_back(text); }
   void RowsDone(std::size_t rows) override { m_rows.store(rows, std::memory_order_relaxed); }
 
   // Lines shown beneath "File is ready.", and the folder the files went to.
@@ -30,11 +31,14 @@ class JobSink : public kestrin::MessageSink, public kestrin::ProgressSink {
 
   std::size_t Rows() const { return m_rows.load(std::memory_order_relaxed); }
   const std::vector<Said>& Messages() const { return m_said; }
+  // Shown beneath the job's last box.
+  const std::vector<std::string>& Warnings() const { return m_warnings; }
   const std::string& Details() const { return m_details; }
   const std::string& Folder() const { return m_folder; }
 
  private:
   std::vector<Said> m_said;
+  std::vector<std::string> m_warnings;
   std::string m_details;
   std::string m_folder;
   std::atomic<std::size_t> m_rows{0};

@@ -36,6 +36,10 @@ void MessageBoxSink::Error(std::string_view text) {
   Show(WrapText(FromJobText(text), kMessageWidth), kErrorStyle);
 }
 
+void MessageBoxSink::Warning(std::string_view text) {
+  m_warnings += "\n\n" + WrapText(FromJobText(text), kMessageWidth);
+}
+
 void MessageBoxSink::Ready(std::string_view details, std::string_view folder) {
   wxString text = FromJobText(kestrin::kFileIsReady);
   if (!details.empty()) text += "\n\n" + WrapText(FromJobText(details), kMessageWidth);
@@ -44,7 +48,9 @@ void MessageBoxSink::Ready(std::string_view details, std::string_view folder) {
 }
 
 int MessageBoxSink::Show(const wxString& text, long style) {
-  return m_show(text, ApplicationTitle(), style, m_parent);
+  const wxString shown = text + m_warnings;
+  m_warnings.clear();
+  return m_show(shown, ApplicationTitle(), style, m_parent);
 }
 
 wxString ApplicationTitle() { return wxString::FromUTF8(MainDialogTemplate().caption); }

@@ -3,6 +3,7 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "common/message_sink.h"
@@ -33,6 +34,8 @@ class MessageBoxSink : public kestrin::MessageSink {
   void Error(std::string_view text) override;
   // "File is ready." with `details` beneath it, offering to open `folder`.
   void Ready(std::string_view details, std::string_view folder);
+  // Kept and shown beneath the text of the next box.
+  void Warning(std::string_view text) override;
 
   static constexpr long kMessageStyle = wxOK | wxICON_WARNING;
   static constexpr long kErrorStyle = wxOK | wxICON_ERROR;
@@ -42,8 +45,10 @@ class MessageBoxSink : public kestrin::MessageSink {
   int Show(const wxString& text, long style);
 
   wxWindow* m_parent;
+  std::string m_warnings;
   MessageBoxFn m_show;
   OpenFolderFn m_openFolder;
+  wxString m_warnings;
 };
 
 // The title of the window and of its message boxes.

@@ -130,6 +130,19 @@ TEST_F(MainDialogTest, convert_turns_the_typed_results_file_into_the_workbook) {
   EXPECT_FALSE(Exists(folder / "Ready for TIN Match.txt"));
 }
 
+TEST_F(MainDialogTest, a_warning_shows_below_file_is_ready_in_the_same_box) {
+  Open();
+  TempFolder folder;
+  WriteBytes(folder / "upload.txt", kPayees);  // the upload file, not the results
+  Type(dialog_->ResultsBrowse(), folder / "upload.txt");
+  ClickWithMouse(dialog_->ConvertButton());
+
+  ASSERT_EQ(Texts(), std::vector<std::string>{
+                         "File is ready.\n\nNo line of this file carries a result code: is it "
+                         "the service's results file?"});
+  EXPECT_TRUE(Exists(folder / "Tin Match Results.xlsx"));
+}
+
 TEST_F(MainDialogTest, each_button_hands_its_own_browse_controls_strings_to_its_job) {
   std::vector<kestrin::PreparationInput> prepared;
   std::vector<kestrin::ConversionInput> converted;

@@ -56,6 +56,18 @@ TEST(convert_command, an_empty_results_file_has_no_match_rate) {
   EXPECT_NE(run.out.find("Match rate: no lines\n"), std::string::npos) << run.out;
 }
 
+TEST(convert_command, a_file_without_result_codes_is_converted_with_a_warning_on_stderr) {
+  TempFolder folder, scratch;
+  WriteBytes(folder / "upload.txt", "1;101010101;ACME SUPPLY;\r\n");
+  const CliRun run = RunCli(scratch, "convert '" + folder / "upload.txt" + "'");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.rfind("File is ready.\n", 0), 0u) << run.out;
+  EXPECT_EQ(run.err,
+            "kestrin-cli: warning: No line of this file carries a result code: is it the "
+            "service's results file?\n");
+  EXPECT_TRUE(Exists(folder / "Tin Match Results.xlsx"));
+}
+
 TEST(convert_command, an_unreadable_results_file_fails_without_summary) {
   TempFolder folder, scratch;
   const CliRun run = RunCli(scratch, "convert '" + folder / "missing.txt" + "'");

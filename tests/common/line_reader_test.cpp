@@ -41,6 +41,16 @@ TEST_P(LineReaderTest, splits_at_line_feeds) {
   EXPECT_EQ(ReadAll(folder / "r.txt"), c.lines);
 }
 
+// Lines cut from bytes in memory follow the same rule as lines read from a file.
+TEST_P(LineReaderTest, take_line_cuts_bytes_in_memory_alike) {
+  const LinesCase& c = GetParam();
+  std::string_view rest = c.bytes;
+  std::string_view line;
+  Lines lines;
+  while (TakeLine(rest, line)) lines.emplace_back(line);
+  EXPECT_EQ(lines, c.lines);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     line_reader, LineReaderTest,
     ::testing::Values(LinesCase{"empty file", "", {}}, LinesCase{"one line feed", "\n", {""}},

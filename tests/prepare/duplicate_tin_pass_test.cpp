@@ -71,8 +71,9 @@ void PairwiseScan(Report& report, const RowLists& rows, DeleteList& queued) {
     for (std::size_t k = j + 1; k < rows.size(); ++k) {
       if (rows.TIN_LIST[j] != rows.TIN_LIST[k]) continue;
       if (std::find(queued.begin(), queued.end(), k) != queued.end()) continue;
-      report.Line("Line ", j, " (Name is ", rows.NAME_LIST[j], ") - Identical TIN shows up again on Line ",
-                  k, " (Name is ", rows.NAME_LIST[k], "). Line ", k, " is removed.");
+      report.Line("Line ", j, " (Name is ", rows.NAME_LIST[j],
+                  ") - Identical TIN shows up again on Line ", k, " (Name is ", rows.NAME_LIST[k],
+                  "). Line ", k, " is removed.");
       queued.push_back(k);
     }
   }

@@ -66,9 +66,10 @@ TEST(preparation_run, golden_report_and_upload_byte_for_byte) {
   EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt"), expected_report);
   EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"),
             ReadBytes(testing::FixturePath("prepare/mixed.expected-upload.txt")));
-  EXPECT_EQ(run.summary.rows_read, 12u);
-  EXPECT_EQ(run.summary.removed_by_pass, (std::array<std::size_t, 4>{4, 2, 1, 1}));
-  EXPECT_EQ(run.summary.rows_written, 4u);
+  EXPECT_EQ(run.summary.rows_read, 14u);
+  EXPECT_EQ(run.summary.removed_by_pass, (std::array<std::size_t, kPassCount>{4, 2, 1, 1, 0}));
+  EXPECT_EQ(run.summary.warned_by_pass, (std::array<std::size_t, kPassCount>{0, 0, 0, 0, 3}));
+  EXPECT_EQ(run.summary.rows_written, 6u);
   EXPECT_EQ(run.summary.rows_not_read, 1u);
   // Nothing but the list and the two outputs: no temporary file is left behind.
   EXPECT_EQ(folder.Entries(),
@@ -142,6 +143,12 @@ TEST(preparation_run, empty_list_gives_every_closing_line_and_an_empty_upload) {
              "4. NAME QUALITY.",
              "",
              "  - No empty names were found.",
+             "",
+             sep,
+             "",
+             "5. TIN WARNINGS.",
+             "",
+             "  - No TIN warnings.",
              "",
              "",
              "All of the errors listed above have been corrected.  The new file 'Ready for",

@@ -356,5 +356,29 @@ INSTANTIATE_TEST_SUITE_P(
             [](const TempFolder& f) { return testing::WriteSparseFile(f / "payees.xls"); },
             "not an .xls workbook"}));
 
+// Number cells of 7 and 8 digits get the hint about dropped leading zeros;
+// a number of 9 or 6 digits, and text cells, do not.
+TEST(sheet_list, number_cells_are_flagged_for_the_lost_zeros_hint) {
+  RowLists rows;
+  ASSERT_FALSE(LoadSheetList(FixturePath("prepare/number-tins.xlsx"), rows).has_value());
+  EXPECT_EQ(rows.TIN_LIST,
+            (RowList{"1234567", "12345678", "123456789", "12345678", "1234567", "123456"}));
+  EXPECT_EQ(rows.TIN_WAS_NUMBER, (std::vector<bool>{true, true, true, false, false, true}));
+
+  TempFolder folder;
+  const std::string list = folder / "payees.xlsx";
+  WriteBytes(list, ReadBytes(FixturePath("prepare/number-tins.xlsx")));
+  Prepare(list);
+  const std::string report = ReadBytes(folder / "Potential Errors.txt");
+  const std::string hint =
+      " - The spreadsheet may have dropped leading zeros: format column A as Text and type the "
+      "TIN again.\r\n";
+  EXPECT_NE(report.find("  Line 0" + hint), std::string::npos);
+  EXPECT_NE(report.find("  Line 1" + hint), std::string::npos);
+  for (const char* line : {"  Line 2", "  Line 3", "  Line 4", "  Line 5"}) {
+    EXPECT_EQ(report.find(line + hint), std::string::npos) << line;
+  }
+}
+
 }  // namespace
 }  // namespace kestrin

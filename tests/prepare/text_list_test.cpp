@@ -27,7 +27,10 @@ TEST(text_list, trims_each_line_before_cutting) {
 
 TEST(text_list, skips_a_utf8_byte_order_mark) {
   RowLists rows;
-  LoadTextList("\xEF\xBB\xBF" "1;101010101;ACME;\n", rows);
+  LoadTextList(
+      "\xEF\xBB\xBF"
+      "1;101010101;ACME;\n",
+      rows);
   EXPECT_EQ(rows.TYPE_LIST, (RowList{"1"}));
 }
 
@@ -79,6 +82,29 @@ TEST(text_list, empty_file_gives_no_rows) {
   RowLists rows;
   EXPECT_EQ(LoadTextList("", rows).rows, 0u);
   EXPECT_EQ(LoadTextList("\xEF\xBB\xBF", rows).rows, 0u);
+}
+
+// Each line is UTF-8 when it is valid UTF-8, else Windows-1252; the type is
+// the first whole character.
+TEST(text_list, reads_utf8_lines_and_windows_1252_lines_as_utf8) {
+  RowLists rows;
+  LoadTextList(
+      "2;101010101;Ren\u00E9e Dupont;\r\n"
+      "2;202020202;MU\xD1OZ \x93"
+      "ACME\x94;\r\n"
+      "\u00C9;303030303;FIRST CHARACTER;\n"
+      "\xC9 NO SEPARATORS\n",
+      rows);
+  EXPECT_EQ(rows.NAME_LIST, (RowList{"Ren\u00E9e Dupont",
+                                     "MU\u00D1OZ \u201C"
+                                     "ACME\u201D",
+                                     "FIRST CHARACTER", " NO SEPARATORS"}));
+  EXPECT_EQ(rows.TYPE_LIST, (RowList{"2", "2", "\u00C9", "\u00C9"}));
+  EXPECT_EQ(rows.TIN_LIST, (RowList{"101010101", "202020202", "303030303", ""}));
+}
+
+TEST(text_list, the_row_limit_reads_as_the_report_writes_it) {
+  EXPECT_EQ(MaxTextListRowsText(), "100,000");
 }
 
 }  // namespace

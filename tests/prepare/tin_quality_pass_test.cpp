@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "report_lines.h"
 
 namespace kestrin {
@@ -57,16 +59,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         QualityCase{"", {"  Line 0 - TIN Empty. Record deleted. Name is ACME."}, {0}, true},
         QualityCase{"12345",
-                    {"  Line 0 - TIN length is 5 (too short). Needs to be 9 digits in length. Name is ACME."},
+                    {"  Line 0 - TIN length is 5 (too short). Needs to be 9 digits in length. Name "
+                     "is ACME."},
                     {1},
                     true},
-        QualityCase{"12-3456789",
-                    {"  Line 0 - TIN length is 10 (too long). Needs to be 9 digits in length. Name is ACME.",
-                     "  Line 0 - TIN (12-3456789) contains non-numeric characters. Record deleted."},
-                    {2, 3},
-                    true},
+        QualityCase{
+            "12-3456789",
+            {"  Line 0 - TIN length is 10 (too long). Needs to be 9 digits in length. Name is "
+             "ACME.",
+             "  Line 0 - TIN (12-3456789) contains non-numeric characters. Record deleted."},
+            {2, 3},
+            true},
         QualityCase{"12A4567",
-                    {"  Line 0 - TIN length is 7 (too short). Needs to be 9 digits in length. Name is ACME.",
+                    {"  Line 0 - TIN length is 7 (too short). Needs to be 9 digits in length. Name "
+                     "is ACME.",
                      "  Line 0 - TIN (12A4567) contains non-numeric characters. Record deleted."},
                     {1, 3},
                     true},
@@ -74,9 +80,27 @@ INSTANTIATE_TEST_SUITE_P(
                     {"  Line 0 - TIN ( 23456789) contains non-numeric characters. Record deleted."},
                     {3},
                     true},
-        QualityCase{"123456789", {"  Line 0 - TIN cant be 123456789. Record deleted. Name is ACME."}, {4}, true},
-        QualityCase{"999999999", {"  Line 0 - TIN cant be 999999999. Record deleted. Name is ACME."}, {4}, true},
-        QualityCase{"000000001", {}, {}, false}));
+        QualityCase{"123456789",
+                    {"  Line 0 - TIN cant be 123456789. Record deleted. Name is ACME."},
+                    {4},
+                    true},
+        QualityCase{"999999999",
+                    {"  Line 0 - TIN cant be 999999999. Record deleted. Name is ACME."},
+                    {4},
+                    true},
+        QualityCase{"000000001", {}, {}, false},
+        // Lengths count characters, not bytes.
+        QualityCase{"12\u00C9",
+                    {"  Line 0 - TIN length is 3 (too short). Needs to be 9 digits in length. Name "
+                     "is ACME.",
+                     "  Line 0 - TIN (12\u00C9) contains non-numeric characters. Record deleted."},
+                    {1, 3},
+                    true},
+        QualityCase{
+            "12345678\u00C9",
+            {"  Line 0 - TIN (12345678\u00C9) contains non-numeric characters. Record deleted."},
+            {3},
+            true}));
 
 TEST(tin_quality_pass, no_rows_writes_all_five_closing_lines) {
   RowLists rows;
@@ -102,6 +126,53 @@ TEST(tin_quality_pass, counts_findings_and_numbers_rows_as_loaded) {
   EXPECT_EQ(LinesOf(report), expected);
   EXPECT_EQ(queued, (DeleteList{1, 2}));
 }
+
+// A number cell drops a TIN's leading zeros; text cells, and lengths no
+// dropped zero explains, get no hint.
+struct NumberCellCase {
+  const char* tin;
+  bool number_cell;
+  bool hint;
+};
+
+void PrintTo(const NumberCellCase& c, std::ostream* out) {
+  *out << '"' << c.tin << (c.number_cell ? "\" number" : "\" text");
+}
+
+class LostZerosTest : public ::testing::TestWithParam<NumberCellCase> {};
+
+TEST_P(LostZerosTest, hints_at_dropped_leading_zeros_after_the_length_line) {
+  const NumberCellCase& c = GetParam();
+  RowLists rows;
+  rows.Append("2", "101010101", "FIRST");  // a text cell before it
+  rows.Append("3", c.tin, "ACME");
+  rows.TIN_WAS_NUMBER = {false, c.number_cell};
+  Report report;
+  DeleteList queued;
+  RunTinQualityPass(report, rows, queued);
+
+  const Lines lines = LinesOf(report);
+  const std::string hint =
+      "  Line 1 - The spreadsheet may have dropped leading zeros: format column A as Text and "
+      "type the TIN again.";
+  const auto at = std::find(lines.begin(), lines.end(), hint);
+  EXPECT_EQ(at != lines.end(), c.hint);
+  if (at != lines.end()) {
+    ASSERT_NE(at, lines.begin());
+    EXPECT_TRUE((at - 1)->starts_with("  Line 1 - TIN length is ")) << *(at - 1);
+  }
+  // The TIN is never guessed back, and the row goes as before.
+  EXPECT_EQ(rows.TIN_LIST[1], c.tin);
+  EXPECT_EQ(queued, std::string_view(c.tin).size() == 9 ? DeleteList{} : DeleteList{1});
+}
+
+INSTANTIATE_TEST_SUITE_P(tin_quality_pass, LostZerosTest,
+                         ::testing::Values(NumberCellCase{"1234567", true, true},
+                                           NumberCellCase{"12345678", true, true},
+                                           NumberCellCase{"123456780", true, false},
+                                           NumberCellCase{"123456", true, false},
+                                           NumberCellCase{"1234567", false, false},
+                                           NumberCellCase{"12345678", false, false}));
 
 }  // namespace
 }  // namespace kestrin

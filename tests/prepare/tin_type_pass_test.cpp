@@ -12,7 +12,8 @@ using Lines = std::vector<std::string>;
 
 TEST(tin_type_pass, reports_and_queues_every_other_type) {
   RowLists rows;
-  for (const char* type : {"1", "4", "2", "A", "3", "\xEF", "11"}) rows.Append(type, "101010101", "N");
+  for (const char* type : {"1", "4", "2", "A", "3", "\xEF", "11"})
+    rows.Append(type, "101010101", "N");
   Report report;
   DeleteList queued;
   RunTinTypePass(report, rows, queued);

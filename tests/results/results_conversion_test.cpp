@@ -236,6 +236,31 @@ TEST(results_conversion, summary_counts_lines_by_code) {
   EXPECT_EQ(run.summary.workbook_path, folder / kWorkbook);
 }
 
+// A file in which no line carries a code 0 to 8 is still converted, and the
+// user is asked whether it is the service's results file; one coded line is
+// enough to say nothing.
+TEST(results_conversion, warns_when_no_line_carries_a_result_code) {
+  struct Case {
+    const char* results;
+    bool warned;
+  };
+  for (const Case& c :
+       {Case{"1;101010101;ACME SUPPLY;\r\n2;202020202;JANE ROE;\r\n", true}, Case{"", true},
+        Case{"1;1;A;9\n1;1;A;x\n", true}, Case{"1;1;A;x\n1;1;A;8\n", false}}) {
+    TempFolder folder;
+    WriteBytes(folder / "results.txt", c.results);
+    const Outcome run = Convert(folder / "results.txt");
+    EXPECT_TRUE(run.summary.ready) << c.results;
+    EXPECT_EQ(run.sink.messages, (Lines{"File is ready."})) << c.results;
+    EXPECT_EQ(run.sink.warnings,
+              c.warned ? Lines{"No line of this file carries a result code: is it the service's "
+                               "results file?"}
+                       : Lines{})
+        << c.results;
+    EXPECT_TRUE(Exists(folder / kWorkbook)) << c.results;
+  }
+}
+
 TEST(results_conversion, empty_path_says_select_a_file_first_and_writes_nothing) {
   TempFolder folder;
   RecordingSink sink;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "prepare/report.h"
+#include "prepare/row_lists.h"
+
+namespace kestrin {
+
+// A pass writes its findings under its heading and queues the rows it
+// removes; it returns the number of rows it warns about but keeps.
+using PassFunction = std::size_t (*)(Report& report, RowLists& rows, DeleteList& DELETE_LIST);
+
+struct Pass {
+  std::string_view name;     // "TIN quality pass", for summaries
+  std::string_view heading;  // "1. TIN QUALITY.", the report's section heading
+  bool empty_line_after_heading;
+  bool removes;  // false for a pass that only warns
+  PassFunction run;
+};
+
+inline constexpr std::size_t kPassCount = 5;
+
+// The passes in their fixed order; each runs on what the previous left.
+extern const std::array<Pass, kPassCount> kPasses;
+
+}  // namespace kestrin

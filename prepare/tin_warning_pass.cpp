@@ -1,0 +1,35 @@
+#include "prepare/tin_warning_pass.h"
+
+#include "prepare/tin_rules.h"
+
+namespace kestrin {
+
+std::size_t RunTinWarningPass(Report& report, const RowLists& rows) {
+  std::size_t warned = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::string& type = rows.TYPE_LIST[i];
+    const std::string& tin = rows.TIN_LIST[i];
+    const std::string& name = rows.NAME_LIST[i];
+    if (type == "3") {
+      if (NeverIssuedReasons(TinKind::kSsn, tin).empty() ||
+          NeverIssuedReasons(TinKind::kEin, tin).empty()) {
+        continue;
+      }
+      report.Line("  Line ", i, " - TIN ", tin,
+                  " cannot have been issued as an SSN, ITIN, ATIN or EIN. Name is ", name, ".");
+      ++warned;
+      continue;
+    }
+    const TinKind kind = type == "1" ? TinKind::kEin : TinKind::kSsn;
+    const auto reasons = NeverIssuedReasons(kind, tin);
+    for (const std::string& reason : reasons) {
+      report.Line("  Line ", i, " - TIN ", tin, " cannot have been issued: ", reason, ". Name is ",
+                  name, ".");
+    }
+    if (!reasons.empty()) ++warned;
+  }
+  if (warned == 0) report.Line("  - No TIN warnings.");
+  return warned;
+}
+
+}  // namespace kestrin
