@@ -45,7 +45,6 @@ class MessageBoxSink : public kestrin::MessageSink {
   int Show(const wxString& text, long style);
 
   wxWindow* m_parent;
-  std::string m_warnings;
   MessageBoxFn m_show;
   OpenFolderFn m_openFolder;
   wxString m_warnings;

@@ -15,6 +15,7 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <memory>
@@ -135,11 +136,18 @@ TEST_F(MainDialogTest, a_warning_shows_below_file_is_ready_in_the_same_box) {
   TempFolder folder;
   WriteBytes(folder / "upload.txt", kPayees);  // the upload file, not the results
   Type(dialog_->ResultsBrowse(), folder / "upload.txt");
-  ClickWithMouse(dialog_->ConvertButton());
+  Click(dialog_->ConvertButton());
 
-  ASSERT_EQ(Texts(), std::vector<std::string>{
-                         "File is ready.\n\nNo line of this file carries a result code: is it "
-                         "the service's results file?"});
+  // "File is ready." and what was done, then the warning, wrapped like any text.
+  ASSERT_EQ(boxes_.size(), 1u);
+  std::string text = boxes_[0].text;
+  EXPECT_EQ(text.rfind("File is ready.\n\n", 0), 0u) << text;
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  const std::string warning =
+      "No line of this file carries a result code: is it the service's results file?";
+  ASSERT_GE(text.size(), warning.size());
+  EXPECT_EQ(text.substr(text.size() - warning.size()), warning) << boxes_[0].text;
+  EXPECT_EQ(boxes_[0].style, wxOK | wxHELP | wxICON_INFORMATION);
   EXPECT_TRUE(Exists(folder / "Tin Match Results.xlsx"));
 }
 
