@@ -45,12 +45,7 @@ std::optional<Failure> ConvertLines(LineReader& reader, ResultsWorkbook& workboo
                                        GetResultNameField(line), code)) {
       return failure;
     }
-    ++summary.lines;
-    if (code < 0) {
-      ++summary.lines_without_code;
-    } else {
-      ++summary.lines_by_code[static_cast<std::size_t>(code)];
-    }
+    summary.Add(code);
   }
   return reader.failure();
 }
@@ -76,7 +71,7 @@ std::optional<Failure> Convert(const ConversionInput& input, const ConversionOpt
   ResultsWorkbook& workbook = std::get<ResultsWorkbook>(started);
 
   if (auto failure = ConvertLines(reader, workbook, summary)) return failure;
-  if (auto failure = workbook.Close()) return failure;
+  if (auto failure = workbook.Close(summary)) return failure;
   if (auto failure = SyncWrittenFile(pending, fs)) return failure;
   return pending.Commit();
 }

@@ -7,6 +7,7 @@
 
 #include "common/file_system.h"
 #include "common/message_sink.h"
+#include "results/result_codes.h"
 
 namespace kestrin {
 
@@ -23,12 +24,10 @@ struct ConversionOptions {
   const FileSystem* file_system = &RealFileSystem();
 };
 
-// What a conversion did, for the command line's summary.
-struct ConversionSummary {
+// What a conversion did, for the command line's summary: the lines counted
+// by result code, as the workbook's summary sheet shows them.
+struct ConversionSummary : ResultCounts {
   bool ready = false;  // the workbook written and "File is ready." said
-  std::size_t lines = 0;
-  std::array<std::size_t, 9> lines_by_code{};
-  std::size_t lines_without_code = 0;
   std::string workbook_path;
 };
 
