@@ -5,11 +5,12 @@
 #include <optional>
 #include <variant>
 
-#include "common/pending_file.h"
-#include "prepare/prepared_files.h"
-#include "common/read_file.h"
-#include "prepare/sheet_list.h"
+#include "common/folder_lock.h"
 #include "common/path_parts.h"
+#include "common/pending_file.h"
+#include "common/read_file.h"
+#include "prepare/prepared_files.h"
+#include "prepare/sheet_list.h"
 #include "prepare/text_list.h"
 
 namespace kestrin {
@@ -101,18 +102,22 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
   LoadedList& list = std::get<LoadedList>(loaded);
   summary.rows_read = list.rows.size();
   summary.rows_not_read = list.reading.rows_not_read;
-  PreparedFiles files = PrepareFiles(std::move(list.rows), list.reading, input.path, options.today());
+  PreparedFiles files =
+      PrepareFiles(std::move(list.rows), list.reading, input.path, options.today());
   summary.not_read_note = std::move(files.not_read_note);
   summary.removed_by_pass = files.removed_by_pass;
 
-  // Outputs go beside the list; a list in "/" has the folder "".
-  const std::string folder_prefix = input.folder + "/";
-  summary.upload_path = folder_prefix + std::string(kUploadFileName);
-  summary.report_path = folder_prefix + std::string(kReportFileName);
-  if (auto failure =
-          WriteOutputs(summary.upload_path, files.upload, summary.report_path, files.report, fs)) {
-    messages.Error(failure->message);
-    return summary;
+  // Outputs go beside the list unless told otherwise; "/" is the folder "".
+  const std::string folder = options.output_folder.value_or(input.folder);
+  summary.upload_path = folder + "/" + std::string(kUploadFileName);
+  summary.report_path = folder + "/" + std::string(kReportFileName);
+  {
+    const FolderLock lock(folder);
+    if (auto failure = WriteOutputs(summary.upload_path, files.upload, summary.report_path,
+                                    files.report, fs)) {
+      messages.Error(failure->message);
+      return summary;
+    }
   }
 
   summary.rows_written = files.rows_written;

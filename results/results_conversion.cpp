@@ -65,7 +65,8 @@ std::optional<Failure> Convert(const ConversionInput& input, const ConversionOpt
 
   // The library's temporary files go beside the workbook: a folder known to
   // be writable, and on disk rather than in memory as /tmp may be.
-  const std::string scratch = input.folder.empty() ? std::string("/") : input.folder;
+  const std::string folder = options.output_folder.value_or(input.folder);
+  const std::string scratch = folder.empty() ? std::string("/") : folder;
   auto started = ResultsWorkbook::Create(pending.temporary(), pending.target(), scratch);
   if (auto* failure = std::get_if<Failure>(&started)) return *failure;
   ResultsWorkbook& workbook = std::get<ResultsWorkbook>(started);
@@ -85,7 +86,8 @@ ConversionSummary RunConversion(const ConversionInput& input, MessageSink& messa
     messages.Message(kSelectFileFirst);
     return summary;
   }
-  summary.workbook_path = input.folder + "/" + std::string(kResultsWorkbookName);
+  summary.workbook_path =
+      options.output_folder.value_or(input.folder) + "/" + std::string(kResultsWorkbookName);
   if (auto failure = Convert(input, options, summary)) {
     messages.Error(failure->message);
     return summary;

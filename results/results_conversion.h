@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ struct ConversionInput {
 };
 
 struct ConversionOptions {
+  // Where the workbook goes, without a trailing separator; beside the results
+  // file when not set.
+  std::optional<std::string> output_folder;
   const FileSystem* file_system = &RealFileSystem();
 };
 
@@ -32,7 +36,8 @@ struct ConversionSummary : ResultCounts {
 };
 
 // The Convert button's job: turns the service's results file into
-// "Tin Match Results.xlsx" in `input.folder`, one row per line, and ends with
+// "Tin Match Results.xlsx" in `input.folder` (or the output folder), one row
+// per line, and ends with
 // "File is ready.". Every outcome goes to `messages`; on any failure no
 // workbook is written and an earlier one stays as it was.
 ConversionSummary RunConversion(const ConversionInput& input, MessageSink& messages,
