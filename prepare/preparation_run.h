@@ -25,7 +25,7 @@ struct PreparationInput {
 struct PreparationOptions {
   // Where the outputs go, without a trailing separator; beside the list when
   // not set.
-  std::optional<std::string> output_folder;
+  std::optional<std::string> output_folder = std::nullopt;
   Clock today = LocalToday;
   const FileSystem* file_system = &RealFileSystem();
 };

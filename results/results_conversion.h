@@ -24,7 +24,7 @@ struct ConversionInput {
 struct ConversionOptions {
   // Where the workbook goes, without a trailing separator; beside the results
   // file when not set.
-  std::optional<std::string> output_folder;
+  std::optional<std::string> output_folder = std::nullopt;
   const FileSystem* file_system = &RealFileSystem();
 };
 
