@@ -1,0 +1,26 @@
+#include "cli/command_sink.h"
+
+#include <cstdio>
+
+namespace kestrin {
+
+void PrintLine(const CommandOptions& options, const std::string& line) {
+  if (options.quiet || options.json) return;
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+void CommandSink::Message(std::string_view text) {
+  if (text != kFileIsReady) problem_ = std::string(text);
+  PrintLine(*options_, std::string(text));
+}
+
+void CommandSink::Error(std::string_view text) {
+  problem_ = std::string(text);
+  std::fputs("kestrin-cli: ", stderr);
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fputc('\n', stderr);
+}
+
+}  // namespace kestrin
