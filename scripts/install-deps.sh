@@ -12,6 +12,7 @@ packages=(
   xvfb xauth x11-utils imagemagick xdotool librsvg2-bin appstream desktop-file-utils
   python3 python3-openpyxl python3-xlsxwriter python3-xlwt xlsx2csv
   hyperfine time
+  dpkg-dev fakeroot man-db bash-completion unzip
 )
 
 if [ "$(id -u)" -ne 0 ]; then
