@@ -12,8 +12,14 @@ void PrintLine(const CommandOptions& options, const std::string& line) {
 }
 
 void CommandSink::Message(std::string_view text) {
-  if (text != kFileIsReady) problem_ = std::string(text);
-  PrintLine(*options_, std::string(text));
+  if (text == kFileIsReady || !(options_->quiet || options_->json)) {
+    if (text != kFileIsReady) problem_ = std::string(text);
+    PrintLine(*options_, std::string(text));
+    return;
+  }
+  // Without stdout, a text that says why nothing was written is a failure
+  // the user must still see.
+  Error(text);
 }
 
 void CommandSink::Error(std::string_view text) {

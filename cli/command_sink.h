@@ -10,9 +10,9 @@
 namespace kestrin {
 
 // Passes a job's messages on as the options ask: the product's texts on
-// stdout (not with --quiet or --json), failures on stderr, prefixed with the
-// program's name. Keeps the text that says why the job did not finish, for
-// the JSON record.
+// stdout, failures on stderr prefixed with the program's name. With --quiet
+// or --json, the texts that say why nothing was written go to stderr too. Keeps the text that says
+// why the job did not finish, for the JSON record.
 class CommandSink : public MessageSink {
  public:
   explicit CommandSink(const CommandOptions& options) : options_(&options) {}

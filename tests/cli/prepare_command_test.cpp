@@ -172,6 +172,12 @@ TEST(prepare_command, quiet_prints_nothing_but_failures) {
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("gone.txt"), std::string::npos);
   EXPECT_TRUE(Exists(folder / "Ready for TIN Match.txt"));
+
+  // A file that is no list is a failure too, and said where it is seen.
+  const CliRun other = RunCli(scratch, "prepare --quiet '" + folder / "payees.doc" + "'");
+  EXPECT_EQ(other.status, 1);
+  EXPECT_EQ(other.out, "");
+  EXPECT_EQ(other.err, "kestrin-cli: Neither a txt or xls or xlsx file.\n");
 }
 
 TEST(prepare_command, help_and_version_still_answer) {
