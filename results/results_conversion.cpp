@@ -6,6 +6,7 @@
 #include <optional>
 #include <variant>
 
+#include "common/folder_lock.h"
 #include "common/line_reader.h"
 #include "common/pending_file.h"
 #include "common/text_fields.h"
@@ -74,6 +75,8 @@ std::optional<Failure> Convert(const ConversionInput& input, const ConversionOpt
   if (auto failure = ConvertLines(reader, workbook, summary)) return failure;
   if (auto failure = workbook.Close(summary)) return failure;
   if (auto failure = SyncWrittenFile(pending, fs)) return failure;
+  // Runs putting files into this folder take turns, as preparation runs do.
+  const FolderLock lock(folder);
   return pending.Commit();
 }
 
