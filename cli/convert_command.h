@@ -1,11 +1,12 @@
 #pragma once
 
-#include <string>
+#include "cli/command_options.h"
 
 namespace kestrin {
 
-// `kestrin-cli convert RESULTS`: the Convert button's job from a terminal.
-// Returns the exit status: 0 only when the workbook was written.
-int RunConvertCommand(const std::string& results_path);
+// `kestrin-cli convert RESULTS...`: the Convert button's job from a
+// terminal, once per results file, each on its own. Returns the exit status:
+// 0 only when every workbook was written.
+int RunConvertCommand(const CommandOptions& options);
 
 }  // namespace kestrin

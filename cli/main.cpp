@@ -1,58 +1,115 @@
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "cli/command_options.h"
 #include "cli/convert_command.h"
 #include "cli/huge_pages.h"
 #include "cli/interrupt_handling.h"
 #include "cli/prepare_command.h"
+#include "common/failure.h"
+#include "common/path_parts.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: kestrin-cli COMMAND FILE\n"
+    "Usage: kestrin-cli [OPTIONS] COMMAND FILE...\n"
     "\n"
     "Commands:\n"
-    "  prepare LIST      check a payee list (.txt, .xls or .xlsx) and write\n"
-    "                    \"Potential Errors.txt\" and \"Ready for TIN Match.txt\" beside it\n"
-    "  convert RESULTS   turn the service's results file into \"Tin Match Results.xlsx\"\n"
-    "                    beside it, then count the lines by result code\n"
+    "  prepare LIST...     check payee lists (.txt, .xls or .xlsx) and write\n"
+    "                      \"Potential Errors.txt\" and \"Ready for TIN Match.txt\" beside each\n"
+    "  convert RESULTS...  turn the service's results files into \"Tin Match Results.xlsx\"\n"
+    "                      beside each, then count the lines by result code\n"
     "\n"
     "Options:\n"
-    "  -h, --help        show this help and exit\n"
-    "  -V, --version     show the version and exit\n"
+    "  -o, --output-dir DIR  write the outputs into DIR instead of beside each file;\n"
+    "                        a file whose outputs would overwrite another's is refused\n"
+    "      --json            print one JSON object per file and nothing else on stdout\n"
+    "  -q, --quiet           print nothing on stdout; failures still go to stderr\n"
+    "  -h, --help            show this help and exit\n"
+    "  -V, --version         show the version and exit\n"
     "\n"
-    "The exit status is 0 only when the output was written (\"File is ready.\").\n";
+    "Each file is handled on its own; with several, a last line counts those ready\n"
+    "and failed. The exit status is 0 only when every file is ready (\"File is\n"
+    "ready.\"), 1 when any failed and 2 for a wrong command line.\n";
 
-int UsageError(const char* problem) {
-  std::fprintf(stderr, "kestrin-cli: %s\n\n%s", problem, kUsage);
+int UsageError(const std::string& problem) {
+  std::fprintf(stderr, "kestrin-cli: %s\n\n%s", problem.c_str(), kUsage);
   return 2;
+}
+
+// The output folder's full form, or the reason it cannot be one.
+bool OutputFolder(const std::string& dir, std::string* folder, std::string* problem) {
+  struct stat status {};
+  if (::stat(dir.c_str(), &status) != 0) {
+    *problem = kestrin::FileFailure("use", dir, errno).message + " as the output folder";
+    return false;
+  }
+  std::string name;
+  if (!S_ISDIR(status.st_mode) || !kestrin::SplitPath(dir + "/x", folder, &name)) {
+    *problem = kestrin::FileFailure("use", dir, "not a folder").message + " as the output folder";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(kUsage, stdout);
-    return 0;
+  kestrin::CommandOptions options;
+  std::string command;
+  bool options_end = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (options_end || argument.empty() || argument[0] != '-' || argument == "-") {
+      if (command.empty()) {
+        command = argument;
+      } else {
+        options.files.push_back(argument);
+      }
+    } else if (argument == "--") {
+      options_end = true;
+    } else if (argument == "-h" || argument == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (argument == "-V" || argument == "--version") {
+      std::printf("kestrin-cli %s\n", KESTRIN_VERSION);
+      return 0;
+    } else if (argument == "--json") {
+      options.json = true;
+    } else if (argument == "-q" || argument == "--quiet") {
+      options.quiet = true;
+    } else if (argument == "-o" || argument == "--output-dir" ||
+               argument.starts_with("--output-dir=")) {
+      std::string dir;
+      if (argument.starts_with("--output-dir=")) {
+        dir = argument.substr(std::strlen("--output-dir="));
+      } else if (i + 1 < argc) {
+        dir = argv[++i];
+      } else {
+        return UsageError(argument + " needs a folder");
+      }
+      std::string folder, problem;
+      if (!OutputFolder(dir, &folder, &problem)) return UsageError(problem);
+      options.output_dir = folder;
+    } else {
+      return UsageError("unknown option \"" + argument + "\"");
+    }
   }
-  if (argc >= 2 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-V") == 0)) {
-    std::printf("kestrin-cli %s\n", KESTRIN_VERSION);
-    return 0;
+  if (command.empty()) return UsageError("no command given");
+  if (command != "prepare" && command != "convert") {
+    return UsageError("unknown command \"" + command + "\"");
   }
-  if (argc < 2) return UsageError("no command given");
+  if (options.files.empty()) return UsageError(command + " needs at least one file");
 
-  const std::string command = argv[1];
   kestrin::RemoveTemporariesOnInterrupt();
   if (command == "prepare") {
-    if (argc != 3) return UsageError("prepare takes exactly one file");
-    // Only the preparation run holds the whole list in memory; the conversion streams.
+    // Only the preparation run holds a whole list in memory; the conversion streams.
     kestrin::PreferHugePages();
-    return kestrin::RunPrepareCommand(argv[2]);
+    return kestrin::RunPrepareCommand(options);
   }
-  if (command == "convert") {
-    if (argc != 3) return UsageError("convert takes exactly one file");
-    return kestrin::RunConvertCommand(argv[2]);
-  }
-  return UsageError(("unknown command \"" + command + "\"").c_str());
+  return kestrin::RunConvertCommand(options);
 }

@@ -2,10 +2,15 @@
 
 #include <cstdio>
 
-#include "cli/console_sink.h"
-#include "common/path_parts.h"
-#include "prepare/preparation_run.h"
+#include "cli/batch.h"
+#include "cli/command_sink.h"
+#include "cli/json_line.h"
+#include "cli/output_claims.h"
 #include "cli/terminal_progress.h"
+#include "common/failure.h"
+#include "common/path_parts.h"
+#include "prepare/passes.h"
+#include "prepare/preparation_run.h"
 
 namespace kestrin {
 namespace {
@@ -24,29 +29,80 @@ void PrintSummary(const PreparationSummary& summary) {
   std::printf("Rows written: %zu\n", summary.rows_written);
   std::printf("Report: %s\n", summary.report_path.c_str());
   std::printf("Upload file: %s\n", summary.upload_path.c_str());
+  std::fflush(stdout);
 }
 
-}  // namespace
+void PrintJson(const std::string& list_path, const PreparationSummary& summary,
+               const std::optional<std::string>& problem) {
+  JsonLine removed;
+  JsonLine warned;
+  for (std::size_t i = 0; i < kPasses.size(); ++i) {
+    const std::string name(kPasses[i].name);
+    if (kPasses[i].removes) {
+      removed.Count(name, summary.removed_by_pass[i]);
+    } else {
+      warned.Count(name, summary.warned_by_pass[i]);
+    }
+  }
+  const auto output = [&](const std::string& path) {
+    return summary.ready ? std::optional<std::string>(path) : std::nullopt;
+  };
+  JsonLine line;
+  line.Text("path", list_path)
+      .Text("status", summary.ready ? "ready" : "failed")
+      .TextOrNull("error", summary.ready ? std::nullopt : problem)
+      .Count("rows_read", summary.rows_read)
+      .Count("rows_not_read", summary.rows_not_read)
+      .Object("removed_by_pass", removed)
+      .Object("warned_by_pass", warned)
+      .Count("rows_written", summary.rows_written)
+      .TextOrNull("report", output(summary.report_path))
+      .TextOrNull("upload", output(summary.upload_path));
+  std::printf("%s\n", line.str().c_str());
+  std::fflush(stdout);
+}
 
-int RunPrepareCommand(const std::string& list_path) {
+bool PrepareOne(const std::string& list_path, const CommandOptions& options, OutputClaims& claims) {
   PreparationInput input;
   input.path = list_path;
   // The report names the list by its full path, whatever the working folder.
   if (!list_path.empty() && SplitPath(list_path, &input.folder, &input.file_name)) {
     input.path = input.folder + "/" + input.file_name;
   }
-
+  PreparationOptions run_options;
+  run_options.output_folder = options.output_dir;
   // Only a person at a terminal wants the count; a log file would fill with it.
   TerminalProgress progress("preparing", "rows", stderr);
-  ConsoleSink sink(&progress);
-  PreparationOptions options;
-  if (TerminalProgress::IsTerminal(stderr)) options.progress = &progress;
-  const PreparationSummary summary = RunPreparation(input, sink, options);
+  if (TerminalProgress::IsTerminal(stderr)) run_options.progress = &progress;
+  CommandSink sink(options, &progress);
+  PreparationSummary summary;
+  const std::string& folder = options.output_dir ? *options.output_dir : input.folder;
+  if (list_path.empty() || (input.folder.empty() && input.file_name.empty())) {
+    summary = RunPreparation(input, sink, run_options);  // says what is wrong
+  } else if (auto earlier = claims.TakenBy(folder)) {
+    sink.Error(FileFailure("prepare", input.path,
+                           "its outputs would overwrite those of \"" + *earlier + "\" in \"" +
+                               (folder.empty() ? "/" : folder) + "\"")
+                   .message);
+  } else {
+    summary = RunPreparation(input, sink, run_options);
+    if (summary.ready) claims.Take(folder, input.path);
+  }
   progress.Finish();
-  // The sink has already said why the files were not written.
-  if (!summary.ready) return 1;
-  PrintSummary(summary);
-  return 0;
+  if (options.json) {
+    PrintJson(list_path, summary, sink.problem());
+  } else if (summary.ready && !options.quiet) {
+    PrintSummary(summary);
+  }
+  return summary.ready;
+}
+
+}  // namespace
+
+int RunPrepareCommand(const CommandOptions& options) {
+  OutputClaims claims;
+  return RunEachFile(options,
+                     [&](const std::string& list) { return PrepareOne(list, options, claims); });
 }
 
 }  // namespace kestrin

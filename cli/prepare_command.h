@@ -1,11 +1,12 @@
 #pragma once
 
-#include <string>
+#include "cli/command_options.h"
 
 namespace kestrin {
 
-// `kestrin-cli prepare LIST`: the Run button's job from a terminal. Returns
-// the exit status: 0 only when both files were written.
-int RunPrepareCommand(const std::string& list_path);
+// `kestrin-cli prepare LIST...`: the Run button's job from a terminal, once
+// per list, each on its own. Returns the exit status: 0 only when every list
+// got both files.
+int RunPrepareCommand(const CommandOptions& options);
 
 }  // namespace kestrin

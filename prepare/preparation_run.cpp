@@ -5,6 +5,7 @@
 #include <optional>
 #include <variant>
 
+#include "common/folder_lock.h"
 #include "common/path_parts.h"
 #include "common/pending_file.h"
 #include "common/read_file.h"
@@ -110,14 +111,17 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
   summary.removed_by_pass = files.removed_by_pass;
   summary.warned_by_pass = files.warned_by_pass;
 
-  // Outputs go beside the list; a list in "/" has the folder "".
-  const std::string folder_prefix = input.folder + "/";
-  summary.upload_path = folder_prefix + std::string(kUploadFileName);
-  summary.report_path = folder_prefix + std::string(kReportFileName);
-  if (auto failure =
-          WriteOutputs(summary.upload_path, files.upload, summary.report_path, files.report, fs)) {
-    messages.Error(failure->message);
-    return summary;
+  // Outputs go beside the list unless told otherwise; "/" is the folder "".
+  const std::string folder = options.output_folder.value_or(input.folder);
+  summary.upload_path = folder + "/" + std::string(kUploadFileName);
+  summary.report_path = folder + "/" + std::string(kReportFileName);
+  {
+    const FolderLock lock(folder);
+    if (auto failure = WriteOutputs(summary.upload_path, files.upload, summary.report_path,
+                                    files.report, fs)) {
+      messages.Error(failure->message);
+      return summary;
+    }
   }
 
   summary.rows_written = files.rows_written;

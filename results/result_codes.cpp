@@ -30,4 +30,33 @@ const std::array<ResultCode, 9> kResultCodes = {{
 
 bool IsMatch(int result_code) { return result_code == 0 || (result_code >= 6 && result_code <= 8); }
 
+std::uint32_t FillColour(ResultFill fill) {
+  switch (fill) {
+    case ResultFill::kGreen:
+      return 0x00FF00;
+    case ResultFill::kRed:
+      return 0xFF0000;
+    case ResultFill::kYellow:
+      return 0xFFFF00;
+  }
+  return 0xFFFFFF;
+}
+
+void ResultCounts::Add(int result_code) {
+  ++lines;
+  if (result_code >= 0 && result_code < static_cast<int>(lines_by_code.size())) {
+    ++lines_by_code[static_cast<std::size_t>(result_code)];
+  } else {
+    ++lines_without_code;
+  }
+}
+
+std::size_t ResultCounts::matched() const {
+  std::size_t matched = 0;
+  for (std::size_t code = 0; code < lines_by_code.size(); ++code) {
+    if (IsMatch(static_cast<int>(code))) matched += lines_by_code[code];
+  }
+  return matched;
+}
+
 }  // namespace kestrin

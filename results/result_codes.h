@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace kestrin {
@@ -14,6 +16,9 @@ int ResultCodeNumber(std::string_view code_field);
 
 enum class ResultFill { kGreen, kRed, kYellow };
 
+// The fill's colour as 0xRRGGBB, for cells and chart bars alike.
+std::uint32_t FillColour(ResultFill fill);
+
 struct ResultCode {
   std::string_view description;
   ResultFill fill;
@@ -24,5 +29,16 @@ extern const std::array<ResultCode, 9> kResultCodes;
 
 // Codes 0, 6, 7 and 8: the TIN and name match some IRS record.
 bool IsMatch(int result_code);
+
+// How many results lines carried each code.
+struct ResultCounts {
+  std::size_t lines = 0;
+  std::array<std::size_t, 9> lines_by_code{};
+  std::size_t lines_without_code = 0;
+
+  void Add(int result_code);
+  // Lines whose code is a match (see IsMatch).
+  std::size_t matched() const;
+};
 
 }  // namespace kestrin

@@ -6,6 +6,7 @@
 #include <optional>
 #include <variant>
 
+#include "common/folder_lock.h"
 #include "common/line_reader.h"
 #include "common/pending_file.h"
 #include "common/text_fields.h"
@@ -45,13 +46,8 @@ std::optional<Failure> ConvertLines(LineReader& reader, ResultsWorkbook& workboo
                                        GetResultNameField(line), code)) {
       return failure;
     }
-    ++summary.lines;
+    summary.Add(code);
     if (summary.lines % kProgressEvery == 0) progress.RowsDone(summary.lines);
-    if (code < 0) {
-      ++summary.lines_without_code;
-    } else {
-      ++summary.lines_by_code[static_cast<std::size_t>(code)];
-    }
   }
   return reader.failure();
 }
@@ -71,14 +67,17 @@ std::optional<Failure> Convert(const ConversionInput& input, const ConversionOpt
 
   // The library's temporary files go beside the workbook: a folder known to
   // be writable, and on disk rather than in memory as /tmp may be.
-  const std::string scratch = input.folder.empty() ? std::string("/") : input.folder;
+  const std::string folder = options.output_folder.value_or(input.folder);
+  const std::string scratch = folder.empty() ? std::string("/") : folder;
   auto started = ResultsWorkbook::Create(pending.temporary(), pending.target(), scratch);
   if (auto* failure = std::get_if<Failure>(&started)) return *failure;
   ResultsWorkbook& workbook = std::get<ResultsWorkbook>(started);
 
   if (auto failure = ConvertLines(reader, workbook, summary, *options.progress)) return failure;
-  if (auto failure = workbook.Close()) return failure;
+  if (auto failure = workbook.Close(summary)) return failure;
   if (auto failure = SyncWrittenFile(pending, fs)) return failure;
+  // Runs putting files into this folder take turns, as preparation runs do.
+  const FolderLock lock(folder);
   return pending.Commit();
 }
 
@@ -91,7 +90,8 @@ ConversionSummary RunConversion(const ConversionInput& input, MessageSink& messa
     messages.Message(kSelectFileFirst);
     return summary;
   }
-  summary.workbook_path = input.folder + "/" + std::string(kResultsWorkbookName);
+  summary.workbook_path =
+      options.output_folder.value_or(input.folder) + "/" + std::string(kResultsWorkbookName);
   if (auto failure = Convert(input, options, summary)) {
     messages.Error(failure->message);
     return summary;

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/file_system.h"
 #include "common/message_sink.h"
+#include "results/result_codes.h"
 
 namespace kestrin {
 
@@ -20,22 +22,24 @@ struct ConversionInput {
 };
 
 struct ConversionOptions {
+  // Where the workbook goes, without a trailing separator; beside the results
+  // file when not set.
+  std::optional<std::string> output_folder = std::nullopt;
   const FileSystem* file_system = &RealFileSystem();
   // Told the lines converted every kProgressEvery lines.
   ProgressSink* progress = &NoProgress();
 };
 
-// What a conversion did, for the command line's summary.
-struct ConversionSummary {
+// What a conversion did, for the command line's summary: the lines counted
+// by result code, as the workbook's summary sheet shows them.
+struct ConversionSummary : ResultCounts {
   bool ready = false;  // the workbook written and "File is ready." said
-  std::size_t lines = 0;
-  std::array<std::size_t, 9> lines_by_code{};
-  std::size_t lines_without_code = 0;
   std::string workbook_path;
 };
 
 // The Convert button's job: turns the service's results file into
-// "Tin Match Results.xlsx" in `input.folder`, one row per line, and ends with
+// "Tin Match Results.xlsx" in `input.folder` (or the output folder), one row
+// per line, and ends with
 // "File is ready.". Every outcome goes to `messages`; on any failure no
 // workbook is written and an earlier one stays as it was.
 ConversionSummary RunConversion(const ConversionInput& input, MessageSink& messages,

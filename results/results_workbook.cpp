@@ -2,6 +2,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,49 +10,35 @@
 
 #include "results/cell_text.h"
 #include "results/result_codes.h"
+#include "results/summary_sheet.h"
+#include "results/xlsxwriter_internals.h"
 
 namespace kestrin {
 namespace {
 
 constexpr std::array<const char*, 4> kHeader = {"TYPE", "TIN", "NAME", "BULK TIN RESULT"};
-constexpr std::array<double, 4> kColumnWidths = {5, 12, 50, 55};
+
+// Widths in characters of the default font's digits: "UNKNOWN"'s capitals run
+// wider than digits, and column D fits the longest description.
+double ColumnWidth(lxw_col_t column) {
+  constexpr std::array<double, 3> kFixed = {10, 12, 50};
+  if (column < kFixed.size()) return kFixed[column];
+  std::size_t longest = 0;
+  for (const ResultCode& code : kResultCodes) longest = std::max(longest, code.description.size());
+  return static_cast<double>(longest + 2);
+}
 
 constexpr lxw_color_t kWhite = 0xFFFFFF;
-constexpr lxw_color_t kRed = 0xFF0000;
-constexpr lxw_color_t kBrightGreen = 0x00FF00;
-constexpr lxw_color_t kYellow = 0xFFFF00;
-
-constexpr std::size_t kScratchBufferBytes = 1 << 20;
 
 // The last row a sheet has (zero-based), as Excel and the library count.
 constexpr std::uint32_t kLastRow = 1048575;
 
-lxw_format* FillFormat(lxw_workbook* workbook, lxw_color_t colour) {
+lxw_format* FillFormat(lxw_workbook* workbook, ResultFill fill) {
   lxw_format* format = workbook_add_format(workbook);
   if (format == nullptr) return nullptr;
   format_set_pattern(format, LXW_PATTERN_SOLID);
-  format_set_bg_color(format, colour);
+  format_set_bg_color(format, FillColour(fill));
   return format;
-}
-
-// libxlsxwriter drops an empty string instead of writing a text cell, yet the
-// TIN and name cells are text even when empty. In constant-memory mode the
-// row being built is the worksheet's cell array, so a placeholder written
-// there becomes an inline text of its own XML: an empty <t/>. The library
-// frees that string like any other when it writes the row.
-bool MakeEmptyText(lxw_worksheet* sheet, std::uint32_t row, std::uint16_t column) {
-  if (!sheet->optimize || sheet->array == nullptr) return false;
-  lxw_cell* cell = sheet->array[column];
-  if (cell == nullptr || cell->row_num != row || cell->col_num != column ||
-      cell->type != INLINE_STRING_CELL) {
-    return false;
-  }
-  char* empty = strdup("<t></t>");
-  if (empty == nullptr) return false;
-  std::free(cell->u.string);
-  cell->u.string = empty;
-  cell->type = INLINE_RICH_STRING_CELL;
-  return true;
 }
 
 }  // namespace
@@ -76,15 +63,17 @@ std::variant<ResultsWorkbook, Failure> ResultsWorkbook::Create(const std::string
 
   Formats formats{};
   formats.header = workbook_add_format(workbook);
-  lxw_format* red = FillFormat(workbook, kRed);
-  formats.green = FillFormat(workbook, kBrightGreen);
-  formats.yellow = FillFormat(workbook, kYellow);
+  lxw_format* red = FillFormat(workbook, ResultFill::kRed);
+  formats.green = FillFormat(workbook, ResultFill::kGreen);
+  formats.yellow = FillFormat(workbook, ResultFill::kYellow);
+  formats.share = workbook_add_format(workbook);
   if (formats.header == nullptr || red == nullptr || formats.green == nullptr ||
-      formats.yellow == nullptr) {
+      formats.yellow == nullptr || formats.share == nullptr) {
     return fail("the spreadsheet library made no cell format");
   }
   format_set_bold(formats.header);
   format_set_font_color(red, kWhite);
+  format_set_num_format(formats.share, "0.0%");
   formats.red = red;
 
   // Constant-memory mode opens the sheet's temporary file here.
@@ -97,18 +86,13 @@ std::variant<ResultsWorkbook, Failure> ResultsWorkbook::Create(const std::string
   }
 
   ResultsWorkbook built(workbook, sheet, formats, reported_path);
-  // Nothing has been written to the sheet's temporary file yet, so it can
-  // still get a larger buffer: a few large writes instead of one per 4 KiB
-  // of rows. The buffer lives as long as the workbook, which closes the file.
-  if (sheet->optimize_tmpfile != nullptr) {
-    built.scratch_buffer_ = std::make_unique<char[]>(kScratchBufferBytes);
-    std::setvbuf(sheet->optimize_tmpfile, built.scratch_buffer_.get(), _IOFBF, kScratchBufferBytes);
-  }
-  for (lxw_col_t column = 0; column < kColumnWidths.size(); ++column) {
+  for (lxw_col_t column = 0; column < kHeader.size(); ++column) {
     const lxw_error error =
-        worksheet_set_column(sheet, column, column, kColumnWidths[column], nullptr);
+        worksheet_set_column(sheet, column, column, ColumnWidth(column), nullptr);
     if (error != LXW_NO_ERROR) return built.LibraryFailure(error);
   }
+  // The header stays in view however far the clerk scrolls.
+  worksheet_freeze_panes(sheet, 1, 0);
   for (std::uint16_t column = 0; column < kHeader.size(); ++column) {
     if (auto failure = built.WriteText(0, column, kHeader[column], formats.header)) return *failure;
   }
@@ -127,8 +111,7 @@ ResultsWorkbook::ResultsWorkbook(ResultsWorkbook&& other) noexcept
       sheet_(other.sheet_),
       formats_(other.formats_),
       reported_path_(std::move(other.reported_path_)),
-      next_row_(other.next_row_),
-      scratch_buffer_(std::move(other.scratch_buffer_)) {
+      next_row_(other.next_row_) {
   other.workbook_ = nullptr;
   other.sheet_ = nullptr;
 }
@@ -136,6 +119,18 @@ ResultsWorkbook::ResultsWorkbook(ResultsWorkbook&& other) noexcept
 // Freed without Close, the library writes no file.
 ResultsWorkbook::~ResultsWorkbook() {
   if (workbook_ != nullptr) lxw_workbook_free(workbook_);
+}
+
+lxw_format* ResultsWorkbook::FormatOf(ResultFill fill) const {
+  switch (fill) {
+    case ResultFill::kGreen:
+      return formats_.green;
+    case ResultFill::kRed:
+      return formats_.red;
+    case ResultFill::kYellow:
+      return formats_.yellow;
+  }
+  return nullptr;
 }
 
 Failure ResultsWorkbook::LibraryFailure(int error) const {
@@ -154,7 +149,7 @@ std::optional<Failure> ResultsWorkbook::WriteText(std::uint32_t row, std::uint16
   const lxw_error error =
       worksheet_write_string(sheet_, row, column, cell.empty() ? " " : cell.c_str(), format);
   if (error != LXW_NO_ERROR) return LibraryFailure(error);
-  if (cell.empty() && !MakeEmptyText(sheet_, row, column)) {
+  if (cell.empty() && !MakeEmptyTextCell(sheet_, row, column)) {
     return FileFailure("write", reported_path_, "the spreadsheet library kept no empty text cell");
   }
   return std::nullopt;
@@ -174,31 +169,39 @@ std::optional<Failure> ResultsWorkbook::AddRow(std::string_view type_text, std::
   if (auto failure = WriteText(row, 2, name, nullptr)) return failure;
   if (result_code >= 0 && result_code < static_cast<int>(kResultCodes.size())) {
     const ResultCode& code = kResultCodes[static_cast<std::size_t>(result_code)];
-    lxw_format* format = code.fill == ResultFill::kGreen ? formats_.green
-                         : code.fill == ResultFill::kRed ? formats_.red
-                                                         : formats_.yellow;
-    if (auto failure = WriteText(row, 3, code.description, format)) return failure;
+    if (auto failure = WriteText(row, 3, code.description, FormatOf(code.fill))) return failure;
   }
   ++next_row_;
   return std::nullopt;
 }
 
-std::optional<Failure> ResultsWorkbook::Close() {
+std::optional<Failure> ResultsWorkbook::Close(const ResultCounts& counts) {
   lxw_workbook* workbook = workbook_;
   workbook_ = nullptr;
-  // The library does not check its writes to the sheet's temporary file; a
-  // full disk there would give a truncated sheet and a "successful" save.
-  FILE* scratch = sheet_->optimize_tmpfile;
-  errno = 0;
-  if (scratch != nullptr && (std::fflush(scratch) != 0 || std::ferror(scratch) != 0)) {
+  // A full disk while the rows went to the sheet's temporary file.
+  if (SheetScratchFailed(sheet_)) {
     const int error = errno;
     lxw_workbook_free(workbook);
     return FileFailure("write", reported_path_,
                        std::string("the spreadsheet library's temporary file: ") +
                            (error != 0 ? std::strerror(error) : "write error"));
   }
+  // The filter covers the header and every line: the clerk can show only the
+  // mismatches.
+  lxw_error error = worksheet_autofilter(sheet_, 0, 0, next_row_ - 1, 3);
+  if (error == LXW_NO_ERROR) {
+    SummaryFormats summary{formats_.header, formats_.share, {}};
+    for (std::size_t code = 0; code < kResultCodes.size(); ++code) {
+      summary.code_fills[code] = FormatOf(kResultCodes[code].fill);
+    }
+    error = static_cast<lxw_error>(AddSummarySheet(workbook, summary, counts));
+  }
+  if (error != LXW_NO_ERROR) {
+    lxw_workbook_free(workbook);
+    return LibraryFailure(error);
+  }
   errno = 0;
-  const lxw_error error = workbook_close(workbook);  // frees the workbook in any case
+  error = workbook_close(workbook);  // frees the workbook in any case
   if (error != LXW_NO_ERROR) return LibraryFailure(error);
   return std::nullopt;
 }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "common/failure.h"
+#include "results/result_codes.h"
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -18,9 +18,10 @@ namespace kestrin {
 inline constexpr std::string_view kResultsSheetName = "TIN Matching Results";
 
 // The results workbook as libxlsxwriter builds it, row by row in its
-// constant-memory mode: one sheet with the bold header row and the column
-// widths, then one row per results line. Failures name `reported_path`, the
-// workbook's final name, not the temporary file the library writes.
+// constant-memory mode: first the results sheet with the bold, frozen header
+// row, an autofilter over its four columns and widths that fit the texts, one
+// row per results line; then the "Summary" sheet (see summary_sheet.h). Failures name
+// `reported_path`, the workbook's final name, not the temporary file the library writes.
 class ResultsWorkbook {
  public:
   // Starts a workbook that Close() writes to `file`. The library keeps its
@@ -42,8 +43,9 @@ class ResultsWorkbook {
   std::optional<Failure> AddRow(std::string_view type_text, std::string_view tin,
                                 std::string_view name, int result_code);
 
-  // Writes the workbook file and frees the library's workbook.
-  std::optional<Failure> Close();
+  // Adds the summary sheet of `counts`, writes the workbook file and frees
+  // the library's workbook.
+  std::optional<Failure> Close(const ResultCounts& counts);
 
  private:
   struct Formats {
@@ -51,12 +53,14 @@ class ResultsWorkbook {
     lxw_format* red;
     lxw_format* green;
     lxw_format* yellow;
+    lxw_format* share;
   };
 
   ResultsWorkbook(lxw_workbook* workbook, lxw_worksheet* sheet, Formats formats,
                   std::string reported_path);
   std::optional<Failure> WriteText(std::uint32_t row, std::uint16_t column, std::string_view text,
                                    lxw_format* format);
+  lxw_format* FormatOf(ResultFill fill) const;
   Failure LibraryFailure(int error) const;
 
   lxw_workbook* workbook_;
@@ -64,7 +68,6 @@ class ResultsWorkbook {
   Formats formats_;
   std::string reported_path_;
   std::uint32_t next_row_ = 1;
-  std::unique_ptr<char[]> scratch_buffer_;  // the sheet's temporary file's buffer
 };
 
 }  // namespace kestrin

@@ -1,32 +1,18 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-
-#include "support/temp_folder.h"
+#include "cli_run.h"
 
 namespace kestrin {
 namespace {
 
+using testing::CliRun;
 using testing::Exists;
+using testing::ParseJsonLines;
+using testing::Quoted;
 using testing::ReadBytes;
+using testing::RunCli;
 using testing::TempFolder;
 using testing::WriteBytes;
-
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-// Runs kestrin-cli with `arguments` (already quoted for the shell).
-CliRun RunCli(const TempFolder& scratch, const std::string& arguments) {
-  const std::string out = scratch / "stdout", err = scratch / "stderr";
-  const std::string command =
-      std::string(KESTRIN_CLI) + " " + arguments + " >'" + out + "' 2>'" + err + "'";
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
-}
 
 TEST(convert_command, prints_ready_and_the_summary_with_the_match_rate) {
   TempFolder folder, scratch;
@@ -114,7 +100,49 @@ TEST(convert_command, counts_lines_on_stderr_only_when_it_is_a_terminal) {
 TEST(convert_command, wrong_arguments_are_a_usage_error) {
   TempFolder scratch;
   EXPECT_EQ(RunCli(scratch, "convert").status, 2);
-  EXPECT_EQ(RunCli(scratch, "convert a b").status, 2);
+  EXPECT_EQ(RunCli(scratch, "convert --no-such-option a").status, 2);
+  EXPECT_EQ(RunCli(scratch, "convert --output-dir").status, 2);
+  EXPECT_EQ(RunCli(scratch, "frobnicate a").status, 2);
+}
+
+TEST(convert_command, several_files_go_on_past_a_failure_and_count_at_the_end) {
+  TempFolder one, two, scratch;
+  WriteBytes(one / "results.txt", "1;101010101;A;0\n");
+  WriteBytes(two / "results.txt", "1;101010101;A;3\n");
+  const CliRun run = RunCli(scratch, "convert '" + one / "results.txt" + "' '" +
+                                         two / "missing.txt" + "' '" + two / "results.txt" + "'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Exists(one / "Tin Match Results.xlsx"));
+  EXPECT_TRUE(Exists(two / "Tin Match Results.xlsx"));
+  // A file that failed leaves its folder free for the next.
+  EXPECT_EQ(run.err, "kestrin-cli: cannot read \"" + two / "missing.txt" +
+                         "\": No such file or directory\n");
+  EXPECT_TRUE(run.out.ends_with("\n2 ready, 1 failed\n")) << run.out;
+}
+
+TEST(convert_command, json_gives_the_counts_the_match_rate_and_the_workbook) {
+  TempFolder folder, out, scratch;
+  WriteBytes(folder / "results.txt", "1;101010101;A;0\n2;202020202;B;3\n3;303030303;C;7\n;;;x\n");
+  const CliRun run = RunCli(scratch, "convert --json --output-dir '" + out.path() + "' '" +
+                                         folder / "results.txt" + "' ''");
+  EXPECT_EQ(run.status, 1);
+  auto json = ParseJsonLines(scratch, run.out);
+  EXPECT_EQ(json["0.status"], Quoted("ready"));
+  EXPECT_EQ(json["0.error"], "null");
+  EXPECT_EQ(json["0.lines"], "4");
+  EXPECT_EQ(json["0.lines_by_code.0"], "1");
+  EXPECT_EQ(json["0.lines_by_code.3"], "1");
+  EXPECT_EQ(json["0.lines_by_code.7"], "1");
+  EXPECT_EQ(json["0.lines_without_code"], "1");
+  EXPECT_EQ(json["0.match_rate"], "0.5");
+  EXPECT_EQ(json["0.workbook"], Quoted(out / "Tin Match Results.xlsx"));
+  EXPECT_TRUE(Exists(out / "Tin Match Results.xlsx"));
+  EXPECT_FALSE(Exists(folder / "Tin Match Results.xlsx"));
+  EXPECT_EQ(json["1.path"], Quoted(""));
+  EXPECT_EQ(json["1.status"], Quoted("failed"));
+  EXPECT_EQ(json["1.error"], Quoted("Select a file first"));
+  EXPECT_EQ(json["1.match_rate"], "null");
+  EXPECT_EQ(json["1.workbook"], "null");
 }
 
 }  // namespace

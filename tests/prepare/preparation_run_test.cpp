@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include "common/path_parts.h"
 #include "report_lines.h"
 #include "support/failing_file_system.h"
@@ -420,6 +423,65 @@ TEST(preparation_run, no_folder_means_no_run) {
   EXPECT_NE(sink.errors[0].find("cannot tell which folder it is in"), std::string::npos);
   EXPECT_TRUE(sink.messages.empty());
   EXPECT_FALSE(summary.ready);
+}
+
+}  // namespace
+}  // namespace kestrin
+
+namespace kestrin {
+namespace {
+
+// The real file system, slowed between putting a run's upload file in place
+// and its report, the moment another run could slip in between.
+class SlowCommitFileSystem : public FileSystem {
+ public:
+  int Exchange(const char* first, const char* second) const override {
+    const int result = FileSystem::Exchange(first, second);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return result;
+  }
+};
+
+TEST(preparation_run, runs_into_one_folder_at_once_leave_a_pair_from_one_run) {
+  TempFolder lists, out;
+  const std::string first = lists / "first.txt", second = lists / "second.txt";
+  WriteBytes(first, "1;101010101;FIRST;\n");
+  WriteBytes(second, "2;202020202;SECOND;\n");
+  const SlowCommitFileSystem slow;
+  const auto prepare = [&](const std::string& list) {
+    PreparationOptions options;
+    options.output_folder = out.path();
+    options.today = [] { return kSeventhOfMarch; };
+    options.file_system = &slow;
+    RecordingSink sink;
+    EXPECT_TRUE(RunPreparation(InputFor(list), sink, options).ready);
+  };
+  for (int round = 0; round < 5; ++round) {
+    std::thread one(prepare, first), two(prepare, second);
+    one.join();
+    two.join();
+    const std::string upload = ReadBytes(out / "Ready for TIN Match.txt");
+    const Lines report = LinesOf(ReadBytes(out / "Potential Errors.txt"));
+    const std::string& reviewed = upload == "1;101010101;FIRST;\r\n" ? first : second;
+    EXPECT_TRUE(HasLine(report, "File being reviewed: " + reviewed))
+        << "round " << round << ": the upload file holds " << upload;
+  }
+  EXPECT_EQ(out.Entries(), (Lines{"Potential Errors.txt", "Ready for TIN Match.txt"}));
+}
+
+TEST(preparation_run, an_output_folder_takes_the_outputs_and_the_list_folder_stays_clean) {
+  TempFolder lists, out;
+  WriteBytes(lists / "payees.txt", "1;101010101;A;\n");
+  PreparationOptions options;
+  options.output_folder = out.path();
+  options.today = [] { return kSeventhOfMarch; };
+  RecordingSink sink;
+  const PreparationSummary summary = RunPreparation(InputFor(lists / "payees.txt"), sink, options);
+  EXPECT_TRUE(summary.ready);
+  EXPECT_EQ(summary.upload_path, out / "Ready for TIN Match.txt");
+  EXPECT_EQ(summary.report_path, out / "Potential Errors.txt");
+  EXPECT_EQ(ReadBytes(out / "Ready for TIN Match.txt"), "1;101010101;A;\r\n");
+  EXPECT_EQ(lists.Entries(), (Lines{"payees.txt"}));
 }
 
 }  // namespace

@@ -4,21 +4,36 @@
 Usage: check_workbook.py WORKBOOK EXPECTED.json
 
 EXPECTED.json is a list of data rows, each a list of four cells: null for no
-cell, or the cell's text. The header row, fills, fonts and widths are checked
-against the conversion's fixed layout. Prints every difference and exits 1 on
-any.
+cell, or the cell's text. The header row, fills, fonts, widths, frozen header
+and autofilter are checked against the conversion's fixed layout, and the
+"Summary" sheet and its chart against the codes the rows carry. Prints every
+difference and exits 1 on any.
 """
 
 import json
+import re
 import sys
+import zipfile
 
 import openpyxl
 
 SHEET = "TIN Matching Results"
+SUMMARY = "Summary"
 HEADER = ["TYPE", "TIN", "NAME", "BULK TIN RESULT"]
+DESCRIPTIONS = [
+    "0: TIN and Name combination matches IRS records.",
+    "1: TIN was missing or TIN not 9-digit numeric.",
+    "2: TIN entered is not currently issued.",
+    "3: TIN and Name combination does not match IRS records.",
+    "4: Invalid TIN Matching request (i.e., contains alphas, special characters)",
+    "5: Duplicate TIN Matching request.",
+    "6: TIN and Name combination matches IRS SSN records.",
+    "7: TIN and Name combination matches IRS EIN records.",
+    "8: TIN and Name combination matches IRS SSN and EIN records.",
+]
 # Column widths in characters; the file holds them with the 0.7109375 of cell
-# padding every xlsx writer adds.
-WIDTHS = {"A": 5, "B": 12, "C": 50, "D": 55}
+# padding every xlsx writer adds. A fits "UNKNOWN", D the longest description.
+WIDTHS = {"A": 10, "B": 12, "C": 50, "D": max(len(d) for d in DESCRIPTIONS) + 2}
 PADDING = 0.7109375
 RED, GREEN, YELLOW, WHITE = "FFFF0000", "FF00FF00", "FFFFFF00", "FFFFFFFF"
 FILL_BY_CODE = {"0": GREEN, "1": RED, "2": RED, "3": RED, "4": RED, "5": RED,
@@ -35,9 +50,14 @@ def font_rgb(cell):
 def check(path, expected_rows):
     problems = []
     workbook = openpyxl.load_workbook(path)
-    if workbook.sheetnames != [SHEET]:
-        return ["sheets %r, expected [%r]" % (workbook.sheetnames, SHEET)]
+    if workbook.sheetnames != [SHEET, SUMMARY]:
+        return ["sheets %r, expected [%r, %r]" % (workbook.sheetnames, SHEET, SUMMARY)]
     sheet = workbook[SHEET]
+    if sheet.freeze_panes != "A2":
+        problems.append("frozen at %r, expected the header row (A2)" % sheet.freeze_panes)
+    want_filter = "A1:D%d" % (len(expected_rows) + 1)
+    if sheet.auto_filter.ref != want_filter:
+        problems.append("autofilter %r, expected %r" % (sheet.auto_filter.ref, want_filter))
 
     for column, width in WIDTHS.items():
         got = sheet.column_dimensions[column].width
@@ -74,6 +94,61 @@ def check(path, expected_rows):
             want_font = WHITE if want_fill == RED else None
             if font_rgb(cell) != want_font:
                 problems.append("%s font colour %r, expected %r" % (where, font_rgb(cell), want_font))
+    problems += check_summary(workbook[SUMMARY], expected_rows)
+    problems += check_chart(path)
+    return problems
+
+
+def check_summary(sheet, expected_rows):
+    """The summary's counts, shares and match rate, from the expected rows."""
+    problems = []
+    codes = [row[3][0] if row[3] is not None else None for row in expected_rows]
+    total = len(codes)
+
+    def share(lines):
+        return lines / total if total else None
+
+    want = [("Code", "Description", "Lines", "Share")]
+    for code, description in enumerate(DESCRIPTIONS):
+        lines = codes.count(str(code))
+        want.append((code, description, lines, share(lines)))
+    without = codes.count(None)
+    want.append((None, "No result code", without, share(without)))
+    want.append((None, "All lines", total, share(total)))
+    want.append((None, None, None, None))
+    matched = sum(codes.count(c) for c in "0678")
+    want.append(("Match rate", "Codes 0, 6, 7 and 8 over all lines", matched, share(matched)))
+
+    got = [tuple(row) for row in sheet.iter_rows(min_row=1, max_col=4, values_only=True)]
+    if got != want:
+        problems.append("summary rows %r, expected %r" % (got, want))
+    for row in range(2, 11):
+        cell = sheet.cell(row=row, column=2)
+        fill = cell.fill.fgColor.rgb if cell.fill.fill_type == "solid" else None
+        if fill != FILL_BY_CODE[str(row - 2)]:
+            problems.append("summary %s fill %r" % (cell.coordinate, fill))
+        share_cell = sheet.cell(row=row, column=4)
+        if share_cell.value is not None and share_cell.number_format != "0.0%":
+            problems.append("summary %s format %r" % (share_cell.coordinate, share_cell.number_format))
+    return problems
+
+
+def check_chart(path):
+    """One column chart of Summary!C2:C10 by code, each bar in its code's colour."""
+    with zipfile.ZipFile(path) as package:
+        charts = [n for n in package.namelist() if n.startswith("xl/charts/chart")]
+        if len(charts) != 1:
+            return ["%d charts, expected 1" % len(charts)]
+        xml = package.read(charts[0]).decode("utf-8")
+    problems = []
+    if '<c:barDir val="col"/>' not in xml:
+        problems.append("the chart is not a column chart")
+    if "<c:f>Summary!$C$2:$C$10</c:f>" not in xml:
+        problems.append("the chart does not plot Summary!C2:C10")
+    colours = re.findall(r'<c:dPt><c:idx val="(\d+)"/><c:spPr><a:solidFill><a:srgbClr val="(\w+)"', xml)
+    want = [(str(code), FILL_BY_CODE[str(code)][2:]) for code in range(9)]
+    if colours != want:
+        problems.append("bar colours %r, expected %r" % (colours, want))
     return problems
 
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrin {
+
+// What the command line asked for, after the command's name.
+struct CommandOptions {
+  std::vector<std::string> files;
+  std::optional<std::string> output_dir;  // the full form, without a trailing "/"
+  bool json = false;                      // one JSON object per file on stdout
+  bool quiet = false;                     // nothing on stdout
+};
+
+}  // namespace kestrin

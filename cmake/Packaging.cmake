@@ -1,0 +1,33 @@
+# `cpack -G DEB` in a build folder makes kestrin_<version>_<arch>.deb of what
+# `cmake --install` installs, under /usr. The run-time dependencies are
+# computed by dpkg-shlibdeps from the programs' linked libraries, not listed
+# by hand.
+set(CPACK_PACKAGE_NAME kestrin)
+set(CPACK_PACKAGE_VENDOR "Kestrin")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_CONTACT "Kestrin developers <kestrin@localhost>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+find_program(KESTRIN_DPKG dpkg)
+if(KESTRIN_DPKG)
+  execute_process(COMMAND ${KESTRIN_DPKG} --print-architecture OUTPUT_VARIABLE kestrin_deb_arch
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+else()
+  set(kestrin_deb_arch amd64)
+endif()
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${kestrin_deb_arch})
+set(CPACK_DEBIAN_FILE_NAME "kestrin_${PROJECT_VERSION}_${kestrin_deb_arch}.deb")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The desktop entry's icon is drawn by the icon theme's folders.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hicolor-icon-theme")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Prepare and convert IRS Bulk TIN Matching files\n\
+Kestrin checks payee lists (.txt, .xls, .xlsx) for the IRS Bulk TIN Matching\n\
+service, writes the upload file and a report of what it removed, and turns\n\
+the service's results into a workbook a clerk can filter. It comes as a\n\
+desktop program (kestrin) and a command line (kestrin-cli).")
+set(CPACK_GENERATOR DEB)
+include(CPack)

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "cli_run.h"
+
+namespace kestrin {
+namespace {
+
+using testing::CliRun;
+using testing::Exists;
+using testing::ParseJsonLines;
+using testing::Quoted;
+using testing::ReadBytes;
+using testing::RunCli;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+constexpr const char* kGoodList = "1;101010101;ACME;\n2;202020202;SMITH;\n2;12345;SHORT;\n";
+
+TEST(prepare_command, prints_ready_and_the_summary) {
+  TempFolder folder, scratch;
+  WriteBytes(folder / "payees.txt", kGoodList);
+  const CliRun run = RunCli(scratch, "prepare '" + folder / "payees.txt" + "'");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "File is ready.\n"
+            "Rows read: 3\n"
+            "Removed by the TIN quality pass: 1\n"
+            "Removed by the duplicate TIN pass: 0\n"
+            "Removed by the TIN type pass: 0\n"
+            "Removed by the name pass: 0\n"
+            "Rows written: 2\n"
+            "Report: " +
+                folder / "Potential Errors.txt" +
+                "\nUpload file: " + folder / "Ready for TIN Match.txt" + "\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"),
+            "1;101010101;ACME;\r\n2;202020202;SMITH;\r\n");
+}
+
+TEST(prepare_command, failures_go_to_stderr_with_status_1_and_no_summary) {
+  struct Case {
+    std::string file;
+    std::string out;
+    std::string err;
+  };
+  TempFolder folder, scratch;
+  const Case cases[] = {
+      {folder / "missing.txt", "",
+       "kestrin-cli: cannot read \"" + folder / "missing.txt" + "\": No such file or directory\n"},
+      {folder / "payees.doc", "Neither a txt or xls or xlsx file.\n", ""},
+      {"", "Select a file first\n", ""},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = RunCli(scratch, "prepare '" + c.file + "'");
+    EXPECT_EQ(run.status, 1) << c.file;
+    EXPECT_EQ(run.out, c.out) << c.file;
+    EXPECT_EQ(run.err, c.err) << c.file;
+  }
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{});
+}
+
+TEST(prepare_command, several_lists_go_on_past_a_failure_and_count_at_the_end) {
+  TempFolder one, two, scratch;
+  WriteBytes(one / "payees.txt", kGoodList);
+  WriteBytes(two / "payees.txt", "1;303030303;OTHER;\n");
+  const CliRun run = RunCli(scratch, "prepare '" + one / "payees.txt" + "' '" +
+                                         two / "missing.txt" + "' '" + two / "payees.txt" + "'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(ReadBytes(one / "Ready for TIN Match.txt"),
+            "1;101010101;ACME;\r\n2;202020202;SMITH;\r\n");
+  EXPECT_EQ(ReadBytes(two / "Ready for TIN Match.txt"), "1;303030303;OTHER;\r\n");
+  EXPECT_EQ(run.err, "kestrin-cli: cannot read \"" + two / "missing.txt" +
+                         "\": No such file or directory\n");
+  EXPECT_TRUE(run.out.starts_with(one / "payees.txt" + ":\nFile is ready.\n")) << run.out;
+  EXPECT_TRUE(run.out.ends_with("\n2 ready, 1 failed\n")) << run.out;
+}
+
+TEST(prepare_command, all_ready_exits_0) {
+  TempFolder one, two, scratch;
+  WriteBytes(one / "payees.txt", kGoodList);
+  WriteBytes(two / "payees.txt", kGoodList);
+  const CliRun run =
+      RunCli(scratch, "prepare '" + one / "payees.txt" + "' '" + two / "payees.txt" + "'");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.out.ends_with("\n2 ready, 0 failed\n")) << run.out;
+}
+
+TEST(prepare_command, output_dir_takes_the_outputs_and_refuses_a_clash) {
+  TempFolder lists, out, scratch;
+  WriteBytes(lists / "first.txt", "1;101010101;FIRST;\n");
+  WriteBytes(lists / "second.txt", "1;202020202;SECOND;\n");
+  const CliRun run = RunCli(scratch, "prepare --output-dir '" + out.path() + "/' '" +
+                                         lists / "first.txt" + "' '" + lists / "second.txt" + "'");
+  EXPECT_EQ(run.status, 1);
+  // The first list's pair, untouched by the second.
+  EXPECT_EQ(ReadBytes(out / "Ready for TIN Match.txt"), "1;101010101;FIRST;\r\n");
+  EXPECT_NE(ReadBytes(out / "Potential Errors.txt")
+                .find("File being reviewed: " + lists / "first.txt" + "\r\n"),
+            std::string::npos);
+  EXPECT_EQ(lists.Entries(), (std::vector<std::string>{"first.txt", "second.txt"}));
+  EXPECT_EQ(run.err, "kestrin-cli: cannot prepare \"" + lists / "second.txt" +
+                         "\": its outputs would overwrite those of \"" + lists / "first.txt" +
+                         "\" in \"" + out.path() + "\"\n");
+}
+
+TEST(prepare_command, lists_of_one_folder_clash_without_output_dir_too) {
+  TempFolder lists, scratch;
+  WriteBytes(lists / "first.txt", "1;101010101;FIRST;\n");
+  WriteBytes(lists / "second.txt", "1;202020202;SECOND;\n");
+  // The same folder spelled two ways is still one folder.
+  const CliRun run =
+      RunCli(scratch, "prepare '" + lists / "first.txt" + "' '" + lists.path() + "/./second.txt'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(ReadBytes(lists / "Ready for TIN Match.txt"), "1;101010101;FIRST;\r\n");
+  EXPECT_NE(run.err.find("its outputs would overwrite those of"), std::string::npos) << run.err;
+}
+
+TEST(prepare_command, an_output_dir_that_is_no_folder_is_a_usage_error) {
+  TempFolder folder, scratch;
+  WriteBytes(folder / "payees.txt", kGoodList);
+  CliRun run =
+      RunCli(scratch, "prepare -o '" + folder / "none" + "' '" + folder / "payees.txt" + "'");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(run.err.starts_with("kestrin-cli: cannot use \"" + folder / "none" +
+                                  "\": No such file or directory as the output folder\n"))
+      << run.err;
+  run =
+      RunCli(scratch, "prepare -o '" + folder / "payees.txt" + "' '" + folder / "payees.txt" + "'");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_FALSE(Exists(folder / "Ready for TIN Match.txt"));
+}
+
+TEST(prepare_command, json_is_one_object_per_list_and_nothing_else) {
+  TempFolder folder, other, scratch;
+  WriteBytes(folder / "payees.txt", kGoodList);
+  // A name in Windows-1252, not UTF-8: the JSON still gives it back byte for byte.
+  const std::string odd = other / "caf\xE9.txt";
+  WriteBytes(odd, "1;101010101;A;\n1;101010101;B;\n");
+  const CliRun run = RunCli(scratch, "prepare --json '" + folder / "payees.txt" + "' '" +
+                                         other / "gone.txt" + "' '" + odd + "'");
+  EXPECT_EQ(run.status, 1);
+  auto json = ParseJsonLines(scratch, run.out);
+  ASSERT_FALSE(json.empty()) << run.out;
+  EXPECT_EQ(json["0.path"], Quoted(folder / "payees.txt"));
+  EXPECT_EQ(json["0.status"], Quoted("ready"));
+  EXPECT_EQ(json["0.error"], "null");
+  EXPECT_EQ(json["0.rows_read"], "3");
+  EXPECT_EQ(json["0.removed_by_pass.TIN quality pass"], "1");
+  EXPECT_EQ(json["0.removed_by_pass.duplicate TIN pass"], "0");
+  EXPECT_EQ(json["0.rows_written"], "2");
+  EXPECT_EQ(json["0.report"], Quoted(folder / "Potential Errors.txt"));
+  EXPECT_EQ(json["0.upload"], Quoted(folder / "Ready for TIN Match.txt"));
+
+  EXPECT_EQ(json["1.status"], Quoted("failed"));
+  EXPECT_EQ(json["1.error"],
+            Quoted("cannot read \\\"" + other / "gone.txt" + "\\\": No such file or directory"));
+  EXPECT_EQ(json["1.upload"], "null");
+
+  EXPECT_EQ(json["2.path"], Quoted(odd));
+  EXPECT_EQ(json["2.removed_by_pass.duplicate TIN pass"], "1");
+  EXPECT_EQ(json["2.status"], Quoted("ready"));
+  EXPECT_EQ(run.err,
+            "kestrin-cli: cannot read \"" + other / "gone.txt" + "\": No such file or directory\n");
+}
+
+TEST(prepare_command, quiet_prints_nothing_but_failures) {
+  TempFolder folder, scratch;
+  WriteBytes(folder / "payees.txt", kGoodList);
+  const CliRun run =
+      RunCli(scratch, "prepare -q '" + folder / "payees.txt" + "' '" + folder / "gone.txt" + "'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("gone.txt"), std::string::npos);
+  EXPECT_TRUE(Exists(folder / "Ready for TIN Match.txt"));
+
+  // A file that is no list is a failure too, and said where it is seen.
+  const CliRun other = RunCli(scratch, "prepare --quiet '" + folder / "payees.doc" + "'");
+  EXPECT_EQ(other.status, 1);
+  EXPECT_EQ(other.out, "");
+  EXPECT_EQ(other.err, "kestrin-cli: Neither a txt or xls or xlsx file.\n");
+}
+
+TEST(prepare_command, help_and_version_still_answer) {
+  TempFolder scratch;
+  CliRun run = RunCli(scratch, "--version");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, std::string("kestrin-cli ") + KESTRIN_VERSION + "\n");
+  run = RunCli(scratch, "--help");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.out.starts_with("Usage: kestrin-cli")) << run.out;
+}
+
+}  // namespace
+}  // namespace kestrin

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder, unpacks it into an empty
+# root, checks that it holds every file a user needs and that every package
+# it depends on is installed here in a version it accepts, then runs the
+# unpacked kestrin-cli and the unpacked dialog (on the test display) and
+# closes the dialog: both must end with status 0.
+#   deb_installs_and_runs.sh BUILD_DIR CLOSE_WINDOW VERSION
+set -euo pipefail
+build_dir=$1
+close_window=$2
+version=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+arch=$(dpkg --print-architecture)
+cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; exit 1; }
+deb="$work/out/kestrin_${version}_${arch}.deb"
+[ -f "$deb" ] || { echo "no package $deb" >&2; ls "$work/out" >&2; exit 1; }
+
+[ "$(dpkg-deb -f "$deb" Package)" = kestrin ] || { echo "package name is not kestrin" >&2; exit 1; }
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || { echo "package version is not $version" >&2; exit 1; }
+
+# Every declared dependency: some alternative installed in an accepted version.
+depends=$(dpkg-deb -f "$deb" Depends)
+[ -n "$depends" ] || { echo "the package declares no dependencies" >&2; exit 1; }
+IFS=',' read -ra clauses <<<"$depends"
+for clause in "${clauses[@]}"; do
+  satisfied=no
+  IFS='|' read -ra alternatives <<<"$clause"
+  for alternative in "${alternatives[@]}"; do
+    read -r name relation wanted <<<"$(sed -E 's/[()]/ /g' <<<"$alternative")"
+    name=${name%%:*}
+    installed=$(dpkg-query -W -f='${Status} ${Version}' "$name" 2>/dev/null || true)
+    [[ $installed == "install ok installed "* ]] || continue
+    if [ -z "${relation:-}" ] || dpkg --compare-versions "${installed##* }" "$relation" "$wanted"; then
+      satisfied=yes
+      break
+    fi
+  done
+  if [ "$satisfied" != yes ]; then
+    echo "dependency not installed: $clause" >&2
+    exit 1
+  fi
+done
+
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+app_id=org.kestrin.Kestrin
+for file in usr/bin/kestrin usr/bin/kestrin-cli usr/bin/libkestrin_uxtheme.so \
+  usr/share/applications/$app_id.desktop usr/share/metainfo/$app_id.metainfo.xml \
+  usr/share/icons/hicolor/scalable/apps/kestrin.svg usr/share/icons/hicolor/48x48/apps/kestrin.png \
+  usr/share/man/man1/kestrin-cli.1 usr/share/bash-completion/completions/kestrin-cli; do
+  [ -e "$root/$file" ] || { echo "not in the package: $file" >&2; exit 1; }
+done
+
+# The man page renders without complaints; the completion offers the commands.
+warnings=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/kestrin-cli.1" 2>&1 >/dev/null)
+[ -z "$warnings" ] || { echo "man page: $warnings" >&2; exit 1; }
+offered=$(bash -c '
+  source /usr/share/bash-completion/bash_completion
+  source "$1"
+  COMP_WORDS=(kestrin-cli pre); COMP_CWORD=1; COMP_LINE="kestrin-cli pre"; COMP_POINT=${#COMP_LINE}
+  _kestrin_cli kestrin-cli pre kestrin-cli
+  echo "${COMPREPLY[*]}"' _ "$root/usr/share/bash-completion/completions/kestrin-cli")
+[ "$offered" = prepare ] || { echo "completion of \"pre\" offered \"$offered\"" >&2; exit 1; }
+
+cli_version=$("$root/usr/bin/kestrin-cli" --version)
+[ "$cli_version" = "kestrin-cli $version" ] || { echo "installed kestrin-cli says \"$cli_version\"" >&2; exit 1; }
+mkdir "$work/list"
+printf '1;101010101;ACME;\n' >"$work/list/payees.txt"
+"$root/usr/bin/kestrin-cli" --quiet prepare "$work/list/payees.txt"
+[ "$(cat "$work/list/Ready for TIN Match.txt")" = $'1;101010101;ACME;\r' ] ||
+  { echo "the installed kestrin-cli wrote the wrong upload file" >&2; exit 1; }
+
+"$root/usr/bin/kestrin" &
+pid=$!
+if ! "$close_window" "$pid" Kestrin 20; then
+  kill "$pid" 2>/dev/null || true
+  echo "the installed dialog did not show or would not close" >&2
+  exit 1
+fi
+for _ in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  kill "$pid"
+  echo "the installed kestrin did not end when its dialog was closed" >&2
+  exit 1
+fi
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || { echo "the installed kestrin ended with status $status" >&2; exit 1; }
+echo "kestrin_${version}_${arch}.deb installs, its dependencies are met, both programs run"
