@@ -19,7 +19,7 @@ constexpr const char* kUsage =
     "Usage: kestrin-cli [OPTIONS] COMMAND FILE...\n"
     "\n"
     "Commands:\n"
-    "  prepare LIST...     check payee lists (.txt, .xls or .xlsx) and write\n"
+    "  prepare LIST...     check payee lists (.txt, .csv, .xls, .xlsx, .ods) and write\n"
     "                      \"Potential Errors.txt\" and \"Ready for TIN Match.txt\" beside each\n"
     "  convert RESULTS...  turn the service's results files into \"Tin Match Results.xlsx\"\n"
     "                      beside each, then count the lines by result code\n"
