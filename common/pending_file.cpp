@@ -8,8 +8,8 @@
 #include <random>
 
 #include "common/interrupt_cleanup.h"
-#include "common/stale_temporaries.h"
 #include "common/path_parts.h"
+#include "common/stale_temporaries.h"
 
 namespace kestrin {
 namespace {

@@ -7,7 +7,8 @@ namespace kestrin {
 bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 std::string_view Trim(std::string_view text) {
-  return TrimRight(text.substr(std::find_if_not(text.begin(), text.end(), IsWhiteSpace) - text.begin()));
+  return TrimRight(
+      text.substr(std::find_if_not(text.begin(), text.end(), IsWhiteSpace) - text.begin()));
 }
 
 std::string_view TrimRight(std::string_view text) {
@@ -17,7 +18,8 @@ std::string_view TrimRight(std::string_view text) {
 
 void TrimInPlace(std::string& text) {
   text.resize(TrimRight(text).size());
-  text.erase(0, static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), IsWhiteSpace) - text.begin()));
+  text.erase(0, static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), IsWhiteSpace) -
+                                         text.begin()));
 }
 
 void RemoveAll(std::string& text, char c) {

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <memory>
 
-#include "sheets/biff_records.h"
 #include "common/utf8.h"
+#include "sheets/biff_records.h"
 
 namespace kestrin::sheets {
 namespace {

@@ -49,8 +49,8 @@ HRESULT CThemeHelperST::CloseThemeData(HTHEME theme) {
   return fn == nullptr ? KESTRIN_E_FAIL : fn(theme);
 }
 
-HRESULT CThemeHelperST::DrawThemeBackground(HTHEME theme, HDC dc, int part, int state, const ThemeRect* rect,
-                                            const ThemeRect* clip) {
+HRESULT CThemeHelperST::DrawThemeBackground(HTHEME theme, HDC dc, int part, int state,
+                                            const ThemeRect* rect, const ThemeRect* clip) {
   auto fn = reinterpret_cast<DrawThemeBackgroundFn>(GetProc("DrawThemeBackground"));
   return fn == nullptr ? KESTRIN_E_FAIL : fn(theme, dc, part, state, rect, clip);
 }

@@ -37,9 +37,11 @@ CaptionLayout LayoutCaption(const wxDC& dc, const wxString& text, const wxRect& 
   layout.lines = WrapWords(dc, text, area.width);
   layout.line_height = dc.GetCharHeight();
   int block_width = 0;
-  for (const wxString& line : layout.lines) block_width = std::max(block_width, dc.GetTextExtent(line).x);
+  for (const wxString& line : layout.lines)
+    block_width = std::max(block_width, dc.GetTextExtent(line).x);
   const int block_height = layout.line_height * static_cast<int>(layout.lines.size());
   layout.block = wxRect(area.x, area.y, block_width, block_height);
-  layout.block.Offset(CentringOffset(area.width, block_width), CentringOffset(area.height, block_height));
+  layout.block.Offset(CentringOffset(area.width, block_width),
+                      CentringOffset(area.height, block_height));
   return layout;
 }

@@ -15,7 +15,8 @@ void FillSolidRect(wxDC& dc, const wxRect& rect, const wxColour& colour) {
   dc.DrawRectangle(rect);
 }
 
-void Draw3dRect(wxDC& dc, const wxRect& rect, const wxColour& top_left, const wxColour& bottom_right) {
+void Draw3dRect(wxDC& dc, const wxRect& rect, const wxColour& top_left,
+                const wxColour& bottom_right) {
   const int x = rect.x, y = rect.y, cx = rect.width, cy = rect.height;
   FillSolidRect(dc, wxRect(x, y, cx - 1, 1), top_left);
   FillSolidRect(dc, wxRect(x, y, 1, cy - 1), top_left);

@@ -40,8 +40,8 @@ enum { PBS_NORMAL = 1, PBS_HOT = 2, PBS_PRESSED = 3, PBS_DISABLED = 4, PBS_DEFAU
 
 typedef HTHEME (*OpenThemeDataFn)(HWND window, const char16_t* class_list);
 typedef HRESULT (*CloseThemeDataFn)(HTHEME theme);
-typedef HRESULT (*DrawThemeBackgroundFn)(HTHEME theme, HDC dc, int part, int state, const ThemeRect* rect,
-                                         const ThemeRect* clip);
+typedef HRESULT (*DrawThemeBackgroundFn)(HTHEME theme, HDC dc, int part, int state,
+                                         const ThemeRect* rect, const ThemeRect* clip);
 typedef BOOL (*IsAppThemedFn)(void);
 
 #ifdef __cplusplus

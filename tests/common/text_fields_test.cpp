@@ -29,19 +29,18 @@ TEST_P(TextFieldsTest, cuts_type_tin_and_name) {
 
 INSTANTIATE_TEST_SUITE_P(
     text_fields, TextFieldsTest,
-    ::testing::Values(
-        FieldCase{"1;101010101;ACME SUPPLY;", "1", "101010101", "ACME SUPPLY"},
-        // A further field joins the name without its separator.
-        FieldCase{"1;101010101;ACME SUPPLY;ACCT 7;", "1", "101010101", "ACME SUPPLYACCT 7"},
-        FieldCase{"2;101-01-0101;JANE ROE;", "2", "101-01-0101", "JANE ROE"},
-        // No separator at all: empty TIN, the rest of the line after the type.
-        FieldCase{"1 101010101 ACME", "1", "", " 101010101 ACME"},
-        FieldCase{"1;101010101", "1", "", "101010101"},
-        // A ";" at position 0 does not count as the first separator.
-        FieldCase{";A;B;C", ";", "B", "C"},
-        FieldCase{"1;;EMPTY TIN;", "1", "", "EMPTY TIN"},
-        FieldCase{"1", "1", "", ""},
-        FieldCase{"", "", "", ""}));
+    ::testing::Values(FieldCase{"1;101010101;ACME SUPPLY;", "1", "101010101", "ACME SUPPLY"},
+                      // A further field joins the name without its separator.
+                      FieldCase{"1;101010101;ACME SUPPLY;ACCT 7;", "1", "101010101",
+                                "ACME SUPPLYACCT 7"},
+                      FieldCase{"2;101-01-0101;JANE ROE;", "2", "101-01-0101", "JANE ROE"},
+                      // No separator at all: empty TIN, the rest of the line after the type.
+                      FieldCase{"1 101010101 ACME", "1", "", " 101010101 ACME"},
+                      FieldCase{"1;101010101", "1", "", "101010101"},
+                      // A ";" at position 0 does not count as the first separator.
+                      FieldCase{";A;B;C", ";", "B", "C"},
+                      FieldCase{"1;;EMPTY TIN;", "1", "", "EMPTY TIN"}, FieldCase{"1", "1", "", ""},
+                      FieldCase{"", "", "", ""}));
 
 }  // namespace
 }  // namespace kestrin

@@ -46,10 +46,12 @@ TEST_F(ThemeHelperWindowTest, our_module_is_found_by_bare_name_and_draws_a_butto
     dc.SetBackground(wxBrush(wxColour(1, 2, 3)));
     dc.Clear();
     const ThemeRect rect{0, 0, 60, 30};
-    EXPECT_EQ(helper.DrawThemeBackground(theme, static_cast<wxDC*>(&dc), BP_PUSHBUTTON, PBS_HOT, &rect, nullptr),
+    EXPECT_EQ(helper.DrawThemeBackground(theme, static_cast<wxDC*>(&dc), BP_PUSHBUTTON, PBS_HOT,
+                                         &rect, nullptr),
               KESTRIN_S_OK);
-    EXPECT_EQ(helper.DrawThemeBackground(theme, static_cast<wxDC*>(&dc), 99, PBS_HOT, &rect, nullptr),
-              KESTRIN_E_INVALIDARG);
+    EXPECT_EQ(
+        helper.DrawThemeBackground(theme, static_cast<wxDC*>(&dc), 99, PBS_HOT, &rect, nullptr),
+        KESTRIN_E_INVALIDARG);
   }
   EXPECT_NE(PixelAt(bitmap.ConvertToImage(), 30, 15), wxColour(1, 2, 3)) << "the face was painted";
   EXPECT_EQ(helper.CloseThemeData(theme), KESTRIN_S_OK);
@@ -66,7 +68,8 @@ TEST(theme_helper, without_the_module_every_call_answers_not_available) {
   int theme = 0;
   EXPECT_EQ(helper.CloseThemeData(&theme), KESTRIN_E_FAIL);
   const ThemeRect rect{0, 0, 10, 10};
-  EXPECT_EQ(helper.DrawThemeBackground(&theme, &window, BP_PUSHBUTTON, PBS_NORMAL, &rect, nullptr), KESTRIN_E_FAIL);
+  EXPECT_EQ(helper.DrawThemeBackground(&theme, &window, BP_PUSHBUTTON, PBS_NORMAL, &rect, nullptr),
+            KESTRIN_E_FAIL);
 }
 
 // A module that lacks an entry point answers for it as if it were missing,
@@ -104,10 +107,11 @@ TEST_P(PartialModuleTest, a_missing_entry_point_answers_as_if_the_module_were_mi
   EXPECT_EQ(counters.Calls(3), c.has_themed ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    theme_helper, PartialModuleTest,
-    ::testing::Values(PartialCase{"no_draw_no_close", STUB_THEME_NO_DRAW, true, false, false, true},
-                      PartialCase{"no_open_no_themed", STUB_THEME_NO_OPEN, false, true, true, false}));
+INSTANTIATE_TEST_SUITE_P(theme_helper, PartialModuleTest,
+                         ::testing::Values(PartialCase{"no_draw_no_close", STUB_THEME_NO_DRAW, true,
+                                                       false, false, true},
+                                           PartialCase{"no_open_no_themed", STUB_THEME_NO_OPEN,
+                                                       false, true, true, false}));
 
 TEST(theme_helper, two_helpers_load_and_release_the_module_independently) {
   ASSERT_FALSE(IsLoaded(STUB_THEME_FULL));

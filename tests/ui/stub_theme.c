@@ -30,8 +30,8 @@ STUB_EXPORT HRESULT CloseThemeData(HTHEME theme) {
 #endif
 
 #ifdef STUB_DRAW
-STUB_EXPORT HRESULT DrawThemeBackground(HTHEME theme, HDC dc, int part, int state, const ThemeRect* rect,
-                                        const ThemeRect* clip) {
+STUB_EXPORT HRESULT DrawThemeBackground(HTHEME theme, HDC dc, int part, int state,
+                                        const ThemeRect* rect, const ThemeRect* clip) {
   (void)theme;
   (void)dc;
   (void)part;

@@ -36,7 +36,8 @@ int RendererFlags(int state) {
 
 KESTRIN_EXPORT HTHEME OpenThemeData(HWND window, const char16_t* class_list) {
   // Only buttons have a look here; other classes have no theme data.
-  if (window == nullptr || class_list == nullptr || std::u16string_view(class_list) != u"BUTTON") return nullptr;
+  if (window == nullptr || class_list == nullptr || std::u16string_view(class_list) != u"BUTTON")
+    return nullptr;
   return new ThemeData{static_cast<wxWindow*>(window)};
 }
 
@@ -46,16 +47,17 @@ KESTRIN_EXPORT HRESULT CloseThemeData(HTHEME theme) {
   return KESTRIN_S_OK;
 }
 
-KESTRIN_EXPORT HRESULT DrawThemeBackground(HTHEME theme, HDC hdc, int part, int state, const ThemeRect* rect,
-                                           const ThemeRect* clip) {
-  if (theme == nullptr || hdc == nullptr || rect == nullptr || part != BP_PUSHBUTTON || state < PBS_NORMAL ||
-      state > PBS_DEFAULTED)
+KESTRIN_EXPORT HRESULT DrawThemeBackground(HTHEME theme, HDC hdc, int part, int state,
+                                           const ThemeRect* rect, const ThemeRect* clip) {
+  if (theme == nullptr || hdc == nullptr || rect == nullptr || part != BP_PUSHBUTTON ||
+      state < PBS_NORMAL || state > PBS_DEFAULTED)
     return KESTRIN_E_INVALIDARG;
   auto* data = static_cast<ThemeData*>(theme);
   auto* dc = static_cast<wxDC*>(hdc);
   const wxRect area(wxPoint(rect->left, rect->top), wxPoint(rect->right - 1, rect->bottom - 1));
   if (clip != nullptr) {
-    wxDCClipper clipper(*dc, wxRect(wxPoint(clip->left, clip->top), wxPoint(clip->right - 1, clip->bottom - 1)));
+    wxDCClipper clipper(
+        *dc, wxRect(wxPoint(clip->left, clip->top), wxPoint(clip->right - 1, clip->bottom - 1)));
     wxRendererNative::Get().DrawPushButton(data->window, *dc, area, RendererFlags(state));
   } else {
     wxRendererNative::Get().DrawPushButton(data->window, *dc, area, RendererFlags(state));
