@@ -9,7 +9,6 @@
 #include "cli/terminal_progress.h"
 #include "common/failure.h"
 #include "common/path_parts.h"
-#include "prepare/passes.h"
 #include "prepare/preparation_run.h"
 
 namespace kestrin {

@@ -4,15 +4,9 @@
 #include <optional>
 #include <string_view>
 
-namespace kestrin::sheets {
+#include "sheets/little_endian.h"
 
-inline std::uint16_t Le16(const char* p) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(p[0]) |
-                                    (static_cast<unsigned char>(p[1]) << 8));
-}
-inline std::uint32_t Le32(const char* p) {
-  return Le16(p) | (static_cast<std::uint32_t>(Le16(p + 2)) << 16);
-}
+namespace kestrin::sheets {
 
 struct BiffRecord {
   std::uint16_t type;

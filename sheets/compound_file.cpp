@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "sheets/little_endian.h"
+
 namespace kestrin::sheets {
 namespace {
 
@@ -17,12 +19,6 @@ constexpr std::size_t kHeaderSize = 512;
 constexpr std::size_t kEntrySize = 128;
 constexpr std::size_t kMiniSectorSize = 64;
 constexpr unsigned char kSignature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-
-std::uint16_t U16(const char* p) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(p[0]) |
-                                    (static_cast<unsigned char>(p[1]) << 8));
-}
-std::uint32_t U32(const char* p) { return U16(p) | (static_cast<std::uint32_t>(U16(p + 2)) << 16); }
 
 const BookError kDamaged{"the workbook is damaged or truncated"};
 
@@ -44,7 +40,7 @@ std::variant<CompoundFile, BookError> CompoundFile::Parse(std::string_view bytes
   }
   CompoundFile file(bytes);
   const char* header = bytes.data();
-  const std::uint16_t shift = U16(header + 0x1E);
+  const std::uint16_t shift = Le16(header + 0x1E);
   if (shift != 9 && shift != 12) return kDamaged;
   file.sector_size_ = 1u << shift;
   // Sector 0 starts after the header, which fills a whole 4096-byte sector.
@@ -52,27 +48,27 @@ std::variant<CompoundFile, BookError> CompoundFile::Parse(std::string_view bytes
   if (bytes.size() <= first_sector) return kDamaged;
   file.sector_count_ = static_cast<std::uint32_t>(std::min<std::size_t>(
       (bytes.size() - first_sector + file.sector_size_ - 1) / file.sector_size_, kEndOfChain - 1));
-  file.mini_cutoff_ = U32(header + 0x38);
-  file.first_mini_fat_ = U32(header + 0x3C);
+  file.mini_cutoff_ = Le32(header + 0x38);
+  file.first_mini_fat_ = Le32(header + 0x3C);
 
   // The sector table's own sectors: 109 in the header, the rest in a chain
   // of DIFAT sectors, each ending with the next one's number.
-  const std::uint32_t fat_sectors = U32(header + 0x2C);
+  const std::uint32_t fat_sectors = Le32(header + 0x2C);
   if (fat_sectors > file.sector_count_) return kDamaged;
   std::vector<std::uint32_t> fat_at;
   for (std::size_t i = 0; i < 109 && fat_at.size() < fat_sectors; ++i) {
-    fat_at.push_back(U32(header + 0x4C + 4 * i));
+    fat_at.push_back(Le32(header + 0x4C + 4 * i));
   }
   const std::size_t per_sector = file.sector_size_ / 4;
-  std::uint32_t difat = U32(header + 0x44);
+  std::uint32_t difat = Le32(header + 0x44);
   for (std::uint32_t hops = 0; fat_at.size() < fat_sectors; ++hops) {
     if (difat >= file.sector_count_ || hops > file.sector_count_) return kDamaged;
     const std::size_t at = first_sector + std::size_t{difat} * file.sector_size_;
     if (bytes.size() - at < file.sector_size_) return kDamaged;
     for (std::size_t i = 0; i + 1 < per_sector && fat_at.size() < fat_sectors; ++i) {
-      fat_at.push_back(U32(bytes.data() + at + 4 * i));
+      fat_at.push_back(Le32(bytes.data() + at + 4 * i));
     }
-    difat = U32(bytes.data() + at + 4 * (per_sector - 1));
+    difat = Le32(bytes.data() + at + 4 * (per_sector - 1));
   }
   file.fat_.reserve(fat_at.size() * per_sector);
   for (const std::uint32_t sector : fat_at) {
@@ -81,30 +77,30 @@ std::variant<CompoundFile, BookError> CompoundFile::Parse(std::string_view bytes
     const std::size_t have = std::min<std::size_t>(file.sector_size_, bytes.size() - at);
     for (std::size_t i = 0; i < per_sector; ++i) {
       // Entries a short last sector lacks are free sectors.
-      file.fat_.push_back(4 * i + 4 <= have ? U32(bytes.data() + at + 4 * i) : kNoEntry);
+      file.fat_.push_back(4 * i + 4 <= have ? Le32(bytes.data() + at + 4 * i) : kNoEntry);
     }
   }
 
   auto directory =
-      file.ReadChain(U32(header + 0x30), std::uint64_t{file.sector_count_} * file.sector_size_);
+      file.ReadChain(Le32(header + 0x30), std::uint64_t{file.sector_count_} * file.sector_size_);
   if (auto* error = std::get_if<BookError>(&directory)) return *error;
   const std::string& entries = std::get<std::string>(directory);
   for (std::size_t at = 0; at + kEntrySize <= entries.size(); at += kEntrySize) {
     const char* e = entries.data() + at;
     Entry entry;
-    const std::size_t name_bytes = std::min<std::size_t>(U16(e + 0x40), 64);
+    const std::size_t name_bytes = std::min<std::size_t>(Le16(e + 0x40), 64);
     for (std::size_t i = 0; i + 1 < name_bytes; i += 2) {
-      if (U16(e + i) == 0) break;
-      entry.name += static_cast<char16_t>(U16(e + i));
+      if (Le16(e + i) == 0) break;
+      entry.name += static_cast<char16_t>(Le16(e + i));
     }
     entry.type = static_cast<std::uint8_t>(e[0x42]);
-    entry.left = U32(e + 0x44);
-    entry.right = U32(e + 0x48);
-    entry.child = U32(e + 0x4C);
-    entry.start = U32(e + 0x74);
-    entry.size = U32(e + 0x78);
+    entry.left = Le32(e + 0x44);
+    entry.right = Le32(e + 0x48);
+    entry.child = Le32(e + 0x4C);
+    entry.start = Le32(e + 0x74);
+    entry.size = Le32(e + 0x78);
     // Version 3 files may leave junk in the size's high half.
-    if (U16(header + 0x1A) >= 4) entry.size |= std::uint64_t{U32(e + 0x7C)} << 32;
+    if (Le16(header + 0x1A) >= 4) entry.size |= std::uint64_t{Le32(e + 0x7C)} << 32;
     file.entries_.push_back(std::move(entry));
   }
   if (file.entries_.empty() || file.entries_[0].type != 5) return kDamaged;
@@ -179,7 +175,8 @@ std::variant<std::string, BookError> CompoundFile::ReadStream(std::string_view n
     if (auto* error = std::get_if<BookError>(&mini_fat_bytes)) return *error;
     const std::string& table_bytes = std::get<std::string>(mini_fat_bytes);
     std::vector<std::uint32_t> mini_fat(table_bytes.size() / 4);
-    for (std::size_t i = 0; i < mini_fat.size(); ++i) mini_fat[i] = U32(table_bytes.data() + 4 * i);
+    for (std::size_t i = 0; i < mini_fat.size(); ++i)
+      mini_fat[i] = Le32(table_bytes.data() + 4 * i);
     auto chain = Chain(mini_fat, entry->start);
     if (auto* error = std::get_if<BookError>(&chain)) return *error;
     const std::string& mini = std::get<std::string>(container);

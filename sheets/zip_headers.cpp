@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "sheets/little_endian.h"
+
 namespace kestrin::sheets {
 namespace {
 
@@ -22,11 +24,6 @@ constexpr std::size_t kLocalSize = 30;
 constexpr std::size_t kMaxComment = 0xFFFF;
 constexpr std::uint16_t kEncrypted = 1u << 0;
 constexpr std::uint16_t kSizesFollowData = 1u << 3;
-
-std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-std::uint32_t U32(const unsigned char* p) {
-  return static_cast<std::uint32_t>(U16(p)) | static_cast<std::uint32_t>(U16(p + 2)) << 16;
-}
 
 class File {
  public:
@@ -79,29 +76,29 @@ std::variant<std::vector<Entry>, std::string> CentralEntries(const File& file) {
   std::size_t end = bytes.size() - kEndSize + 1;
   do {
     --end;
-  } while (end > 0 && U32(&bytes[end]) != kEndSignature);
-  if (U32(&bytes[end]) != kEndSignature) return "no central directory";
-  const std::uint16_t count = U16(&bytes[end + 10]);
-  const std::uint32_t length = U32(&bytes[end + 12]);
-  const std::uint32_t start = U32(&bytes[end + 16]);
+  } while (end > 0 && Le32(&bytes[end]) != kEndSignature);
+  if (Le32(&bytes[end]) != kEndSignature) return "no central directory";
+  const std::uint16_t count = Le16(&bytes[end + 10]);
+  const std::uint32_t length = Le32(&bytes[end + 12]);
+  const std::uint32_t start = Le32(&bytes[end + 16]);
   std::vector<unsigned char> directory;
   if (!file.Read(start, length, directory)) return "the central directory lies outside the file";
   std::vector<Entry> entries;
   std::size_t at = 0;
   for (std::uint16_t i = 0; i < count; ++i) {
-    if (at + kCentralSize > directory.size() || U32(&directory[at]) != kCentralSignature) {
+    if (at + kCentralSize > directory.size() || Le32(&directory[at]) != kCentralSignature) {
       return "a central directory entry is damaged";
     }
     const unsigned char* p = &directory[at];
-    const std::size_t name_length = U16(p + 28);
-    const std::size_t skip = name_length + U16(p + 30) + U16(p + 32);
+    const std::size_t name_length = Le16(p + 28);
+    const std::size_t skip = name_length + Le16(p + 30) + Le16(p + 32);
     if (at + kCentralSize + skip > directory.size()) return "a central directory entry is damaged";
-    Entry entry{U16(p + 8),
-                U16(p + 10),
-                U32(p + 16),
-                U32(p + 20),
-                U32(p + 24),
-                U32(p + 42),
+    Entry entry{Le16(p + 8),
+                Le16(p + 10),
+                Le32(p + 16),
+                Le32(p + 20),
+                Le32(p + 24),
+                Le32(p + 42),
                 std::string(reinterpret_cast<const char*>(p + kCentralSize), name_length)};
     if (entry.compressed != 0xFFFFFFFF && entry.size != 0xFFFFFFFF && entry.offset != 0xFFFFFFFF) {
       entries.push_back(std::move(entry));
@@ -114,24 +111,24 @@ std::variant<std::vector<Entry>, std::string> CentralEntries(const File& file) {
 std::optional<std::string> CheckEntry(const File& file, const Entry& central,
                                       std::uint64_t* data_end) {
   std::vector<unsigned char> local;
-  if (!file.Read(central.offset, kLocalSize, local) || U32(local.data()) != kLocalSignature) {
+  if (!file.Read(central.offset, kLocalSize, local) || Le32(local.data()) != kLocalSignature) {
     return "no local header for \"" + central.name + "\"";
   }
-  const std::uint16_t flags = U16(&local[6]);
-  const std::size_t name_length = U16(&local[26]);
-  const std::size_t extra_length = U16(&local[28]);
+  const std::uint16_t flags = Le16(&local[6]);
+  const std::size_t name_length = Le16(&local[26]);
+  const std::size_t extra_length = Le16(&local[28]);
   std::vector<unsigned char> name;
   if (!file.Read(central.offset + kLocalSize, name_length, name) ||
       std::string(name.begin(), name.end()) != central.name) {
     return "the local header of \"" + central.name + "\" names another part";
   }
-  if (U16(&local[8]) != central.method || (flags & kEncrypted) != (central.flags & kEncrypted)) {
+  if (Le16(&local[8]) != central.method || (flags & kEncrypted) != (central.flags & kEncrypted)) {
     return "the local header of \"" + central.name + "\" disagrees on how it is stored";
   }
   // With the sizes after the data, the local copies are placeholders.
   if ((flags & kSizesFollowData) == 0 &&
-      (U32(&local[14]) != central.crc || U32(&local[18]) != central.compressed ||
-       U32(&local[22]) != central.size)) {
+      (Le32(&local[14]) != central.crc || Le32(&local[18]) != central.compressed ||
+       Le32(&local[22]) != central.size)) {
     return "the local header of \"" + central.name + "\" disagrees on its size or checksum";
   }
   *data_end = central.offset + kLocalSize + name_length + extra_length + central.compressed;

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "support/book_opening.h"
 #include "support/temp_folder.h"
 #include "support/workbook_files.h"
 
@@ -17,18 +18,11 @@ using testing::WriteBytes;
 using testing::WriteZip;
 
 std::unique_ptr<Book> Open(const std::string& path, const LoadOptions& options = {}) {
-  auto opened = OpenBook(path, options);
-  if (auto* error = std::get_if<BookError>(&opened)) {
-    ADD_FAILURE() << path << ": " << error->reason;
-    return nullptr;
-  }
-  return std::move(std::get<std::unique_ptr<Book>>(opened));
+  return testing::OpenLoaded(path, options);
 }
 
 std::string ReasonFor(const std::string& path, const LoadOptions& options = {}) {
-  auto opened = OpenBook(path, options);
-  if (auto* error = std::get_if<BookError>(&opened)) return error->reason;
-  return "(opened)";
+  return testing::RefusalOf(path, options);
 }
 
 // The smallest .ods package whose first table holds `rows_xml`.

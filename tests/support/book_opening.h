@@ -1,0 +1,32 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "sheets/book.h"
+
+namespace kestrin::testing {
+
+// The workbook at `path`, opened and loaded; a test failure and null when it
+// cannot be.
+inline std::unique_ptr<sheets::Book> OpenLoaded(const std::string& path,
+                                                const sheets::LoadOptions& options = {}) {
+  auto opened = sheets::OpenBook(path, options);
+  if (auto* error = std::get_if<sheets::BookError>(&opened)) {
+    ADD_FAILURE() << path << ": " << error->reason;
+    return nullptr;
+  }
+  return std::move(std::get<std::unique_ptr<sheets::Book>>(opened));
+}
+
+// Why the workbook at `path` is refused, or "(opened)".
+inline std::string RefusalOf(const std::string& path, const sheets::LoadOptions& options = {}) {
+  auto opened = sheets::OpenBook(path, options);
+  if (auto* error = std::get_if<sheets::BookError>(&opened)) return error->reason;
+  return "(opened)";
+}
+
+}  // namespace kestrin::testing
