@@ -7,7 +7,7 @@ namespace kestrin::sheets {
 
 // The folder of a part name with its trailing "/" ("xl/" for
 // "xl/workbook.xml"), empty at the package root.
-std::string FolderOf(std::string_view part);
+std::string PartFolderOf(std::string_view part);
 
 // The part holding the relationships of `part`
 // ("xl/_rels/workbook.xml.rels" for "xl/workbook.xml").

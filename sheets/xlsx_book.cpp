@@ -50,7 +50,7 @@ std::optional<BookError> XlsxBook::Load(const std::string& path) {
   if (auto failure = ParseXmlPart(package, RelationshipsPartOf(workbook_part), workbook_rels)) {
     return failure;
   }
-  const std::string folder = FolderOf(workbook_part);
+  const std::string folder = PartFolderOf(workbook_part);
   const auto sheet_part = FirstWorksheetPart(workbook, workbook_rels, folder);
   if (!sheet_part || !package.Has(*sheet_part)) {
     return BookError{"the workbook's first sheet is missing"};

@@ -29,8 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{"", "xl//workbook.xml", "xl/workbook.xml"}));
 
 TEST(package_paths, folder_and_relationships_of_a_part) {
-  EXPECT_EQ(FolderOf("xl/workbook.xml"), "xl/");
-  EXPECT_EQ(FolderOf("workbook.xml"), "");
+  EXPECT_EQ(PartFolderOf("xl/workbook.xml"), "xl/");
+  EXPECT_EQ(PartFolderOf("workbook.xml"), "");
   EXPECT_EQ(RelationshipsPartOf("xl/workbook.xml"), "xl/_rels/workbook.xml.rels");
   EXPECT_EQ(RelationshipsPartOf("workbook.xml"), "_rels/workbook.xml.rels");
 }
