@@ -24,9 +24,17 @@ class Report {
   std::string Take() { return std::move(bytes_); }
 
  private:
-  void Append(std::string_view text) { bytes_ += text; }
-  void Append(const char* text) { bytes_ += text; }
-  void Append(const std::string& text) { bytes_ += text; }
+  // A line break inside a cell (a name typed on two lines) would cut the
+  // report's line in two: it is shown as a space.
+  void Append(std::string_view text) {
+    if (text.find_first_of("\r\n") == std::string_view::npos) {
+      bytes_ += text;
+      return;
+    }
+    for (const char c : text) bytes_ += (c == '\r' || c == '\n') ? ' ' : c;
+  }
+  void Append(const char* text) { Append(std::string_view(text)); }
+  void Append(const std::string& text) { Append(std::string_view(text)); }
   template <std::integral Number>
   void Append(Number number) {
     char digits[24];

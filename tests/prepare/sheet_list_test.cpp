@@ -216,6 +216,25 @@ TEST(sheet_list_run, golden_report_and_upload_from_xlsx_xls_and_ods_byte_for_byt
   }
 }
 
+// A name typed on two lines in a cell must not cut its report line in two:
+// every line of the report ends with CR LF and holds no other line break.
+TEST(sheet_list_run, a_line_break_in_a_cell_stays_inside_its_report_line) {
+  TempFolder folder;
+  const std::string list = folder / "payees.csv";
+  WriteBytes(list, "TIN,NAME\n123456789,\"Line\nBreak\"\n12345,\"Short\r\nName\"\n");
+
+  const SheetRun run = Prepare(list);
+
+  ASSERT_EQ(run.sink.messages, (Lines{"File is ready."}));
+  const std::string report = ReadBytes(folder / "Potential Errors.txt");
+  EXPECT_NE(report.find("Name is Line Break.\r\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("Name is Short Name.\r\n"), std::string::npos) << report;
+  for (std::size_t at = report.find_first_of("\r\n"); at != std::string::npos;
+       at = report.find_first_of("\r\n", at + 2)) {
+    ASSERT_EQ(report.compare(at, 2, "\r\n"), 0) << "a bare line break at byte " << at;
+  }
+}
+
 // A list as accounting programs export it: quoted fields with commas, quotes
 // and a line break, a TIN written in scientific notation, Windows-1252.
 TEST(sheet_list_run, golden_report_and_upload_from_csv_byte_for_byte) {
