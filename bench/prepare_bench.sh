@@ -36,7 +36,7 @@ import json, sys
 runs = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
 rows = int(sys.argv[2])
 ms = lambda name, key="median": runs[name][key] * 1000
-print(f"{'':44}{'median':>10}{'user':>9}{'system':>9}")
+print(f"{'(wall: median; user, system: mean)':44}{'wall':>10}{'user':>9}{'system':>9}")
 for name, what in [("mixed", f"kestrin-cli, {rows:,} mixed rows"),
                    ("same", f"kestrin-cli, {rows:,} rows, one TIN"),
                    ("large", f"kestrin-cli, {rows * 10:,} rows"),
