@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace kestrin {
@@ -42,8 +43,10 @@ std::variant<std::string, Failure> ReadWholeFile(const std::string& path, const 
   const int fd = std::get<OpenedFile>(opened).fd;
   const std::uint64_t size = std::get<OpenedFile>(opened).size;
 
+  // One spare byte, so the read that finds the end needs no room that is not
+  // there yet: growing the string then would copy the whole file once more.
   std::string bytes;
-  bytes.resize(static_cast<std::size_t>(size));
+  bytes.resize(static_cast<std::size_t>(std::min(size + 1, max_bytes)));
   std::size_t filled = 0;
   for (;;) {
     if (filled == bytes.size()) {

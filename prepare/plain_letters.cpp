@@ -95,6 +95,11 @@ std::string PlainPunctuation(std::string_view name) {
   std::string plain;
   plain.reserve(name.size());
   for (std::size_t at = 0; at < name.size();) {
+    // No typed punctuation is ASCII, and most of a name is.
+    if (static_cast<unsigned char>(name[at]) < 0x80) {
+      plain += name[at++];
+      continue;
+    }
     char32_t c = 0;
     const std::size_t length = std::max<std::size_t>(DecodeUtf8(name, at, c), 1);
     const auto typed = std::find_if(kTypedPunctuation.begin(), kTypedPunctuation.end(),
