@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
   kestrin::sheets::LoadOptions options;
   options.columns = 2;
   auto opened = kestrin::sheets::OpenBook(argv[1], options);
-  if (auto* error = std::get_if<kestrin::sheets::BookError>(&opened)) {
-    std::fprintf(stderr, "kestrin-load-sheet: %s: %s\n", argv[1], error->reason.c_str());
+  if (auto* error = std::get_if<kestrin::kestrin::Failure>(&opened)) {
+    std::fprintf(stderr, "kestrin-load-sheet: %s: %s\n", argv[1], error->message.c_str());
     return 1;
   }
   const auto& book = *std::get<std::unique_ptr<kestrin::sheets::Book>>(opened);

@@ -100,8 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (summary.lines != lines) fuzz::Violated("a line without its row", bytes.substr(0, 80));
 
   auto opened = sheets::OpenBook(summary.workbook_path);
-  if (auto* error = std::get_if<sheets::BookError>(&opened)) {
-    fuzz::Violated("the workbook does not read back", error->reason);
+  if (auto* error = std::get_if<kestrin::Failure>(&opened)) {
+    fuzz::Violated("the workbook does not read back", error->message);
   }
   const sheets::Sheet* sheet = std::get<std::unique_ptr<sheets::Book>>(opened)->GetSheet(0);
   if (sheet == nullptr || sheet->EndRow() != lines + 1) fuzz::Violated("rows read back", "");

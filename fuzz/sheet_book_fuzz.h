@@ -36,8 +36,8 @@ inline int FuzzWorkbook(const std::uint8_t* data, std::size_t size, const char* 
   options.max_part_bytes = std::uint64_t{64} << 20;
   options.max_total_bytes = std::uint64_t{128} << 20;
   auto opened = sheets::OpenBook(path, options);
-  if (std::holds_alternative<sheets::BookError>(opened)) {
-    if (std::get<sheets::BookError>(opened).reason.empty())
+  if (std::holds_alternative<kestrin::Failure>(opened)) {
+    if (std::get<kestrin::Failure>(opened).message.empty())
       Violated("an error without a reason", "");
     return 0;
   }

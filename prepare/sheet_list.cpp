@@ -72,8 +72,8 @@ std::optional<Failure> LoadSheetList(const std::string& path, RowLists& rows) {
   sheets::LoadOptions options;
   options.columns = kColumnsRead;
   auto opened = sheets::OpenBook(path, options);
-  if (auto* error = std::get_if<sheets::BookError>(&opened)) {
-    return FileFailure("read", path, error->reason);
+  if (auto* error = std::get_if<kestrin::Failure>(&opened)) {
+    return FileFailure("read", path, error->message);
   }
   const sheets::Book& book = *std::get<std::unique_ptr<sheets::Book>>(opened);
   const sheets::Sheet* sheet = book.GetSheet(0);

@@ -35,7 +35,7 @@ constexpr std::uint16_t kBlank = 0x0201, kMulBlank = 0x00BE, kNumber = 0x0203, k
 // BOF sheet types.
 constexpr std::uint16_t kGlobals = 0x0005, kWorksheet = 0x0010, kWorkbook4 = 0x0100;
 
-const BookError kDamaged{"the workbook is damaged or truncated"};
+const Failure kDamaged{"the workbook is damaged or truncated"};
 
 double Float64(const char* p) {
   double value;
@@ -58,15 +58,15 @@ double RkValue(std::uint32_t rk) {
 class Reader {
  public:
   Reader(std::string_view stream, std::uint32_t columns) : stream_(stream), columns_(columns) {}
-  std::optional<BookError> Read();
+  std::optional<Failure> Read();
   BiffWorkbook Take() { return {std::move(sheet_), date_1904_}; }
 
  private:
   // The records that describe the workbook; refuses an encrypted one.
-  std::optional<BookError> Describe(const BiffRecord& record, BiffRecords& records);
+  std::optional<Failure> Describe(const BiffRecord& record, BiffRecords& records);
   void ReadCell(const BiffRecord& record, BiffRecords& records);
   void ResolveFormats();
-  std::optional<BookError> ReadSheet(std::size_t at);
+  std::optional<Failure> ReadSheet(std::size_t at);
 
   bool IsDate(std::uint32_t xf) const { return xf < date_xfs_.size() && date_xfs_[xf]; }
   bool Kept(std::uint32_t row, std::uint32_t column) {
@@ -152,11 +152,11 @@ void Reader::ResolveFormats() {
   }
 }
 
-std::optional<BookError> Reader::Describe(const BiffRecord& record, BiffRecords& records) {
+std::optional<Failure> Reader::Describe(const BiffRecord& record, BiffRecords& records) {
   const std::string_view d = record.data;
   switch (record.type) {
     case kFilePass:
-      return BookError{"the workbook is encrypted (password protected)"};
+      return Failure{"the workbook is encrypted (password protected)"};
     case kDateMode:
       if (d.size() >= 2) date_1904_ = Le16(d.data()) == 1;
       break;
@@ -399,7 +399,7 @@ void Reader::ReadCell(const BiffRecord& record, BiffRecords& records) {
   }
 }
 
-std::optional<BookError> Reader::ReadSheet(std::size_t at) {
+std::optional<Failure> Reader::ReadSheet(std::size_t at) {
   BiffRecords records(stream_, at);
   bool formats_changed = false;
   int depth = 0;  // inside a chart embedded in the sheet, with its own BOF and EOF
@@ -432,10 +432,10 @@ std::optional<BookError> Reader::ReadSheet(std::size_t at) {
   return std::nullopt;
 }
 
-std::optional<BookError> Reader::Read() {
+std::optional<Failure> Reader::Read() {
   BiffRecords records(stream_);
   auto bof = records.Peek();
-  if (!bof || bof->data.size() < 4) return BookError{"not an .xls workbook"};
+  if (!bof || bof->data.size() < 4) return Failure{"not an .xls workbook"};
   const std::uint16_t kind = Le16(bof->data.data() + 2);
   switch (bof->type) {
     case kBof2:
@@ -451,15 +451,15 @@ std::optional<BookError> Reader::Read() {
       biff_ = Le16(bof->data.data()) == 0x0500 ? Biff::k5 : Biff::k8;
       break;
     default:
-      return BookError{"not an .xls workbook"};
+      return Failure{"not an .xls workbook"};
   }
   if (biff_ == Biff::k4 && kind == kWorkbook4) {
-    return BookError{"the workbook is an Excel 4.0 workbook, which is not read"};
+    return Failure{"the workbook is an Excel 4.0 workbook, which is not read"};
   }
   if (kind != kGlobals) {
     // One worksheet alone, its formats and cells in one run of records.
     if (kind != kWorksheet) {
-      return BookError{"the workbook has no worksheet (only charts, macro sheets or modules)"};
+      return Failure{"the workbook has no worksheet (only charts, macro sheets or modules)"};
     }
     return ReadSheet(0);
   }
@@ -481,20 +481,20 @@ std::optional<BookError> Reader::Read() {
     BiffRecords sheet(stream_, at);
     auto sheet_bof = sheet.Peek();
     if (!sheet_bof || sheet_bof->type != kBof || sheet_bof->data.size() < 4) {
-      return BookError{"the workbook is damaged (sheet offset)"};
+      return Failure{"the workbook is damaged (sheet offset)"};
     }
     // A dialog sheet is listed as a worksheet; its BOF tells.
     if (Le16(sheet_bof->data.data() + 2) != kWorksheet) continue;
     return ReadSheet(at);
   }
-  if (sheets_listed_ == 0) return BookError{"the workbook has no sheet"};
-  return BookError{"the workbook has no worksheet (only charts, macro sheets or modules)"};
+  if (sheets_listed_ == 0) return Failure{"the workbook has no sheet"};
+  return Failure{"the workbook has no worksheet (only charts, macro sheets or modules)"};
 }
 
 }  // namespace
 
-std::variant<BiffWorkbook, BookError> ReadBiffWorkbook(std::string_view stream,
-                                                       std::uint32_t columns) {
+std::variant<BiffWorkbook, Failure> ReadBiffWorkbook(std::string_view stream,
+                                                     std::uint32_t columns) {
   Reader reader(stream, columns);
   if (auto error = reader.Read()) return *error;
   BiffWorkbook book = reader.Take();

@@ -19,7 +19,7 @@ struct BiffWorkbook {
 // 97-2003), BIFF5/7 (Excel 5/95), or a BIFF2-4 file, which is one worksheet.
 // Cells right of `columns` only count toward the end row. Every length and
 // offset is checked against the stream.
-std::variant<BiffWorkbook, BookError> ReadBiffWorkbook(std::string_view stream,
-                                                       std::uint32_t columns);
+std::variant<BiffWorkbook, Failure> ReadBiffWorkbook(std::string_view stream,
+                                                     std::uint32_t columns);
 
 }  // namespace kestrin::sheets

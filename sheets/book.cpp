@@ -21,22 +21,22 @@ namespace {
 enum class Signature { kZip, kCompoundFile, kBiff, kOther };
 
 // What the file's first bytes say it is, or why it cannot be opened.
-std::variant<Signature, BookError> ReadSignature(const std::string& path) {
+std::variant<Signature, Failure> ReadSignature(const std::string& path) {
   // O_NONBLOCK so that a FIFO given by mistake cannot hang the open.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
-  if (fd < 0) return BookError{std::strerror(errno)};
+  if (fd < 0) return Failure{std::strerror(errno)};
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     const bool is_folder = S_ISDIR(info.st_mode);
     ::close(fd);
-    return BookError{is_folder ? std::strerror(EISDIR) : "not a regular file"};
+    return Failure{is_folder ? std::strerror(EISDIR) : "not a regular file"};
   }
   unsigned char head[8] = {};
   const ssize_t got = ::read(fd, head, sizeof head);
   const int error = errno;
   ::close(fd);
-  if (got < 0) return BookError{std::strerror(error)};
-  if (got == 0) return BookError{"the file is empty"};
+  if (got < 0) return Failure{std::strerror(error)};
+  if (got == 0) return Failure{"the file is empty"};
   static constexpr unsigned char kZip[] = {'P', 'K'};
   static constexpr unsigned char kCompound[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
   if (got >= 2 && std::memcmp(head, kZip, 2) == 0) return Signature::kZip;
@@ -73,8 +73,8 @@ bool Book::SplitDate(double value, int* year, int* month, int* day) const {
   return true;
 }
 
-std::variant<std::unique_ptr<Book>, BookError> OpenBook(const std::string& path,
-                                                        const LoadOptions& options) {
+std::variant<std::unique_ptr<Book>, Failure> OpenBook(const std::string& path,
+                                                      const LoadOptions& options) {
   const std::string extension = LowerExtension(path);
   if (extension == ".csv") {
     // Any bytes are a list of texts; an empty file is an empty list.
@@ -83,35 +83,35 @@ std::variant<std::unique_ptr<Book>, BookError> OpenBook(const std::string& path,
     return book;
   }
   if (extension != ".xls" && extension != ".xlsx" && extension != ".ods") {
-    return BookError{"not a .csv, .xls, .xlsx or .ods list"};
+    return Failure{"not a .csv, .xls, .xlsx or .ods list"};
   }
   auto signature = ReadSignature(path);
-  if (auto* error = std::get_if<BookError>(&signature)) return *error;
+  if (auto* error = std::get_if<Failure>(&signature)) return *error;
   const Signature kind = std::get<Signature>(signature);
 
   std::unique_ptr<Book> book;
   if (extension == ".ods") {
     if (kind == Signature::kCompoundFile) {
-      return BookError{"not an .ods workbook (it looks like an .xls workbook)"};
+      return Failure{"not an .ods workbook (it looks like an .xls workbook)"};
     }
-    if (kind != Signature::kZip) return BookError{"not an .ods workbook"};
+    if (kind != Signature::kZip) return Failure{"not an .ods workbook"};
     book = std::make_unique<OdsBook>(options);
   } else if (extension == ".xlsx") {
     if (kind == Signature::kCompoundFile) {
       // Office keeps a password-protected .xlsx inside a compound file.
       if (CompoundFileHasStream(path, "EncryptedPackage")) {
-        return BookError{"the workbook is encrypted (password protected)"};
+        return Failure{"the workbook is encrypted (password protected)"};
       }
-      return BookError{"not an .xlsx workbook (it looks like an .xls workbook)"};
+      return Failure{"not an .xlsx workbook (it looks like an .xls workbook)"};
     }
-    if (kind != Signature::kZip) return BookError{"not an .xlsx workbook"};
+    if (kind != Signature::kZip) return Failure{"not an .xlsx workbook"};
     book = std::make_unique<XlsxBook>(options);
   } else {
     if (kind == Signature::kZip) {
-      return BookError{"not an .xls workbook (it looks like an .xlsx workbook)"};
+      return Failure{"not an .xls workbook (it looks like an .xlsx workbook)"};
     }
     if (kind != Signature::kCompoundFile && kind != Signature::kBiff) {
-      return BookError{"not an .xls workbook"};
+      return Failure{"not an .xls workbook"};
     }
     book = std::make_unique<XlsBook>(options);
   }

@@ -6,14 +6,14 @@
 #include <string>
 #include <variant>
 
+#include "common/failure.h"
 #include "sheets/sheet.h"
 
 namespace kestrin::sheets {
 
-// Why a workbook could not be read, e.g. "the workbook is encrypted".
-struct BookError {
-  std::string reason;
-};
+// A reader says why it could not read a workbook as a Failure whose message
+// is the reason alone, e.g. "the workbook is encrypted (password protected)";
+// the caller names the file.
 
 // Bounds on what one workbook may cost to read. A workbook is untrusted
 // input: a small file can claim or expand to gigabytes.
@@ -33,7 +33,7 @@ class Book {
   Book& operator=(const Book&) = delete;
 
   // Reads the workbook at `path`; says why when it cannot.
-  virtual std::optional<BookError> Load(const std::string& path) = 0;
+  virtual std::optional<Failure> Load(const std::string& path) = 0;
 
   // The sheet at `index`, or null; only the first sheet is read.
   const Sheet* GetSheet(int index) const;
@@ -52,7 +52,7 @@ class Book {
 
 // A new book of the kind the path's extension names (.csv, .xls, .xlsx or
 // .ods, in any case), loaded; or why it could not be.
-std::variant<std::unique_ptr<Book>, BookError> OpenBook(const std::string& path,
-                                                        const LoadOptions& options = {});
+std::variant<std::unique_ptr<Book>, Failure> OpenBook(const std::string& path,
+                                                      const LoadOptions& options = {});
 
 }  // namespace kestrin::sheets

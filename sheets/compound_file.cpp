@@ -20,7 +20,7 @@ constexpr std::size_t kEntrySize = 128;
 constexpr std::size_t kMiniSectorSize = 64;
 constexpr unsigned char kSignature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
-const BookError kDamaged{"the workbook is damaged or truncated"};
+const Failure kDamaged{"the workbook is damaged or truncated"};
 
 char16_t Fold(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
@@ -34,9 +34,9 @@ bool SameName(const std::u16string& entry, std::string_view name) {
 
 }  // namespace
 
-std::variant<CompoundFile, BookError> CompoundFile::Parse(std::string_view bytes) {
+std::variant<CompoundFile, Failure> CompoundFile::Parse(std::string_view bytes) {
   if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kSignature, 8) != 0) {
-    return BookError{"not an .xls workbook"};
+    return Failure{"not an .xls workbook"};
   }
   CompoundFile file(bytes);
   const char* header = bytes.data();
@@ -83,7 +83,7 @@ std::variant<CompoundFile, BookError> CompoundFile::Parse(std::string_view bytes
 
   auto directory =
       file.ReadChain(Le32(header + 0x30), std::uint64_t{file.sector_count_} * file.sector_size_);
-  if (auto* error = std::get_if<BookError>(&directory)) return *error;
+  if (auto* error = std::get_if<Failure>(&directory)) return *error;
   const std::string& entries = std::get<std::string>(directory);
   for (std::size_t at = 0; at + kEntrySize <= entries.size(); at += kEntrySize) {
     const char* e = entries.data() + at;
@@ -107,7 +107,7 @@ std::variant<CompoundFile, BookError> CompoundFile::Parse(std::string_view bytes
   return file;
 }
 
-std::variant<std::vector<std::uint32_t>, BookError> CompoundFile::Chain(
+std::variant<std::vector<std::uint32_t>, Failure> CompoundFile::Chain(
     const std::vector<std::uint32_t>& table, std::uint32_t start) const {
   std::vector<std::uint32_t> chain;
   for (std::uint32_t at = start; at != kEndOfChain; at = table[at]) {
@@ -118,10 +118,10 @@ std::variant<std::vector<std::uint32_t>, BookError> CompoundFile::Chain(
   return chain;
 }
 
-std::variant<std::string, BookError> CompoundFile::ReadChain(std::uint32_t start,
-                                                             std::uint64_t size) const {
+std::variant<std::string, Failure> CompoundFile::ReadChain(std::uint32_t start,
+                                                           std::uint64_t size) const {
   auto chain = Chain(fat_, start);
-  if (auto* error = std::get_if<BookError>(&chain)) return *error;
+  if (auto* error = std::get_if<Failure>(&chain)) return *error;
   std::string out;
   for (const std::uint32_t sector : std::get<std::vector<std::uint32_t>>(chain)) {
     if (out.size() >= size) break;
@@ -153,32 +153,32 @@ const CompoundFile::Entry* CompoundFile::FindTopLevel(std::string_view name) con
 
 bool CompoundFile::HasStream(std::string_view name) const { return FindTopLevel(name) != nullptr; }
 
-std::variant<std::string, BookError> CompoundFile::ReadStream(std::string_view name,
-                                                              std::uint64_t max_bytes) const {
+std::variant<std::string, Failure> CompoundFile::ReadStream(std::string_view name,
+                                                            std::uint64_t max_bytes) const {
   const Entry* entry = FindTopLevel(name);
-  if (entry == nullptr) return BookError{"the workbook has no " + std::string(name) + " stream"};
+  if (entry == nullptr) return Failure{"the workbook has no " + std::string(name) + " stream"};
   // A stream lives inside the file, so it cannot be larger than the file.
   if (entry->size > bytes_.size()) return kDamaged;
   if (entry->size > max_bytes) {
-    return BookError{"the workbook's " + std::string(name) + " stream is too large"};
+    return Failure{"the workbook's " + std::string(name) + " stream is too large"};
   }
   std::string out;
   if (entry->size >= mini_cutoff_) {
     auto read = ReadChain(entry->start, entry->size);
-    if (auto* error = std::get_if<BookError>(&read)) return *error;
+    if (auto* error = std::get_if<Failure>(&read)) return *error;
     out = std::move(std::get<std::string>(read));
   } else {
     // Small streams live in 64-byte sectors inside the root's own stream.
     auto container = ReadChain(entries_[0].start, entries_[0].size);
-    if (auto* error = std::get_if<BookError>(&container)) return *error;
+    if (auto* error = std::get_if<Failure>(&container)) return *error;
     auto mini_fat_bytes = ReadChain(first_mini_fat_, bytes_.size());
-    if (auto* error = std::get_if<BookError>(&mini_fat_bytes)) return *error;
+    if (auto* error = std::get_if<Failure>(&mini_fat_bytes)) return *error;
     const std::string& table_bytes = std::get<std::string>(mini_fat_bytes);
     std::vector<std::uint32_t> mini_fat(table_bytes.size() / 4);
     for (std::size_t i = 0; i < mini_fat.size(); ++i)
       mini_fat[i] = Le32(table_bytes.data() + 4 * i);
     auto chain = Chain(mini_fat, entry->start);
-    if (auto* error = std::get_if<BookError>(&chain)) return *error;
+    if (auto* error = std::get_if<Failure>(&chain)) return *error;
     const std::string& mini = std::get<std::string>(container);
     for (const std::uint32_t sector : std::get<std::vector<std::uint32_t>>(chain)) {
       if (out.size() >= entry->size) break;
@@ -193,18 +193,17 @@ std::variant<std::string, BookError> CompoundFile::ReadStream(std::string_view n
   return out;
 }
 
-std::variant<std::string, BookError> ReadFileBytes(const std::string& path,
-                                                   std::uint64_t max_bytes) {
+std::variant<std::string, Failure> ReadFileBytes(const std::string& path, std::uint64_t max_bytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return BookError{std::strerror(errno)};
+  if (fd < 0) return Failure{std::strerror(errno)};
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    return BookError{"not a regular file"};
+    return Failure{"not a regular file"};
   }
   if (static_cast<std::uint64_t>(info.st_size) > max_bytes) {
     ::close(fd);
-    return BookError{"the workbook is too large"};
+    return Failure{"the workbook is too large"};
   }
   std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
   std::size_t filled = 0;
@@ -214,7 +213,7 @@ std::variant<std::string, BookError> ReadFileBytes(const std::string& path,
     if (got < 0) {
       const int error = errno;
       ::close(fd);
-      return BookError{std::strerror(error)};
+      return Failure{std::strerror(error)};
     }
     if (got == 0) break;  // the file shrank while being read
     filled += static_cast<std::size_t>(got);

@@ -17,15 +17,15 @@ class CompoundFile {
  public:
   // Reads the header, the sector table and the directory of `bytes`, which
   // must outlive the object.
-  static std::variant<CompoundFile, BookError> Parse(std::string_view bytes);
+  static std::variant<CompoundFile, Failure> Parse(std::string_view bytes);
 
   // True when a stream of this name, in any case, is at the top level.
   bool HasStream(std::string_view name) const;
 
   // The whole top-level stream of this name (in any case), refused when it
   // claims more than `max_bytes`.
-  std::variant<std::string, BookError> ReadStream(std::string_view name,
-                                                  std::uint64_t max_bytes) const;
+  std::variant<std::string, Failure> ReadStream(std::string_view name,
+                                                std::uint64_t max_bytes) const;
 
  private:
   struct Entry {
@@ -37,10 +37,10 @@ class CompoundFile {
   };
 
   explicit CompoundFile(std::string_view bytes) : bytes_(bytes) {}
-  std::variant<std::vector<std::uint32_t>, BookError> Chain(const std::vector<std::uint32_t>& table,
-                                                            std::uint32_t start) const;
+  std::variant<std::vector<std::uint32_t>, Failure> Chain(const std::vector<std::uint32_t>& table,
+                                                          std::uint32_t start) const;
   // The bytes of a chain of regular sectors, at most `size` of them.
-  std::variant<std::string, BookError> ReadChain(std::uint32_t start, std::uint64_t size) const;
+  std::variant<std::string, Failure> ReadChain(std::uint32_t start, std::uint64_t size) const;
   const Entry* FindTopLevel(std::string_view name) const;
 
   std::string_view bytes_;
@@ -56,7 +56,6 @@ class CompoundFile {
 bool CompoundFileHasStream(const std::string& path, const char* name);
 
 // The whole file at `path`, refused past `max_bytes`.
-std::variant<std::string, BookError> ReadFileBytes(const std::string& path,
-                                                   std::uint64_t max_bytes);
+std::variant<std::string, Failure> ReadFileBytes(const std::string& path, std::uint64_t max_bytes);
 
 }  // namespace kestrin::sheets

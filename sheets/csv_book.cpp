@@ -38,12 +38,12 @@ class CsvReader {
   CsvReader(std::string_view text, char separator, std::uint32_t columns, Sheet& sheet)
       : text_(text), separator_(separator), columns_(columns), sheet_(sheet) {}
 
-  std::optional<BookError> Read() {
+  std::optional<Failure> Read() {
     std::size_t i = 0;
     const std::size_t size = text_.size();
     while (i < size) {
       if (row_ >= kMaxRows) {
-        return BookError{"the list has more than " + std::to_string(kMaxRows) + " lines"};
+        return Failure{"the list has more than " + std::to_string(kMaxRows) + " lines"};
       }
       // One record: fields up to a line end outside quotes.
       for (;;) {
@@ -54,8 +54,8 @@ class CsvReader {
           for (;;) {
             const std::size_t quote = text_.find('"', i);
             if (quote == std::string_view::npos) {
-              return BookError{"the list is damaged (the quote opened on line " +
-                               std::to_string(opened_on + 1) + " is never closed)"};
+              return Failure{"the list is damaged (the quote opened on line " +
+                             std::to_string(opened_on + 1) + " is never closed)"};
             }
             AppendQuoted(i, quote);
             i = quote + 1;
@@ -123,10 +123,10 @@ class CsvReader {
 
 }  // namespace
 
-std::optional<BookError> CsvBook::Load(const std::string& path) {
+std::optional<Failure> CsvBook::Load(const std::string& path) {
   auto bytes = ReadWholeFile(path);
   if (auto* failure = std::get_if<Failure>(&bytes)) {
-    return BookError{ReasonOf(failure->message, path)};
+    return Failure{ReasonOf(failure->message, path)};
   }
   std::string_view raw = std::get<std::string>(bytes);
   if (raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);

@@ -12,7 +12,7 @@ namespace kestrin::sheets {
 class CsvBook : public Book {
  public:
   using Book::Book;
-  std::optional<BookError> Load(const std::string& path) override;
+  std::optional<Failure> Load(const std::string& path) override;
 };
 
 }  // namespace kestrin::sheets

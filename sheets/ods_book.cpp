@@ -21,7 +21,7 @@ class ManifestHandler : public XmlHandler {
 };
 
 // The package's media type, from its "mimetype" part (a few dozen bytes).
-std::variant<std::string, BookError> ReadMediaType(ZipPackage& package) {
+std::variant<std::string, Failure> ReadMediaType(ZipPackage& package) {
   std::vector<char> buffer;
   std::string media_type;
   auto failure = package.Stream(
@@ -30,9 +30,9 @@ std::variant<std::string, BookError> ReadMediaType(ZipPackage& package) {
         buffer.resize(size);
         return buffer.data();
       },
-      [&](std::size_t size) -> std::optional<BookError> {
+      [&](std::size_t size) -> std::optional<Failure> {
         media_type.append(buffer.data(), size);
-        if (media_type.size() > 256) return BookError{"not an .ods workbook"};
+        if (media_type.size() > 256) return Failure{"not an .ods workbook"};
         return std::nullopt;
       });
   if (failure) return *failure;
@@ -41,31 +41,31 @@ std::variant<std::string, BookError> ReadMediaType(ZipPackage& package) {
 
 }  // namespace
 
-std::optional<BookError> OdsBook::Load(const std::string& path) {
+std::optional<Failure> OdsBook::Load(const std::string& path) {
   auto opened = ZipPackage::Open(path, options_);
-  if (auto* error = std::get_if<BookError>(&opened)) return *error;
+  if (auto* error = std::get_if<Failure>(&opened)) return *error;
   ZipPackage& package = *std::get<std::unique_ptr<ZipPackage>>(opened);
 
   if (package.Has("mimetype")) {
     auto media_type = ReadMediaType(package);
-    if (auto* error = std::get_if<BookError>(&media_type)) return *error;
+    if (auto* error = std::get_if<Failure>(&media_type)) return *error;
     const std::string& type = std::get<std::string>(media_type);
     if (type.rfind("application/vnd.oasis.opendocument.spreadsheet", 0) != 0) {
-      return BookError{"not an .ods workbook (it is another kind of document)"};
+      return Failure{"not an .ods workbook (it is another kind of document)"};
     }
   }
   if (package.Has("META-INF/manifest.xml")) {
     ManifestHandler manifest;
     if (auto failure = ParseXmlPart(package, "META-INF/manifest.xml", manifest)) return failure;
-    if (manifest.encrypted) return BookError{"the workbook is encrypted (password protected)"};
+    if (manifest.encrypted) return Failure{"the workbook is encrypted (password protected)"};
   }
-  if (!package.Has("content.xml")) return BookError{"not an .ods workbook (no content part)"};
+  if (!package.Has("content.xml")) return Failure{"not an .ods workbook (no content part)"};
 
   OdsContentHandler content(options_.columns, options_.max_part_bytes);
   if (auto failure = ParseXmlPart(package, "content.xml", content, XmlReader::kFast)) {
     return failure;
   }
-  if (!content.has_table()) return BookError{"the workbook has no sheet"};
+  if (!content.has_table()) return Failure{"the workbook has no sheet"};
   first_sheet_ = content.TakeSheet();
   return std::nullopt;
 }

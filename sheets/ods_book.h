@@ -10,7 +10,7 @@ namespace kestrin::sheets {
 class OdsBook : public Book {
  public:
   using Book::Book;
-  std::optional<BookError> Load(const std::string& path) override;
+  std::optional<Failure> Load(const std::string& path) override;
 };
 
 }  // namespace kestrin::sheets

@@ -381,7 +381,7 @@ void OdsContentHandler::EndCell() {
 }
 
 bool OdsContentHandler::Fail(std::string reason) {
-  if (!failure) failure = BookError{std::move(reason)};
+  if (!failure) failure = Failure{std::move(reason)};
   return false;
 }
 

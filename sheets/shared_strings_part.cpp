@@ -14,7 +14,7 @@ void SharedStringsHandler::End(std::string_view name) {
   if (name == "si") {
     in_item_ = false;
     if (strings.size() >= 0xFFFFFFFEu) {
-      failure = BookError{"the workbook has too many shared strings"};
+      failure = Failure{"the workbook has too many shared strings"};
       return;
     }
     strings.Add(item_.Take());

@@ -73,7 +73,7 @@ void WorksheetHandler::StartRow(const char** attributes) {
   std::uint32_t number = 0;
   if (r != nullptr) {
     if (!ParseUnsigned(r, &number) || number == 0 || number > kMaxRows) {
-      failure = BookError{"the workbook is damaged (row number \"" + std::string(r) + "\")"};
+      failure = Failure{"the workbook is damaged (row number \"" + std::string(r) + "\")"};
       return;
     }
     row_ = number - 1;
@@ -105,15 +105,15 @@ void WorksheetHandler::StartCell(const char** attributes) {
   if (reference != nullptr) {
     if (!ParseCellReference(reference, &cell_row_, &cell_column_)) {
       failure =
-          BookError{"the workbook is damaged (cell reference \"" + std::string(reference) + "\")"};
+          Failure{"the workbook is damaged (cell reference \"" + std::string(reference) + "\")"};
       return;
     }
   } else {
     cell_row_ = row_;
     cell_column_ = next_column_;
     if (cell_column_ >= kMaxColumns) {
-      failure = BookError{"the workbook is damaged (too many cells in row " +
-                          std::to_string(row_ + 1) + ")"};
+      failure = Failure{"the workbook is damaged (too many cells in row " +
+                        std::to_string(row_ + 1) + ")"};
       return;
     }
   }
@@ -145,7 +145,7 @@ void WorksheetHandler::AddValue(std::uint32_t row, std::uint32_t column) {
       std::uint32_t index = 0;
       if (!ParseUnsigned(value_, &index) || index >= sheet_.shared_text_count()) {
         failure =
-            BookError{"the workbook is damaged (shared string \"" + value_ + "\" does not exist)"};
+            Failure{"the workbook is damaged (shared string \"" + value_ + "\" does not exist)"};
         return;
       }
       sheet_.AddSharedText(row, column, index);

@@ -5,26 +5,26 @@
 
 namespace kestrin::sheets {
 
-std::optional<BookError> XlsBook::Load(const std::string& path) {
+std::optional<Failure> XlsBook::Load(const std::string& path) {
   auto bytes = ReadFileBytes(path, options_.max_total_bytes);
-  if (auto* error = std::get_if<BookError>(&bytes)) return *error;
+  if (auto* error = std::get_if<Failure>(&bytes)) return *error;
   std::string& file = std::get<std::string>(bytes);
 
   std::string stream;
   if (file.size() >= 8 && file.compare(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") == 0) {
     auto parsed = CompoundFile::Parse(file);
-    if (auto* error = std::get_if<BookError>(&parsed)) return *error;
+    if (auto* error = std::get_if<Failure>(&parsed)) return *error;
     const CompoundFile& compound = std::get<CompoundFile>(parsed);
     // Excel 97 and later name the stream "Workbook", Excel 5/95 "Book".
     const char* name = compound.HasStream("Workbook") ? "Workbook" : "Book";
     if (!compound.HasStream(name)) {
       if (compound.HasStream("EncryptedPackage")) {
-        return BookError{"the workbook is encrypted (password protected)"};
+        return Failure{"the workbook is encrypted (password protected)"};
       }
-      return BookError{"not an .xls workbook (no workbook stream)"};
+      return Failure{"not an .xls workbook (no workbook stream)"};
     }
     auto read = compound.ReadStream(name, options_.max_total_bytes);
-    if (auto* error = std::get_if<BookError>(&read)) return *error;
+    if (auto* error = std::get_if<Failure>(&read)) return *error;
     stream = std::move(std::get<std::string>(read));
     file.clear();
     file.shrink_to_fit();
@@ -33,7 +33,7 @@ std::optional<BookError> XlsBook::Load(const std::string& path) {
   }
 
   auto read = ReadBiffWorkbook(stream, options_.columns);
-  if (auto* error = std::get_if<BookError>(&read)) return *error;
+  if (auto* error = std::get_if<Failure>(&read)) return *error;
   BiffWorkbook& workbook = std::get<BiffWorkbook>(read);
   date_1904_ = workbook.date_1904;
   first_sheet_ = std::move(workbook.sheet);

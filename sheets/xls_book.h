@@ -9,7 +9,7 @@ namespace kestrin::sheets {
 class XlsBook : public Book {
  public:
   using Book::Book;
-  std::optional<BookError> Load(const std::string& path) override;
+  std::optional<Failure> Load(const std::string& path) override;
 };
 
 }  // namespace kestrin::sheets

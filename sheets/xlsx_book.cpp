@@ -28,23 +28,23 @@ std::optional<std::string> FirstWorksheetPart(const WorkbookHandler& workbook,
 
 }  // namespace
 
-std::optional<BookError> XlsxBook::Load(const std::string& path) {
+std::optional<Failure> XlsxBook::Load(const std::string& path) {
   auto opened = ZipPackage::Open(path, options_);
-  if (auto* error = std::get_if<BookError>(&opened)) return *error;
+  if (auto* error = std::get_if<Failure>(&opened)) return *error;
   ZipPackage& package = *std::get<std::unique_ptr<ZipPackage>>(opened);
 
   RelationshipsHandler package_rels;
   if (!package.Has("_rels/.rels"))
-    return BookError{"not an .xlsx workbook (no package relationships)"};
+    return Failure{"not an .xlsx workbook (no package relationships)"};
   if (auto failure = ParseXmlPart(package, "_rels/.rels", package_rels)) return failure;
   const Relationship* office = package_rels.OfType("/officeDocument");
-  if (office == nullptr) return BookError{"not an .xlsx workbook (no workbook part)"};
+  if (office == nullptr) return Failure{"not an .xlsx workbook (no workbook part)"};
   const std::string workbook_part = ResolveTarget("", office->target);
 
   WorkbookHandler workbook;
   if (auto failure = ParseXmlPart(package, workbook_part, workbook)) return failure;
   date_1904_ = workbook.date_1904;
-  if (workbook.sheet_ids.empty()) return BookError{"the workbook has no sheet"};
+  if (workbook.sheet_ids.empty()) return Failure{"the workbook has no sheet"};
 
   RelationshipsHandler workbook_rels;
   if (auto failure = ParseXmlPart(package, RelationshipsPartOf(workbook_part), workbook_rels)) {
@@ -53,7 +53,7 @@ std::optional<BookError> XlsxBook::Load(const std::string& path) {
   const std::string folder = PartFolderOf(workbook_part);
   const auto sheet_part = FirstWorksheetPart(workbook, workbook_rels, folder);
   if (!sheet_part || !package.Has(*sheet_part)) {
-    return BookError{"the workbook's first sheet is missing"};
+    return Failure{"the workbook's first sheet is missing"};
   }
 
   StylesHandler styles;

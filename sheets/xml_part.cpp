@@ -55,14 +55,14 @@ void OnDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, in
   StopWith(context);
 }
 
-BookError DocumentTypeFailure(const std::string& part) {
-  return BookError{"part \"" + part + "\" declares a document type, which workbooks never do"};
+Failure DocumentTypeFailure(const std::string& part) {
+  return Failure{"part \"" + part + "\" declares a document type, which workbooks never do"};
 }
 
-std::optional<BookError> ParseWithExpat(ZipPackage& package, const std::string& part,
-                                        XmlHandler& handler) {
+std::optional<Failure> ParseWithExpat(ZipPackage& package, const std::string& part,
+                                      XmlHandler& handler) {
   XML_Parser parser = XML_ParserCreate(nullptr);
-  if (parser == nullptr) return BookError{"out of memory"};
+  if (parser == nullptr) return Failure{"out of memory"};
   Context context{parser, &handler};
   XML_SetUserData(parser, &context);
   XML_SetElementHandler(parser, OnStart, OnEnd);
@@ -74,16 +74,16 @@ std::optional<BookError> ParseWithExpat(ZipPackage& package, const std::string& 
   const auto buffer = [&](std::size_t size) {
     return static_cast<char*>(XML_GetBuffer(parser, static_cast<int>(size)));
   };
-  auto failure = package.Stream(part, buffer, [&](std::size_t size) -> std::optional<BookError> {
+  auto failure = package.Stream(part, buffer, [&](std::size_t size) -> std::optional<Failure> {
     if (XML_ParseBuffer(parser, static_cast<int>(size), size == 0 ? XML_TRUE : XML_FALSE) ==
         XML_STATUS_OK) {
       return std::nullopt;
     }
     if (handler.failure) return handler.failure;
     if (context.had_doctype) return DocumentTypeFailure(part);
-    return BookError{"the workbook is damaged (part \"" + part + "\", line " +
-                     std::to_string(XML_GetCurrentLineNumber(parser)) + ": " +
-                     XML_ErrorString(XML_GetErrorCode(parser)) + ")"};
+    return Failure{"the workbook is damaged (part \"" + part + "\", line " +
+                   std::to_string(XML_GetCurrentLineNumber(parser)) + ": " +
+                   XML_ErrorString(XML_GetErrorCode(parser)) + ")"};
   });
   XML_ParserFree(parser);
   return failure;
@@ -91,7 +91,7 @@ std::optional<BookError> ParseWithExpat(ZipPackage& package, const std::string& 
 
 // Whether the part turned out to need expat after all.
 struct FastOutcome {
-  std::optional<BookError> failure;
+  std::optional<Failure> failure;
   bool needs_expat = false;
 };
 
@@ -102,7 +102,7 @@ FastOutcome ParseFast(ZipPackage& package, const std::string& part, XmlHandler& 
   FastOutcome outcome;
   const auto damaged = [&](const std::string& reason) {
     if (reason == "document type declaration") return DocumentTypeFailure(part);
-    return BookError{"the workbook is damaged (part \"" + part + "\": " + reason + ")"};
+    return Failure{"the workbook is damaged (part \"" + part + "\": " + reason + ")"};
   };
   outcome.failure = package.Stream(
       part,
@@ -110,13 +110,13 @@ FastOutcome ParseFast(ZipPackage& package, const std::string& part, XmlHandler& 
         buffer.resize(size);
         return buffer.data();
       },
-      [&](std::size_t size) -> std::optional<BookError> {
+      [&](std::size_t size) -> std::optional<Failure> {
         const std::string_view piece(buffer.data(), size);
         if (first) {
           first = false;
           if (!FastXmlScanner::ReadsEncodingOf(piece)) {
             outcome.needs_expat = true;
-            return BookError{};  // stops the stream
+            return Failure{};  // stops the stream
           }
         }
         auto error = size == 0 ? scanner.Finish() : scanner.Feed(piece);
@@ -129,8 +129,8 @@ FastOutcome ParseFast(ZipPackage& package, const std::string& part, XmlHandler& 
 
 }  // namespace
 
-std::optional<BookError> ParseXmlPart(ZipPackage& package, const std::string& part,
-                                      XmlHandler& handler, XmlReader reader) {
+std::optional<Failure> ParseXmlPart(ZipPackage& package, const std::string& part,
+                                    XmlHandler& handler, XmlReader reader) {
   if (reader == XmlReader::kFast) {
     FastOutcome outcome = ParseFast(package, part, handler);
     if (!outcome.needs_expat) return outcome.failure;

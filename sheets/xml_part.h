@@ -19,7 +19,7 @@ class XmlHandler {
   virtual void Text(std::string_view) {}
 
   // Set by a handler that finds the content unusable; parsing stops.
-  std::optional<BookError> failure;
+  std::optional<Failure> failure;
 };
 
 // The value of the attribute with this local name, or null. `namespaced`
@@ -33,7 +33,7 @@ enum class XmlReader {
 
 // Streams a part through `handler`. Document type declarations are refused,
 // so no entity can expand.
-std::optional<BookError> ParseXmlPart(ZipPackage& package, const std::string& part,
-                                      XmlHandler& handler, XmlReader reader = XmlReader::kExpat);
+std::optional<Failure> ParseXmlPart(ZipPackage& package, const std::string& part,
+                                    XmlHandler& handler, XmlReader reader = XmlReader::kExpat);
 
 }  // namespace kestrin::sheets

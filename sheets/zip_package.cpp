@@ -13,8 +13,8 @@ std::string MiB(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " Mi
 
 ZipPackage::~ZipPackage() { zip_discard(archive_); }
 
-std::variant<std::unique_ptr<ZipPackage>, BookError> ZipPackage::Open(const std::string& path,
-                                                                      const LoadOptions& options) {
+std::variant<std::unique_ptr<ZipPackage>, Failure> ZipPackage::Open(const std::string& path,
+                                                                    const LoadOptions& options) {
   int error = 0;
   zip* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
   if (archive == nullptr && error == ZIP_ER_INCONS) {
@@ -22,22 +22,22 @@ std::variant<std::unique_ptr<ZipPackage>, BookError> ZipPackage::Open(const std:
     // central directory, which spreadsheet programs read past; only those
     // that change the data are refused.
     if (auto reason = CheckLocalHeaders(path))
-      return BookError{"the workbook is damaged (" + *reason + ")"};
+      return Failure{"the workbook is damaged (" + *reason + ")"};
     archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
   }
   if (archive == nullptr) {
     switch (error) {
       case ZIP_ER_NOZIP:
         // The file starts as a zip package does, so its end is missing.
-        return BookError{"the workbook is damaged or truncated"};
+        return Failure{"the workbook is damaged or truncated"};
       case ZIP_ER_INCONS:
       case ZIP_ER_EOF:
       case ZIP_ER_SEEK:
-        return BookError{"the workbook is damaged or truncated"};
+        return Failure{"the workbook is damaged or truncated"};
       default: {
         zip_error_t detail;
         zip_error_init_with_code(&detail, error);
-        BookError failure{zip_error_strerror(&detail)};
+        Failure failure{zip_error_strerror(&detail)};
         zip_error_fini(&detail);
         return failure;
       }
@@ -54,60 +54,60 @@ std::int64_t ZipPackage::Locate(const std::string& part) const {
 
 bool ZipPackage::Has(const std::string& part) const { return Locate(part) >= 0; }
 
-std::optional<BookError> ZipPackage::Stream(const std::string& part, const BufferFor& buffer_for,
-                                            const Consumer& consume) {
+std::optional<Failure> ZipPackage::Stream(const std::string& part, const BufferFor& buffer_for,
+                                          const Consumer& consume) {
   const zip_int64_t index = Locate(part);
-  if (index < 0) return BookError{"the workbook has no part \"" + part + "\""};
+  if (index < 0) return Failure{"the workbook has no part \"" + part + "\""};
 
   zip_stat_t stat;
   zip_stat_init(&stat);
   if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
-    return BookError{"the workbook is damaged (part \"" + part + "\" cannot be read)"};
+    return Failure{"the workbook is damaged (part \"" + part + "\" cannot be read)"};
   }
   if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
-    return BookError{"the workbook is encrypted"};
+    return Failure{"the workbook is encrypted"};
   }
   // The declared size is refused early; the bytes are counted anyway, since
   // the declaration may lie.
   if ((stat.valid & ZIP_STAT_SIZE) && stat.size > options_.max_part_bytes) {
-    return BookError{"part \"" + part + "\" expands to over " + MiB(options_.max_part_bytes) +
-                     " (a zip bomb?)"};
+    return Failure{"part \"" + part + "\" expands to over " + MiB(options_.max_part_bytes) +
+                   " (a zip bomb?)"};
   }
 
   zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
   if (file == nullptr) {
     const int code = zip_error_code_zip(zip_get_error(archive_));
     if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_ENCRNOTSUPP) {
-      return BookError{"the workbook is encrypted"};
+      return Failure{"the workbook is encrypted"};
     }
-    return BookError{"part \"" + part + "\" cannot be read: " + zip_strerror(archive_)};
+    return Failure{"part \"" + part + "\" cannot be read: " + zip_strerror(archive_)};
   }
 
   constexpr std::size_t kPiece = 256 * 1024;
   std::uint64_t part_read = 0;
-  std::optional<BookError> failure;
+  std::optional<Failure> failure;
   for (;;) {
     char* buffer = buffer_for(kPiece);
     if (buffer == nullptr) {
-      failure = BookError{"out of memory"};
+      failure = Failure{"out of memory"};
       break;
     }
     const zip_int64_t got = zip_fread(file, buffer, kPiece);
     if (got < 0) {
-      failure = BookError{"the workbook is damaged or truncated (part \"" + part +
-                          "\": " + zip_file_strerror(file) + ")"};
+      failure = Failure{"the workbook is damaged or truncated (part \"" + part +
+                        "\": " + zip_file_strerror(file) + ")"};
       break;
     }
     part_read += static_cast<std::uint64_t>(got);
     total_read_ += static_cast<std::uint64_t>(got);
     if (part_read > options_.max_part_bytes) {
-      failure = BookError{"part \"" + part + "\" expands to over " + MiB(options_.max_part_bytes) +
-                          " (a zip bomb?)"};
+      failure = Failure{"part \"" + part + "\" expands to over " + MiB(options_.max_part_bytes) +
+                        " (a zip bomb?)"};
       break;
     }
     if (total_read_ > options_.max_total_bytes) {
-      failure = BookError{"the workbook expands to over " + MiB(options_.max_total_bytes) +
-                          " (a zip bomb?)"};
+      failure = Failure{"the workbook expands to over " + MiB(options_.max_total_bytes) +
+                        " (a zip bomb?)"};
       break;
     }
     failure = consume(static_cast<std::size_t>(got));

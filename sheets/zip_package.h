@@ -22,17 +22,17 @@ class ZipPackage {
   ZipPackage& operator=(const ZipPackage&) = delete;
   ~ZipPackage();
 
-  static std::variant<std::unique_ptr<ZipPackage>, BookError> Open(const std::string& path,
-                                                                   const LoadOptions& options);
+  static std::variant<std::unique_ptr<ZipPackage>, Failure> Open(const std::string& path,
+                                                                 const LoadOptions& options);
 
   bool Has(const std::string& part) const;
 
   // Fills the buffer that `buffer` gives with the part's next bytes and hands
   // their count to `consume` (0 at the end), until the end or an error.
   using BufferFor = std::function<char*(std::size_t size)>;
-  using Consumer = std::function<std::optional<BookError>(std::size_t size)>;
-  std::optional<BookError> Stream(const std::string& part, const BufferFor& buffer,
-                                  const Consumer& consume);
+  using Consumer = std::function<std::optional<Failure>(std::size_t size)>;
+  std::optional<Failure> Stream(const std::string& part, const BufferFor& buffer,
+                                const Consumer& consume);
 
  private:
   ZipPackage(zip* archive, const LoadOptions& options) : archive_(archive), options_(options) {}

@@ -105,7 +105,7 @@ class FakeBook : public sheets::Book {
     date_1904_ = date_1904;
     first_sheet_.emplace();
   }
-  std::optional<sheets::BookError> Load(const std::string&) override { return std::nullopt; }
+  std::optional<kestrin::Failure> Load(const std::string&) override { return std::nullopt; }
   sheets::Sheet& sheet() { return *first_sheet_; }
 };
 
@@ -308,10 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
             "the workbook is encrypted (password protected)"},
         UnreadableCase{"zip bomb",
                        [](const TempFolder& f) {
-                         testing::WriteZip(f / "plain.zip", testing::MinimalXlsx("<sheetData/>"));
-                         WriteBytes(
-                             f / "payees.xlsx",
-                             testing::ClaimHugeParts(ReadBytes(f / "plain.zip"), 0xFFFFFFF0u));
+                         testing::WriteZipBombXlsx(f / "payees.xlsx", 0xFFFFFFF0u);
                          return f / "payees.xlsx";
                        },
                        "part \"_rels/.rels\" expands to over 1024 MiB (a zip bomb?)"},
@@ -325,16 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "the workbook has no sheet"},
         UnreadableCase{"entity expansion (billion laughs)",
                        [](const TempFolder& f) {
-                         auto parts = testing::MinimalXlsx("<sheetData/>", "<si><t>x</t></si>");
-                         for (auto& [name, content] : parts) {
-                           if (name != "xl/sharedStrings.xml") continue;
-                           content =
-                               "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"
-                               "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">"
-                               "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">]>"
-                               "<sst><si><t>&lol3;</t></si></sst>";
-                         }
-                         testing::WriteZip(f / "payees.xlsx", parts);
+                         testing::WriteEntityExpansionXlsx(f / "payees.xlsx");
                          return f / "payees.xlsx";
                        },
                        "part \"xl/sharedStrings.xml\" declares a document type, which "

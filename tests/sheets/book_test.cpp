@@ -413,12 +413,6 @@ std::string ManyCells(std::size_t rows) {
   return xml + "</sheetData>";
 }
 
-const char* kLaughs =
-    "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"
-    "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">"
-    "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">]>"
-    "<sst><si><t>&lol3;</t></si></sst>";
-
 INSTANTIATE_TEST_SUITE_P(
     book, BadFileTest,
     ::testing::Values(
@@ -473,9 +467,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "the workbook is encrypted (password protected)"},
         BadFileCase{"parts claiming gigabytes",
                     [](const TempFolder& f) {
-                      const std::string plain = Zip(f, MinimalXlsx("<sheetData/>"));
-                      WriteBytes(f / "bomb.xlsx",
-                                 testing::ClaimHugeParts(ReadBytes(plain), 0x7FFFFFF0u));
+                      testing::WriteZipBombXlsx(f / "bomb.xlsx", 0x7FFFFFF0u);
                       return f / "bomb.xlsx";
                     },
                     "part \"_rels/.rels\" expands to over 1024 MiB (a zip bomb?)"},
@@ -492,11 +484,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{
             "entity expansion",
             [](const TempFolder& f) {
-              auto parts = MinimalXlsx("<sheetData/>", "<si><t>x</t></si>");
-              for (auto& [name, content] : parts) {
-                if (name == "xl/sharedStrings.xml") content = kLaughs;
-              }
-              return Zip(f, parts);
+              testing::WriteEntityExpansionXlsx(f / "w.xlsx");
+              return f / "w.xlsx";
             },
             "part \"xl/sharedStrings.xml\" declares a document type, which workbooks never do"},
         BadFileCase{"a zip that is no workbook",

@@ -13,9 +13,9 @@ using testing::NoiseBytes;
 
 std::string Read(const std::string& file, const char* name) {
   auto parsed = CompoundFile::Parse(file);
-  if (auto* error = std::get_if<BookError>(&parsed)) return "error: " + error->reason;
+  if (auto* error = std::get_if<Failure>(&parsed)) return "error: " + error->message;
   auto stream = std::get<CompoundFile>(parsed).ReadStream(name, std::uint64_t{1} << 30);
-  if (auto* error = std::get_if<BookError>(&stream)) return "error: " + error->reason;
+  if (auto* error = std::get_if<Failure>(&stream)) return "error: " + error->message;
   return std::get<std::string>(stream);
 }
 

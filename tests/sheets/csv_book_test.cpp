@@ -42,7 +42,7 @@ TEST_P(CsvBookTest, reads_every_field_as_a_text) {
   WriteBytes(folder / "list.csv", GetParam().bytes);
   auto opened = OpenBook(folder / "list.csv");
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Book>>(opened))
-      << std::get<BookError>(opened).reason;
+      << std::get<Failure>(opened).message;
   const Sheet* sheet = std::get<std::unique_ptr<Book>>(opened)->GetSheet(0);
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(CellsOf(*sheet, 3), GetParam().rows);
@@ -112,10 +112,10 @@ TEST(csv_book, refusals_name_the_reason) {
   for (const auto& [bytes, reason] : cases) {
     WriteBytes(folder / "list.csv", bytes);
     auto opened = OpenBook(folder / "list.csv");
-    ASSERT_TRUE(std::holds_alternative<BookError>(opened)) << bytes;
-    EXPECT_EQ(std::get<BookError>(opened).reason, reason);
+    ASSERT_TRUE(std::holds_alternative<Failure>(opened)) << bytes;
+    EXPECT_EQ(std::get<Failure>(opened).message, reason);
   }
-  EXPECT_EQ(std::get<BookError>(OpenBook(folder / "missing.csv")).reason,
+  EXPECT_EQ(std::get<Failure>(OpenBook(folder / "missing.csv")).message,
             "No such file or directory");
 }
 
@@ -126,8 +126,8 @@ TEST(csv_book, more_rows_than_a_sheet_holds_are_refused_not_cut) {
   for (std::uint32_t i = 0; i <= kMaxRows; ++i) bytes += "1\n";
   WriteBytes(folder / "list.csv", bytes);
   auto opened = OpenBook(folder / "list.csv");
-  ASSERT_TRUE(std::holds_alternative<BookError>(opened));
-  EXPECT_EQ(std::get<BookError>(opened).reason, "the list has more than 1048576 lines");
+  ASSERT_TRUE(std::holds_alternative<Failure>(opened));
+  EXPECT_EQ(std::get<Failure>(opened).message, "the list has more than 1048576 lines");
 }
 
 }  // namespace

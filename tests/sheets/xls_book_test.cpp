@@ -42,7 +42,7 @@ TEST_P(XlsFileTest, first_cell_is_read) {
   WriteBytes(folder / "w.xls", GetParam().bytes);
   auto opened = OpenBook(folder / "w.xls");
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Book>>(opened))
-      << std::get<BookError>(opened).reason;
+      << std::get<Failure>(opened).message;
   const Sheet* sheet = std::get<std::unique_ptr<Book>>(opened)->GetSheet(0);
   EXPECT_EQ(sheet->EndRow(), GetParam().end_row);
   EXPECT_EQ(sheet->ReadNumber(0, 0), 42);
@@ -77,13 +77,13 @@ TEST(xls_book, a_compound_file_without_a_workbook_stream_is_refused) {
   TempFolder folder;
   WriteBytes(folder / "p.xls", CompoundFileBytes({{"PowerPoint Document", "x"}}));
   auto opened = OpenBook(folder / "p.xls");
-  ASSERT_TRUE(std::holds_alternative<BookError>(opened));
-  EXPECT_EQ(std::get<BookError>(opened).reason, "not an .xls workbook (no workbook stream)");
+  ASSERT_TRUE(std::holds_alternative<Failure>(opened));
+  EXPECT_EQ(std::get<Failure>(opened).message, "not an .xls workbook (no workbook stream)");
 
   testing::WriteEncryptedXlsxContainer(folder / "e.xls");
   opened = OpenBook(folder / "e.xls");
-  ASSERT_TRUE(std::holds_alternative<BookError>(opened));
-  EXPECT_EQ(std::get<BookError>(opened).reason, "the workbook is encrypted (password protected)");
+  ASSERT_TRUE(std::holds_alternative<Failure>(opened));
+  EXPECT_EQ(std::get<Failure>(opened).message, "the workbook is encrypted (password protected)");
 }
 
 }  // namespace

@@ -54,13 +54,13 @@ TEST_P(ZipHeadersTest, central_directory_is_trusted_where_the_data_does_not_chan
   if (GetParam().reason == nullptr) {
     EXPECT_FALSE(reason) << *reason;
     ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Book>>(opened))
-        << std::get<BookError>(opened).reason;
+        << std::get<Failure>(opened).message;
     EXPECT_EQ(std::get<std::unique_ptr<Book>>(opened)->GetSheet(0)->ReadNumber(1, 0), 42);
   } else {
     ASSERT_TRUE(reason);
     EXPECT_EQ(*reason, GetParam().reason);
-    ASSERT_TRUE(std::holds_alternative<BookError>(opened));
-    EXPECT_EQ(std::get<BookError>(opened).reason,
+    ASSERT_TRUE(std::holds_alternative<Failure>(opened));
+    EXPECT_EQ(std::get<Failure>(opened).message,
               std::string("the workbook is damaged (") + GetParam().reason + ")");
   }
 }

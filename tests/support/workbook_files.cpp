@@ -2,7 +2,10 @@
 
 #include <zip.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "compound_file_bytes.h"
@@ -89,6 +92,29 @@ std::string NoiseBytes(std::size_t size) {
     b = static_cast<char>(state & 0xFF);
   }
   return bytes;
+}
+
+void WriteZipBombXlsx(const std::string& path, std::uint32_t claimed) {
+  const std::string plain = path + ".plain.zip";
+  WriteZip(plain, MinimalXlsx("<sheetData/>"));
+  std::ifstream in(plain, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  std::remove(plain.c_str());
+  std::ofstream(path, std::ios::binary) << ClaimHugeParts(bytes, claimed);
+}
+
+void WriteEntityExpansionXlsx(const std::string& path) {
+  auto parts = MinimalXlsx("<sheetData/>", "<si><t>x</t></si>");
+  for (auto& [name, content] : parts) {
+    if (name != "xl/sharedStrings.xml") continue;
+    content =
+        "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"
+        "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">"
+        "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">]>"
+        "<sst><si><t>&lol3;</t></si></sst>";
+  }
+  WriteZip(path, parts);
 }
 
 }  // namespace kestrin::testing

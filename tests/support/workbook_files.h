@@ -24,6 +24,13 @@ Parts MinimalXlsx(const std::string& sheet_xml, const std::string& sst_xml = "",
 // central directory and local headers: a zip bomb's headers, without its size.
 std::string ClaimHugeParts(std::string zip_bytes, std::uint32_t claimed);
 
+// An .xlsx at `path` whose parts all claim to expand to `claimed` bytes.
+void WriteZipBombXlsx(const std::string& path, std::uint32_t claimed);
+
+// An .xlsx at `path` whose shared strings declare nested entities (the
+// "billion laughs"), which no workbook ever does.
+void WriteEntityExpansionXlsx(const std::string& path);
+
 // A compound file holding EncryptionInfo and EncryptedPackage streams, the
 // container Office writes a password-protected .xlsx into.
 void WriteEncryptedXlsxContainer(const std::string& path);
