@@ -129,7 +129,7 @@ std::optional<Failure> CsvBook::Load(const std::string& path) {
     return Failure{ReasonOf(failure->message, path)};
   }
   std::string_view raw = std::get<std::string>(bytes);
-  if (raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
+  if (raw.starts_with(kUtf8ByteOrderMark)) raw.remove_prefix(kUtf8ByteOrderMark.size());
   const std::string text = Utf8FromUtf8OrWindows1252(raw);
 
   Sheet sheet;

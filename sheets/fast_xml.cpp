@@ -10,7 +10,6 @@ namespace kestrin::sheets {
 namespace {
 
 constexpr const char* kInvalid = "not well-formed (invalid token)";
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -88,7 +87,7 @@ bool FastXmlScanner::ReadsEncodingOf(std::string_view first) {
   }
   // UTF-16 without a mark still starts with "<" and a zero byte.
   if (first.size() >= 2 && (first[0] == '\0' || first[1] == '\0')) return false;
-  if (first.substr(0, 3) == kByteOrderMark) first.remove_prefix(3);
+  if (first.substr(0, 3) == kUtf8ByteOrderMark) first.remove_prefix(3);
   if (first.substr(0, 5) != "<?xml") return true;
   const std::size_t end = first.find("?>");
   const std::string_view declaration = first.substr(0, end);
@@ -249,10 +248,10 @@ void FastXmlScanner::EmitText(std::string_view raw, std::optional<std::string>& 
 // False while the first bytes may still turn out to be a byte-order mark.
 bool FastXmlScanner::SkipByteOrderMark(bool last) {
   if (started_) return true;
-  const std::size_t seen = std::min(pending_.size(), kByteOrderMark.size());
-  if (std::string_view(pending_).substr(0, seen) == kByteOrderMark.substr(0, seen)) {
-    if (seen < kByteOrderMark.size() && !last) return false;
-    if (seen == kByteOrderMark.size()) pending_.erase(0, seen);
+  const std::size_t seen = std::min(pending_.size(), kUtf8ByteOrderMark.size());
+  if (std::string_view(pending_).substr(0, seen) == kUtf8ByteOrderMark.substr(0, seen)) {
+    if (seen < kUtf8ByteOrderMark.size() && !last) return false;
+    if (seen == kUtf8ByteOrderMark.size()) pending_.erase(0, seen);
   }
   started_ = true;
   return true;
