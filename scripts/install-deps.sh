@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libwxgtk3.2-dev libx11-dev
   libxlsxwriter-dev zlib1g-dev libzip-dev libexpat1-dev libutf8proc-dev

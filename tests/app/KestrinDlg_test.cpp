@@ -383,11 +383,20 @@ TEST_F(MainDialogTest, while_a_job_runs_the_boxes_and_buttons_are_disabled_and_c
 // and a queued call is handled while the job is still running, and the bar
 // counts the lines done.
 TEST_F(MainDialogTest, the_window_handles_events_during_a_million_line_conversion) {
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer makes the conversion about ten times slower: a tenth of
+  // the lines still keeps the job busy for many seconds.
+  constexpr int kLines = 100000;
+  const std::string converted = "100,000 lines converted";
+#else
+  constexpr int kLines = 1000000;
+  const std::string converted = "1,000,000 lines converted";
+#endif
   Open();
   TempFolder folder;
   std::string lines;
-  lines.reserve(1000000 * 24);
-  for (int i = 0; i < 1000000; ++i) lines += "1;270123456;NORTHWIND;0\n";
+  lines.reserve(std::size_t{kLines} * 24);
+  for (int i = 0; i < kLines; ++i) lines += "1;270123456;NORTHWIND;0\n";
   WriteBytes(folder / "results.txt", lines);
   lines.clear();
   Type(dialog_->ResultsBrowse(), folder / "results.txt");
@@ -419,8 +428,7 @@ TEST_F(MainDialogTest, the_window_handles_events_during_a_million_line_conversio
   EXPECT_GE(ticks_while_busy, 3);
   EXPECT_EQ(progress_seen.rfind("Converting... ", 0), 0u) << progress_seen;
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].text.rfind("File is ready.\n\n1,000,000 lines converted, 100.0% matched.", 0),
-            0u)
+  EXPECT_EQ(boxes_[0].text.rfind("File is ready.\n\n" + converted + ", 100.0% matched.", 0), 0u)
       << boxes_[0].text;
 }
 
