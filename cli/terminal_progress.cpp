@@ -27,10 +27,4 @@ void TerminalProgress::Finish() {
 
 bool TerminalProgress::IsTerminal(std::FILE* out) { return ::isatty(::fileno(out)) == 1; }
 
-std::string GroupedCount(std::size_t count) {
-  std::string digits = std::to_string(count);
-  for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
-  return digits;
-}
-
 }  // namespace kestrin

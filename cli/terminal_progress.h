@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/message_sink.h"
+#include "common/text.h"
 
 namespace kestrin {
 
@@ -29,8 +30,5 @@ class TerminalProgress : public ProgressSink {
   std::FILE* m_out;
   bool m_shown = false;
 };
-
-// "1,234,567": a count as a person reads it.
-std::string GroupedCount(std::size_t count);
 
 }  // namespace kestrin

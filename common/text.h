@@ -13,6 +13,9 @@ std::string_view Trim(std::string_view text);
 std::string_view TrimRight(std::string_view text);
 void TrimInPlace(std::string& text);
 
+// "1,234,567": a count as a person reads it.
+std::string GroupedCount(std::size_t count);
+
 // Removes every occurrence of one character.
 void RemoveAll(std::string& text, char c);
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/text.h"
 #include "ui/AboutDlg.h"
 #include "ui/app_resources.h"
 #include "ui/file_drop.h"
@@ -172,7 +173,7 @@ void CKestrinDlg::OnProgressTimer(wxTimerEvent& /*event*/) {
   // A list being loaded has no rows to count yet.
   const std::size_t rows = m_job.Sink().Rows();
   wxString text = m_doing + "...";
-  if (rows > 0) text += " " + wxString::FromUTF8(FormatCount(rows)) + " rows done";
+  if (rows > 0) text += " " + wxString::FromUTF8(kestrin::GroupedCount(rows)) + " rows done";
   if (m_closeWhenDone) text = "Closing once the job has ended. " + text;
   m_progress.Show(text);
 }

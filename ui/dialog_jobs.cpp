@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <numeric>
 
+#include "common/text.h"
 #include "results/result_codes.h"
 
 DialogJobs RealDialogJobs() {
@@ -23,8 +24,10 @@ DialogJobs RealDialogJobs() {
 std::string PreparationDetails(const kestrin::PreparationSummary& summary) {
   const std::size_t removed = std::accumulate(summary.removed_by_pass.begin(),
                                               summary.removed_by_pass.end(), std::size_t{0});
-  return FormatCount(summary.rows_read) + " rows read, " + FormatCount(removed) + " removed, " +
-         FormatCount(summary.rows_written) + " written.\nUpload file: " + summary.upload_path +
+  return kestrin::GroupedCount(summary.rows_read) + " rows read, " +
+         kestrin::GroupedCount(removed) + " removed, " +
+         kestrin::GroupedCount(summary.rows_written) +
+         " written.\nUpload file: " + summary.upload_path +
          "\nErrors found: " + summary.report_path;
 }
 
@@ -39,12 +42,6 @@ std::string ConversionDetails(const kestrin::ConversionSummary& summary) {
                   100.0 * static_cast<double>(matched) / static_cast<double>(summary.lines));
     rate = std::string(percent) + " matched";
   }
-  return FormatCount(summary.lines) + " lines converted, " + rate +
+  return kestrin::GroupedCount(summary.lines) + " lines converted, " + rate +
          ".\nWorkbook: " + summary.workbook_path;
-}
-
-std::string FormatCount(std::size_t count) {
-  std::string digits = std::to_string(count);
-  for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
-  return digits;
 }

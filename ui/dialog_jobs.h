@@ -27,6 +27,3 @@ std::string PreparationDetails(const kestrin::PreparationSummary& summary);
 // The lines beneath "File is ready." after a conversion: lines converted, the
 // match rate and the workbook's path.
 std::string ConversionDetails(const kestrin::ConversionSummary& summary);
-
-// "1,234,567": a count as a person reads it.
-std::string FormatCount(std::size_t count);
