@@ -57,4 +57,18 @@ LineFields CutLine(std::string_view line) {
   return LineFields{GetTypeField(line), TinBetween(line, found), NameAfter(line, found)};
 }
 
+LineFieldViews CutLineViews(std::string_view line, std::size_t type_length) {
+  // The bytes of a multi-byte type are never ";", so the separators are found
+  // as for a one-byte type.
+  const Separators found = FindSeparators(line);
+  LineFieldViews fields;
+  fields.type = line.substr(0, type_length);
+  if (found.closing > found.opening + 1) {
+    fields.tin = line.substr(found.opening + 1, found.closing - found.opening - 1);
+  }
+  const std::size_t start = found.closing == 0 ? type_length : found.closing + 1;
+  if (start < line.size()) fields.name = line.substr(start);
+  return fields;
+}
+
 }  // namespace kestrin

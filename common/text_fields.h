@@ -28,4 +28,14 @@ struct LineFields {
 // All three fields with one scan of the line.
 LineFields CutLine(std::string_view line);
 
+// The three fields as parts of the line, for callers that copy them anyway;
+// `name` still holds its ";" (drop them when copying). The type is the first
+// `type_length` bytes (one whole character of a multi-byte type).
+struct LineFieldViews {
+  std::string_view type;
+  std::string_view tin;
+  std::string_view name;
+};
+LineFieldViews CutLineViews(std::string_view line, std::size_t type_length = 1);
+
 }  // namespace kestrin

@@ -161,9 +161,14 @@ std::string ReportNameCharacters(Report& report, std::size_t i, const std::strin
 
 void RunNamePass(Report& report, RowLists& rows, DeleteList& DELETE_LIST) {
   std::size_t empty_names = 0;
+  std::string name;  // one buffer for every row's cleaning
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    std::string& name = rows.NAME_LIST[i];
-    if (!IsAscii(name)) name = PlainPunctuation(Utf8FromUtf8OrWindows1252(name));
+    const std::string_view listed = rows.NAME_LIST[i];
+    if (IsAscii(listed)) {
+      name.assign(listed);
+    } else {
+      name = PlainPunctuation(Utf8FromUtf8OrWindows1252(listed));
+    }
     CleanPunctuation(name);
     TrimInPlace(name);
 
@@ -196,6 +201,7 @@ void RunNamePass(Report& report, RowLists& rows, DeleteList& DELETE_LIST) {
       ++empty_names;
       DELETE_LIST.push_back(i);
     }
+    rows.NAME_LIST.Set(i, name);
   }
   if (empty_names == 0) report.Line("  - No empty names were found.");
 }

@@ -84,7 +84,7 @@ std::optional<Failure> LoadSheetList(const std::string& path, RowLists& rows) {
     const std::string tin = ReadCellText(book, *sheet, r, 0);
     rows.TIN_WAS_NUMBER.push_back(sheet->KindOf(r, 0) == sheets::CellKind::kNumber);
     const std::string name = ReadCellText(book, *sheet, r, 1);
-    rows.Append(TinTypeFromDashes(tin), CleanTin(tin), std::string(Trim(name)));
+    rows.Append(TinTypeFromDashes(tin), CleanTin(tin), Trim(name));
   }
   return std::nullopt;
 }

@@ -22,16 +22,13 @@ std::size_t CountNonBlankLines(std::string_view rest) {
 
 // The type is the line's first character: a whole character, so that a line
 // starting with "É" reports "É" rather than half of it.
-LineFields CutFields(std::string_view line) {
+void AppendRow(std::string_view line, RowLists& rows) {
   char32_t first;
-  const std::size_t length = DecodeUtf8(line, 0, first);
-  if (length <= 1) return CutLine(line);
-  // One byte stands in for the character so that every later position, and
-  // so every field, stays where it is.
-  const std::string stand_in = "?" + std::string(line.substr(length));
-  LineFields fields = CutLine(stand_in);
-  fields.type = std::string(line.substr(0, length));
-  return fields;
+  const std::size_t length = std::max<std::size_t>(DecodeUtf8(line, 0, first), 1);
+  const LineFieldViews fields = CutLineViews(line, std::min(length, line.size()));
+  rows.TYPE_LIST.push_back(fields.type);
+  rows.TIN_LIST.push_back(fields.tin);
+  rows.NAME_LIST.PushBackWithout(fields.name, ';');
 }
 
 }  // namespace
@@ -45,10 +42,10 @@ std::string MaxTextListRowsText() {
 TextListReading LoadTextList(std::string_view bytes, RowLists& rows) {
   if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
 
-  // Room for every line up front, so the lists never move their strings.
+  // Room for every line up front, so the lists are never moved as they grow.
   const std::size_t lines =
       static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
-  rows.Reserve(rows.size() + std::min(lines, kMaxTextListRows));
+  rows.Reserve(std::min(lines, kMaxTextListRows), bytes.size());
 
   TextListReading reading;
   std::string_view rest = bytes;
@@ -70,8 +67,7 @@ TextListReading LoadTextList(std::string_view bytes, RowLists& rows) {
       converted = Utf8FromUtf8OrWindows1252(trimmed);
       trimmed = converted;
     }
-    LineFields fields = CutFields(trimmed);
-    rows.Append(std::move(fields.type), std::move(fields.tin), std::move(fields.name));
+    AppendRow(trimmed, rows);
     if (++reading.rows == kMaxTextListRows) {
       reading.stop = ListStop::kRowLimit;
       reading.rows_not_read = CountNonBlankLines(rest);

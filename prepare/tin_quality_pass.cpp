@@ -26,8 +26,8 @@ void RunTinQualityPass(Report& report, const RowLists& rows, DeleteList& DELETE_
   std::size_t empty = 0, too_short = 0, too_long = 0, non_numeric = 0, placeholder = 0;
 
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const std::string& tin = rows.TIN_LIST[i];
-    const std::string& name = rows.NAME_LIST[i];
+    const std::string_view tin = rows.TIN_LIST[i];
+    const std::string_view name = rows.NAME_LIST[i];
     // In characters: "12É" is three long, as the clerk counts.
     const std::size_t length = CountUtf8Characters(tin);
     bool queued = false;

@@ -7,9 +7,9 @@ namespace kestrin {
 std::size_t RunTinWarningPass(Report& report, const RowLists& rows) {
   std::size_t warned = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const std::string& type = rows.TYPE_LIST[i];
-    const std::string& tin = rows.TIN_LIST[i];
-    const std::string& name = rows.NAME_LIST[i];
+    const std::string_view type = rows.TYPE_LIST[i];
+    const std::string_view tin = rows.TIN_LIST[i];
+    const std::string_view name = rows.NAME_LIST[i];
     if (type == "3") {
       if (NeverIssuedReasons(TinKind::kSsn, tin).empty() ||
           NeverIssuedReasons(TinKind::kEin, tin).empty()) {

@@ -25,7 +25,8 @@ using Lines = std::vector<std::string>;
 Lines RowsOf(const RowLists& rows) {
   Lines lines;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    lines.push_back(rows.TYPE_LIST[i] + "|" + rows.TIN_LIST[i] + "|" + rows.NAME_LIST[i]);
+    lines.push_back(std::string(rows.TYPE_LIST[i]) + "|" + std::string(rows.TIN_LIST[i]) + "|" +
+                    std::string(rows.NAME_LIST[i]));
   }
   return lines;
 }
