@@ -48,21 +48,9 @@ std::variant<LoadedList, Failure> LoadList(const std::string& path, ListKind kin
   return list;
 }
 
-// Both files are written in full beside their final names before either is
-// renamed into place; if the second cannot be, the first goes back too.
-std::optional<Failure> WriteOutputs(const std::string& upload_path, const std::string& upload,
-                                    const std::string& report_path, const std::string& report,
-                                    const FileSystem& fs) {
-  auto pending_upload = PendingFile::Create(upload_path, fs);
-  if (auto* failure = std::get_if<Failure>(&pending_upload)) return *failure;
-  auto pending_report = PendingFile::Create(report_path, fs);
-  if (auto* failure = std::get_if<Failure>(&pending_report)) return *failure;
-
-  auto& upload_file = std::get<PendingFile>(pending_upload);
-  auto& report_file = std::get<PendingFile>(pending_report);
-  if (auto failure = upload_file.Write(upload)) return failure;
-  if (auto failure = report_file.Write(report)) return failure;
-  // Both on the disk before either replaces anything.
+// Both files are complete and on the disk before either is renamed into
+// place; if the second cannot be, the first goes back too.
+std::optional<Failure> CommitPair(PendingFile& upload_file, PendingFile& report_file) {
   if (auto failure = upload_file.Sync()) return failure;
   if (auto failure = report_file.Sync()) return failure;
   // The earlier upload file is kept aside until the report is in place too,
@@ -105,20 +93,37 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
   summary.rows_read = list.rows.size();
   summary.rows_not_read = list.reading.rows_not_read;
   options.progress->RowsDone(summary.rows_read);
-  PreparedFiles files =
-      PrepareFiles(std::move(list.rows), list.reading, input.path, options.today());
-  summary.not_read_note = std::move(files.not_read_note);
-  summary.removed_by_pass = files.removed_by_pass;
-  summary.warned_by_pass = files.warned_by_pass;
-
   // Outputs go beside the list unless told otherwise; "/" is the folder "".
   const std::string folder = options.output_folder.value_or(input.folder);
   summary.upload_path = folder + "/" + std::string(kUploadFileName);
   summary.report_path = folder + "/" + std::string(kReportFileName);
+  // The files are written as the passes compose them, under no name until
+  // the pair is complete.
+  auto pending_upload = PendingFile::Create(summary.upload_path, fs);
+  if (auto* failure = std::get_if<Failure>(&pending_upload)) {
+    messages.Error(failure->message);
+    return summary;
+  }
+  auto pending_report = PendingFile::Create(summary.report_path, fs);
+  if (auto* failure = std::get_if<Failure>(&pending_report)) {
+    messages.Error(failure->message);
+    return summary;
+  }
+  auto& upload_file = std::get<PendingFile>(pending_upload);
+  auto& report_file = std::get<PendingFile>(pending_report);
+
+  PreparedFiles files = PrepareFiles(std::move(list.rows), list.reading, input.path,
+                                     options.today(), report_file, upload_file);
+  summary.not_read_note = std::move(files.not_read_note);
+  summary.removed_by_pass = files.removed_by_pass;
+  summary.warned_by_pass = files.warned_by_pass;
+  if (files.failure) {
+    messages.Error(files.failure->message);
+    return summary;
+  }
   {
     const FolderLock lock(folder);
-    if (auto failure = WriteOutputs(summary.upload_path, files.upload, summary.report_path,
-                                    files.report, fs)) {
+    if (auto failure = CommitPair(upload_file, report_file)) {
       messages.Error(failure->message);
       return summary;
     }

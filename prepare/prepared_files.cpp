@@ -10,7 +10,7 @@ constexpr std::string_view kSeparator =
 static_assert(kSeparator.size() == 79);
 
 std::string NotReadNote(const TextListReading& reading) {
-  Report note;
+  Report note;  // in memory
   switch (reading.stop) {
     case ListStop::kEndOfFile:
       return {};
@@ -29,22 +29,18 @@ std::string NotReadNote(const TextListReading& reading) {
   return text;
 }
 
-std::string UploadBytes(const RowLists& rows) {
-  Report upload;  // the same CR LF lines as the report
+void WriteUpload(const RowLists& rows, Report& upload) {
+  // The same CR LF lines as the report.
   for (std::size_t i = 0; i < rows.size(); ++i) {
     upload.Line(rows.TYPE_LIST[i], ";", rows.TIN_LIST[i], ";", rows.NAME_LIST[i], ";");
   }
-  return upload.bytes();
 }
 
-}  // namespace
-
-PreparedFiles PrepareFiles(RowLists rows, const TextListReading& reading,
-                           std::string_view list_path, const CalendarDate& today) {
+PreparedFiles Prepare(RowLists rows, const TextListReading& reading, std::string_view list_path,
+                      const CalendarDate& today, Report& report, Report& upload) {
   PreparedFiles files;
   files.not_read_note = NotReadNote(reading);
 
-  Report report;
   report.Line("Today's Date: ", GetTodayText(today));
   report.Line("File being reviewed: ", list_path);
   report.EmptyLine();
@@ -75,10 +71,31 @@ PreparedFiles PrepareFiles(RowLists rows, const TextListReading& reading,
       "For help with TIN Matching, see the IRS page on Taxpayer Identification Number Matching:");
   report.Line("https://www.irs.gov/tax-professionals/taxpayer-identification-number-tin-matching");
 
-  files.report = report.Take();
-  files.upload = UploadBytes(rows);
+  WriteUpload(rows, upload);
   files.rows_written = rows.size();
+  files.failure = report.Finish();
+  if (auto failure = upload.Finish(); failure && !files.failure) files.failure = failure;
   return files;
+}
+
+}  // namespace
+
+PreparedFiles PrepareFiles(RowLists rows, const TextListReading& reading,
+                           std::string_view list_path, const CalendarDate& today) {
+  Report report;
+  Report upload;
+  PreparedFiles files = Prepare(std::move(rows), reading, list_path, today, report, upload);
+  files.report = report.Take();
+  files.upload = upload.Take();
+  return files;
+}
+
+PreparedFiles PrepareFiles(RowLists rows, const TextListReading& reading,
+                           std::string_view list_path, const CalendarDate& today,
+                           PendingFile& report_file, PendingFile& upload_file) {
+  Report report(report_file);
+  Report upload(upload_file);
+  return Prepare(std::move(rows), reading, list_path, today, report, upload);
 }
 
 }  // namespace kestrin

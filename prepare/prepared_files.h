@@ -2,9 +2,12 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/failure.h"
+#include "common/pending_file.h"
 #include "prepare/passes.h"
 #include "prepare/row_lists.h"
 #include "prepare/text_list.h"
@@ -12,10 +15,12 @@
 
 namespace kestrin {
 
-// The bytes of both output files, built in memory.
+// What the passes found, and the bytes of both output files when they are
+// built in memory.
 struct PreparedFiles {
-  std::string report;  // "Potential Errors.txt"
-  std::string upload;  // "Ready for TIN Match.txt"
+  std::string report;              // "Potential Errors.txt"
+  std::string upload;              // "Ready for TIN Match.txt"
+  std::optional<Failure> failure;  // a write to the output files failed
   // Rows each pass of kPasses removed, and rows it warned about but kept.
   std::array<std::size_t, kPassCount> removed_by_pass{};
   std::array<std::size_t, kPassCount> warned_by_pass{};
@@ -28,5 +33,11 @@ struct PreparedFiles {
 // file.
 PreparedFiles PrepareFiles(RowLists rows, const TextListReading& reading,
                            std::string_view list_path, const CalendarDate& today);
+
+// The same, writing the report and the upload file into pending files as
+// they are composed instead of into memory.
+PreparedFiles PrepareFiles(RowLists rows, const TextListReading& reading,
+                           std::string_view list_path, const CalendarDate& today,
+                           PendingFile& report_file, PendingFile& upload_file);
 
 }  // namespace kestrin

@@ -2,32 +2,65 @@
 
 #include <charconv>
 #include <concepts>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "common/failure.h"
+#include "common/pending_file.h"
+
 namespace kestrin {
 
-// The text of "Potential Errors.txt", built in memory. Every line ends with
-// CR LF whatever the platform, and lines of any length are kept whole.
+// The text of "Potential Errors.txt" (and, line for line, of the upload
+// file). Every line ends with CR LF whatever the platform, and lines of any
+// length are kept whole. Built in memory, or streamed into a pending file a
+// quarter megabyte at a time, so a report of a million lines never sits in
+// memory whole.
 class Report {
  public:
+  Report() = default;
+  explicit Report(PendingFile& file) : file_(&file) {}
+
   template <typename... Parts>
   void Line(const Parts&... parts) {
     (Append(parts), ...);
     bytes_ += "\r\n";
+    if (file_ != nullptr && bytes_.size() >= kChunk) Flush();
   }
-  void EmptyLine() { bytes_ += "\r\n"; }
+  void EmptyLine() { Line(); }
 
+  // The text so far, when built in memory.
   const std::string& bytes() const { return bytes_; }
   // The text, moved out: a report of a million lines is not copied.
   std::string Take() { return std::move(bytes_); }
 
+  // Writes what is buffered to the file; the first failure is kept and
+  // returned here every time after.
+  std::optional<Failure> Finish() {
+    if (file_ != nullptr) Flush();
+    return failure_;
+  }
+
  private:
+  static constexpr std::size_t kChunk = 256 * 1024;
+
+  void Flush() {
+    if (!failure_) failure_ = file_->Write(bytes_);
+    bytes_.clear();
+  }
+
+  static bool HasLineBreak(std::string_view text) {
+    if (text.empty()) return false;
+    return std::memchr(text.data(), '\n', text.size()) != nullptr ||
+           std::memchr(text.data(), '\r', text.size()) != nullptr;
+  }
+
   // A line break inside a cell (a name typed on two lines) would cut the
   // report's line in two: it is shown as a space.
   void Append(std::string_view text) {
-    if (text.find_first_of("\r\n") == std::string_view::npos) {
+    if (!HasLineBreak(text)) {
       bytes_ += text;
       return;
     }
@@ -43,6 +76,8 @@ class Report {
   }
 
   std::string bytes_;
+  PendingFile* file_ = nullptr;
+  std::optional<Failure> failure_;
 };
 
 }  // namespace kestrin

@@ -305,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
                                FailingFileSystem::Call::kOpen, 0, 0, "payees.txt",
                                "No such file or directory"},
                       JobFault{"disk full writing the upload file", false, "payees.txt", kPayees,
-                               FailingFileSystem::Call::kWrite, 1, ENOSPC,
+                               FailingFileSystem::Call::kWrite, 2, ENOSPC,
                                "Ready for TIN Match.txt", "No space left on device"},
                       JobFault{"results file missing", true, "results.txt", nullptr,
                                FailingFileSystem::Call::kOpen, 0, 0, "results.txt",

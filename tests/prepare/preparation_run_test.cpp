@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "common/path_parts.h"
+#include "prepare/prepared_files.h"
+#include "prepare/text_list.h"
 #include "report_lines.h"
 #include "support/failing_file_system.h"
 #include "support/recording_sink.h"
@@ -202,6 +204,49 @@ TEST(preparation_run, total_rows_equals_upload_lines_and_a_second_run_overwrites
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Total rows: 1"), lines.end());
 }
 
+// Many rows with a finding each: a report and an upload file of several
+// megabytes, written out in many pieces as the passes go.
+std::string ManyFindings() {
+  std::string list;
+  for (int i = 0; i < 40000; ++i) {
+    list += i % 2 == 0
+                ? "2;" + std::to_string(100000000 + i) + ";NAME (" + std::to_string(i) + ");\n"
+                : "1;" + std::to_string(10000 + i) + ";SHORT TIN;\n";
+  }
+  return list;
+}
+
+TEST(preparation_run, a_report_written_piece_by_piece_equals_the_one_composed_in_memory) {
+  TempFolder folder;
+  const std::string list = ManyFindings();
+  WriteBytes(folder / "l.txt", list);
+  const Outcome run = Prepare(folder / "l.txt");
+  ASSERT_EQ(run.sink.messages, (Lines{"File is ready."}));
+
+  RowLists rows;
+  const TextListReading reading = LoadTextList(list, rows);
+  const PreparedFiles in_memory =
+      PrepareFiles(std::move(rows), reading, folder / "l.txt", kSeventhOfMarch);
+  ASSERT_GT(in_memory.report.size(), 2'000'000u);
+  EXPECT_TRUE(ReadBytes(folder / "Potential Errors.txt") == in_memory.report);
+  EXPECT_TRUE(ReadBytes(folder / "Ready for TIN Match.txt") == in_memory.upload);
+}
+
+TEST(preparation_run, a_write_failing_midway_through_the_report_leaves_the_earlier_pair) {
+  TempFolder folder;
+  WriteBytes(folder / "l.txt", ManyFindings());
+  WriteBytes(folder / "Potential Errors.txt", "old report");
+  WriteBytes(folder / "Ready for TIN Match.txt", "old upload");
+  const FailingFileSystem fs(FailingFileSystem::Call::kWrite, 3, ENOSPC);
+  const Outcome run = Prepare(folder / "l.txt", fs);
+  EXPECT_EQ(run.sink.errors, (Lines{"cannot write \"" + folder / "Potential Errors.txt" +
+                                    "\": No space left on device"}));
+  EXPECT_FALSE(run.summary.ready);
+  EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt"), "old report");
+  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "old upload");
+  EXPECT_EQ(folder.Entries(), (Lines{"Potential Errors.txt", "Ready for TIN Match.txt", "l.txt"}));
+}
+
 bool HasLine(const Lines& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -355,9 +400,9 @@ TEST_P(WriteFaultTest, a_failed_output_is_told_and_earlier_outputs_survive) {
   EXPECT_EQ(folder.Entries(), (Lines{"Potential Errors.txt", "Ready for TIN Match.txt", "l.txt"}));
 }
 
-// Opens: 1 the list, 2 the upload's temporary file, 3 the report's; closes
-// and syncs in the same order. The upload file's swap into place is the only
-// exchange, the report's the only rename.
+// Opens: 1 the list, 2 the upload's temporary file, 3 the report's; syncs in
+// the same order. The report is written first, as the passes compose it. The upload file's swap
+// into place is the only exchange, the report's the only rename.
 INSTANTIATE_TEST_SUITE_P(
     preparation_run, WriteFaultTest,
     ::testing::Values(
@@ -365,9 +410,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "No space left on device"},
         WriteFaultCase{FailingFileSystem::Call::kOpen, 3, "Potential Errors.txt",
                        "No space left on device"},
-        WriteFaultCase{FailingFileSystem::Call::kWrite, 1, "Ready for TIN Match.txt",
+        WriteFaultCase{FailingFileSystem::Call::kWrite, 1, "Potential Errors.txt",
                        "No space left on device"},
-        WriteFaultCase{FailingFileSystem::Call::kWrite, 2, "Potential Errors.txt",
+        WriteFaultCase{FailingFileSystem::Call::kWrite, 2, "Ready for TIN Match.txt",
                        "No space left on device"},
         WriteFaultCase{FailingFileSystem::Call::kFsync, 1, "Ready for TIN Match.txt",
                        "No space left on device"},
