@@ -1,6 +1,8 @@
 #include "common/utf8.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace kestrin {
 namespace {
@@ -46,6 +48,15 @@ std::size_t DecodeUtf8(std::string_view bytes, std::size_t at, char32_t& code_po
 
 bool IsValidUtf8(std::string_view bytes) {
   for (std::size_t at = 0; at < bytes.size();) {
+    // Eight ASCII bytes at a time: most text is ASCII.
+    std::uint64_t word;
+    if (at + sizeof word <= bytes.size()) {
+      std::memcpy(&word, bytes.data() + at, sizeof word);
+      if ((word & 0x8080808080808080u) == 0) {
+        at += sizeof word;
+        continue;
+      }
+    }
     if (static_cast<std::uint8_t>(bytes[at]) < 0x80) {
       ++at;
       continue;

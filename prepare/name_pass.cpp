@@ -45,14 +45,28 @@ constexpr std::array<Punctuation, 256> MakePunctuationTable() {
 constexpr std::array<Punctuation, 256> kPunctuation = MakePunctuationTable();
 
 bool IsAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+  // No early exit: the loop is vectorised, and names are short.
+  unsigned char any = 0;
+  for (const char c : text) any |= static_cast<unsigned char>(c);
+  return any < 0x80;
 }
 
 // The bytes of the character at `at`; a byte that starts no valid UTF-8
 // sequence counts as a character of its own.
 std::size_t CharacterLength(std::string_view text, std::size_t at) {
+  if (static_cast<unsigned char>(text[at]) < 0x80) return 1;
   char32_t c;
   return std::max<std::size_t>(DecodeUtf8(text, at, c), 1);
+}
+
+// Whether `character` is one of the characters of the short `letters`.
+bool IsAmong(std::string_view character, std::string_view letters) {
+  for (std::size_t at = 0; at < letters.size();) {
+    const std::size_t length = CharacterLength(letters, at);
+    if (letters.substr(at, length) == character) return true;
+    at += length;
+  }
+  return false;
 }
 
 // The characters of `letters`, each once: a name of many invalid characters
@@ -75,19 +89,23 @@ struct PlainName {
   bool accented = false;
 };
 
-PlainName MakeLettersPlain(std::string_view name) {
-  PlainName plain;
+// Fills `plain`, whose buffers are reused from row to row.
+void MakeLettersPlain(std::string_view name, PlainName& plain) {
+  plain.name.clear();
+  plain.invalid.clear();
+  plain.accented = false;
   bool after_letter = false;  // a combining mark here belongs to a letter
   for (std::size_t at = 0; at < name.size();) {
+    if (InAlphabet(name[at])) {
+      plain.name += name[at];
+      after_letter = IsAsciiLetter(name[at]);
+      ++at;
+      continue;
+    }
     char32_t c = 0;
     const std::size_t length = std::max<std::size_t>(DecodeUtf8(name, at, c), 1);
     const std::string_view character = name.substr(at, length);
     at += length;
-    if (length == 1 && InAlphabet(character[0])) {
-      plain.name += character;
-      after_letter = IsAsciiLetter(character[0]);
-      continue;
-    }
     if (length > 1 && after_letter && IsCombiningMark(c)) {
       plain.accented = true;  // the letter before it is already written
       continue;
@@ -101,7 +119,6 @@ PlainName MakeLettersPlain(std::string_view name) {
     plain.invalid += character;
     after_letter = false;
   }
-  return plain;
 }
 
 }  // namespace
@@ -143,13 +160,23 @@ bool HasInvalidNameChar(std::string_view name) {
 std::string ReportNameCharacters(Report& report, std::size_t i, const std::string& name,
                                  std::string_view letters) {
   report.Line("Line ", i, " - Name (", name, ") contains ", letters);
-  const auto replaced = CharactersOf(letters);
+  // A handful of characters are looked through; many are put in a set.
+  constexpr std::size_t kFewBytes = 32;
+  std::unordered_set<std::string_view> replaced;
+  if (letters.size() > kFewBytes) replaced = CharactersOf(letters);
+  const auto is_replaced = [&](std::string_view character) {
+    return letters.size() > kFewBytes ? replaced.contains(character) : IsAmong(character, letters);
+  };
   std::string cleaned;
   cleaned.reserve(name.size());
   for (std::size_t at = 0; at < name.size();) {
+    if (InAlphabet(name[at])) {  // never one of `letters`
+      cleaned += name[at++];
+      continue;
+    }
     const std::size_t length = CharacterLength(name, at);
     const std::string_view character(name.data() + at, length);
-    if (replaced.contains(character)) {
+    if (is_replaced(character)) {
       cleaned += ' ';  // one space for the whole character
     } else {
       cleaned += character;
@@ -161,29 +188,37 @@ std::string ReportNameCharacters(Report& report, std::size_t i, const std::strin
 
 void RunNamePass(Report& report, RowLists& rows, DeleteList& DELETE_LIST) {
   std::size_t empty_names = 0;
-  std::string name;  // one buffer for every row's cleaning
+  // Buffers reused for every row's cleaning.
+  std::string name;
+  PlainName plain;
+  std::string reported;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::string_view listed = rows.NAME_LIST[i];
+    name.clear();
     if (IsAscii(listed)) {
       name.assign(listed);
+    } else if (IsValidUtf8(listed)) {
+      AppendPlainPunctuation(listed, name);
     } else {
-      name = PlainPunctuation(Utf8FromUtf8OrWindows1252(listed));
+      AppendPlainPunctuation(Utf8FromUtf8OrWindows1252(listed), name);
     }
     CleanPunctuation(name);
     TrimInPlace(name);
 
     if (HasInvalidNameChar(name)) {
-      const PlainName plain = MakeLettersPlain(name);
-      std::string cleaned = plain.name;
-      if (!plain.invalid.empty())
-        cleaned = ReportNameCharacters(report, i, plain.name, plain.invalid);
+      MakeLettersPlain(name, plain);
+      std::string* cleaned = &plain.name;
+      if (!plain.invalid.empty()) {
+        reported = ReportNameCharacters(report, i, plain.name, plain.invalid);
+        cleaned = &reported;
+      }
       // The service rejects names with leading or trailing spaces, so trim
       // again once the invalid characters have become spaces.
-      TrimInPlace(cleaned);
+      TrimInPlace(*cleaned);
       if (plain.accented) {
-        report.Line("Line ", i, " - Name (", name, ") has accented letters, sent as ", cleaned);
+        report.Line("Line ", i, " - Name (", name, ") has accented letters, sent as ", *cleaned);
       }
-      name = std::move(cleaned);
+      name.swap(*cleaned);
     }
 
     if (name.size() > kMaxNameLength) {

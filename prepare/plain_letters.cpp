@@ -93,25 +93,31 @@ bool IsCombiningMark(char32_t character) {
 
 std::string PlainPunctuation(std::string_view name) {
   std::string plain;
-  plain.reserve(name.size());
+  AppendPlainPunctuation(name, plain);
+  return plain;
+}
+
+void AppendPlainPunctuation(std::string_view name, std::string& out) {
+  out.reserve(out.size() + name.size());
   for (std::size_t at = 0; at < name.size();) {
-    // No typed punctuation is ASCII, and most of a name is.
-    if (static_cast<unsigned char>(name[at]) < 0x80) {
-      plain += name[at++];
-      continue;
-    }
+    // No typed punctuation is ASCII, and most of a name is: ASCII runs are
+    // copied whole.
+    std::size_t run = at;
+    while (run < name.size() && static_cast<unsigned char>(name[run]) < 0x80) ++run;
+    out.append(name, at, run - at);
+    at = run;
+    if (at == name.size()) break;
     char32_t c = 0;
     const std::size_t length = std::max<std::size_t>(DecodeUtf8(name, at, c), 1);
     const auto typed = std::find_if(kTypedPunctuation.begin(), kTypedPunctuation.end(),
                                     [&](const Replacement& r) { return r.character == c; });
     if (typed != kTypedPunctuation.end()) {
-      plain += typed->plain;
+      out += typed->plain;
     } else {
-      plain += name.substr(at, length);
+      out.append(name, at, length);
     }
     at += length;
   }
-  return plain;
 }
 
 }  // namespace kestrin

@@ -18,5 +18,7 @@ bool IsCombiningMark(char32_t character);
 // keyboard's made plain: curly apostrophes become "'", dashes "-", curly
 // double quotes nothing and the no-break space a space.
 std::string PlainPunctuation(std::string_view name);
+// The same, appended to `out`.
+void AppendPlainPunctuation(std::string_view name, std::string& out);
 
 }  // namespace kestrin

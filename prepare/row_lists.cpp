@@ -50,16 +50,22 @@ RowList::Span RowList::Store(std::string_view text) {
 void RowList::push_back(std::string_view text) { spans_.push_back(Store(text)); }
 
 void RowList::PushBackWithout(std::string_view text, char dropped) {
-  if (text.find(dropped) == std::string_view::npos) {
-    push_back(text);
+  // Kept pieces are appended one after the other; only the length is known
+  // at the end (a text this long is rare: it takes the general way).
+  if (text.size() >= kLongText) {
+    std::string kept(text);
+    std::erase(kept, dropped);
+    push_back(kept);
     return;
   }
-  std::string kept;
-  kept.reserve(text.size());
-  for (const char c : text) {
-    if (c != dropped) kept += c;
+  const std::size_t start = bytes_.size();
+  while (!text.empty()) {
+    const std::size_t at = text.find(dropped);
+    bytes_.append(text.substr(0, at));
+    if (at == std::string_view::npos) break;
+    text.remove_prefix(at + 1);
   }
-  push_back(kept);
+  spans_.push_back(MakeSpan(start, bytes_.size() - start));
 }
 
 void RowList::Set(std::size_t i, std::string_view text) {
