@@ -1,8 +1,8 @@
 // kestrin-cli reads workbooks and writes the results workbook through modules
 // it loads on first use; these tests run it from the build tree, where the
-// modules lie as they do once installed, and as a copy without them.
+// modules lie as they do once installed, and as a copy without them (the
+// conversions of convert_command_test.cpp load the writer module as well).
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 
