@@ -99,6 +99,13 @@ std::variant<ResultsWorkbook, Failure> ResultsWorkbook::Create(const std::string
   return built;
 }
 
+std::variant<std::unique_ptr<WorkbookWriter>, Failure> ResultsWorkbook::Start(
+    const std::string& file, const std::string& reported_path, const std::string& scratch_folder) {
+  auto created = Create(file, reported_path, scratch_folder);
+  if (auto* failure = std::get_if<Failure>(&created)) return std::move(*failure);
+  return std::make_unique<ResultsWorkbook>(std::move(std::get<ResultsWorkbook>(created)));
+}
+
 ResultsWorkbook::ResultsWorkbook(lxw_workbook* workbook, lxw_worksheet* sheet, Formats formats,
                                  std::string reported_path)
     : workbook_(workbook),
@@ -107,7 +114,8 @@ ResultsWorkbook::ResultsWorkbook(lxw_workbook* workbook, lxw_worksheet* sheet, F
       reported_path_(std::move(reported_path)) {}
 
 ResultsWorkbook::ResultsWorkbook(ResultsWorkbook&& other) noexcept
-    : workbook_(other.workbook_),
+    : WorkbookWriter(std::move(other)),
+      workbook_(other.workbook_),
       sheet_(other.sheet_),
       formats_(other.formats_),
       reported_path_(std::move(other.reported_path_)),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include "common/failure.h"
 #include "results/result_codes.h"
+#include "results/workbook_writer.h"
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -22,7 +24,7 @@ inline constexpr std::string_view kResultsSheetName = "TIN Matching Results";
 // row, an autofilter over its four columns and widths that fit the texts, one
 // row per results line; then the "Summary" sheet (see summary_sheet.h). Failures name
 // `reported_path`, the workbook's final name, not the temporary file the library writes.
-class ResultsWorkbook {
+class ResultsWorkbook final : public WorkbookWriter {
  public:
   // Starts a workbook that Close() writes to `file`. The library keeps its
   // own temporary files in `scratch_folder`, unlinked as soon as they are
@@ -30,22 +32,25 @@ class ResultsWorkbook {
   static std::variant<ResultsWorkbook, Failure> Create(const std::string& file,
                                                        const std::string& reported_path,
                                                        const std::string& scratch_folder);
+  // The same, as the conversion holds it.
+  static std::variant<std::unique_ptr<WorkbookWriter>, Failure> Start(
+      const std::string& file, const std::string& reported_path, const std::string& scratch_folder);
 
   ResultsWorkbook(ResultsWorkbook&& other) noexcept;
   ResultsWorkbook& operator=(ResultsWorkbook&&) = delete;
   ResultsWorkbook(const ResultsWorkbook&) = delete;
   ResultsWorkbook& operator=(const ResultsWorkbook&) = delete;
-  ~ResultsWorkbook();
+  ~ResultsWorkbook() override;
 
   // Writes the next row: the type text in A when there is one, the TIN and
   // the name in B and C as text cells (also when empty), and the description
   // of `result_code` (0 to 8; any other value writes nothing) in D.
   std::optional<Failure> AddRow(std::string_view type_text, std::string_view tin,
-                                std::string_view name, int result_code);
+                                std::string_view name, int result_code) override;
 
   // Adds the summary sheet of `counts`, writes the workbook file and frees
   // the library's workbook.
-  std::optional<Failure> Close(const ResultCounts& counts);
+  std::optional<Failure> Close(const ResultCounts& counts) override;
 
  private:
   struct Formats {

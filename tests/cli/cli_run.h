@@ -17,13 +17,18 @@ struct CliRun {
   std::string err;
 };
 
-// Runs kestrin-cli with `arguments` (already quoted for the shell).
-inline CliRun RunCli(const TempFolder& scratch, const std::string& arguments) {
+// Runs the kestrin-cli at `program` with `arguments` (already quoted for the shell).
+inline CliRun RunProgram(const std::string& program, const TempFolder& scratch,
+                         const std::string& arguments) {
   const std::string out = scratch / "stdout", err = scratch / "stderr";
-  const std::string command =
-      std::string(KESTRIN_CLI) + " " + arguments + " >'" + out + "' 2>'" + err + "'";
+  const std::string command = "'" + program + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
+}
+
+// Runs the kestrin-cli of the build tree with `arguments`.
+inline CliRun RunCli(const TempFolder& scratch, const std::string& arguments) {
+  return RunProgram(KESTRIN_CLI, scratch, arguments);
 }
 
 // `json` parsed by Python's json module and flattened: "0.status" -> "\"ready\"",

@@ -2,13 +2,15 @@
 # Builds the Debian package from the build folder, unpacks it into an empty
 # root, checks that it holds every file a user needs and that every package
 # it depends on is installed here in a version it accepts, then runs the
-# unpacked kestrin-cli and the unpacked dialog (on the test display) and
-# closes the dialog: both must end with status 0.
-#   deb_installs_and_runs.sh BUILD_DIR CLOSE_WINDOW VERSION
+# unpacked kestrin-cli (on a text list, on an .xlsx workbook and converting
+# results: the last two load its modules) and the unpacked dialog (on the test
+# display) and closes the dialog: all must end with status 0.
+#   deb_installs_and_runs.sh BUILD_DIR CLOSE_WINDOW VERSION FIXTURES_DIR
 set -euo pipefail
 build_dir=$1
 close_window=$2
 version=$3
+fixtures=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -43,11 +45,18 @@ for clause in "${clauses[@]}"; do
     exit 1
   fi
 done
+# kestrin-cli does not link libzip or libxlsxwriter: dpkg-shlibdeps finds
+# them in its modules.
+for library in libzip4 libxlsxwriter4; do
+  [[ ",$depends" == *", $library "* || ",$depends" == *",$library "* ]] ||
+    { echo "the package does not depend on $library: $depends" >&2; exit 1; }
+done
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 app_id=org.kestrin.Kestrin
 for file in usr/bin/kestrin usr/bin/kestrin-cli usr/bin/libkestrin_uxtheme.so \
+  usr/lib/kestrin/libkestrin_zip_reader.so usr/lib/kestrin/libkestrin_xlsx_writer.so \
   usr/share/applications/$app_id.desktop usr/share/metainfo/$app_id.metainfo.xml \
   usr/share/icons/hicolor/scalable/apps/kestrin.svg usr/share/icons/hicolor/48x48/apps/kestrin.png \
   usr/share/man/man1/kestrin-cli.1 usr/share/bash-completion/completions/kestrin-cli; do
@@ -72,6 +81,15 @@ printf '1;101010101;ACME;\n' >"$work/list/payees.txt"
 "$root/usr/bin/kestrin-cli" --quiet prepare "$work/list/payees.txt"
 [ "$(cat "$work/list/Ready for TIN Match.txt")" = $'1;101010101;ACME;\r' ] ||
   { echo "the installed kestrin-cli wrote the wrong upload file" >&2; exit 1; }
+mkdir "$work/book"
+cp "$fixtures/sheets/libreoffice.xlsx" "$work/book/payees.xlsx"
+"$root/usr/bin/kestrin-cli" --quiet prepare "$work/book/payees.xlsx"
+cmp -s "$work/book/Ready for TIN Match.txt" "$fixtures/prepare/sheets.expected-upload.txt" ||
+  { echo "the installed kestrin-cli read the .xlsx list wrongly" >&2; exit 1; }
+printf '1;101010101;ACME;0\r\n' >"$work/book/results.txt"
+"$root/usr/bin/kestrin-cli" --quiet convert "$work/book/results.txt"
+[ -s "$work/book/Tin Match Results.xlsx" ] ||
+  { echo "the installed kestrin-cli wrote no results workbook" >&2; exit 1; }
 
 "$root/usr/bin/kestrin" &
 pid=$!

@@ -1,4 +1,4 @@
-#include "sheets/zip_package.h"
+#include "sheets/libzip_package.h"
 
 #include <zip.h>
 
@@ -11,10 +11,10 @@ std::string MiB(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " Mi
 
 }  // namespace
 
-ZipPackage::~ZipPackage() { zip_discard(archive_); }
+LibzipPackage::~LibzipPackage() { zip_discard(archive_); }
 
-std::variant<std::unique_ptr<ZipPackage>, Failure> ZipPackage::Open(const std::string& path,
-                                                                    const LoadOptions& options) {
+std::variant<std::unique_ptr<ZipPackage>, Failure> LibzipPackage::Open(const std::string& path,
+                                                                       const LoadOptions& options) {
   int error = 0;
   zip* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
   if (archive == nullptr && error == ZIP_ER_INCONS) {
@@ -43,19 +43,19 @@ std::variant<std::unique_ptr<ZipPackage>, Failure> ZipPackage::Open(const std::s
       }
     }
   }
-  return std::unique_ptr<ZipPackage>(new ZipPackage(archive, options));
+  return std::unique_ptr<ZipPackage>(new LibzipPackage(archive, options));
 }
 
-std::int64_t ZipPackage::Locate(const std::string& part) const {
+std::int64_t LibzipPackage::Locate(const std::string& part) const {
   zip_int64_t index = zip_name_locate(archive_, part.c_str(), ZIP_FL_ENC_GUESS);
   if (index < 0) index = zip_name_locate(archive_, part.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
   return index;
 }
 
-bool ZipPackage::Has(const std::string& part) const { return Locate(part) >= 0; }
+bool LibzipPackage::Has(const std::string& part) const { return Locate(part) >= 0; }
 
-std::optional<Failure> ZipPackage::Stream(const std::string& part, const BufferFor& buffer_for,
-                                          const Consumer& consume) {
+std::optional<Failure> LibzipPackage::Stream(const std::string& part, const BufferFor& buffer_for,
+                                             const Consumer& consume) {
   const zip_int64_t index = Locate(part);
   if (index < 0) return Failure{"the workbook has no part \"" + part + "\""};
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "sheets/zip_package.h"
+
+struct zip;
+
+namespace kestrin::sheets {
+
+// A zip package read through libzip.
+class LibzipPackage final : public ZipPackage {
+ public:
+  ~LibzipPackage() override;
+
+  static std::variant<std::unique_ptr<ZipPackage>, Failure> Open(const std::string& path,
+                                                                 const LoadOptions& options);
+
+  bool Has(const std::string& part) const override;
+  std::optional<Failure> Stream(const std::string& part, const BufferFor& buffer,
+                                const Consumer& consume) override;
+
+ private:
+  LibzipPackage(zip* archive, const LoadOptions& options) : archive_(archive), options_(options) {}
+  std::int64_t Locate(const std::string& part) const;
+
+  zip* archive_;
+  LoadOptions options_;
+  std::uint64_t total_read_ = 0;
+};
+
+}  // namespace kestrin::sheets
