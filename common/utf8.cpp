@@ -16,36 +16,6 @@ constexpr std::array<char32_t, 32> kWindows1252High = {
 
 }  // namespace
 
-std::size_t DecodeUtf8(std::string_view bytes, std::size_t at, char32_t& code_point) {
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[at + i]); };
-  const auto continuation = [&](std::size_t i) {
-    return at + i < bytes.size() && (byte(i) & 0xC0) == 0x80;
-  };
-  const std::uint8_t lead = byte(0);
-  if (lead < 0x80) {
-    code_point = lead;
-    return 1;
-  }
-  std::size_t length;
-  char32_t minimum;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2, minimum = 0x80, code_point = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, minimum = 0x800, code_point = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, minimum = 0x10000, code_point = lead & 0x07;
-  } else {
-    return 0;
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (!continuation(i)) return 0;
-    code_point = (code_point << 6) | (byte(i) & 0x3F);
-  }
-  if (code_point < minimum || code_point > 0x10FFFF) return 0;
-  if (code_point >= 0xD800 && code_point <= 0xDFFF) return 0;
-  return length;
-}
-
 bool IsValidUtf8(std::string_view bytes) {
   for (std::size_t at = 0; at < bytes.size();) {
     // Eight ASCII bytes at a time: most text is ASCII.

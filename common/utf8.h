@@ -34,7 +34,34 @@ inline void AppendUtf8(std::string& out, std::uint32_t code) {
 // The length of the valid UTF-8 sequence starting at `at`, with its code
 // point; 0 when the bytes there are not one (overlong forms and surrogates
 // included).
-std::size_t DecodeUtf8(std::string_view bytes, std::size_t at, char32_t& code_point);
+// Inline: the name pass decodes every character that is not ASCII.
+inline std::size_t DecodeUtf8(std::string_view bytes, std::size_t at, char32_t& code_point) {
+  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[at + i]); };
+  const std::uint8_t lead = byte(0);
+  if (lead < 0x80) {
+    code_point = lead;
+    return 1;
+  }
+  std::size_t length;
+  char32_t minimum;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, minimum = 0x80, code_point = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, minimum = 0x800, code_point = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, minimum = 0x10000, code_point = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (at + length > bytes.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    code_point = (code_point << 6) | (byte(i) & 0x3F);
+  }
+  if (code_point < minimum || code_point > 0x10FFFF) return 0;
+  if (code_point >= 0xD800 && code_point <= 0xDFFF) return 0;
+  return length;
+}
 
 // The number of characters in UTF-8 `text`: the bytes that start one.
 inline std::size_t CountUtf8Characters(std::string_view text) {

@@ -55,9 +55,18 @@ constexpr std::array<Replacement, 9> kTypedPunctuation = {{
     {U'\u00A0', " "},  // no-break space
 }};
 
-}  // namespace
+bool ComputeIsCombiningMark(char32_t character) {
+  switch (utf8proc_category(static_cast<utf8proc_int32_t>(character))) {
+    case UTF8PROC_CATEGORY_MN:
+    case UTF8PROC_CATEGORY_MC:
+    case UTF8PROC_CATEGORY_ME:
+      return true;
+    default:
+      return false;
+  }
+}
 
-bool AppendPlainLetters(char32_t character, std::string& out) {
+bool ComputePlainLetters(char32_t character, std::string& out) {
   const auto spelled = std::find_if(kUndecomposedLetters.begin(), kUndecomposedLetters.end(),
                                     [&](const Spelling& s) { return s.character == character; });
   if (spelled != kUndecomposedLetters.end()) {
@@ -74,21 +83,52 @@ bool AppendPlainLetters(char32_t character, std::string& out) {
   if (count < 1 || count > static_cast<utf8proc_ssize_t>(parts.size())) return false;
   if (!IsAsciiLetter(parts[0])) return false;
   for (utf8proc_ssize_t i = 1; i < count; ++i) {
-    if (!IsCombiningMark(static_cast<char32_t>(parts[static_cast<std::size_t>(i)]))) return false;
+    if (!ComputeIsCombiningMark(static_cast<char32_t>(parts[static_cast<std::size_t>(i)])))
+      return false;
   }
   out += static_cast<char>(parts[0]);
   return true;
 }
 
+// The answers for the two-byte characters (below U+0800: the Latin letters
+// and the combining accents), worked out once, so that a list of accented
+// names asks the Unicode tables once per character rather than once per use.
+struct SmallCharacter {
+  char letters[2];
+  std::uint8_t count;  // letters to append; 0: not a letter made plain
+  bool combining;
+};
+constexpr char32_t kSmallCharacters = 0x800;
+
+const std::array<SmallCharacter, kSmallCharacters>& SmallCharacters() {
+  static const auto table = [] {
+    std::array<SmallCharacter, kSmallCharacters> small{};
+    std::string letters;
+    for (char32_t c = 0; c < kSmallCharacters; ++c) {
+      letters.clear();
+      if (ComputePlainLetters(c, letters) && letters.size() <= sizeof small[c].letters) {
+        small[c].count = static_cast<std::uint8_t>(letters.size());
+        std::copy(letters.begin(), letters.end(), small[c].letters);
+      }
+      small[c].combining = ComputeIsCombiningMark(c);
+    }
+    return small;
+  }();
+  return table;
+}
+
+}  // namespace
+
+bool AppendPlainLetters(char32_t character, std::string& out) {
+  if (character >= kSmallCharacters) return ComputePlainLetters(character, out);
+  const SmallCharacter& small = SmallCharacters()[character];
+  out.append(small.letters, small.count);
+  return small.count > 0;
+}
+
 bool IsCombiningMark(char32_t character) {
-  switch (utf8proc_category(static_cast<utf8proc_int32_t>(character))) {
-    case UTF8PROC_CATEGORY_MN:
-    case UTF8PROC_CATEGORY_MC:
-    case UTF8PROC_CATEGORY_ME:
-      return true;
-    default:
-      return false;
-  }
+  if (character >= kSmallCharacters) return ComputeIsCombiningMark(character);
+  return SmallCharacters()[character].combining;
 }
 
 std::string PlainPunctuation(std::string_view name) {

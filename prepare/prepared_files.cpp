@@ -32,7 +32,7 @@ std::string NotReadNote(const TextListReading& reading) {
 void WriteUpload(const RowLists& rows, Report& upload) {
   // The same CR LF lines as the report.
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    upload.Line(rows.TYPE_LIST[i], ";", rows.TIN_LIST[i], ";", rows.NAME_LIST[i], ";");
+    upload.CleanLine(rows.TYPE_LIST[i], ";", rows.TIN_LIST[i], ";", rows.NAME_LIST[i], ";");
   }
 }
 

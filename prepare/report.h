@@ -31,6 +31,15 @@ class Report {
   }
   void EmptyLine() { Line(); }
 
+  // A line of texts known to hold no line break (the upload file's fields,
+  // which the passes have made digits and plain names), appended as they are.
+  template <typename... Texts>
+  void CleanLine(const Texts&... texts) {
+    (bytes_.append(texts), ...);
+    bytes_ += "\r\n";
+    if (file_ != nullptr && bytes_.size() >= kChunk) Flush();
+  }
+
   // The text so far, when built in memory.
   const std::string& bytes() const { return bytes_; }
   // The text, moved out: a report of a million lines is not copied.
