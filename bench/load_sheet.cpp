@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   kestrin::sheets::LoadOptions options;
   options.columns = 2;
   auto opened = kestrin::sheets::OpenBook(argv[1], options);
-  if (auto* error = std::get_if<kestrin::kestrin::Failure>(&opened)) {
+  if (auto* error = std::get_if<kestrin::Failure>(&opened)) {
     std::fprintf(stderr, "kestrin-load-sheet: %s: %s\n", argv[1], error->message.c_str());
     return 1;
   }

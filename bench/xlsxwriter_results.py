@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The reference for the results benchmark: Python XlsxWriter in its
 constant_memory mode building the same workbook as `kestrin-cli convert`
-(same sheet, header, widths, formats and cells, lines cut by the same rules).
+(same sheet, header, widths, frozen header, filter, formats and cells, lines
+cut by the same rules, and the same summary sheet with its chart).
 
 Usage: xlsxwriter_results.py RESULTS OUTPUT.xlsx
 """
@@ -52,6 +53,48 @@ def name_and_code(line):
     return name, code
 
 
+FILLS = {"red": "#FF0000", "green": "#00FF00", "yellow": "#FFFF00"}
+MATCHES = (0, 6, 7, 8)
+
+
+def add_summary(workbook, header, lines_by_code, without_code, lines):
+    share = workbook.add_format({"num_format": "0.0%"})
+    fills = [workbook.add_format({"pattern": 1, "bg_color": FILLS[fill]}) for _, fill in CODES]
+    sheet = workbook.add_worksheet("Summary")
+    sheet.set_column(0, 0, 12)
+    sheet.set_column(1, 1, max(len(text) for text, _ in CODES) + 2)
+    sheet.set_column(2, 3, 10)
+    for column, text in enumerate(["Code", "Description", "Lines", "Share"]):
+        sheet.write_string(0, column, text, header)
+
+    def lines_and_share(row, count):
+        sheet.write_number(row, 2, count)
+        if lines:
+            sheet.write_number(row, 3, count / lines, share)
+
+    for code, (text, _) in enumerate(CODES):
+        sheet.write_number(code + 1, 0, code)
+        sheet.write_string(code + 1, 1, text, fills[code])
+        lines_and_share(code + 1, lines_by_code[code])
+    sheet.write_string(10, 1, "No result code")
+    lines_and_share(10, without_code)
+    sheet.write_string(11, 1, "All lines", header)
+    lines_and_share(11, lines)
+    sheet.write_string(13, 0, "Match rate", header)
+    sheet.write_string(13, 1, "Codes 0, 6, 7 and 8 over all lines")
+    lines_and_share(13, sum(lines_by_code[code] for code in MATCHES))
+
+    chart = workbook.add_chart({"type": "column"})
+    chart.add_series({"name": "Lines", "categories": ["Summary", 1, 0, 9, 0],
+                      "values": ["Summary", 1, 2, 9, 2],
+                      "points": [{"fill": {"color": FILLS[fill]}} for _, fill in CODES]})
+    chart.set_title({"name": "Lines per result code"})
+    chart.set_x_axis({"name": "Result code"})
+    chart.set_y_axis({"name": "Lines"})
+    chart.set_legend({"none": True})
+    sheet.insert_chart(1, 5, chart)
+
+
 def main():
     workbook = xlsxwriter.Workbook(sys.argv[2], {"constant_memory": True, "strings_to_formulas": False,
                                                  "strings_to_numbers": False, "strings_to_urls": False})
@@ -62,11 +105,15 @@ def main():
         "yellow": workbook.add_format({"pattern": 1, "bg_color": "#FFFF00"}),
     }
     sheet = workbook.add_worksheet("TIN Matching Results")
-    for column, width in enumerate([5, 12, 50, 55]):
+    widths = [10, 12, 50, max(len(text) for text, _ in CODES) + 2]
+    for column, width in enumerate(widths):
         sheet.set_column(column, column, width)
+    sheet.freeze_panes(1, 0)
     for column, text in enumerate(["TYPE", "TIN", "NAME", "BULK TIN RESULT"]):
         sheet.write_string(0, column, text, header)
 
+    lines_by_code = [0] * len(CODES)
+    without_code = 0
     with open(sys.argv[1], "rb") as results:
         row = 1
         for raw in results:
@@ -86,7 +133,12 @@ def main():
             if len(code) == 1 and "0" <= code <= "8":
                 text, fill = CODES[int(code)]
                 sheet.write_string(row, 3, text, formats[fill])
+                lines_by_code[int(code)] += 1
+            else:
+                without_code += 1
             row += 1
+    sheet.autofilter(0, 0, row - 1, 3)
+    add_summary(workbook, header, lines_by_code, without_code, row - 1)
     workbook.close()
 
 
