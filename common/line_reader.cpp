@@ -33,15 +33,16 @@ bool TakeLine(std::string_view& rest, std::string_view& line) {
 std::variant<LineReader, Failure> LineReader::Open(const std::string& path, const FileSystem& fs) {
   auto opened = OpenRegularFile(path, fs);
   if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
-  return LineReader(path, std::get<OpenedFile>(opened).fd, fs);
+  return LineReader(path, std::get<OpenedFile>(opened).fd, std::get<OpenedFile>(opened).size, fs);
 }
 
-LineReader::LineReader(std::string path, int fd, const FileSystem& fs)
-    : path_(std::move(path)), fd_(fd), fs_(&fs), chunk_(kChunkBytes, '\0') {}
+LineReader::LineReader(std::string path, int fd, std::uint64_t size, const FileSystem& fs)
+    : path_(std::move(path)), fd_(fd), size_(size), fs_(&fs), chunk_(kChunkBytes, '\0') {}
 
 LineReader::LineReader(LineReader&& other) noexcept
     : path_(std::move(other.path_)),
       fd_(other.fd_),
+      size_(other.size_),
       fs_(other.fs_),
       chunk_(std::move(other.chunk_)),
       begin_(other.begin_),

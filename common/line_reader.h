@@ -41,15 +41,19 @@ class LineReader {
   // when reading failed (see failure()).
   bool Next(std::string_view& line);
 
+  // The file's size when it was opened.
+  std::uint64_t size() const { return size_; }
+
   // Why reading stopped early, naming the file.
   const std::optional<Failure>& failure() const { return failure_; }
 
  private:
-  LineReader(std::string path, int fd, const FileSystem& fs);
+  LineReader(std::string path, int fd, std::uint64_t size, const FileSystem& fs);
   bool Fill();  // false at end of file or on failure
 
   std::string path_;
   int fd_;
+  std::uint64_t size_;
   const FileSystem* fs_;
   std::string chunk_;
   std::size_t begin_ = 0;  // unread bytes are chunk_[begin_, end_)

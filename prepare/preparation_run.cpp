@@ -8,7 +8,6 @@
 #include "common/folder_lock.h"
 #include "common/path_parts.h"
 #include "common/pending_file.h"
-#include "common/read_file.h"
 #include "prepare/prepared_files.h"
 #include "prepare/sheet_list.h"
 #include "prepare/text_list.h"
@@ -42,9 +41,9 @@ std::variant<LoadedList, Failure> LoadList(const std::string& path, ListKind kin
     list.reading.rows = list.rows.size();
     return list;
   }
-  auto bytes = ReadWholeFile(path, fs);
-  if (auto* failure = std::get_if<Failure>(&bytes)) return *failure;
-  list.reading = LoadTextList(std::get<std::string>(bytes), list.rows);
+  auto reading = LoadTextListFile(path, list.rows, fs);
+  if (auto* failure = std::get_if<Failure>(&reading)) return *failure;
+  list.reading = std::get<TextListReading>(reading);
   return list;
 }
 

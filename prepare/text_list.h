@@ -3,13 +3,20 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <variant>
 
+#include "common/failure.h"
+#include "common/file_system.h"
 #include "prepare/row_lists.h"
 
 namespace kestrin {
 
 // The service takes at most this many rows in one upload.
 inline constexpr std::size_t kMaxTextListRows = 100000;
+
+// The most text room reserved ahead for a list's names; a list that needs
+// more grows its room as it is read.
+inline constexpr std::size_t kMaxTextListBytesReserved = std::size_t{64} << 20;
 
 // kMaxTextListRows as the report writes it: "100,000".
 std::string MaxTextListRowsText();
@@ -30,5 +37,10 @@ struct TextListReading {
 // kMaxTextListRows rows are read. Rows are UTF-8: a line that is not valid
 // UTF-8 is read as Windows-1252, as programs on Windows save text.
 TextListReading LoadTextList(std::string_view bytes, RowLists& rows);
+
+// The same for the list in the file at `path`, read line by line: memory
+// holds the rows read, not the file. Says why when the file cannot be read.
+std::variant<TextListReading, Failure> LoadTextListFile(const std::string& path, RowLists& rows,
+                                                        const FileSystem& fs = RealFileSystem());
 
 }  // namespace kestrin

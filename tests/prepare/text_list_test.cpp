@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
+
+#include "support/temp_folder.h"
 
 namespace kestrin {
 namespace {
@@ -105,6 +108,72 @@ TEST(text_list, reads_utf8_lines_and_windows_1252_lines_as_utf8) {
 
 TEST(text_list, the_row_limit_reads_as_the_report_writes_it) {
   EXPECT_EQ(MaxTextListRowsText(), "100,000");
+}
+
+// The file is read in chunks of 64 KiB: lines that straddle them must come
+// out as from the whole text.
+std::string ListAcrossChunks() {
+  std::string list;
+  for (int i = 0; list.size() < 200'000; ++i) {
+    list += "1;" + std::to_string(100000000 + i) + ";" + std::string(i % 300, 'N') + ";\r\n";
+  }
+  return list;
+}
+
+struct FileCase {
+  const char* what;
+  std::string bytes;
+};
+
+class TextListFileTest : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(TextListFileTest, reads_the_same_rows_as_from_the_whole_text) {
+  testing::TempFolder folder;
+  testing::WriteBytes(folder / "l.txt", GetParam().bytes);
+  RowLists from_file;
+  const auto read = LoadTextListFile(folder / "l.txt", from_file);
+  ASSERT_TRUE(std::holds_alternative<TextListReading>(read));
+  RowLists from_text;
+  const TextListReading expected = LoadTextList(GetParam().bytes, from_text);
+
+  const auto& reading = std::get<TextListReading>(read);
+  EXPECT_EQ(reading.rows, expected.rows);
+  EXPECT_EQ(reading.stop, expected.stop);
+  EXPECT_EQ(reading.blank_line, expected.blank_line);
+  EXPECT_EQ(reading.rows_not_read, expected.rows_not_read);
+  EXPECT_EQ(from_file.TYPE_LIST, from_text.TYPE_LIST);
+  EXPECT_EQ(from_file.TIN_LIST, from_text.TIN_LIST);
+  EXPECT_EQ(from_file.NAME_LIST, from_text.NAME_LIST);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    text_list, TextListFileTest,
+    ::testing::Values(FileCase{"byte_order_mark_and_no_final_lf",
+                               "\xEF\xBB\xBF"
+                               "1;101010101;A;\r\n2;202020202;B"},
+                      FileCase{"blank_line_then_more",
+                               "1;101010101;A;\n  \r\n2;202020202;B;\n\n3;3;C;\n"},
+                      FileCase{"windows_1252_line",
+                               "1;101010101;Ren\xE9"
+                               "e;\n2;202020202;Ren\xC3\xA9"
+                               "e;\n"},
+                      FileCase{"lines_across_chunks", ListAcrossChunks()},
+                      FileCase{"over_the_row_limit",
+                               [] {
+                                 std::string list;
+                                 for (int i = 0; i < 100005; ++i) list += "2;123;N;\n";
+                                 return list + "\n2;1;N;\n";
+                               }()},
+                      FileCase{"empty", ""}),
+    [](const ::testing::TestParamInfo<FileCase>& param) { return param.param.what; });
+
+TEST(text_list, a_list_file_that_cannot_be_read_says_why) {
+  testing::TempFolder folder;
+  RowLists rows;
+  const auto read = LoadTextListFile(folder / "missing.txt", rows);
+  ASSERT_TRUE(std::holds_alternative<Failure>(read));
+  EXPECT_EQ(std::get<Failure>(read).message,
+            "cannot read \"" + folder / "missing.txt" + "\": No such file or directory");
 }
 
 }  // namespace
