@@ -27,3 +27,20 @@ function(kestrin_linked_or_loaded library linked loader)
   target_link_libraries(${library} PUBLIC
     "$<IF:$<BOOL:$<TARGET_PROPERTY:KESTRIN_LOADS_MODULES>>,${loader},${linked}>")
 endfunction()
+
+# Links `library` against `shared` (an imported target), or against the static
+# archive `static_archive` instead in programs whose KESTRIN_STATIC_LIBRARIES
+# property is on: a program that starts often (kestrin-cli) then maps fewer
+# shared objects. Falls back to `shared` when the archive is not installed.
+function(kestrin_shared_or_static library shared static_archive)
+  find_library(KESTRIN_STATIC_${static_archive} ${static_archive})
+  if(NOT KESTRIN_STATIC_${static_archive})
+    target_link_libraries(${library} PRIVATE ${shared})
+    return()
+  endif()
+  # The headers (and definitions) still come from the imported target.
+  target_include_directories(${library} PRIVATE
+    $<TARGET_PROPERTY:${shared},INTERFACE_INCLUDE_DIRECTORIES>)
+  target_link_libraries(${library} PRIVATE
+    "$<IF:$<BOOL:$<TARGET_PROPERTY:KESTRIN_STATIC_LIBRARIES>>,${KESTRIN_STATIC_${static_archive}},${shared}>")
+endfunction()
