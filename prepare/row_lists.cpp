@@ -28,10 +28,7 @@ RowList::RowList(std::initializer_list<std::string_view> texts) {
   for (const std::string_view text : texts) push_back(text);
 }
 
-std::string_view RowList::operator[](std::size_t i) const {
-  const Span span = spans_[i];
-  const char* at = bytes_.data() + span.start();
-  if (span.length() != kLongText) return {at, span.length()};
+std::string_view RowList::LongText(const char* at) {
   std::uint64_t length;
   std::memcpy(&length, at, sizeof length);
   return {at + sizeof length, static_cast<std::size_t>(length)};

@@ -21,7 +21,12 @@ class RowList {
 
   std::size_t size() const { return spans_.size(); }
   bool empty() const { return spans_.empty(); }
-  std::string_view operator[](std::size_t i) const;
+  std::string_view operator[](std::size_t i) const {
+    const Span span = spans_[i];
+    const char* at = bytes_.data() + span.start();
+    if (span.length() != kLongText) return {at, span.length()};
+    return LongText(at);
+  }
 
   void push_back(std::string_view text);
   // Appends `text` without any of its `dropped` bytes.
@@ -77,6 +82,7 @@ class RowList {
   }
 
   Span Store(std::string_view text);
+  static std::string_view LongText(const char* at);
 
   std::string bytes_;
   std::vector<Span> spans_;

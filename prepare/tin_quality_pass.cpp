@@ -9,15 +9,19 @@
 namespace kestrin {
 namespace {
 
-// Tested in this order, as whole strings.
-constexpr std::array<std::string_view, 12> kPlaceholderTins = {
-    "123456789", "987654321", "000000000", "111111111", "222222222", "333333333",
-    "444444444", "555555555", "666666666", "777777777", "888888888", "999999999"};
-
 constexpr std::size_t kTinLength = 9;
 
 bool AllDigits(std::string_view tin) {
   return std::all_of(tin.begin(), tin.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// TINs typed to fill the column: 123456789, 987654321 and one digit nine
+// times (000000000 to 999999999), as whole strings.
+bool IsPlaceholderTin(std::string_view tin) {
+  if (tin.size() != kTinLength) return false;
+  if (tin == "123456789" || tin == "987654321") return true;
+  return tin[0] >= '0' && tin[0] <= '9' &&
+         std::all_of(tin.begin(), tin.end(), [&](char c) { return c == tin[0]; });
 }
 
 }  // namespace
@@ -66,8 +70,7 @@ void RunTinQualityPass(Report& report, const RowLists& rows, DeleteList& DELETE_
       ++non_numeric;
       queue();
     }
-    if (std::find(kPlaceholderTins.begin(), kPlaceholderTins.end(), tin) !=
-        kPlaceholderTins.end()) {
+    if (IsPlaceholderTin(tin)) {
       report.Line("  Line ", i, " - TIN cant be ", tin, ". Record deleted. Name is ", name, ".");
       ++placeholder;
       queue();

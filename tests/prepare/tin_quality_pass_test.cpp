@@ -88,7 +88,20 @@ INSTANTIATE_TEST_SUITE_P(
                     {"  Line 0 - TIN cant be 999999999. Record deleted. Name is ACME."},
                     {4},
                     true},
-        QualityCase{"000000001", {}, {}, false},
+        QualityCase{"987654321",
+                    {"  Line 0 - TIN cant be 987654321. Record deleted. Name is ACME."},
+                    {4},
+                    true},
+        QualityCase{"000000000",
+                    {"  Line 0 - TIN cant be 000000000. Record deleted. Name is ACME."},
+                    {4},
+                    true},
+        QualityCase{"000000001", {}, {}, false}, QualityCase{"987654320", {}, {}, false},
+        // Nine of one character that is not a digit is no placeholder, only non-numeric.
+        QualityCase{"AAAAAAAAA",
+                    {"  Line 0 - TIN (AAAAAAAAA) contains non-numeric characters. Record deleted."},
+                    {3},
+                    true},
         // Lengths count characters, not bytes.
         QualityCase{"12\u00C9",
                     {"  Line 0 - TIN length is 3 (too short). Needs to be 9 digits in length. Name "
