@@ -23,6 +23,26 @@ constexpr std::array<bool, 256> kInAlphabet = MakeAlphabetTable();
 
 bool InAlphabet(char c) { return kInAlphabet[static_cast<unsigned char>(c)]; }
 
+// True when cleaning would leave `name` as it is: letters, digits and "&"
+// with single spaces between them, at most kMaxNameLength bytes. A "-" would
+// become a space, so it is not among them.
+bool IsCleanName(std::string_view name) {
+  if (name.empty() || name.size() > kMaxNameLength || name.front() == ' ' || name.back() == ' ') {
+    return false;
+  }
+  bool after_space = false;
+  for (const char c : name) {
+    if (c == ' ') {
+      if (after_space) return false;
+      after_space = true;
+      continue;
+    }
+    if (c == '-' || !InAlphabet(c)) return false;
+    after_space = false;
+  }
+  return true;
+}
+
 // What replacing four spaces, then three, then two by one space leaves of a
 // run of `spaces` spaces: two to ten become one, eleven become two.
 std::size_t FoldedRun(std::size_t spaces) {
@@ -194,6 +214,7 @@ void RunNamePass(Report& report, RowLists& rows, DeleteList& DELETE_LIST) {
   std::string reported;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::string_view listed = rows.NAME_LIST[i];
+    if (IsCleanName(listed)) continue;  // most names: nothing to change or report
     name.clear();
     if (IsAscii(listed)) {
       name.assign(listed);

@@ -43,6 +43,14 @@ const std::string kCutAtSpace = std::string(69, 'A') + " BCDEF";
 INSTANTIATE_TEST_SUITE_P(
     name_pass, NamePassTest,
     ::testing::Values(
+        // Names already clean are kept as they are, up to exactly 70 characters.
+        NameCase{"ACME & SONS 2", "ACME & SONS 2", {kNoEmptyNames}},
+        NameCase{std::string(70, 'A'), std::string(70, 'A'), {kNoEmptyNames}},
+        NameCase{std::string(71, 'B'),
+                 std::string(70, 'B'),
+                 {"  Line 0 - Name has been truncated.",
+                  "  Line 0 - " + std::string(71, 'B') + ", Length = 71",
+                  "  Line 0 - " + std::string(70, 'B') + ", Length = 70", "", kNoEmptyNames}},
         NameCase{"O'BRIEN, J.R.", "OBRIEN JR", {kNoEmptyNames}},
         NameCase{"SMITH-JONES", "SMITH JONES", {kNoEmptyNames}},
         NameCase{"ACME (USA) LLC", "ACME USA LLC", {kNoEmptyNames}},
