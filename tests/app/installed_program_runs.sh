@@ -41,12 +41,14 @@ grep -q '<name>Kestrin Application</name>' "$prefix/share/metainfo/$app_id.metai
 pid=$!
 
 # The dialog carries the application's icon for the title bar and switcher.
-window=$("$close_window" --find "$pid" Kestrin 20 || true)
+# The window is looked up again on each try: the first one found can be gone
+# when it is asked (X's BadWindow), as seen once under the sanitizers.
 icons=""
-for _ in $(seq 1 30); do
+for _ in $(seq 1 50); do
+  window=$("$close_window" --find "$pid" Kestrin 20 || true)
   icons=$(xprop -id "${window:-0}" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u || true)
   [ -n "$icons" ] && break
-  sleep 0.1
+  sleep 0.2
 done
 for size in 16 32 48; do
   if ! grep -q "Icon ($size x $size)" <<<"$icons"; then
