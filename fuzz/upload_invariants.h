@@ -114,10 +114,12 @@ inline void CheckRemovalsAreNamed(std::string_view text, const std::array<std::s
     if (auto n = NumberAfter(line, "  Line ")) names.insert(*n);
   }
   std::set<std::size_t> warnings;
+  bool no_warnings_line = false;  // the line itself: a name may quote its words
   for (const std::string_view line :
        Section(text, "5. TIN WARNINGS.",
                "All of the errors listed above have been corrected.  The new file 'Ready for")) {
     if (auto n = NumberAfter(line, "  Line ")) warnings.insert(*n);
+    if (line == "  - No TIN warnings.") no_warnings_line = true;
   }
   if (quality.size() != removed[0]) Violated("a TIN quality removal not in the report", "");
   if (duplicates.size() != removed[1]) Violated("a duplicate removal not in the report", "");
@@ -125,7 +127,7 @@ inline void CheckRemovalsAreNamed(std::string_view text, const std::array<std::s
   if (names.size() != removed[3]) Violated("an empty name removal not in the report", "");
   if (removed[4] != 0) Violated("the warning pass removed a row", "");
   if (warnings.size() != warned[4]) Violated("a TIN warning not in the report", "");
-  if (warned[4] > 0 && text.find("  - No TIN warnings.\r\n") != std::string_view::npos) {
+  if (warned[4] > 0 && no_warnings_line) {
     Violated("warnings and no warnings", "");
   }
 }
