@@ -38,9 +38,33 @@ function(kestrin_shared_or_static library shared static_archive)
     target_link_libraries(${library} PRIVATE ${shared})
     return()
   endif()
-  # The headers (and definitions) still come from the imported target.
-  target_include_directories(${library} PRIVATE
-    $<TARGET_PROPERTY:${shared},INTERFACE_INCLUDE_DIRECTORIES>)
+  # Compiling `library` itself reads the condition on `library`, so its
+  # headers and definitions still come from the imported target.
   target_link_libraries(${library} PRIVATE
     "$<IF:$<BOOL:$<TARGET_PROPERTY:KESTRIN_STATIC_LIBRARIES>>,${KESTRIN_STATIC_${static_archive}},${shared}>")
+endfunction()
+
+# Gives `library` its heavy part both ways: the static library LINKED (with
+# the linked seam), the module MODULE <name> <entry source> built from it, and
+# the static library LOADER <name> <source> whose seam loads that module; then
+# chooses between LINKED and LOADER per program (kestrin_linked_or_loaded).
+# FOLDER is the headers' folder.
+function(kestrin_loadable library)
+  cmake_parse_arguments(ARG "" "FOLDER;LINKED" "MODULE;LOADER" ${ARGN})
+  list(GET ARG_MODULE 0 module)
+  list(GET ARG_MODULE 1 entry_source)
+  list(GET ARG_LOADER 0 loader)
+  list(GET ARG_LOADER 1 loader_source)
+
+  kestrin_runtime_module(${module} ${entry_source})
+  install(TARGETS ${module} LIBRARY DESTINATION ${KESTRIN_MODULE_INSTALL_DIR})
+  kestrin_export_headers(${module} ${ARG_FOLDER})
+  target_link_libraries(${module} PRIVATE ${ARG_LINKED} kestrin_warnings)
+
+  add_library(${loader} STATIC ${loader_source})
+  kestrin_export_headers(${loader} ${ARG_FOLDER})
+  target_link_libraries(${loader} PUBLIC kestrin::common PRIVATE kestrin_warnings)
+  add_dependencies(${loader} ${module})
+
+  kestrin_linked_or_loaded(${library} ${ARG_LINKED} ${loader})
 endfunction()
