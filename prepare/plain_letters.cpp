@@ -131,12 +131,6 @@ bool IsCombiningMark(char32_t character) {
   return SmallCharacters()[character].combining;
 }
 
-std::string PlainPunctuation(std::string_view name) {
-  std::string plain;
-  AppendPlainPunctuation(name, plain);
-  return plain;
-}
-
 void AppendPlainPunctuation(std::string_view name, std::string& out) {
   out.reserve(out.size() + name.size());
   for (std::size_t at = 0; at < name.size();) {

@@ -14,11 +14,9 @@ bool AppendPlainLetters(char32_t character, std::string& out);
 // U+0301.
 bool IsCombiningMark(char32_t character);
 
-// `name` (UTF-8) with the punctuation office software types in place of the
-// keyboard's made plain: curly apostrophes become "'", dashes "-", curly
-// double quotes nothing and the no-break space a space.
-std::string PlainPunctuation(std::string_view name);
-// The same, appended to `out`.
+// Appends `name` (UTF-8) to `out` with the punctuation office software types
+// in place of the keyboard's made plain: curly apostrophes become "'", dashes
+// "-", curly double quotes nothing and the no-break space a space.
 void AppendPlainPunctuation(std::string_view name, std::string& out);
 
 }  // namespace kestrin
