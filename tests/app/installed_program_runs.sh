@@ -6,6 +6,7 @@
 # must end with status 0.
 #   installed_program_runs.sh BUILD_DIR CLOSE_WINDOW
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/close_dialog.sh"
 build_dir=$1
 close_window=$2
 prefix=$(mktemp -d)
@@ -57,24 +58,5 @@ for size in 16 32 48; do
     exit 1
   fi
 done
-if ! "$close_window" "$pid" Kestrin 20; then
-  kill "$pid" 2>/dev/null || true
-  exit 1
-fi
-# The dialog must end the program promptly once closed.
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  kill "$pid"
-  echo "the installed kestrin did not end when its dialog was closed" >&2
-  exit 1
-fi
-status=0
-wait "$pid" || status=$?
-if [ "$status" -ne 0 ]; then
-  echo "the installed kestrin ended with status $status" >&2
-  exit 1
-fi
+close_dialog_and_expect_success "$close_window" "$pid"
 echo "installed kestrin started and ended with status 0"

@@ -7,6 +7,7 @@
 # display) and closes the dialog: all must end with status 0.
 #   deb_installs_and_runs.sh BUILD_DIR CLOSE_WINDOW VERSION FIXTURES_DIR
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/close_dialog.sh"
 build_dir=$1
 close_window=$2
 version=$3
@@ -93,21 +94,5 @@ printf '1;101010101;ACME;0\r\n' >"$work/book/results.txt"
 
 "$root/usr/bin/kestrin" &
 pid=$!
-if ! "$close_window" "$pid" Kestrin 20; then
-  kill "$pid" 2>/dev/null || true
-  echo "the installed dialog did not show or would not close" >&2
-  exit 1
-fi
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  kill "$pid"
-  echo "the installed kestrin did not end when its dialog was closed" >&2
-  exit 1
-fi
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || { echo "the installed kestrin ended with status $status" >&2; exit 1; }
+close_dialog_and_expect_success "$close_window" "$pid"
 echo "kestrin_${version}_${arch}.deb installs, its dependencies are met, both programs run"
