@@ -14,21 +14,15 @@ namespace {
 
 using testing::FixturePath;
 using testing::MinimalXlsx;
+using testing::OpenLoaded;
 using testing::ReadBytes;
+using testing::RefusalOf;
 using testing::TempFolder;
 using testing::WriteBytes;
 using testing::WriteZip;
 
-std::unique_ptr<Book> Open(const std::string& path, const LoadOptions& options = {}) {
-  return testing::OpenLoaded(path, options);
-}
-
-std::string ReasonFor(const std::string& path, const LoadOptions& options = {}) {
-  return testing::RefusalOf(path, options);
-}
-
 TEST(book, xlsx_cells_of_every_kind_from_a_constant_memory_writer) {
-  auto book = Open(FixturePath("sheets/xlsxwriter-inline.xlsx"));
+  auto book = OpenLoaded(FixturePath("sheets/xlsxwriter-inline.xlsx"));
   ASSERT_TRUE(book);
   const Sheet* sheet = book->GetSheet(0);
   ASSERT_NE(sheet, nullptr);
@@ -49,7 +43,7 @@ TEST(book, xlsx_cells_of_every_kind_from_a_constant_memory_writer) {
 }
 
 TEST(book, xls_formula_results_are_read) {
-  auto book = Open(FixturePath("sheets/libreoffice.xls"));
+  auto book = OpenLoaded(FixturePath("sheets/libreoffice.xls"));
   ASSERT_TRUE(book);
   const Sheet* sheet = book->GetSheet(0);
   ASSERT_NE(sheet, nullptr);
@@ -65,7 +59,7 @@ TEST(book, xls_formula_results_are_read) {
 TEST(book, the_1904_date_system_is_the_workbooks_own) {
   for (const char* name : {"sheets/libreoffice-1904.xls", "sheets/libreoffice-1904.xlsx",
                            "sheets/openpyxl-1904.xlsx", "sheets/xlsxwriter-1904.xlsx"}) {
-    auto book = Open(FixturePath(name));
+    auto book = OpenLoaded(FixturePath(name));
     ASSERT_TRUE(book) << name;
     EXPECT_TRUE(book->uses_1904_dates()) << name;
     int year = 0, month = 0, day = 0;
@@ -81,7 +75,7 @@ TEST(book, columns_beyond_the_kept_ones_are_dropped_but_count_for_rows) {
                        "<row r=\"4\"><c r=\"C4\"><v>3</v></c></row></sheetData>"));
   LoadOptions options;
   options.columns = 2;
-  auto book = Open(folder / "w.xlsx", options);
+  auto book = OpenLoaded(folder / "w.xlsx", options);
   ASSERT_TRUE(book);
   EXPECT_EQ(book->GetSheet(0)->EndRow(), 4u);
   EXPECT_EQ(book->GetSheet(0)->KindOf(3, 2), CellKind::kEmpty);
@@ -101,7 +95,7 @@ class PackageTest : public ::testing::TestWithParam<PackageCase> {};
 TEST_P(PackageTest, reads_the_cells) {
   TempFolder folder;
   WriteZip(folder / "w.xlsx", GetParam().parts);
-  auto book = Open(folder / "w.xlsx");
+  auto book = OpenLoaded(folder / "w.xlsx");
   ASSERT_TRUE(book);
   GetParam().check(*book->GetSheet(0));
 }
@@ -252,7 +246,7 @@ TEST_P(EncodingTest, every_part_reads) {
   for (auto& [name, content] : parts) content = GetParam().encode(content);
   TempFolder folder;
   WriteZip(folder / "w.xlsx", parts);
-  auto book = Open(folder / "w.xlsx");
+  auto book = OpenLoaded(folder / "w.xlsx");
   ASSERT_TRUE(book);
   EXPECT_EQ(book->GetSheet(0)->ReadText(0, 0), "a\nb");
   EXPECT_TRUE(book->GetSheet(0)->IsDate(0, 1));
@@ -293,7 +287,7 @@ TEST(book, the_1904_system_comes_from_the_workbooks_own_properties) {
                         Case{"<workbookPr/>" + sheets + extension_1904, false}}) {
     TempFolder folder;
     WriteZip(folder / "w.xlsx", MinimalXlsx("<sheetData/>", "", "", c.workbook));
-    auto book = Open(folder / "w.xlsx");
+    auto book = OpenLoaded(folder / "w.xlsx");
     ASSERT_TRUE(book) << c.workbook;
     EXPECT_EQ(book->uses_1904_dates(), c.date_1904) << c.workbook;
   }
@@ -320,7 +314,7 @@ TEST(book, chart_and_macro_sheets_before_the_first_worksheet_are_passed_over) {
                    "<c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>"});
   TempFolder folder;
   WriteZip(folder / "w.xlsx", parts);
-  auto book = Open(folder / "w.xlsx");
+  auto book = OpenLoaded(folder / "w.xlsx");
   ASSERT_TRUE(book);
   EXPECT_EQ(book->GetSheet(0)->ReadNumber(0, 0), 7);
 }
@@ -349,7 +343,7 @@ TEST(book, strict_files_and_untrue_counts_read) {
            "<c r=\"B2\" t=\"d\"><v>PT36H</v></c></row></sheetData></worksheet>"}};
   TempFolder folder;
   WriteZip(folder / "w.xlsx", parts);
-  auto book = Open(folder / "w.xlsx");
+  auto book = OpenLoaded(folder / "w.xlsx");
   ASSERT_TRUE(book);
   EXPECT_TRUE(book->uses_1904_dates());
   EXPECT_EQ(book->GetSheet(0)->ReadText(1, 0), "strict");
@@ -357,7 +351,7 @@ TEST(book, strict_files_and_untrue_counts_read) {
 }
 
 TEST(book, absolute_part_paths_lead_to_the_first_sheet) {
-  auto book = Open(FixturePath("sheets/absolute-paths.xlsx"));
+  auto book = OpenLoaded(FixturePath("sheets/absolute-paths.xlsx"));
   ASSERT_TRUE(book);
   EXPECT_EQ(book->GetSheet(0)->ReadText(1, 1), "Absolute Paths");
 }
@@ -378,7 +372,7 @@ class BadFileTest : public ::testing::TestWithParam<BadFileCase> {};
 TEST_P(BadFileTest, is_refused_with_its_reason) {
   TempFolder folder;
   const std::string path = GetParam().make(folder);
-  EXPECT_EQ(ReasonFor(path, GetParam().options), GetParam().reason);
+  EXPECT_EQ(RefusalOf(path, GetParam().options), GetParam().reason);
 }
 
 std::string Copy(const TempFolder& folder, const char* fixture, const char* name) {
@@ -543,8 +537,8 @@ namespace {
 class DamagedXlsTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(DamagedXlsTest, is_refused_without_harm) {
-  EXPECT_EQ(ReasonFor(testing::FixturePath(GetParam())), "the workbook is damaged or truncated");
-  auto book = Open(testing::FixturePath("sheets/libreoffice.xls"));
+  EXPECT_EQ(RefusalOf(testing::FixturePath(GetParam())), "the workbook is damaged or truncated");
+  auto book = OpenLoaded(testing::FixturePath("sheets/libreoffice.xls"));
   ASSERT_TRUE(book);
   EXPECT_EQ(book->GetSheet(0)->ReadText(7, 0), "101010101");
 }

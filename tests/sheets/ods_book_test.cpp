@@ -12,18 +12,12 @@ namespace kestrin::sheets {
 namespace {
 
 using testing::FixturePath;
+using testing::OpenLoaded;
 using testing::ReadBytes;
+using testing::RefusalOf;
 using testing::TempFolder;
 using testing::WriteBytes;
 using testing::WriteZip;
-
-std::unique_ptr<Book> Open(const std::string& path, const LoadOptions& options = {}) {
-  return testing::OpenLoaded(path, options);
-}
-
-std::string ReasonFor(const std::string& path, const LoadOptions& options = {}) {
-  return testing::RefusalOf(path, options);
-}
 
 // The smallest .ods package whose first table holds `rows_xml`.
 testing::Parts MinimalOds(const std::string& rows_xml) {
@@ -53,7 +47,7 @@ std::string Text(const std::string& paragraphs, const std::string& attributes = 
 }
 
 TEST(ods_book, cells_of_every_value_type_from_libreoffice) {
-  auto book = Open(FixturePath("sheets/ods-cells.ods"));
+  auto book = OpenLoaded(FixturePath("sheets/ods-cells.ods"));
   ASSERT_TRUE(book);
   const Sheet* sheet = book->GetSheet(0);
   ASSERT_NE(sheet, nullptr);
@@ -81,7 +75,7 @@ TEST(ods_book, cells_of_every_value_type_from_libreoffice) {
 TEST(ods_book, repeated_rows_and_cells_from_libreoffice) {
   // Every row repeats empty styled cells to column 1024, and the last row
   // repeats to the sheet's 1,048,576th row: none of that is a row.
-  auto book = Open(FixturePath("sheets/ods-repeats.ods"));
+  auto book = OpenLoaded(FixturePath("sheets/ods-repeats.ods"));
   ASSERT_TRUE(book);
   const Sheet* sheet = book->GetSheet(0);
   EXPECT_EQ(sheet->EndRow(), 6u);
@@ -109,7 +103,7 @@ class OdsCellsTest : public ::testing::TestWithParam<CellsCase> {};
 
 TEST_P(OdsCellsTest, reads_the_texts) {
   TempFolder folder;
-  auto book = Open(Ods(folder, GetParam().rows_xml));
+  auto book = OpenLoaded(Ods(folder, GetParam().rows_xml));
   ASSERT_TRUE(book);
   const Sheet* sheet = book->GetSheet(0);
   EXPECT_EQ(sheet->EndRow(), GetParam().end_row);
@@ -173,14 +167,14 @@ TEST(ods_book, a_filled_row_repeated_to_the_last_row_keeps_only_the_kept_columns
                       Text("<text:p>past the end</text:p>") + "</table:table-row>");
   LoadOptions two_columns;
   two_columns.columns = 2;
-  auto book = Open(path, two_columns);
+  auto book = OpenLoaded(path, two_columns);
   ASSERT_TRUE(book);
   const Sheet* sheet = book->GetSheet(0);
   EXPECT_EQ(sheet->EndRow(), kMaxRows);
   EXPECT_EQ(sheet->ReadText(kMaxRows - 1, 1), "x");
   EXPECT_EQ(sheet->KindOf(kMaxRows - 1, 2), CellKind::kEmpty);
   // Laid out whole, the same sheet would be 17 billion cells.
-  EXPECT_EQ(ReasonFor(path),
+  EXPECT_EQ(RefusalOf(path),
             "the workbook is too large (its repeated cells stand for more than 16777216 cells)");
 }
 
@@ -197,7 +191,7 @@ class BadOdsTest : public ::testing::TestWithParam<BadOdsCase> {};
 
 TEST_P(BadOdsTest, is_refused_with_its_reason) {
   TempFolder folder;
-  EXPECT_EQ(ReasonFor(GetParam().make(folder), GetParam().options), GetParam().reason);
+  EXPECT_EQ(RefusalOf(GetParam().make(folder), GetParam().options), GetParam().reason);
 }
 
 std::string Copy(const TempFolder& folder, const char* fixture, const char* name) {
