@@ -31,30 +31,26 @@ Separators FindSeparators(std::string_view line) {
 
 namespace {
 
-std::string TinBetween(std::string_view line, const Separators& found) {
-  if (found.closing <= found.opening + 1) return {};
-  return std::string(line.substr(found.opening + 1, found.closing - found.opening - 1));
-}
-
-std::string NameAfter(std::string_view line, const Separators& found) {
-  const std::size_t start = found.closing == 0 ? 1 : found.closing + 1;
-  if (start >= line.size()) return {};
-  std::string name(line.substr(start));
-  RemoveAll(name, ';');
-  return name;
+std::string WithoutSeparators(std::string_view name) {
+  std::string kept(name);
+  RemoveAll(kept, ';');
+  return kept;
 }
 
 }  // namespace
 
 std::string GetTypeField(std::string_view line) { return std::string(line.substr(0, 1)); }
 
-std::string GetTinField(std::string_view line) { return TinBetween(line, FindSeparators(line)); }
+std::string GetTinField(std::string_view line) { return std::string(CutLineViews(line).tin); }
 
-std::string GetNameField(std::string_view line) { return NameAfter(line, FindSeparators(line)); }
+std::string GetNameField(std::string_view line) {
+  return WithoutSeparators(CutLineViews(line).name);
+}
 
 LineFields CutLine(std::string_view line) {
-  const Separators found = FindSeparators(line);
-  return LineFields{GetTypeField(line), TinBetween(line, found), NameAfter(line, found)};
+  const LineFieldViews fields = CutLineViews(line);
+  return LineFields{std::string(fields.type), std::string(fields.tin),
+                    WithoutSeparators(fields.name)};
 }
 
 LineFieldViews CutLineViews(std::string_view line, std::size_t type_length) {
