@@ -12,7 +12,7 @@ packages=(
   xvfb xauth x11-utils imagemagick xdotool openbox librsvg2-bin appstream desktop-file-utils
   python3 python3-openpyxl python3-xlsxwriter python3-xlwt python3-xlrd xlsx2csv libreoffice-calc-nogui
   hyperfine time
-  dpkg-dev fakeroot man-db bash-completion unzip
+  dpkg-dev fakeroot file man-db bash-completion unzip
 )
 
 if [ "$(id -u)" -ne 0 ]; then
