@@ -106,6 +106,11 @@ std::variant<std::unique_ptr<WorkbookWriter>, Failure> ResultsWorkbook::Start(
   return std::make_unique<ResultsWorkbook>(std::move(std::get<ResultsWorkbook>(created)));
 }
 
+std::variant<std::unique_ptr<WorkbookWriter>, Failure> StartWorkbookWriter(
+    const std::string& file, const std::string& reported_path, const std::string& scratch_folder) {
+  return ResultsWorkbook::Start(file, reported_path, scratch_folder);
+}
+
 ResultsWorkbook::ResultsWorkbook(lxw_workbook* workbook, lxw_worksheet* sheet, Formats formats,
                                  std::string reported_path)
     : workbook_(workbook),

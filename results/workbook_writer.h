@@ -12,10 +12,8 @@
 namespace kestrin {
 
 // The results workbook as the conversion fills it: one row per results line,
-// then the summary, then the file. The writer behind it (ResultsWorkbook,
-// libxlsxwriter) is either linked into the program (workbook_writer_linked.cpp)
-// or loaded from a module on first use (workbook_writer_loaded.cpp), so that a
-// program that only prepares lists never loads libxlsxwriter.
+// then the summary, then the file. The writer behind it is ResultsWorkbook
+// (libxlsxwriter).
 class WorkbookWriter {
  public:
   WorkbookWriter() = default;
