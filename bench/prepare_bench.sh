@@ -6,6 +6,8 @@
 # KESTRIN_CLI=path times another build of kestrin-cli (e.g. an older one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/packages.sh
+install_packages "${kestrin_bench[@]}"
 rows="${1:-100000}"
 cli="${KESTRIN_CLI:-$PWD/build/release/cli/kestrin-cli}"
 [ -x "$cli" ] || { echo "build first: scripts/build.sh release" >&2; exit 1; }

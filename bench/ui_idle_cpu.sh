@@ -8,6 +8,8 @@
 # comparison. --app measures the kestrin dialog itself instead; it settles for
 # 12 s first, as GTK blinks the caret of the focused box for its first 10 s.
 set -euo pipefail
+source "$(dirname "$0")/../scripts/packages.sh"
+install_packages xvfb xauth imagemagick
 build=${1:-build/dev}
 seconds=${2:-10}
 shot=${3:-}

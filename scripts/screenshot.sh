@@ -8,6 +8,8 @@
 #   scripts/screenshot.sh [PROGRAM] [DOCS-FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/packages.sh
+install_packages "${kestrin_screenshots[@]}"
 program="$(realpath "${1:-build/release/bin/kestrin}")"
 docs="${2:-docs}"
 
