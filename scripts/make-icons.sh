@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 install_packages librsvg2-bin
-cd ui/res
+cd app/res
 for size in 16 32 48 64 128 256; do
   rsvg-convert --width "$size" --height "$size" kestrin.svg --output "kestrin-$size.png"
 done

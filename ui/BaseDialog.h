@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "ui/dialog_template.h"
+#include "app/kestrin_templates.h"
 
 // Kestrin's layer between wxDialog and its main dialog: builds the dialog from
 // its template, owns the white brush its static texts are painted with,

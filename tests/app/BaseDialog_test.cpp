@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/KestrinDlg.h"
 #include "dialog_test_support.h"
-#include "ui/KestrinDlg.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // control, a click on Run or Convert, the job on its worker thread, the
 // message boxes that follow, the files written, the about box, and the keys
 // and close box that end it.
-#include "ui/KestrinDlg.h"
+#include "app/KestrinDlg.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "app/AboutDlg.h"
 #include "dialog_test_support.h"
 #include "support/failing_file_system.h"
 #include "support/temp_folder.h"
-#include "ui/AboutDlg.h"
 #include "ui/tab_order.h"
 
 namespace {

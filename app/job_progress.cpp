@@ -1,4 +1,4 @@
-#include "ui/job_progress.h"
+#include "app/job_progress.h"
 
 #include <algorithm>
 

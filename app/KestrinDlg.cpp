@@ -1,12 +1,12 @@
-#include "ui/KestrinDlg.h"
+#include "app/KestrinDlg.h"
 
 #include <wx/utils.h>
 
 #include <string>
 
+#include "app/AboutDlg.h"
+#include "app/app_resources.h"
 #include "common/text.h"
-#include "ui/AboutDlg.h"
-#include "ui/app_resources.h"
 #include "ui/file_drop.h"
 
 namespace {

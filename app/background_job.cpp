@@ -1,4 +1,4 @@
-#include "ui/background_job.h"
+#include "app/background_job.h"
 
 #include <wx/event.h>
 

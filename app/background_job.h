@@ -4,7 +4,7 @@
 #include <memory>
 #include <thread>
 
-#include "ui/job_sink.h"
+#include "app/job_sink.h"
 
 class wxEvtHandler;
 

@@ -1,8 +1,8 @@
 # Turns files into a C++ source of byte arrays, so the program carries its
 # pictures with it as a Windows program carries its resources.
 # cmake -DOUTPUT=out.cpp -DFILES="a.png|b.png" -P embed_files.cmake
-set(source "// Generated from ui/res by embed_files.cmake; do not edit.\n")
-string(APPEND source "#include \"ui/embedded_files.h\"\n\nnamespace {\n\n")
+set(source "// Generated from app/res by embed_files.cmake; do not edit.\n")
+string(APPEND source "#include \"app/embedded_files.h\"\n\nnamespace {\n\n")
 set(table "")
 set(index 0)
 string(REPLACE "|" ";" FILES "${FILES}")

@@ -1,6 +1,6 @@
 // The dialogs' layout: every control where its template puts it, every text
 // whole inside its rectangle, black on white.
-#include "ui/dialog_template.h"
+#include "app/kestrin_templates.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>
@@ -8,9 +8,9 @@
 
 #include <memory>
 
+#include "app/AboutDlg.h"
+#include "app/KestrinDlg.h"
 #include "dialog_test_support.h"
-#include "ui/AboutDlg.h"
-#include "ui/KestrinDlg.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/app_resources.h"
+#include "app/app_resources.h"
 
 #include <wx/icon.h>
 #include <wx/image.h>
@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "ui/embedded_files.h"
+#include "app/embedded_files.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/message_box_sink.h"
+#include "app/message_box_sink.h"
 
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
@@ -6,8 +6,8 @@
 // After wx/msgdlg.h, which it builds on.
 #include <wx/generic/msgdlgg.h>
 
-#include "ui/dialog_template.h"
-#include "ui/wrap_text.h"
+#include "app/kestrin_templates.h"
+#include "app/wrap_text.h"
 
 MessageBoxSink::MessageBoxSink(wxWindow* parent, MessageBoxFn show, OpenFolderFn open_folder)
     : m_parent(parent), m_show(std::move(show)), m_openFolder(std::move(open_folder)) {

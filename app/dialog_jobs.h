@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
+#include "app/job_sink.h"
 #include "common/message_sink.h"
 #include "prepare/preparation_run.h"
 #include "results/results_conversion.h"
-#include "ui/job_sink.h"
 
 // The main dialog's two jobs, given the browse control's strings and where to
 // say what happened. They run on a worker thread and must not touch windows.

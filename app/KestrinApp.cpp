@@ -1,8 +1,8 @@
-#include "ui/KestrinApp.h"
+#include "app/KestrinApp.h"
 
 #include <wx/image.h>
 
-#include "ui/KestrinDlg.h"
+#include "app/KestrinDlg.h"
 
 bool CKestrinApp::OnInit() {
   wxInitAllImageHandlers();

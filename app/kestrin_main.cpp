@@ -1,3 +1,3 @@
-#include "ui/KestrinApp.h"
+#include "app/KestrinApp.h"
 
 wxIMPLEMENT_APP(CKestrinApp);

@@ -5,16 +5,16 @@
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
 
+#include "app/background_job.h"
+#include "app/control_ids.h"
+#include "app/dialog_jobs.h"
+#include "app/job_progress.h"
+#include "app/message_box_sink.h"
 #include "common/message_sink.h"
 #include "ui/BaseDialog.h"
 #include "ui/BrowseCtrl.h"
 #include "ui/BtnST.h"
 #include "ui/ThemeHelperST.h"
-#include "ui/background_job.h"
-#include "ui/control_ids.h"
-#include "ui/dialog_jobs.h"
-#include "ui/job_progress.h"
-#include "ui/message_box_sink.h"
 
 // The "&About Kestrin..." item of the dialog's menu.
 inline constexpr const char* kAboutMenuText = "&About Kestrin...";

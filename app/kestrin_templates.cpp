@@ -1,4 +1,4 @@
-#include "ui/dialog_template.h"
+#include "app/kestrin_templates.h"
 
 #include <wx/button.h>
 #include <wx/dcclient.h>
@@ -11,8 +11,8 @@
 
 #include <algorithm>
 
-#include "ui/app_resources.h"
-#include "ui/control_ids.h"
+#include "app/app_resources.h"
+#include "app/control_ids.h"
 
 namespace {
 

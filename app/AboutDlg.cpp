@@ -1,7 +1,7 @@
-#include "ui/AboutDlg.h"
+#include "app/AboutDlg.h"
 
-#include "ui/app_resources.h"
-#include "ui/dialog_template.h"
+#include "app/app_resources.h"
+#include "app/kestrin_templates.h"
 
 CAboutDlg::CAboutDlg(wxWindow* parent) {
   const DialogTemplate& about = AboutDialogTemplate();
