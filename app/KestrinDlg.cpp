@@ -6,6 +6,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/app_resources.h"
+#include "app/kestrin_templates.h"
 #include "common/text.h"
 #include "ui/file_drop.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/KestrinDlg.h"
+#include "app/kestrin_templates.h"
 #include "dialog_test_support.h"
 
 namespace {

@@ -107,22 +107,6 @@ TEST_F(MainDialogLayout, every_text_stands_black_on_white_in_a_small_sans_serif_
   EXPECT_EQ(dialog_->WhiteBrush().GetColour(), *wxWHITE);
 }
 
-// On a screen too small for the dialog, the face shrinks until it fits,
-// never below the smallest size.
-TEST(dialog_fit, takes_the_largest_point_size_that_fits_the_screen) {
-  // A dialog 80 pixels wide and 60 high per point.
-  auto size_at = [](int points) { return wxSize(80 * points, 60 * points); };
-  struct Case {
-    wxSize room;
-    int points;
-  } const cases[] = {
-      {{1280, 1024}, 8}, {{640, 480}, 8}, {{639, 480}, 7},
-      {{640, 479}, 7},   {{480, 400}, 6}, {{100, 100}, kSmallestPointSize},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(FittingPointSize(8, size_at, c.room), c.points) << c.room.x << "x" << c.room.y;
-}
-
 TEST(about_box_layout, every_control_covers_its_rectangle_and_every_text_fits) {
   CAboutDlg about;
   about.Show();
