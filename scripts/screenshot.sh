@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 install_packages "${kestrin_screenshots[@]}"
-program="$(realpath "${1:-build/release/bin/kestrin}")"
+program="$(realpath "${1:-build/release/app/kestrin}")"
 docs="${2:-docs}"
 
 if [ -z "${KESTRIN_SCREENSHOT_DISPLAY:-}" ]; then
