@@ -1,3 +1,5 @@
+#include "cli/command_line.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -57,7 +59,7 @@ bool OutputFolder(const std::string& dir, std::string* folder, std::string* prob
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int kestrin::RunCommandLine(int argc, char** argv) {
   kestrin::CommandOptions options;
   std::string command;
   bool options_end = false;
