@@ -1,13 +1,12 @@
 #include "prepare/preparation_run.h"
 
-#include <algorithm>
-#include <cctype>
 #include <optional>
 #include <variant>
 
 #include "common/folder_lock.h"
 #include "common/path_parts.h"
 #include "common/pending_file.h"
+#include "prepare/list_kinds.h"
 #include "prepare/prepared_files.h"
 #include "prepare/sheet_list.h"
 #include "prepare/text_list.h"
@@ -15,28 +14,15 @@
 namespace kestrin {
 namespace {
 
-enum class ListKind { kText, kSheet, kOther };
-
-ListKind KindOf(const std::string& file_name) {
-  std::string extension = GetFileExtension(file_name);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (extension == "txt") return ListKind::kText;
-  if (extension == "csv" || extension == "xls" || extension == "xlsx" || extension == "ods") {
-    return ListKind::kSheet;
-  }
-  return ListKind::kOther;
-}
-
 struct LoadedList {
   RowLists rows;
   TextListReading reading;
 };
 
-std::variant<LoadedList, Failure> LoadList(const std::string& path, ListKind kind,
+std::variant<LoadedList, Failure> LoadList(const std::string& path, ListReader reader,
                                            const FileSystem& fs) {
   LoadedList list;
-  if (kind == ListKind::kSheet) {
+  if (reader == ListReader::kSheet) {
     if (auto failure = LoadSheetList(path, list.rows)) return *failure;
     list.reading.rows = list.rows.size();
     return list;
@@ -76,14 +62,14 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
     messages.Error(FileFailure("prepare", input.path, "cannot tell which folder it is in").message);
     return summary;
   }
-  const ListKind kind = KindOf(input.file_name);
-  if (kind == ListKind::kOther) {
+  const ListKind* kind = FindListKind(GetFileExtension(input.file_name));
+  if (kind == nullptr) {
     messages.Message(kNotAListFile);
     return summary;
   }
 
   const FileSystem& fs = *options.file_system;
-  auto loaded = LoadList(input.path, kind, fs);
+  auto loaded = LoadList(input.path, kind->reader, fs);
   if (auto* failure = std::get_if<Failure>(&loaded)) {
     messages.Error(failure->message);
     return summary;
