@@ -6,8 +6,10 @@
 
 #include "app/AboutDlg.h"
 #include "app/app_resources.h"
+#include "app/dropped_file.h"
 #include "app/kestrin_templates.h"
 #include "common/text.h"
+#include "prepare/list_kinds.h"
 #include "ui/file_drop.h"
 
 namespace {
@@ -17,11 +19,15 @@ constexpr long kQuietMilliseconds = 500;
 constexpr int kProgressTickMilliseconds = 100;
 
 constexpr const char* kPayeeChooserTitle = "Select the payee list";
-constexpr const char* kPayeeFilter =
-    "Payee lists (*.txt, *.csv, *.xls, *.xlsx, *.ods)|*.txt;*.csv;*.xls;*.xlsx;*.ods|All files "
-    "(*)|*";
 constexpr const char* kResultsChooserTitle = "Select the results file";
 constexpr const char* kResultsFilter = "Results files (*.txt)|*.txt|All files (*)|*";
+
+// "Payee lists (*.txt, ...)|*.txt;...|All files (*)|*": every kind of list
+// first, then anything.
+wxString PayeeFilter() {
+  return "Payee lists (" + kestrin::ListExtensions("*.", ", ") + ")|" +
+         kestrin::ListExtensions("*.", ";") + "|All files (*)|*";
+}
 
 // A control's string as the jobs take it: the file system's own bytes.
 std::string ToJobText(const wxString& text) {
@@ -71,7 +77,7 @@ bool CKestrinDlg::DoDataExchange(bool saving) {
                    placeholder->GetSize());
     ReplaceTemplateControl(id, *button);
   }
-  m_browseInput.SetChooserText(kPayeeChooserTitle, kPayeeFilter);
+  m_browseInput.SetChooserText(kPayeeChooserTitle, PayeeFilter());
   m_browseResults.SetChooserText(kResultsChooserTitle, kResultsFilter);
 
   // A file dropped on a box fills that box; dropped elsewhere on the dialog

@@ -7,10 +7,12 @@
 #include <wx/stattext.h>
 
 #include <memory>
+#include <string>
 
 #include "app/AboutDlg.h"
 #include "app/KestrinDlg.h"
 #include "dialog_test_support.h"
+#include "prepare/list_kinds.h"
 
 namespace {
 
@@ -105,6 +107,24 @@ TEST_F(MainDialogLayout, every_text_stands_black_on_white_in_a_small_sans_serif_
   }
   EXPECT_EQ(texts, 19);
   EXPECT_EQ(dialog_->WhiteBrush().GetColour(), *wxWHITE);
+}
+
+// The instructions name the kinds of list the run takes, all and only those.
+TEST(main_dialog_template, the_instructions_name_exactly_the_kinds_of_list) {
+  std::string expected = "(";
+  for (std::size_t i = 0; i < kestrin::kListKinds.size(); ++i) {
+    if (i > 0) expected += i + 1 == kestrin::kListKinds.size() ? " or " : ", ";
+    expected += "." + std::string(kestrin::kListKinds[i].extension);
+  }
+  expected += ")";
+  int naming = 0;
+  for (const TemplateControl& control : MainDialogTemplate().controls) {
+    const std::string text = control.text;
+    if (text.find(".txt") == std::string::npos || text.find(".csv") == std::string::npos) continue;
+    ++naming;
+    EXPECT_EQ(text, expected);
+  }
+  EXPECT_EQ(naming, 1);
 }
 
 TEST(about_box_layout, every_control_covers_its_rectangle_and_every_text_fits) {
