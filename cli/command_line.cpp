@@ -13,14 +13,18 @@
 #include "cli/prepare_command.h"
 #include "common/failure.h"
 #include "common/path_parts.h"
+#include "prepare/list_kinds.h"
 
 namespace {
 
-constexpr const char* kUsage =
+// The help; the kinds of list come from their table.
+const std::string kUsage =
     "Usage: kestrin-cli [OPTIONS] COMMAND FILE...\n"
     "\n"
     "Commands:\n"
-    "  prepare LIST...     check payee lists (.txt, .csv, .xls, .xlsx, .ods) and write\n"
+    "  prepare LIST...     check payee lists (" +
+    kestrin::ListExtensions(".", ", ") +
+    ") and write\n"
     "                      \"Potential Errors.txt\" and \"Ready for TIN Match.txt\" beside each\n"
     "  convert RESULTS...  turn the service's results files into \"Tin Match Results.xlsx\"\n"
     "                      beside each, then count the lines by result code\n"
@@ -38,7 +42,7 @@ constexpr const char* kUsage =
     "ready.\"), 1 when any failed and 2 for a wrong command line.\n";
 
 int UsageError(const std::string& problem) {
-  std::fprintf(stderr, "kestrin-cli: %s\n\n%s", problem.c_str(), kUsage);
+  std::fprintf(stderr, "kestrin-cli: %s\n\n%s", problem.c_str(), kUsage.c_str());
   return 2;
 }
 
@@ -74,7 +78,7 @@ int kestrin::RunCommandLine(int argc, char** argv) {
     } else if (argument == "--") {
       options_end = true;
     } else if (argument == "-h" || argument == "--help") {
-      std::fputs(kUsage, stdout);
+      std::fputs(kUsage.c_str(), stdout);
       return 0;
     } else if (argument == "-V" || argument == "--version") {
       std::printf("kestrin-cli %s\n", KESTRIN_VERSION);
