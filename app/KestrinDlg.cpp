@@ -82,15 +82,6 @@ bool CKestrinDlg::DoDataExchange(bool saving) {
 
   // A file dropped on a box fills that box; dropped elsewhere on the dialog
   // it goes to the box its kind and place point to.
-  for (CBrowseCtrl* box : {&m_browseInput, &m_browseResults}) {
-    auto fill = [box](wxCoord, wxCoord, const wxString& path) {
-      if (!box->IsEnabled()) return false;
-      box->SetPathName(path);
-      return true;
-    };
-    box->SetDropTarget(new PathDropTarget(fill));
-    box->GetEditBox()->SetDropTarget(new PathDropTarget(fill));
-  }
   SetDropTarget(new PathDropTarget([this](wxCoord, wxCoord y, const wxString& path) {
     if (m_busy) return false;
     DropFile(path, y);

@@ -10,8 +10,9 @@
 // An edit box holding a file's path with a small open-folder button at its
 // right end. The button, Enter in the box, or space on the control opens the
 // file chooser; the chosen path is then shown in the box, selected. A file
-// dropped on it fills the box. The jobs read the path through GetPathName,
-// GetFileDir and GetFileName, with "~" and "file://" typed paths expanded.
+// dropped on it fills the box while it is enabled. The program reads the path
+// through GetPathName, GetFileDir and GetFileName, with "~" and "file://"
+// typed paths expanded.
 //
 // Its code is split by concern: BrowseCtrl.cpp (building and layout),
 // BrowseCtrl_paint.cpp, BrowseCtrl_input.cpp (pointer, keys, focus) and
@@ -40,6 +41,9 @@ class CBrowseCtrl : public wxControl {
   }
   // Puts `path` in the box as if typed (a dropped file).
   void SetPathName(const wxString& path);
+  // Puts a dropped file's path in the box; false, and nothing put, while the
+  // control is disabled.
+  bool TakeDroppedFile(const wxString& path);
 
   // The box's text as the user left it after the last choice, or the chosen
   // path when the box was not changed since; empty when there is neither.
