@@ -50,12 +50,12 @@ constexpr TemplateControl kMainControls[] = {
     {Static, -1, 171, 58, 60, 8, " TYPE;TIN;NAME;"},
     {Static, -1, 331, 98, 86, 18, "(.txt, .csv, .xls, .xlsx or .ods)"},
     {Static, -1, 51, 155, 189, 8, "3.  Wait!  The software will pop up a box when complete."},
-    {StaticCentred, -1, 362, 377, 47, 8, "Version 16"},
+    {StaticCentred, -1, 349, 377, 60, 8, "Version " KESTRIN_VERSION},
 };
 
 constexpr TemplateControl kAboutControls[] = {
     {Icon, -1, 11, 17, 20, 20, "kestrin"},
-    {Static, -1, 40, 10, 119, 8, "Kestrin Version 1.0"},
+    {Static, -1, 40, 10, 119, 8, "Kestrin Version " KESTRIN_VERSION},
     {Static, -1, 40, 25, 119, 8, "Copyright (C) 2026 Kestrin"},
     {DefPushButton, wxID_OK, 178, 7, 50, 14, "OK"},
 };

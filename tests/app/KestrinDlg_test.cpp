@@ -637,7 +637,7 @@ void ExpectAboutBoxAndClose(wxDialog& dialog, bool& seen) {
       texts.push_back(Unwrapped(window->GetLabel()));
   }
   ASSERT_EQ(texts.size(), 2u);
-  EXPECT_EQ(texts[0], "Kestrin Version 1.0");
+  EXPECT_EQ(texts[0], "Kestrin Version " KESTRIN_VERSION);
   EXPECT_EQ(texts[1].rfind("Copyright", 0), 0u);
   auto* ok = dynamic_cast<wxButton*>(about->FindWindow(wxID_OK));
   ASSERT_NE(ok, nullptr);

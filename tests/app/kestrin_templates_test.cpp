@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AboutDlg.h"
 #include "app/KestrinDlg.h"
@@ -125,6 +126,22 @@ TEST(main_dialog_template, the_instructions_name_exactly_the_kinds_of_list) {
     EXPECT_EQ(text, expected);
   }
   EXPECT_EQ(naming, 1);
+}
+
+// One version everywhere: the window and the about box show the project's
+// version, the one the package, the desktop files and kestrin-cli carry.
+TEST(dialog_templates, the_window_and_the_about_box_show_the_projects_version) {
+  auto naming_a_version = [](const DialogTemplate& dialog_template) {
+    std::vector<std::string> texts;
+    for (const TemplateControl& control : dialog_template.controls)
+      if (std::string(control.text).find("Version") != std::string::npos)
+        texts.emplace_back(control.text);
+    return texts;
+  };
+  EXPECT_EQ(naming_a_version(MainDialogTemplate()),
+            std::vector<std::string>{"Version " KESTRIN_VERSION});
+  EXPECT_EQ(naming_a_version(AboutDialogTemplate()),
+            std::vector<std::string>{"Kestrin Version " KESTRIN_VERSION});
 }
 
 TEST(about_box_layout, every_control_covers_its_rectangle_and_every_text_fits) {
