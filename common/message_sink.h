@@ -8,7 +8,6 @@ namespace kestrin {
 // The texts the jobs show the user. Users and their instructions quote them
 // word for word, so they stay as they are, grammar included.
 inline constexpr std::string_view kSelectFileFirst = "Select a file first";
-inline constexpr std::string_view kNotAListFile = "Neither a txt, csv, xls, xlsx or ods file.";
 inline constexpr std::string_view kFileIsReady = "File is ready.";
 inline constexpr std::string_view kNoResultCode =
     "No line of this file carries a result code: is it the service's results file?";

@@ -64,7 +64,7 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
   }
   const ListKind* kind = FindListKind(GetFileExtension(input.file_name));
   if (kind == nullptr) {
-    messages.Message(kNotAListFile);
+    messages.Message(NotAListMessage(input.path));
     return summary;
   }
 

@@ -105,7 +105,9 @@ TEST(preparation_run, other_extensions_are_refused_and_nothing_is_written) {
     TempFolder folder;
     WriteBytes(folder / name, "1;101010101;ACME;\r\n");
     const Outcome run = Prepare(folder / name);
-    EXPECT_EQ(run.sink.messages, (Lines{"Neither a txt, csv, xls, xlsx or ods file."})) << name;
+    EXPECT_EQ(run.sink.messages,
+              (Lines{"\"" + folder / name + "\" is neither a txt, csv, xls, xlsx or ods file."}))
+        << name;
     EXPECT_FALSE(run.summary.ready);
     EXPECT_EQ(folder.Entries(), (Lines{name})) << name;
   }
