@@ -473,6 +473,35 @@ TEST_F(MainDialogTest, a_typed_tilde_path_reaches_the_job_in_the_home_folder) {
   EXPECT_EQ(prepared[0].file_name, "payees.txt");
 }
 
+// A path pasted with the quotes and line break a copy brings (Windows' "Copy
+// as path", a terminal) reaches the job without them, for both jobs.
+TEST_F(MainDialogTest, a_pasted_path_reaches_the_job_without_its_quotes_and_spaces) {
+  std::vector<kestrin::PreparationInput> prepared;
+  std::vector<kestrin::ConversionInput> converted;
+  Open({[&](const kestrin::PreparationInput& input, kestrin::MessageSink&) {
+          prepared.push_back(input);
+        },
+        [&](const kestrin::ConversionInput& input, kestrin::MessageSink&) {
+          converted.push_back(input);
+        }});
+  Type(dialog_->InputBrowse(), "  \"/srv/My Lists/payees.xlsx\"\r\n");
+  Type(dialog_->ResultsBrowse(), "\t'/srv/answers/results 2024.txt' ");
+  Click(dialog_->RunButton());
+  Click(dialog_->ConvertButton());
+  ASSERT_EQ(prepared.size(), 1u);
+  EXPECT_EQ(prepared[0].path, "/srv/My Lists/payees.xlsx");
+  EXPECT_EQ(prepared[0].folder, "/srv/My Lists");
+  EXPECT_EQ(prepared[0].file_name, "payees.xlsx");
+  ASSERT_EQ(converted.size(), 1u);
+  EXPECT_EQ(converted[0].path, "/srv/answers/results 2024.txt");
+  EXPECT_EQ(converted[0].folder, "/srv/answers");
+  // A box of spaces alone is an empty box ("Select a file first").
+  Type(dialog_->InputBrowse(), "   ");
+  Click(dialog_->RunButton());
+  ASSERT_EQ(prepared.size(), 2u);
+  EXPECT_EQ(prepared[1].path, "");
+}
+
 // A file dropped on a box fills that box; dropped on the dialog it goes to
 // the box its kind (or the drop's height) points to.
 TEST_F(MainDialogTest, a_dropped_file_fills_the_box_it_belongs_in) {
