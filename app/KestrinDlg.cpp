@@ -22,6 +22,13 @@ constexpr const char* kPayeeChooserTitle = "Select the payee list";
 constexpr const char* kResultsChooserTitle = "Select the results file";
 constexpr const char* kResultsFilter = "Results files (*.txt)|*.txt|All files (*)|*";
 
+// What each button does, shown when the pointer rests on it (UTF-8).
+constexpr const char* kPayeeButtonTip = "Choose the payee list\u2026";
+constexpr const char* kResultsButtonTip = "Choose the results file\u2026";
+constexpr const char* kRunTip =
+    "Check the payee list and write Potential Errors.txt and Ready for TIN Match.txt beside it";
+constexpr const char* kConvertTip = "Turn the results file into Tin Match Results.xlsx beside it";
+
 // "Payee lists (*.txt, ...)|*.txt;...|All files (*)|*": every kind of list
 // first, then anything.
 wxString PayeeFilter() {
@@ -79,6 +86,11 @@ bool CKestrinDlg::DoDataExchange(bool saving) {
   }
   m_browseInput.SetChooserText(kPayeeChooserTitle, PayeeFilter());
   m_browseResults.SetChooserText(kResultsChooserTitle, kResultsFilter);
+  // Every button says what it does when the pointer rests on it.
+  m_browseInput.SetButtonToolTip(wxString::FromUTF8(kPayeeButtonTip));
+  m_browseResults.SetButtonToolTip(wxString::FromUTF8(kResultsButtonTip));
+  m_btnRun.SetToolTip(kRunTip);
+  m_btnConvert.SetToolTip(kConvertTip);
 
   // A file dropped on a box fills that box; dropped elsewhere on the dialog
   // it goes to the box its kind and place point to.

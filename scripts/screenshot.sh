@@ -70,10 +70,10 @@ with open(sys.argv[1], "w") as out:
     for i in range(1000000):
         out.write(f"{1 + i % 2};{100000000 + i:09d};PAYEE NUMBER {i};{(0, 1, 3, 6, 7)[i % 5]}\n")
 PY
-# Keyboard only: Tab from the payee box past Run and Convert to the results
+# Keyboard only: Tab from the payee box past its button, Run and Convert to the results
 # box, type the path, Shift+Tab back to Convert and press Enter.
 xdotool windowactivate --sync "$dialog"
-xdotool key Tab Tab Tab
+xdotool key Tab Tab Tab Tab
 xdotool type --delay 5 "$scratch/results.txt"
 xdotool key shift+Tab Return
 sleep 2

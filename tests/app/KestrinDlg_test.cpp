@@ -621,17 +621,70 @@ TEST_F(MainDialogTest, the_keyboard_starts_in_the_payee_lists_box) {
       << (focus != nullptr ? focus->GetClassInfo()->GetClassName() : L"no focus");
 }
 
-// Only the browse controls and the buttons take the focus, in template order:
-// payee list, Run, Convert, results file, and round again.
-TEST_F(MainDialogTest, tab_goes_through_the_four_controls_in_template_order) {
-  Open();
-  wxWindow* const cycle[] = {&dialog_->InputBrowse(), &dialog_->RunButton(),
-                             &dialog_->ConvertButton(), &dialog_->ResultsBrowse()};
-  for (std::size_t i = 0; i < std::size(cycle); ++i) {
-    wxWindow* next = cycle[(i + 1) % std::size(cycle)];
-    EXPECT_EQ(FindTabStop(cycle[i], true), next) << "after control " << cycle[i]->GetId();
-    EXPECT_EQ(FindTabStop(next, false), cycle[i]) << "before control " << next->GetId();
+// Lets the toolkit deliver a focus change; a few rounds at most.
+wxWindow* FocusAfterEvents() {
+  for (int i = 0; i < 20; ++i) {
+    FlushEvents();
+    wxYield();
   }
+  return wxWindow::FindFocus();
+}
+
+// Tab from `focus`: the path boxes and their buttons take the key
+// themselves; from any other control the dialog navigates, as the toolkit
+// does when a control leaves Tab alone.
+wxWindow* PressTab(wxWindow* focus, bool forward) {
+  if (dynamic_cast<CBrowseCtrl*>(focus->GetParent()) != nullptr) {
+    wxKeyEvent tab(wxEVT_KEY_DOWN);
+    tab.m_keyCode = WXK_TAB;
+    tab.m_shiftDown = !forward;
+    tab.SetEventObject(focus);
+    focus->GetEventHandler()->ProcessEvent(tab);
+  } else {
+    focus->Navigate(forward ? wxNavigationKeyEvent::IsForward : wxNavigationKeyEvent::IsBackward);
+  }
+  return FocusAfterEvents();
+}
+
+// Only the path boxes, their folder buttons and Run and Convert take the
+// focus, in the order of the dialog: payee list's box and button, Run,
+// Convert, results file's box and button, and round again; Shift+Tab goes
+// the other way.
+TEST_F(MainDialogTest, tab_goes_box_button_run_convert_box_button_and_back) {
+  Open();
+  wxWindow* const cycle[] = {dialog_->InputBrowse().GetEditBox(),
+                             dialog_->InputBrowse().GetButton(),
+                             &dialog_->RunButton(),
+                             &dialog_->ConvertButton(),
+                             dialog_->ResultsBrowse().GetEditBox(),
+                             dialog_->ResultsBrowse().GetButton()};
+  const std::size_t n = std::size(cycle);
+  cycle[0]->SetFocus();
+  ASSERT_EQ(FocusAfterEvents(), cycle[0]);
+  for (std::size_t i = 0; i < n; ++i) {
+    wxWindow* focus = PressTab(cycle[i], true);
+    EXPECT_EQ(focus, cycle[(i + 1) % n]) << "Tab from stop " << i;
+    if (focus != cycle[(i + 1) % n]) cycle[(i + 1) % n]->SetFocus();
+  }
+  for (std::size_t i = n; i > 0; --i) {
+    wxWindow* focus = PressTab(cycle[i % n], false);
+    EXPECT_EQ(focus, cycle[i - 1]) << "Shift+Tab from stop " << i % n;
+    if (focus != cycle[i - 1]) cycle[i - 1]->SetFocus();
+  }
+}
+
+// Every button says what it does when the pointer rests on it.
+TEST_F(MainDialogTest, every_button_has_a_tooltip_saying_what_it_does) {
+  Open();
+  EXPECT_EQ(dialog_->InputBrowse().GetButton()->GetToolTipText().utf8_string(),
+            "Choose the payee list\u2026");
+  EXPECT_EQ(dialog_->ResultsBrowse().GetButton()->GetToolTipText().utf8_string(),
+            "Choose the results file\u2026");
+  EXPECT_EQ(dialog_->RunButton().GetToolTipText(),
+            "Check the payee list and write Potential Errors.txt and Ready for TIN Match.txt "
+            "beside it");
+  EXPECT_EQ(dialog_->ConvertButton().GetToolTipText(),
+            "Turn the results file into Tin Match Results.xlsx beside it");
 }
 
 TEST_F(MainDialogTest, escape_ends_the_modal_dialog_with_cancel) {
