@@ -12,25 +12,28 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kestrin;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  RowLists rows;
+  PayeeRows rows;
   const TextListReading reading = LoadTextList(bytes, rows);
   const std::size_t rows_read = rows.size();
   if (rows_read != reading.rows) fuzz::Violated("rows counted", "");
 
-  const PreparedFiles files =
-      PrepareFiles(std::move(rows), reading, "/lists/payees.txt", {2024, 3, 7});
-  const std::size_t written = fuzz::CheckUploadFile(files.upload);
-  if (written != files.rows_written) fuzz::Violated("rows written", "");
+  OutputsInMemory files;
+  const PreparationSummary summary =
+      PrepareFiles(std::move(rows), reading, "/lists/payees.txt", {2024, 3, 7}, files);
+  if (files.uploads().size() != 1) fuzz::Violated("one upload file", "");
+  const std::size_t written = fuzz::CheckUploadFile(files.uploads().front().second.bytes());
+  if (written != summary.rows_written) fuzz::Violated("rows written", "");
 
   std::size_t removed = 0;
-  for (const std::size_t count : files.removed_by_pass) removed += count;
+  for (const std::size_t count : summary.removed_by_pass) removed += count;
   if (rows_read != written + removed) fuzz::Violated("a row neither written nor removed", "");
-  fuzz::CheckRemovalsAreNamed(files.report, files.removed_by_pass, files.warned_by_pass);
+  const std::string& report = files.report_bytes();
+  fuzz::CheckRemovalsAreNamed(report, summary.removed_by_pass, summary.warned_by_pass);
 
   const std::string total = "\r\nTotal rows: " + std::to_string(written) + "\r\n";
-  if (files.report.find(total) == std::string::npos) fuzz::Violated("total rows line", "");
-  if (files.report.size() < 2 || !files.report.ends_with("\r\n")) fuzz::Violated("report end", "");
+  if (report.find(total) == std::string::npos) fuzz::Violated("total rows line", "");
+  if (report.size() < 2 || !report.ends_with("\r\n")) fuzz::Violated("report end", "");
   // Lines in Windows-1252 are read as such: the report is UTF-8 whatever came in.
-  if (!IsValidUtf8(files.report)) fuzz::Violated("report not UTF-8", "");
+  if (!IsValidUtf8(report)) fuzz::Violated("report not UTF-8", "");
   return 0;
 }

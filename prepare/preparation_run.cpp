@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <utility>
 #include <variant>
 
 #include "common/folder_lock.h"
@@ -29,7 +30,7 @@ ListKind KindOf(const std::string& file_name) {
 }
 
 struct LoadedList {
-  RowLists rows;
+  PayeeRows rows;
   TextListReading reading;
 };
 
@@ -62,6 +63,57 @@ std::optional<Failure> CommitPair(PendingFile& upload_file, PendingFile& report_
   return std::nullopt;
 }
 
+// The report and the upload file as pending files, each composed straight
+// into its file.
+class PendingOutputs final : public PreparationOutputs {
+ public:
+  PendingOutputs(PendingFile& report_file, PendingFile& upload_file)
+      : report_(report_file), upload_(upload_file) {}
+  Report& report() override { return report_; }
+  Report& StartUpload(std::string_view) override { return upload_; }
+
+  // Writes what the Reports still hold; the first write that failed, if any.
+  std::optional<Failure> Finish() {
+    auto failure = report_.Finish();
+    if (auto upload_failure = upload_.Finish(); upload_failure && !failure)
+      failure = upload_failure;
+    return failure;
+  }
+
+ private:
+  Report report_;
+  Report upload_;
+};
+
+// Composes the report and the upload file into pending files and puts them
+// in place together. Fills `summary` with what the passes did.
+std::optional<Failure> WriteFiles(LoadedList& list, const std::string& list_path,
+                                  const std::string& folder, const PreparationOptions& options,
+                                  PreparationSummary& summary) {
+  const FileSystem& fs = *options.file_system;
+  const std::string upload_path = folder + "/" + std::string(kUploadFileName);
+  const std::string report_path = folder + "/" + std::string(kReportFileName);
+  // The files are written as the passes compose them, under no name until
+  // the pair is complete.
+  auto pending_upload = PendingFile::Create(upload_path, fs);
+  if (auto* failure = std::get_if<Failure>(&pending_upload)) return *failure;
+  auto pending_report = PendingFile::Create(report_path, fs);
+  if (auto* failure = std::get_if<Failure>(&pending_report)) return *failure;
+  auto& upload_file = std::get<PendingFile>(pending_upload);
+  auto& report_file = std::get<PendingFile>(pending_report);
+
+  PendingOutputs outputs(report_file, upload_file);
+  summary = PrepareFiles(std::move(list.rows), list.reading, list_path, options.today(), outputs);
+  summary.report_path = report_path;
+  summary.upload_path = upload_path;
+  const std::size_t rows_written = std::exchange(summary.rows_written, 0);  // once in place
+  if (auto failure = outputs.Finish()) return failure;
+  const FolderLock lock(folder);
+  if (auto failure = CommitPair(upload_file, report_file)) return failure;
+  summary.rows_written = rows_written;
+  return std::nullopt;
+}
+
 }  // namespace
 
 PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& messages,
@@ -82,8 +134,7 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
     return summary;
   }
 
-  const FileSystem& fs = *options.file_system;
-  auto loaded = LoadList(input.path, kind, fs);
+  auto loaded = LoadList(input.path, kind, *options.file_system);
   if (auto* failure = std::get_if<Failure>(&loaded)) {
     messages.Error(failure->message);
     return summary;
@@ -94,41 +145,10 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
   options.progress->RowsDone(summary.rows_read);
   // Outputs go beside the list unless told otherwise; "/" is the folder "".
   const std::string folder = options.output_folder.value_or(input.folder);
-  summary.upload_path = folder + "/" + std::string(kUploadFileName);
-  summary.report_path = folder + "/" + std::string(kReportFileName);
-  // The files are written as the passes compose them, under no name until
-  // the pair is complete.
-  auto pending_upload = PendingFile::Create(summary.upload_path, fs);
-  if (auto* failure = std::get_if<Failure>(&pending_upload)) {
+  if (auto failure = WriteFiles(list, input.path, folder, options, summary)) {
     messages.Error(failure->message);
     return summary;
   }
-  auto pending_report = PendingFile::Create(summary.report_path, fs);
-  if (auto* failure = std::get_if<Failure>(&pending_report)) {
-    messages.Error(failure->message);
-    return summary;
-  }
-  auto& upload_file = std::get<PendingFile>(pending_upload);
-  auto& report_file = std::get<PendingFile>(pending_report);
-
-  PreparedFiles files = PrepareFiles(std::move(list.rows), list.reading, input.path,
-                                     options.today(), report_file, upload_file);
-  summary.not_read_note = std::move(files.not_read_note);
-  summary.removed_by_pass = files.removed_by_pass;
-  summary.warned_by_pass = files.warned_by_pass;
-  if (files.failure) {
-    messages.Error(files.failure->message);
-    return summary;
-  }
-  {
-    const FolderLock lock(folder);
-    if (auto failure = CommitPair(upload_file, report_file)) {
-      messages.Error(failure->message);
-      return summary;
-    }
-  }
-
-  summary.rows_written = files.rows_written;
   summary.ready = true;
   options.progress->RowsDone(summary.rows_written);
   messages.Message(kFileIsReady);

@@ -1,19 +1,14 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <optional>
 #include <string>
 
 #include "common/file_system.h"
 #include "common/message_sink.h"
-#include "prepare/passes.h"
+#include "prepare/preparation_summary.h"
 #include "prepare/today.h"
 
 namespace kestrin {
-
-inline constexpr std::string_view kReportFileName = "Potential Errors.txt";
-inline constexpr std::string_view kUploadFileName = "Ready for TIN Match.txt";
 
 // What the input browse control gives: the path as the user left it, and the
 // folder and file name of its full form.
@@ -31,20 +26,6 @@ struct PreparationOptions {
   const FileSystem* file_system = &RealFileSystem();
   // Told the rows read once the list is loaded and the rows written at the end.
   ProgressSink* progress = &NoProgress();
-};
-
-// What a run did, for the command line's summary.
-struct PreparationSummary {
-  bool ready = false;  // both files written and "File is ready." said
-  std::size_t rows_read = 0;
-  // Rows each pass of kPasses removed, and rows it warned about but kept.
-  std::array<std::size_t, kPassCount> removed_by_pass{};
-  std::array<std::size_t, kPassCount> warned_by_pass{};
-  std::size_t rows_written = 0;
-  std::size_t rows_not_read = 0;
-  std::string not_read_note;  // the report's line about rows not read, if any
-  std::string report_path;
-  std::string upload_path;
 };
 
 // The Run button's job: loads the payee list, runs the passes of kPasses, writes

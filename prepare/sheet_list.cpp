@@ -68,7 +68,7 @@ std::string TinTypeFromDashes(std::string_view text) {
   return "3";
 }
 
-std::optional<Failure> LoadSheetList(const std::string& path, RowLists& rows) {
+std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows) {
   sheets::LoadOptions options;
   options.columns = kColumnsRead;
   auto opened = sheets::OpenBook(path, options);
@@ -79,12 +79,18 @@ std::optional<Failure> LoadSheetList(const std::string& path, RowLists& rows) {
   const sheets::Sheet* sheet = book.GetSheet(0);
   if (sheet == nullptr) return FileFailure("read", path, "the workbook has no sheet");
 
-  rows.TIN_WAS_NUMBER.resize(rows.size(), false);
+  rows.Reserve(sheet->EndRow(), 0);
   for (std::uint32_t r = 1; r < sheet->EndRow(); ++r) {
     const std::string tin = ReadCellText(book, *sheet, r, 0);
-    rows.TIN_WAS_NUMBER.push_back(sheet->KindOf(r, 0) == sheets::CellKind::kNumber);
     const std::string name = ReadCellText(book, *sheet, r, 1);
-    rows.Append(TinTypeFromDashes(tin), CleanTin(tin), Trim(name));
+    // Row r from 0 is the row the spreadsheet shows as r + 1.
+    const bool appended =
+        rows.Append({.type = TinTypeFromDashes(tin),
+                     .tin = CleanTin(tin),
+                     .name = Trim(name),
+                     .line = r + 1,
+                     .tin_was_number = sheet->KindOf(r, 0) == sheets::CellKind::kNumber});
+    if (!appended) return FileFailure("read", path, rows.RefusalReason());
   }
   return std::nullopt;
 }

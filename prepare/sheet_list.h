@@ -6,15 +6,15 @@
 #include <string_view>
 
 #include "common/failure.h"
-#include "prepare/row_lists.h"
+#include "prepare/payee_rows.h"
 #include "sheets/book.h"
 
 namespace kestrin {
 
 // Appends one row per sheet row of the workbook's first sheet, below its
 // header row: column A as the TIN, column B as the name. Says why, naming the
-// file, when the workbook cannot be read; then no row is appended.
-std::optional<Failure> LoadSheetList(const std::string& path, RowLists& rows);
+// file, when the workbook cannot be read or its rows do not fit a row list.
+std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows);
 
 // A cell as text: a number as its integer digits (truncated toward zero, the
 // full digits however large), a date as month/day/year ("3/5/2024"), a text

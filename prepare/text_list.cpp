@@ -13,14 +13,22 @@ namespace kestrin {
 namespace {
 
 // The type is the line's first character: a whole character, so that a line
-// starting with "É" reports "É" rather than half of it.
-void AppendRow(std::string_view line, RowLists& rows) {
+// starting with "É" reports "É" rather than half of it. A name's ";" are
+// dropped in `name`, a buffer kept from row to row.
+bool AppendRow(std::string_view line, std::size_t number, std::string& name, PayeeRows& rows) {
   char32_t first;
   const std::size_t length = std::max<std::size_t>(DecodeUtf8(line, 0, first), 1);
   const LineFieldViews fields = CutLineViews(line, std::min(length, line.size()));
-  rows.TYPE_LIST.push_back(fields.type);
-  rows.TIN_LIST.push_back(fields.tin);
-  rows.NAME_LIST.PushBackWithout(fields.name, ';');
+  std::string_view kept = fields.name;
+  if (kept.find(';') != std::string_view::npos) {
+    name.assign(kept);
+    std::erase(name, ';');
+    kept = name;
+  }
+  return rows.Append({.type = fields.type,
+                      .tin = fields.tin,
+                      .name = kept,
+                      .line = static_cast<std::uint32_t>(number)});
 }
 
 }  // namespace
@@ -36,11 +44,12 @@ namespace {
 // The list's rows from `next_line` (a callable that gives the next line and
 // returns false at the end), by the rules of LoadTextList.
 template <typename NextLine>
-TextListReading LoadLines(NextLine&& next_line, RowLists& rows) {
+TextListReading LoadLines(NextLine&& next_line, PayeeRows& rows) {
   TextListReading reading;
   std::string_view line;
   std::size_t number = 0;
   std::string converted;
+  std::string name;
   const auto count_rest = [&] {
     std::size_t count = 0;
     while (next_line(line)) {
@@ -65,7 +74,10 @@ TextListReading LoadLines(NextLine&& next_line, RowLists& rows) {
       converted = Utf8FromUtf8OrWindows1252(trimmed);
       trimmed = converted;
     }
-    AppendRow(trimmed, rows);
+    if (!AppendRow(trimmed, number, name, rows)) {
+      reading.too_large = true;
+      break;
+    }
     if (++reading.rows == kMaxTextListRows) {
       reading.stop = ListStop::kRowLimit;
       reading.rows_not_read = count_rest();
@@ -78,7 +90,7 @@ TextListReading LoadLines(NextLine&& next_line, RowLists& rows) {
 
 }  // namespace
 
-TextListReading LoadTextList(std::string_view bytes, RowLists& rows) {
+TextListReading LoadTextList(std::string_view bytes, PayeeRows& rows) {
   // Room for every line up front, so the lists are never moved as they grow.
   const std::size_t lines =
       static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
@@ -86,7 +98,7 @@ TextListReading LoadTextList(std::string_view bytes, RowLists& rows) {
   return LoadLines([&](std::string_view& line) { return TakeLine(bytes, line); }, rows);
 }
 
-std::variant<TextListReading, Failure> LoadTextListFile(const std::string& path, RowLists& rows,
+std::variant<TextListReading, Failure> LoadTextListFile(const std::string& path, PayeeRows& rows,
                                                         const FileSystem& fs) {
   auto opened = LineReader::Open(path, fs);
   if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
@@ -102,6 +114,7 @@ std::variant<TextListReading, Failure> LoadTextListFile(const std::string& path,
   TextListReading reading =
       LoadLines([&](std::string_view& line) { return reader.Next(line); }, rows);
   if (reader.failure()) return *reader.failure();
+  if (reading.too_large) return FileFailure("read", path, rows.RefusalReason());
   return reading;
 }
 

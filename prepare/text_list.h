@@ -7,7 +7,7 @@
 
 #include "common/failure.h"
 #include "common/file_system.h"
-#include "prepare/row_lists.h"
+#include "prepare/payee_rows.h"
 
 namespace kestrin {
 
@@ -29,6 +29,7 @@ struct TextListReading {
   ListStop stop = ListStop::kEndOfFile;  // kEndOfFile whenever nothing was left unread
   std::size_t blank_line = 0;     // line number (from 1) of the blank line that stopped reading
   std::size_t rows_not_read = 0;  // non-blank lines left after the stop
+  bool too_large = false;         // the rows would not fit a row list (PayeeRows::Append)
 };
 
 // Appends one row per line of a "TYPE;TIN;NAME;" text list held in `bytes`:
@@ -36,11 +37,12 @@ struct TextListReading {
 // read whole and trimmed; the first blank line ends the list, and at most
 // kMaxTextListRows rows are read. Rows are UTF-8: a line that is not valid
 // UTF-8 is read as Windows-1252, as programs on Windows save text.
-TextListReading LoadTextList(std::string_view bytes, RowLists& rows);
+TextListReading LoadTextList(std::string_view bytes, PayeeRows& rows);
 
 // The same for the list in the file at `path`, read line by line: memory
-// holds the rows read, not the file. Says why when the file cannot be read.
-std::variant<TextListReading, Failure> LoadTextListFile(const std::string& path, RowLists& rows,
+// holds the rows read, not the file. Says why when the file cannot be read
+// or its rows do not fit a row list.
+std::variant<TextListReading, Failure> LoadTextListFile(const std::string& path, PayeeRows& rows,
                                                         const FileSystem& fs = RealFileSystem());
 
 }  // namespace kestrin

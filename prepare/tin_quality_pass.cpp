@@ -26,17 +26,17 @@ bool IsPlaceholderTin(std::string_view tin) {
 
 }  // namespace
 
-void RunTinQualityPass(Report& report, const RowLists& rows, DeleteList& DELETE_LIST) {
+std::size_t RunTinQualityPass(Report& report, PayeeRows& rows, RowQueue& removals) {
   std::size_t empty = 0, too_short = 0, too_long = 0, non_numeric = 0, placeholder = 0;
 
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const std::string_view tin = rows.TIN_LIST[i];
-    const std::string_view name = rows.NAME_LIST[i];
+    const std::string_view tin = rows.tin(i);
+    const std::string_view name = rows.name(i);
     // In characters: "12É" is three long, as the clerk counts.
     const std::size_t length = CountUtf8Characters(tin);
     bool queued = false;
     const auto queue = [&] {
-      if (!queued) DELETE_LIST.push_back(i);
+      if (!queued) removals.push_back(static_cast<std::uint32_t>(i));
       queued = true;
     };
 
@@ -52,7 +52,7 @@ void RunTinQualityPass(Report& report, const RowLists& rows, DeleteList& DELETE_
       queue();
       // A number cell drops leading zeros: 012345678 becomes 12345678. The
       // digits are never guessed back.
-      if (length >= kTinLength - 2 && rows.TinWasNumber(i) && AllDigits(tin)) {
+      if (length >= kTinLength - 2 && rows.tin_was_number(i) && AllDigits(tin)) {
         report.Line("  Line ", i,
                     " - The spreadsheet may have dropped leading zeros: format column A as Text "
                     "and type the TIN again.");
@@ -82,6 +82,7 @@ void RunTinQualityPass(Report& report, const RowLists& rows, DeleteList& DELETE_
   if (too_long == 0) report.Line("  - No TINs more than 9 digits were found.");
   if (non_numeric == 0) report.Line("  - No TINs with non-numeric characters were found.");
   if (placeholder == 0) report.Line("  - No obviously incorrect TINs were found.");
+  return 0;
 }
 
 }  // namespace kestrin

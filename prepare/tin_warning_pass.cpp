@@ -4,12 +4,12 @@
 
 namespace kestrin {
 
-std::size_t RunTinWarningPass(Report& report, const RowLists& rows) {
+std::size_t RunTinWarningPass(Report& report, PayeeRows& rows, RowQueue& /*removals*/) {
   std::size_t warned = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const std::string_view type = rows.TYPE_LIST[i];
-    const std::string_view tin = rows.TIN_LIST[i];
-    const std::string_view name = rows.NAME_LIST[i];
+    const std::string_view type = rows.type(i);
+    const std::string_view tin = rows.tin(i);
+    const std::string_view name = rows.name(i);
     if (type == "3") {
       if (NeverIssuedReasons(TinKind::kSsn, tin).empty() ||
           NeverIssuedReasons(TinKind::kEin, tin).empty()) {

@@ -4,11 +4,13 @@
 
 #include <random>
 
+#include "payee_rows_for_tests.h"
 #include "report_lines.h"
 
 namespace kestrin {
 namespace {
 
+using testing::AddRow;
 using testing::LinesOf;
 using Lines = std::vector<std::string>;
 
@@ -26,14 +28,14 @@ class NamePassTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(NamePassTest, cleans_reports_and_queues) {
   const NameCase& c = GetParam();
-  RowLists rows;
-  rows.Append("1", "101010101", c.loaded);
+  PayeeRows rows;
+  AddRow(rows, "1", "101010101", c.loaded);
   Report report;
-  DeleteList queued;
+  RowQueue queued;
   RunNamePass(report, rows, queued);
   EXPECT_EQ(LinesOf(report), c.lines);
-  EXPECT_EQ(rows.NAME_LIST[0], c.cleaned);
-  EXPECT_EQ(queued, c.cleaned.empty() ? DeleteList{0} : DeleteList{});
+  EXPECT_EQ(rows.name(0), c.cleaned);
+  EXPECT_EQ(queued, c.cleaned.empty() ? RowQueue{0} : RowQueue{});
 }
 
 const std::string k75 =
@@ -139,21 +141,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(name_pass, runs_of_two_to_ten_spaces_become_one_and_eleven_become_two) {
   for (std::size_t spaces = 1; spaces <= 11; ++spaces) {
-    RowLists rows;
-    rows.Append("1", "101010101", "A" + std::string(spaces, ' ') + "B");
+    PayeeRows rows;
+    AddRow(rows, "1", "101010101", "A" + std::string(spaces, ' ') + "B");
     Report report;
-    DeleteList queued;
+    RowQueue queued;
     RunNamePass(report, rows, queued);
-    EXPECT_EQ(rows.NAME_LIST[0], spaces == 11 ? "A  B" : "A B") << spaces << " spaces";
+    EXPECT_EQ(rows.name(0), spaces == 11 ? "A  B" : "A B") << spaces << " spaces";
   }
 }
 
 TEST(name_pass, lines_for_one_row_come_in_order_and_rows_number_from_zero) {
-  RowLists rows;
-  rows.Append("1", "101010101", "FINE");
-  rows.Append("1", "202020202", "#" + std::string(80, 'Z'));
+  PayeeRows rows;
+  AddRow(rows, "1", "101010101", "FINE");
+  AddRow(rows, "1", "202020202", "#" + std::string(80, 'Z'));
   Report report;
-  DeleteList queued;
+  RowQueue queued;
   RunNamePass(report, rows, queued);
   const std::string z80(80, 'Z');
   EXPECT_EQ(LinesOf(report),

@@ -223,13 +223,15 @@ TEST(preparation_run, a_report_written_piece_by_piece_equals_the_one_composed_in
   const Outcome run = Prepare(folder / "l.txt");
   ASSERT_EQ(run.sink.messages, (Lines{"File is ready."}));
 
-  RowLists rows;
+  PayeeRows rows;
   const TextListReading reading = LoadTextList(list, rows);
-  const PreparedFiles in_memory =
-      PrepareFiles(std::move(rows), reading, folder / "l.txt", kSeventhOfMarch);
-  ASSERT_GT(in_memory.report.size(), 2'000'000u);
-  EXPECT_TRUE(ReadBytes(folder / "Potential Errors.txt") == in_memory.report);
-  EXPECT_TRUE(ReadBytes(folder / "Ready for TIN Match.txt") == in_memory.upload);
+  OutputsInMemory in_memory;
+  PrepareFiles(std::move(rows), reading, folder / "l.txt", kSeventhOfMarch, in_memory);
+  ASSERT_GT(in_memory.report_bytes().size(), 2'000'000u);
+  ASSERT_EQ(in_memory.uploads().size(), 1u);
+  EXPECT_TRUE(ReadBytes(folder / "Potential Errors.txt") == in_memory.report_bytes());
+  EXPECT_TRUE(ReadBytes(folder / "Ready for TIN Match.txt") ==
+              in_memory.uploads().front().second.bytes());
 }
 
 TEST(preparation_run, a_write_failing_midway_through_the_report_leaves_the_earlier_pair) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "common/path_parts.h"
+#include "payee_rows_for_tests.h"
 #include "prepare/preparation_run.h"
 #include "support/recording_sink.h"
 #include "support/temp_folder.h"
@@ -22,11 +23,11 @@ using testing::WriteBytes;
 using Lines = std::vector<std::string>;
 
 // Rows as "type|TIN|name", one string each, to compare byte for byte.
-Lines RowsOf(const RowLists& rows) {
+Lines RowsOf(const PayeeRows& rows) {
   Lines lines;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    lines.push_back(std::string(rows.TYPE_LIST[i]) + "|" + std::string(rows.TIN_LIST[i]) + "|" +
-                    std::string(rows.NAME_LIST[i]));
+    lines.push_back(std::string(rows.type(i)) + "|" + std::string(rows.tin(i)) + "|" +
+                    std::string(rows.name(i)));
   }
   return lines;
 }
@@ -61,7 +62,7 @@ void PrintTo(const ListCase& c, std::ostream* out) { *out << c.fixture; }
 class SheetListTest : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(SheetListTest, rows_match_the_workbook_byte_for_byte) {
-  RowLists rows;
+  PayeeRows rows;
   const auto failure = LoadSheetList(FixturePath(GetParam().fixture), rows);
   ASSERT_FALSE(failure.has_value()) << failure->message;
   EXPECT_EQ(RowsOf(rows), GetParam().rows);
@@ -367,11 +368,13 @@ INSTANTIATE_TEST_SUITE_P(
 // Number cells of 7 and 8 digits get the hint about dropped leading zeros;
 // a number of 9 or 6 digits, and text cells, do not.
 TEST(sheet_list, number_cells_are_flagged_for_the_lost_zeros_hint) {
-  RowLists rows;
+  PayeeRows rows;
   ASSERT_FALSE(LoadSheetList(FixturePath("prepare/number-tins.xlsx"), rows).has_value());
-  EXPECT_EQ(rows.TIN_LIST,
-            (RowList{"1234567", "12345678", "123456789", "12345678", "1234567", "123456"}));
-  EXPECT_EQ(rows.TIN_WAS_NUMBER, (std::vector<bool>{true, true, true, false, false, true}));
+  EXPECT_EQ(testing::ColumnOf(rows, &PayeeRows::tin),
+            (Lines{"1234567", "12345678", "123456789", "12345678", "1234567", "123456"}));
+  std::vector<bool> number_cells;
+  for (std::size_t i = 0; i < rows.size(); ++i) number_cells.push_back(rows.tin_was_number(i));
+  EXPECT_EQ(number_cells, (std::vector<bool>{true, true, true, false, false, true}));
 
   TempFolder folder;
   const std::string list = folder / "payees.xlsx";

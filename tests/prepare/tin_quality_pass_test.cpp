@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "payee_rows_for_tests.h"
 #include "report_lines.h"
 
 namespace kestrin {
 namespace {
 
+using testing::AddRow;
 using testing::LinesOf;
 using Lines = std::vector<std::string>;
 
@@ -42,16 +44,16 @@ class TinQualityTest : public ::testing::TestWithParam<QualityCase> {};
 
 TEST_P(TinQualityTest, reports_each_fault_and_queues_the_row_once) {
   const QualityCase& c = GetParam();
-  RowLists rows;
-  rows.Append("1", c.tin, "ACME");
+  PayeeRows rows;
+  AddRow(rows, "1", c.tin, "ACME");
   Report report;
-  DeleteList queued;
+  RowQueue queued;
   RunTinQualityPass(report, rows, queued);
 
   Lines expected = c.findings;
   for (const auto& line : ClosingLinesExcept(c.kinds)) expected.push_back(line);
   EXPECT_EQ(LinesOf(report), expected);
-  EXPECT_EQ(queued, c.queued ? DeleteList{0} : DeleteList{});
+  EXPECT_EQ(queued, c.queued ? RowQueue{0} : RowQueue{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,28 +118,28 @@ INSTANTIATE_TEST_SUITE_P(
             true}));
 
 TEST(tin_quality_pass, no_rows_writes_all_five_closing_lines) {
-  RowLists rows;
+  PayeeRows rows;
   Report report;
-  DeleteList queued;
+  RowQueue queued;
   RunTinQualityPass(report, rows, queued);
   EXPECT_EQ(LinesOf(report), kAllClosingLines);
   EXPECT_TRUE(queued.empty());
 }
 
 TEST(tin_quality_pass, counts_findings_and_numbers_rows_as_loaded) {
-  RowLists rows;
-  rows.Append("1", "101010101", "GOOD");
-  rows.Append("1", "1234", "SHORT ONE");
-  rows.Append("1", "12", "SHORT TWO");
+  PayeeRows rows;
+  AddRow(rows, "1", "101010101", "GOOD");
+  AddRow(rows, "1", "1234", "SHORT ONE");
+  AddRow(rows, "1", "12", "SHORT TWO");
   Report report;
-  DeleteList queued;
+  RowQueue queued;
   RunTinQualityPass(report, rows, queued);
   Lines expected = {
       "  Line 1 - TIN length is 4 (too short). Needs to be 9 digits in length. Name is SHORT ONE.",
       "  Line 2 - TIN length is 2 (too short). Needs to be 9 digits in length. Name is SHORT TWO."};
   for (const auto& line : ClosingLinesExcept({1})) expected.push_back(line);
   EXPECT_EQ(LinesOf(report), expected);
-  EXPECT_EQ(queued, (DeleteList{1, 2}));
+  EXPECT_EQ(queued, (RowQueue{1, 2}));
 }
 
 // A number cell drops a TIN's leading zeros; text cells, and lengths no
@@ -156,12 +158,11 @@ class LostZerosTest : public ::testing::TestWithParam<NumberCellCase> {};
 
 TEST_P(LostZerosTest, hints_at_dropped_leading_zeros_after_the_length_line) {
   const NumberCellCase& c = GetParam();
-  RowLists rows;
-  rows.Append("2", "101010101", "FIRST");  // a text cell before it
-  rows.Append("3", c.tin, "ACME");
-  rows.TIN_WAS_NUMBER = {false, c.number_cell};
+  PayeeRows rows;
+  AddRow(rows, "2", "101010101", "FIRST");  // a text cell before it
+  AddRow(rows, "3", c.tin, "ACME", c.number_cell);
   Report report;
-  DeleteList queued;
+  RowQueue queued;
   RunTinQualityPass(report, rows, queued);
 
   const Lines lines = LinesOf(report);
@@ -175,8 +176,8 @@ TEST_P(LostZerosTest, hints_at_dropped_leading_zeros_after_the_length_line) {
     EXPECT_TRUE((at - 1)->starts_with("  Line 1 - TIN length is ")) << *(at - 1);
   }
   // The TIN is never guessed back, and the row goes as before.
-  EXPECT_EQ(rows.TIN_LIST[1], c.tin);
-  EXPECT_EQ(queued, std::string_view(c.tin).size() == 9 ? DeleteList{} : DeleteList{1});
+  EXPECT_EQ(rows.tin(1), c.tin);
+  EXPECT_EQ(queued, std::string_view(c.tin).size() == 9 ? RowQueue{} : RowQueue{1});
 }
 
 INSTANTIATE_TEST_SUITE_P(tin_quality_pass, LostZerosTest,
