@@ -7,7 +7,6 @@
 
 #include "cli/command_options.h"
 #include "cli/convert_command.h"
-#include "cli/huge_pages.h"
 #include "cli/interrupt_handling.h"
 #include "cli/prepare_command.h"
 #include "common/failure.h"
@@ -106,10 +105,6 @@ int main(int argc, char** argv) {
   if (options.files.empty()) return UsageError(command + " needs at least one file");
 
   kestrin::RemoveTemporariesOnInterrupt();
-  if (command == "prepare") {
-    // Only the preparation run holds a whole list in memory; the conversion streams.
-    kestrin::PreferHugePages();
-    return kestrin::RunPrepareCommand(options);
-  }
+  if (command == "prepare") return kestrin::RunPrepareCommand(options);
   return kestrin::RunConvertCommand(options);
 }
