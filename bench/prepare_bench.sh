@@ -12,9 +12,9 @@ cli="${KESTRIN_CLI:-$PWD/build/release/cli/kestrin-cli}"
 
 data="$PWD/bench/data/prepare"
 mkdir -p "$data/mixed" "$data/same" "$data/large" "$data/python"
-python3 bench/gen_payees.py "$rows" "$data/mixed/payees.txt"
-python3 bench/gen_payees.py "$rows" "$data/same/payees.txt" --same-tin
-python3 bench/gen_payees.py "$((rows * 10))" "$data/large/payees.txt"
+python3 tests/reference/gen_payees.py "$rows" "$data/mixed/payees.txt"
+python3 tests/reference/gen_payees.py "$rows" "$data/same/payees.txt" --same-tin
+python3 tests/reference/gen_payees.py "$((rows * 10))" "$data/large/payees.txt"
 cp "$data/mixed/payees.txt" "$data/python/payees.txt"
 # The smallest C++ program: the floor for a process's start-up on this machine.
 printf 'int main() { return 0; }\n' >"$data/empty.cpp"
@@ -26,7 +26,7 @@ hyperfine -N --warmup 3 --runs 20 --export-json "$data/times.json" \
   -n "mixed" "$cli prepare $data/mixed/payees.txt" \
   -n "same" "$cli prepare $data/same/payees.txt" \
   -n "large" "$cli prepare $data/large/payees.txt" \
-  -n "python" "python3 bench/prepare_reference.py $data/python/payees.txt" \
+  -n "python" "python3 tests/reference/prepare_reference.py $data/python/payees.txt" \
   -n "version" "$cli --version" \
   -n "empty" "$data/empty"
 
