@@ -55,11 +55,10 @@ inline int FuzzWorkbook(const std::uint8_t* data, std::size_t size, const char* 
   }
   const std::size_t rows_read = rows.size();
   OutputsInMemory files;
-  const PreparationSummary summary = PrepareFiles(std::move(rows), {}, path, {2024, 3, 7}, files);
+  const PreparationSummary summary = PrepareFiles(std::move(rows), path, {2024, 3, 7}, files);
   std::size_t removed = 0;
   for (const std::size_t count : summary.removed_by_pass) removed += count;
-  if (files.uploads().size() != 1) Violated("one upload file", "");
-  if (CheckUploadFile(files.uploads().front().second.bytes()) + removed != rows_read) {
+  if (CheckUploadFiles(files.uploads(), files.report_bytes()) + removed != rows_read) {
     Violated("a row lost", "");
   }
   CheckRemovalsAreNamed(files.report_bytes(), summary.removed_by_pass, summary.warned_by_pass);

@@ -13,32 +13,52 @@ namespace {
 
 constexpr std::uint32_t kNone = UINT32_MAX;
 
+// A TIN as 32 bits: the number of nine digits (what the TIN quality pass
+// leaves), else a hash. Equal TINs have equal keys, so the table compares
+// texts only where keys are equal: nearly always a true repeat.
+std::uint32_t KeyOf(std::string_view tin) {
+  std::uint32_t value = 0;
+  bool digits = tin.size() == 9;
+  for (const char c : tin) {
+    digits = digits && c >= '0' && c <= '9';
+    value = value * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  if (digits) return value;
+  return static_cast<std::uint32_t>(std::hash<std::string_view>{}(tin));
+}
+
 // Open addressing over row numbers: each slot holds the first row of a TIN,
-// and the TIN itself is read from the list, so the table is 4 bytes a slot.
+// 4 bytes, and each row's key is kept beside the table, 4 bytes more.
 class FirstRowTable {
  public:
   explicit FirstRowTable(const PayeeRows& rows) : rows_(rows) {
     std::size_t capacity = 16;
     while (capacity < rows.size() * 2) capacity *= 2;
     slots_.assign(capacity, kNone);
+    keys_.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) keys_.push_back(KeyOf(rows.tin(i)));
   }
 
   // The first row holding the TIN of `row`; `row` itself when it is the first.
   std::uint32_t FirstRowOf(std::uint32_t row) {
-    const std::string_view tin = rows_.tin(row);
+    const std::uint32_t key = keys_[row];
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = std::hash<std::string_view>{}(tin)&mask;; slot = (slot + 1) & mask) {
-      if (slots_[slot] == kNone) {
+    // Fibonacci hashing spreads the keys, consecutive TINs included.
+    std::size_t slot = (std::uint64_t{key} * 0x9E3779B97F4A7C15u) >> 32 & mask;
+    for (;; slot = (slot + 1) & mask) {
+      const std::uint32_t other = slots_[slot];
+      if (other == kNone) {
         slots_[slot] = row;
         return row;
       }
-      if (rows_.tin(slots_[slot]) == tin) return slots_[slot];
+      if (keys_[other] == key && rows_.tin(other) == rows_.tin(row)) return other;
     }
   }
 
  private:
   const PayeeRows& rows_;
   std::vector<std::uint32_t> slots_;
+  std::vector<std::uint32_t> keys_;
 };
 
 }  // namespace
@@ -56,8 +76,10 @@ std::size_t RunDuplicateTinPass(Report& report, PayeeRows& rows, RowQueue& remov
   std::sort(repeats.begin(), repeats.end());
 
   for (const auto& [j, k] : repeats) {
-    report.Line("Line ", j, " (Name is ", rows.name(j), ") - Identical TIN shows up again on Line ",
-                k, " (Name is ", rows.name(k), "). Line ", k, " is removed.");
+    const std::uint32_t later = rows.line(k);
+    report.Line("Line ", rows.line(j), " (Name is ", rows.name(j),
+                ") - Identical TIN shows up again on Line ", later, " (Name is ", rows.name(k),
+                "). Line ", later, " is removed.");
     removals.push_back(k);
   }
   if (removals.empty()) report.Line("  - No duplicate TINs were found in this list.");

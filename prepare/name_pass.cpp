@@ -6,6 +6,7 @@
 
 #include "common/text.h"
 #include "common/utf8.h"
+#include "prepare/account_numbers.h"
 #include "prepare/plain_letters.h"
 
 namespace kestrin {
@@ -23,9 +24,8 @@ constexpr std::array<bool, 256> kInAlphabet = MakeAlphabetTable();
 
 bool InAlphabet(char c) { return kInAlphabet[static_cast<unsigned char>(c)]; }
 
-// True when cleaning would leave `name` as it is: letters, digits and "&"
-// with single spaces between them, at most kMaxNameLength bytes. A "-" would
-// become a space, so it is not among them.
+// True when cleaning would leave `name` as it is: letters, digits, "-" and
+// "&" with single spaces between them, at most kMaxNameLength bytes.
 bool IsCleanName(std::string_view name) {
   if (name.empty() || name.size() > kMaxNameLength || name.front() == ' ' || name.back() == ' ') {
     return false;
@@ -37,7 +37,7 @@ bool IsCleanName(std::string_view name) {
       after_space = true;
       continue;
     }
-    if (c == '-' || !InAlphabet(c)) return false;
+    if (!InAlphabet(c)) return false;
     after_space = false;
   }
   return true;
@@ -57,7 +57,6 @@ constexpr std::array<Punctuation, 256> MakePunctuationTable() {
   std::array<Punctuation, 256> table{};
   for (const char c : std::string_view("().,'"))
     table[static_cast<unsigned char>(c)] = Punctuation::kDrop;
-  table[static_cast<unsigned char>('-')] = Punctuation::kSpace;
   table[static_cast<unsigned char>(' ')] = Punctuation::kSpace;
   table[static_cast<unsigned char>(';')] = Punctuation::kSemicolon;
   return table;
@@ -263,15 +262,18 @@ std::size_t RunNamePass(Report& report, PayeeRows& rows, RowQueue& removals) {
   NameBuffers buffers;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::string_view listed = rows.name(i);
-    if (IsCleanName(listed)) continue;  // most names: nothing to change or report
-    CleanName(report, i, listed, buffers);
-    // An empty name stays in the list until its row is removed after the pass.
-    if (buffers.name.empty()) {
-      report.Line("  Line ", i, " - Name is empty. Record deleted.");
-      ++empty_names;
-      removals.push_back(static_cast<std::uint32_t>(i));
+    if (!IsCleanName(listed)) {  // most names are: nothing to change or report
+      CleanName(report, rows.line(i), listed, buffers);
+      rows.ShortenName(i, buffers.name);
+      // An empty name stays in the list until its row is removed after the pass.
+      if (buffers.name.empty()) {
+        report.Line("  Line ", rows.line(i), " - Name is empty. Record deleted.");
+        ++empty_names;
+        removals.push_back(static_cast<std::uint32_t>(i));
+        continue;
+      }
     }
-    rows.ShortenName(i, buffers.name);
+    CleanAccount(report, rows, i);
   }
   if (empty_names == 0) report.Line("  - No empty names were found.");
   return 0;

@@ -13,17 +13,6 @@ PayeeRows::PayeeRows(ListLimits limits) : limits_(limits) {
   limits_.text_bytes = std::min(limits_.text_bytes, kMaxListTextBytes);
 }
 
-std::string_view PayeeRows::Text(std::size_t i, Field field) const {
-  const Row& row = rows_[i];
-  std::size_t at = row.start;
-  std::size_t size = row.type_size;
-  for (int before = kType; before < field; ++before) {
-    at += size;
-    size = row.sizes[static_cast<std::size_t>(before)];
-  }
-  return {text_.data() + at, size};
-}
-
 bool PayeeRows::Append(const PayeeFields& fields) {
   // Each text on its own: what a loader hands over is nearly always UTF-8
   // already, and is then copied as it is.
@@ -31,7 +20,7 @@ bool PayeeRows::Append(const PayeeFields& fields) {
   std::string_view texts[4] = {fields.type, fields.tin, fields.name, fields.account};
   std::size_t bytes = 0;
   for (std::size_t k = 0; k < 4; ++k) {
-    if (!IsValidUtf8(texts[k])) {
+    if (!fields.utf8 && !IsValidUtf8(texts[k])) {
       converted[k] = Utf8FromUtf8OrWindows1252(texts[k]);
       texts[k] = converted[k];
     }

@@ -28,6 +28,7 @@ struct PayeeFields {
   std::string_view account = {};  // the payer's own account number; "" when there is none
   std::uint32_t line = 0;         // the row's own number in the list, as its user counts
   bool tin_was_number = false;    // a spreadsheet's number cell, which may have lost leading zeros
+  bool utf8 = false;              // the texts are known to be UTF-8: not looked through again
 };
 
 // Positions (from 0, in the rows as the running pass sees them) queued for
@@ -62,7 +63,7 @@ class PayeeRows {
   // Room for `rows` more rows holding `bytes` more bytes of text.
   void Reserve(std::size_t rows, std::size_t bytes);
 
-  // Write a cleaned text over row i's own, in place: cleaning never
+  // Writes a cleaned text over row i's own, in place: cleaning never
   // lengthens a UTF-8 text, so the buffer never moves and views of other
   // rows stay valid. A longer text is cut to the old length.
   void ShortenName(std::size_t i, std::string_view cleaned) { Shorten(i, kName, cleaned); }
@@ -82,7 +83,13 @@ class PayeeRows {
   };
   static_assert(sizeof(Row) == 24);
 
-  std::string_view Text(std::size_t i, Field field) const;
+  std::string_view Text(std::size_t i, Field field) const {
+    const Row& row = rows_[i];
+    std::size_t at = row.start + row.type_size;
+    if (field == kType) return {text_.data() + row.start, row.type_size};
+    for (int before = kTin; before < field; ++before) at += row.sizes[before - kTin];
+    return {text_.data() + at, row.sizes[field - kTin]};
+  }
   void Shorten(std::size_t i, Field field, std::string_view cleaned);
 
   ListLimits limits_;

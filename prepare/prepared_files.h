@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -8,7 +9,6 @@
 #include "prepare/payee_rows.h"
 #include "prepare/preparation_summary.h"
 #include "prepare/report.h"
-#include "prepare/text_list.h"
 #include "prepare/today.h"
 
 namespace kestrin {
@@ -16,14 +16,31 @@ namespace kestrin {
 inline constexpr std::string_view kReportFileName = "Potential Errors.txt";
 inline constexpr std::string_view kUploadFileName = "Ready for TIN Match.txt";
 
-// Where the report and the upload file go as they are composed: pending
+// The service takes at most this many rows in one upload file; more rows go
+// into several files of this many each, in list order.
+inline constexpr std::size_t kMaxUploadRows = 100'000;
+
+// How many upload files `rows` rows take: one, also for no rows.
+std::size_t UploadFileCount(std::size_t rows);
+
+// The name of upload file `part` (from 1) of `parts`: "Ready for TIN
+// Match.txt" when there is one, "Ready for TIN Match (2 of 3).txt" when there
+// are several.
+std::string UploadFileName(std::size_t part, std::size_t parts);
+
+// Whether a file name is one an upload file of some run has: the single one,
+// or "Ready for TIN Match (k of n).txt".
+bool IsUploadFileName(std::string_view name);
+
+// Where the report and the upload files go as they are composed: pending
 // files in a run, memory in tests and fuzz targets.
 class PreparationOutputs {
  public:
   virtual ~PreparationOutputs() = default;
   // "Potential Errors.txt", written from its first line on.
   virtual Report& report() = 0;
-  // Starts the upload file named `name`, once the passes are done.
+  // Starts the upload file named `name`, once the passes are done; the one
+  // started before it is complete.
   virtual Report& StartUpload(std::string_view name) = 0;
 };
 
@@ -44,11 +61,10 @@ class OutputsInMemory final : public PreparationOutputs {
 
 // Runs the passes of kPasses in order over the loaded rows, each pass's
 // removals applied before the next, and composes the report and the upload
-// file into `outputs`; a write that fails is kept by its Report, for the
-// caller to find when it finishes them. Returns what was done (the rows
-// read, removed, kept with warnings and written).
-PreparationSummary PrepareFiles(PayeeRows rows, const TextListReading& reading,
-                                std::string_view list_path, const CalendarDate& today,
-                                PreparationOutputs& outputs);
+// files into `outputs`; a write that fails is kept by its Report, for the
+// caller to find when it finishes them. Returns what was done: the rows read,
+// removed, kept with warnings and written, and the upload files by name.
+PreparationSummary PrepareFiles(PayeeRows rows, std::string_view list_path,
+                                const CalendarDate& today, PreparationOutputs& outputs);
 
 }  // namespace kestrin

@@ -32,6 +32,7 @@ std::size_t RunTinQualityPass(Report& report, PayeeRows& rows, RowQueue& removal
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::string_view tin = rows.tin(i);
     const std::string_view name = rows.name(i);
+    const std::uint32_t line = rows.line(i);
     // In characters: "12É" is three long, as the clerk counts.
     const std::size_t length = CountUtf8Characters(tin);
     bool queued = false;
@@ -41,37 +42,37 @@ std::size_t RunTinQualityPass(Report& report, PayeeRows& rows, RowQueue& removal
     };
 
     if (length == 0) {
-      report.Line("  Line ", i, " - TIN Empty. Record deleted. Name is ", name, ".");
+      report.Line("  Line ", line, " - TIN Empty. Record deleted. Name is ", name, ".");
       ++empty;
       queue();
     }
     if (length >= 1 && length < kTinLength) {
-      report.Line("  Line ", i, " - TIN length is ", length,
+      report.Line("  Line ", line, " - TIN length is ", length,
                   " (too short). Needs to be 9 digits in length. Name is ", name, ".");
       ++too_short;
       queue();
       // A number cell drops leading zeros: 012345678 becomes 12345678. The
       // digits are never guessed back.
       if (length >= kTinLength - 2 && rows.tin_was_number(i) && AllDigits(tin)) {
-        report.Line("  Line ", i,
+        report.Line("  Line ", line,
                     " - The spreadsheet may have dropped leading zeros: format column A as Text "
                     "and type the TIN again.");
       }
     }
     if (length > kTinLength) {
-      report.Line("  Line ", i, " - TIN length is ", length,
+      report.Line("  Line ", line, " - TIN length is ", length,
                   " (too long). Needs to be 9 digits in length. Name is ", name, ".");
       ++too_long;
       queue();
     }
     if (!AllDigits(tin)) {
-      report.Line("  Line ", i, " - TIN (", tin,
+      report.Line("  Line ", line, " - TIN (", tin,
                   ") contains non-numeric characters. Record deleted.");
       ++non_numeric;
       queue();
     }
     if (IsPlaceholderTin(tin)) {
-      report.Line("  Line ", i, " - TIN cant be ", tin, ". Record deleted. Name is ", name, ".");
+      report.Line("  Line ", line, " - TIN cant be ", tin, ". Record deleted. Name is ", name, ".");
       ++placeholder;
       queue();
     }

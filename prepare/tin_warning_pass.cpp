@@ -15,7 +15,7 @@ std::size_t RunTinWarningPass(Report& report, PayeeRows& rows, RowQueue& /*remov
           NeverIssuedReasons(TinKind::kEin, tin).empty()) {
         continue;
       }
-      report.Line("  Line ", i, " - TIN ", tin,
+      report.Line("  Line ", rows.line(i), " - TIN ", tin,
                   " cannot have been issued as an SSN, ITIN, ATIN or EIN. Name is ", name, ".");
       ++warned;
       continue;
@@ -23,8 +23,8 @@ std::size_t RunTinWarningPass(Report& report, PayeeRows& rows, RowQueue& /*remov
     const TinKind kind = type == "1" ? TinKind::kEin : TinKind::kSsn;
     const auto reasons = NeverIssuedReasons(kind, tin);
     for (const std::string& reason : reasons) {
-      report.Line("  Line ", i, " - TIN ", tin, " cannot have been issued: ", reason, ". Name is ",
-                  name, ".");
+      report.Line("  Line ", rows.line(i), " - TIN ", tin, " cannot have been issued: ", reason,
+                  ". Name is ", name, ".");
     }
     if (!reasons.empty()) ++warned;
   }

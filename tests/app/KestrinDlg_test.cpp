@@ -99,11 +99,17 @@ TEST_F(MainDialogTest, run_prepares_the_typed_list_and_says_file_is_ready) {
   Click(dialog_->RunButton());
 
   // "File is ready." first, then what was done and where the files are.
-  ASSERT_EQ(Texts(),
-            std::vector<std::string>{"File is ready.\n\n2 rows read, 0 removed, 2 written.\n"
-                                     "Upload file: " +
-                                     folder / "Ready for TIN Match.txt" +
-                                     "\nErrors found: " + folder / "Potential Errors.txt"})
+  ASSERT_EQ(Texts(), std::vector<std::string>{"File is ready.\n\n"
+                                              "Rows read: 2\n"
+                                              "Removed by the TIN quality pass: 0\n"
+                                              "Removed by the duplicate TIN pass: 0\n"
+                                              "Removed by the TIN type pass: 0\n"
+                                              "Removed by the name pass: 0\n"
+                                              "Kept with warnings by the TIN warning pass: 0\n"
+                                              "Rows written: 2\n"
+                                              "Report: " +
+                                              folder / "Potential Errors.txt" + "\nUpload file: " +
+                                              folder / "Ready for TIN Match.txt"})
       << "if a path is long, the test folder's name made it wrap";
   EXPECT_EQ(boxes_[0].title, "Kestrin");
   EXPECT_EQ(boxes_[0].style, wxOK | wxHELP | wxICON_INFORMATION);

@@ -21,10 +21,11 @@ PayeeRows RowsWithTins(const std::vector<std::string>& tins) {
   return rows;
 }
 
+// The line for rows j and k (from 0), which RowsWithTins numbers from 1.
 std::string DuplicateLine(std::size_t j, std::size_t k) {
-  return "Line " + std::to_string(j) + " (Name is NAME" + std::to_string(j) +
-         ") - Identical TIN shows up again on Line " + std::to_string(k) + " (Name is NAME" +
-         std::to_string(k) + "). Line " + std::to_string(k) + " is removed.";
+  return "Line " + std::to_string(j + 1) + " (Name is NAME" + std::to_string(j) +
+         ") - Identical TIN shows up again on Line " + std::to_string(k + 1) + " (Name is NAME" +
+         std::to_string(k) + "). Line " + std::to_string(k + 1) + " is removed.";
 }
 
 TEST(duplicate_tin_pass, later_occurrences_pair_with_the_first) {
@@ -52,8 +53,8 @@ TEST(duplicate_tin_pass, type_and_name_do_not_matter) {
   RowQueue queued;
   RunDuplicateTinPass(report, rows, queued);
   EXPECT_EQ(LinesOf(report),
-            (Lines{"Line 0 (Name is ACME) - Identical TIN shows up again on Line 1 (Name is "
-                   "SOMEONE ELSE). Line 1 is removed."}));
+            (Lines{"Line 1 (Name is ACME) - Identical TIN shows up again on Line 2 (Name is "
+                   "SOMEONE ELSE). Line 2 is removed."}));
   EXPECT_EQ(queued, (RowQueue{1}));
 }
 
@@ -72,9 +73,9 @@ void PairwiseScan(Report& report, const PayeeRows& rows, RowQueue& queued) {
     for (std::size_t k = j + 1; k < rows.size(); ++k) {
       if (rows.tin(j) != rows.tin(k)) continue;
       if (std::find(queued.begin(), queued.end(), k) != queued.end()) continue;
-      report.Line("Line ", j, " (Name is ", rows.name(j),
-                  ") - Identical TIN shows up again on Line ", k, " (Name is ", rows.name(k),
-                  "). Line ", k, " is removed.");
+      report.Line("Line ", rows.line(j), " (Name is ", rows.name(j),
+                  ") - Identical TIN shows up again on Line ", rows.line(k), " (Name is ",
+                  rows.name(k), "). Line ", rows.line(k), " is removed.");
       queued.push_back(static_cast<std::uint32_t>(k));
     }
   }

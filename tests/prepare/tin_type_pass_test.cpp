@@ -21,10 +21,10 @@ TEST(tin_type_pass, reports_and_queues_every_other_type) {
   Report report;
   RowQueue queued;
   RunTinTypePass(report, rows, queued);
-  EXPECT_EQ(LinesOf(report), (Lines{"Line 1 - Type is 4, which is incorrect.",
-                                    "Line 3 - Type is A, which is incorrect.",
-                                    "Line 5 - Type is \u00EF, which is incorrect.",
-                                    "Line 6 - Type is 11, which is incorrect."}));
+  EXPECT_EQ(LinesOf(report), (Lines{"Line 2 - Type is 4, which is incorrect.",
+                                    "Line 4 - Type is A, which is incorrect.",
+                                    "Line 6 - Type is \u00EF, which is incorrect.",
+                                    "Line 7 - Type is 11, which is incorrect."}));
   EXPECT_EQ(queued, (RowQueue{1, 3, 5, 6}));
 }
 

@@ -27,15 +27,15 @@ TEST(tin_warning_pass, warns_by_type_and_keeps_every_row) {
   EXPECT_EQ(RunTinWarningPass(report, rows, queued), 4u);
 
   EXPECT_EQ(LinesOf(report),
-            (Lines{"  Line 1 - TIN 000001234 cannot have been issued: the area 000 is never "
+            (Lines{"  Line 2 - TIN 000001234 cannot have been issued: the area 000 is never "
                    "issued. Name is TWO RULES.",
-                   "  Line 1 - TIN 000001234 cannot have been issued: the group 00 is never "
+                   "  Line 2 - TIN 000001234 cannot have been issued: the group 00 is never "
                    "issued. Name is TWO RULES.",
-                   "  Line 2 - TIN 071234567 cannot have been issued: the prefix 07 is not one "
+                   "  Line 3 - TIN 071234567 cannot have been issued: the prefix 07 is not one "
                    "the IRS assigns. Name is BAD PREFIX.",
-                   "  Line 3 - TIN 000001234 cannot have been issued: the prefix 00 is not one "
+                   "  Line 4 - TIN 000001234 cannot have been issued: the prefix 00 is not one "
                    "the IRS assigns. Name is PREFIX ONLY.",
-                   "  Line 6 - TIN 970001234 cannot have been issued as an SSN, ITIN, ATIN or "
+                   "  Line 7 - TIN 970001234 cannot have been issued as an SSN, ITIN, ATIN or "
                    "EIN. Name is NEITHER."}));
   EXPECT_EQ(rows.size(), 7u);
   EXPECT_TRUE(queued.empty());
