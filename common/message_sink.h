@@ -9,8 +9,6 @@ namespace kestrin {
 // word for word, so they stay as they are, grammar included.
 inline constexpr std::string_view kSelectFileFirst = "Select a file first";
 inline constexpr std::string_view kFileIsReady = "File is ready.";
-inline constexpr std::string_view kNoResultCode =
-    "No line of this file carries a result code: is it the service's results file?";
 
 // Where a job's messages go: the dialog shows them in message boxes, the
 // command line prints them, tests record them.
