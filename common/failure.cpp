@@ -14,6 +14,8 @@ Failure FileFailure(std::string_view verb, std::string_view path, std::string_vi
   return Failure{std::move(message)};
 }
 
+Failure Cancellation() { return Failure{"cancelled", true}; }
+
 Failure FileFailure(std::string_view verb, std::string_view path, int error_number) {
   return FileFailure(verb, path, std::strerror(error_number));
 }

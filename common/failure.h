@@ -9,7 +9,14 @@ namespace kestrin {
 // e.g. `cannot read "/lists/payees.txt": Permission denied`.
 struct Failure {
   std::string message;
+  // The job stopped because the user asked it to (Cancellation()), not
+  // because something failed.
+  bool cancelled = false;
 };
+
+// What a job that stops on the user's request returns through its failure
+// path, so that everything it started is undone as after a failure.
+Failure Cancellation();
 
 // "cannot <verb> "<path>": <reason>", the one shape every file failure takes.
 Failure FileFailure(std::string_view verb, std::string_view path, std::string_view reason);

@@ -47,6 +47,7 @@ LineReader::LineReader(LineReader&& other) noexcept
       chunk_(std::move(other.chunk_)),
       begin_(other.begin_),
       end_(other.end_),
+      read_(other.read_),
       carried_(std::move(other.carried_)),
       line_number_(other.line_number_),
       at_end_(other.at_end_),
@@ -70,6 +71,7 @@ bool LineReader::Fill() {
     }
     begin_ = 0;
     end_ = static_cast<std::size_t>(got);
+    read_ += static_cast<std::uint64_t>(got);
     if (got == 0) at_end_ = true;
     return got > 0;
   }

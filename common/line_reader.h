@@ -43,6 +43,9 @@ class LineReader {
 
   // The file's size when it was opened.
   std::uint64_t size() const { return size_; }
+  // How many bytes of the file the lines returned so far took, line ends
+  // included: the share read is position() / size().
+  std::uint64_t position() const { return read_ - (end_ - begin_); }
 
   // Why reading stopped early, naming the file.
   const std::optional<Failure>& failure() const { return failure_; }
@@ -58,7 +61,8 @@ class LineReader {
   std::string chunk_;
   std::size_t begin_ = 0;  // unread bytes are chunk_[begin_, end_)
   std::size_t end_ = 0;
-  std::string carried_;  // a line that runs past the end of a chunk
+  std::uint64_t read_ = 0;  // bytes read from the file into chunks
+  std::string carried_;     // a line that runs past the end of a chunk
   std::uint64_t line_number_ = 0;
   bool at_end_ = false;
   std::optional<Failure> failure_;

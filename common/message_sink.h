@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+
+#include "common/failure.h"
 
 namespace kestrin {
 
@@ -9,6 +12,9 @@ namespace kestrin {
 // word for word, so they stay as they are, grammar included.
 inline constexpr std::string_view kSelectFileFirst = "Select a file first";
 inline constexpr std::string_view kFileIsReady = "File is ready.";
+// What a job that the user stopped says instead.
+inline constexpr std::string_view kJobCancelled =
+    "Cancelled. Nothing was written; the files of earlier runs are as they were.";
 
 // Where a job's messages go: the dialog shows them in message boxes, the
 // command line prints them, tests record them.
@@ -24,13 +30,35 @@ class MessageSink {
   virtual void Warning(std::string_view text) = 0;
 };
 
-// How far a long job has got. The jobs call it every few thousand rows from
-// the thread they run on, so a window or a terminal can show the count.
+// Says why a job ended without its outputs: a failure as an error, a
+// cancellation as kJobCancelled.
+inline void SayFailure(MessageSink& messages, const Failure& failure) {
+  if (failure.cancelled) {
+    messages.Message(kJobCancelled);
+  } else {
+    messages.Error(failure.message);
+  }
+}
+
+// How far a long job has got, and whether it should go on. The jobs call it
+// every kProgressEvery rows and between their steps, from the thread they run
+// on, so a window or a terminal can show how far they are and a window can
+// stop them.
 class ProgressSink {
  public:
   virtual ~ProgressSink() = default;
   // `rows` rows (or lines) are done so far.
   virtual void RowsDone(std::size_t rows) = 0;
+  // `done` of the input's `total` bytes are read. A job whose reader gives no
+  // such measure (a spreadsheet's) does not call it.
+  virtual void InputRead(std::uint64_t /*done*/, std::uint64_t /*total*/) {}
+  // The input is read; the job now writes `what` ("the workbook"), a step
+  // that gives no measure of its own.
+  virtual void Writing(std::string_view /*what*/) {}
+  // Whether the user asked the job to stop. Once it says so, the job writes
+  // nothing more, leaves every earlier output as it was and says
+  // kJobCancelled; a job already putting its files in place finishes.
+  virtual bool CancelRequested() { return false; }
 };
 
 // Rows done are reported once per this many, so the hot loops stay cheap.

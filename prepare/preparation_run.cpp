@@ -23,10 +23,10 @@ std::variant<PayeeRows, Failure> LoadList(const std::string& path, ListReader re
                                           const PreparationOptions& options) {
   PayeeRows rows(options.list_limits);
   if (reader == ListReader::kSheet) {
-    if (auto failure = LoadSheetList(path, rows)) return *failure;
+    if (auto failure = LoadSheetList(path, rows, *options.progress)) return *failure;
     return rows;
   }
-  auto reading = LoadTextListFile(path, rows, *options.file_system);
+  auto reading = LoadTextListFile(path, rows, *options.file_system, *options.progress);
   if (auto* failure = std::get_if<Failure>(&reading)) return *failure;
   return rows;
 }
@@ -95,16 +95,22 @@ std::optional<Failure> WriteFiles(PayeeRows rows, const PreparationInput& input,
                                   const std::string& folder, const PreparationOptions& options,
                                   PreparationSummary& summary) {
   const FileSystem& fs = *options.file_system;
+  ProgressSink& progress = *options.progress;
+  if (progress.CancelRequested()) return Cancellation();
   // The files are written as the passes compose them, under no name until
   // the set is complete.
   PendingOutputs outputs(folder, fs);
   // An unwritable folder is told before the passes run.
   if (const auto& failure = outputs.report().failure()) return failure;
+  progress.Writing("the report and the upload files");
   summary = PrepareFiles(std::move(rows), input.path, options.today(), outputs);
   summary.report_path = folder + "/" + std::string(kReportFileName);
   for (UploadFile& upload : summary.uploads) upload.path = folder + "/" + upload.path;
   const std::size_t rows_written = std::exchange(summary.rows_written, 0);  // once in place
   if (auto failure = outputs.Finish()) return failure;
+  // The last moment to stop: once the set is being put in place, it is
+  // put in place whole.
+  if (progress.CancelRequested()) return Cancellation();
   const FolderLock lock(folder);
   if (auto failure = CommitPendingSet(folder, outputs.Files(), EarlierOutputs(input, folder), fs)) {
     return failure;
@@ -135,7 +141,7 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
 
   auto loaded = LoadList(input.path, kind->reader, options);
   if (auto* failure = std::get_if<Failure>(&loaded)) {
-    messages.Error(failure->message);
+    SayFailure(messages, *failure);
     return summary;
   }
   PayeeRows& rows = std::get<PayeeRows>(loaded);
@@ -144,7 +150,7 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
   // Outputs go beside the list unless told otherwise; "/" is the folder "".
   const std::string folder = options.output_folder.value_or(input.folder);
   if (auto failure = WriteFiles(std::move(rows), input, folder, options, summary)) {
-    messages.Error(failure->message);
+    SayFailure(messages, *failure);
     return summary;
   }
   summary.ready = true;

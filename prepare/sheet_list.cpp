@@ -81,7 +81,8 @@ std::string TinTypeFromDashes(std::string_view text) {
   return "3";
 }
 
-std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows) {
+std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
+                                     ProgressSink& progress) {
   sheets::LoadOptions options;
   options.columns = kColumnsRead;
   auto opened = sheets::OpenBook(path, options);
@@ -89,6 +90,7 @@ std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows) {
     return FileFailure("read", path, error->message);
   }
   const sheets::Book& book = *std::get<std::unique_ptr<sheets::Book>>(opened);
+  if (progress.CancelRequested()) return Cancellation();
   const sheets::Sheet* sheet = book.GetSheet(0);
   if (sheet == nullptr) return FileFailure("read", path, "the workbook has no sheet");
 
@@ -99,6 +101,10 @@ std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows) {
   const bool accounts = IsAccountHeader(ReadCellText(book, *sheet, 0, 2));
   rows.Reserve(sheet->EndRow(), 0);
   for (std::uint32_t r = 1; r < sheet->EndRow(); ++r) {
+    if (r % kProgressEvery == 0) {
+      progress.RowsDone(rows.size());
+      if (progress.CancelRequested()) return Cancellation();
+    }
     const std::string tin = ReadCellText(book, *sheet, r, 0);
     const std::string name = ReadCellText(book, *sheet, r, 1);
     const std::string account = accounts ? ReadCellText(book, *sheet, r, 2) : std::string();

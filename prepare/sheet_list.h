@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/failure.h"
+#include "common/message_sink.h"
 #include "prepare/payee_rows.h"
 #include "sheets/book.h"
 
@@ -16,8 +17,11 @@ namespace kestrin {
 // payee is row 2): column A as the TIN, column B as the name, and column C as
 // the account number when the header names it (IsAccountHeader). Says why,
 // naming the file, when the workbook cannot be read, holds no row below its
-// header or its rows do not fit a row list.
-std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows);
+// header or its rows do not fit a row list. Every kProgressEvery rows it
+// tells `progress` the rows taken, and it stops with Cancellation() when the
+// user asked it to (the workbook itself is read in one step).
+std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
+                                     ProgressSink& progress = NoProgress());
 
 // Whether a header cell names the account number column: it begins with
 // "Account" or "Acct", in any case, once trimmed.

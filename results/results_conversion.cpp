@@ -49,7 +49,11 @@ std::optional<Failure> ConvertLines(LineReader& reader, ResultsWorkbook& workboo
       return failure;
     }
     summary.Add(code);
-    if (summary.lines % kProgressEvery == 0) progress.RowsDone(summary.lines);
+    if (summary.lines % kProgressEvery == 0) {
+      progress.RowsDone(summary.lines);
+      progress.InputRead(reader.position(), reader.size());
+      if (progress.CancelRequested()) return Cancellation();
+    }
   }
   return reader.failure();
 }
@@ -80,8 +84,14 @@ std::optional<Failure> Convert(const ConversionInput& input, const ConversionOpt
   if (auto* failure = std::get_if<Failure>(&started)) return *failure;
   ResultsWorkbook& workbook = std::get<ResultsWorkbook>(started);
 
-  if (auto failure = ConvertLines(reader, workbook, summary, *options.progress)) return failure;
+  ProgressSink& progress = *options.progress;
+  if (progress.CancelRequested()) return Cancellation();
+  if (auto failure = ConvertLines(reader, workbook, summary, progress)) return failure;
+  progress.Writing("the workbook");
+  // The library writes the workbook in one step; a stop asked meanwhile
+  // discards it here.
   if (auto failure = workbook.Close(summary)) return failure;
+  if (progress.CancelRequested()) return Cancellation();
   if (auto failure = SyncWrittenFile(pending, fs)) return failure;
   // Runs putting files into this folder take turns, as preparation runs do.
   const FolderLock lock(folder);
@@ -100,7 +110,7 @@ ConversionSummary RunConversion(const ConversionInput& input, MessageSink& messa
   summary.workbook_path =
       options.output_folder.value_or(input.folder) + "/" + std::string(kResultsWorkbookName);
   if (auto failure = Convert(input, options, summary)) {
-    messages.Error(failure->message);
+    SayFailure(messages, *failure);
     return summary;
   }
   summary.ready = true;

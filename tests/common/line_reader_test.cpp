@@ -66,6 +66,24 @@ INSTANTIATE_TEST_SUITE_P(
                                 std::string(65535, 'y') + "\r\nz",
                                 {std::string(65535, 'y'), "z"}}));
 
+// The position after each line is the bytes of every line so far with its
+// line end, whether the line lay inside a chunk, ran across chunks or ended
+// the file without a line feed; at the end it is the file's size.
+TEST(line_reader, the_position_counts_the_bytes_of_the_lines_returned) {
+  TempFolder folder;
+  const std::string long_line(100000, 'x');  // runs past the first chunk
+  WriteBytes(folder / "r.txt", "ab\r\n\n" + long_line + "\ncd");
+  auto opened = LineReader::Open(folder / "r.txt");
+  ASSERT_TRUE(std::holds_alternative<LineReader>(opened));
+  LineReader& reader = std::get<LineReader>(opened);
+  EXPECT_EQ(reader.position(), 0u);
+  std::vector<std::uint64_t> positions;
+  std::string_view line;
+  while (reader.Next(line)) positions.push_back(reader.position());
+  EXPECT_EQ(positions, (std::vector<std::uint64_t>{4, 5, 5 + 100001, 5 + 100001 + 2}));
+  EXPECT_EQ(reader.position(), reader.size());
+}
+
 TEST(line_reader, a_read_error_part_way_names_the_file) {
   TempFolder folder;
   WriteBytes(folder / "r.txt", std::string(100000, 'x') + "\nmore\n");

@@ -12,6 +12,7 @@
 #include "prepare/text_list.h"
 #include "report_lines.h"
 #include "support/failing_file_system.h"
+#include "support/recording_progress.h"
 #include "support/recording_sink.h"
 #include "support/temp_folder.h"
 
@@ -22,6 +23,7 @@ using testing::Exists;
 using testing::FailingFileSystem;
 using testing::LinesOf;
 using testing::ReadBytes;
+using testing::RecordingProgress;
 using testing::RecordingSink;
 using testing::TempFolder;
 using testing::WriteBytes;
@@ -40,11 +42,13 @@ struct Outcome {
   RecordingSink sink;
 };
 
-Outcome Prepare(const std::string& path, const FileSystem& fs = RealFileSystem()) {
+Outcome Prepare(const std::string& path, const FileSystem& fs = RealFileSystem(),
+                ProgressSink& progress = NoProgress()) {
   Outcome run;
   PreparationOptions options;
   options.today = [] { return kSeventhOfMarch; };
   options.file_system = &fs;
+  options.progress = &progress;
   run.summary = RunPreparation(InputFor(path), run.sink, options);
   return run;
 }
@@ -311,6 +315,97 @@ TEST(preparation_run, a_write_failing_midway_through_the_report_leaves_the_earli
   EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "old upload");
   EXPECT_EQ(folder.Entries(), (Lines{"Potential Errors.txt", "Ready for TIN Match.txt", "l.txt"}));
 }
+
+// --- progress and cancelling ---
+
+// A list of `rows` clean rows, as text or as .csv.
+std::string CleanList(int rows, bool csv) {
+  std::string list = csv ? "TIN,NAME\n" : "";
+  for (int i = 0; i < rows; ++i) {
+    const std::string tin = std::to_string(100000000 + i);
+    list += csv ? tin + ",NAME " + std::to_string(i) + "\n" : "1;" + tin + ";NAME;\n";
+  }
+  return list;
+}
+
+// While a text list loads, the run tells the rows and the bytes read, the
+// bytes only growing up to the file's size; then that it writes its files,
+// and at the end the rows written.
+TEST(preparation_run, tells_the_share_of_the_list_read_then_that_it_writes) {
+  TempFolder folder;
+  const std::string list = CleanList(10000, false);
+  WriteBytes(folder / "l.txt", list);
+  RecordingProgress progress;
+  ASSERT_EQ(Prepare(folder / "l.txt", RealFileSystem(), progress).sink.messages,
+            (Lines{"File is ready."}));
+
+  // Every 4096 lines: after 4095 and 8191 rows, the lines read being 18
+  // bytes each ("1;100000000;NAME;" and LF).
+  EXPECT_EQ(progress.Of("read"), (Lines{"read " + std::to_string(4095 * 18) + " of 180000",
+                                        "read " + std::to_string(8191 * 18) + " of 180000"}));
+  EXPECT_EQ(progress.Of("rows"), (Lines{"rows 4095", "rows 8191", "rows 10000", "rows 10000"}));
+  EXPECT_EQ(progress.Of("writing"), (Lines{"writing the report and the upload files"}));
+  const auto writing = std::find(progress.events.begin(), progress.events.end(),
+                                 "writing the report and the upload files");
+  EXPECT_EQ(std::find_if(writing, progress.events.end(),
+                         [](const std::string& event) { return event.starts_with("read"); }),
+            progress.events.end())
+      << "nothing is read once the files are written";
+}
+
+// A workbook or .csv list gives no share of bytes, only the rows taken.
+TEST(preparation_run, a_spreadsheet_list_tells_its_rows_but_no_share_of_bytes) {
+  TempFolder folder;
+  WriteBytes(folder / "l.csv", CleanList(5000, true));
+  RecordingProgress progress;
+  ASSERT_EQ(Prepare(folder / "l.csv", RealFileSystem(), progress).sink.messages,
+            (Lines{"File is ready."}));
+  EXPECT_TRUE(progress.Of("read").empty());
+  EXPECT_EQ(progress.Of("rows"), (Lines{"rows 4095", "rows 5000", "rows 5000"}));
+}
+
+struct CancelCase {
+  const char* what;
+  const char* list;  // its name; a .csv is read as a spreadsheet
+  std::size_t stop_after;
+  bool stop_when_writing;
+};
+
+void PrintTo(const CancelCase& c, std::ostream* out) { *out << c.what; }
+
+class CancelTest : public ::testing::TestWithParam<CancelCase> {};
+
+// Stopped at any step before its files are put in place, a run says so,
+// writes nothing and leaves the earlier report and upload file as they were.
+TEST_P(CancelTest, a_cancelled_run_writes_nothing_and_keeps_the_earlier_files) {
+  const CancelCase& c = GetParam();
+  TempFolder folder;
+  const std::string list = c.list;
+  WriteBytes(folder / list, CleanList(10000, list.ends_with(".csv")));
+  WriteBytes(folder / "Potential Errors.txt", "old report");
+  WriteBytes(folder / "Ready for TIN Match.txt", "old upload");
+  RecordingProgress progress;
+  progress.stop_after = c.stop_after;
+  progress.stop_when_writing = c.stop_when_writing;
+
+  const Outcome run = Prepare(folder / list, RealFileSystem(), progress);
+
+  EXPECT_EQ(run.sink.messages, (Lines{std::string(kJobCancelled)}));
+  EXPECT_TRUE(run.sink.errors.empty());
+  EXPECT_FALSE(run.summary.ready);
+  EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt"), "old report");
+  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "old upload");
+  EXPECT_EQ(folder.Entries(), (Lines{"Potential Errors.txt", "Ready for TIN Match.txt", list}))
+      << "no temporary file is left";
+  EXPECT_EQ(progress.Of("rows").size(), c.stop_when_writing ? 3u : 1u)
+      << "a run stopped while reading reads no further";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    preparation_run, CancelTest,
+    ::testing::Values(CancelCase{"while the text list is read", "l.txt", 1, false},
+                      CancelCase{"while the spreadsheet's rows are taken", "l.csv", 1, false},
+                      CancelCase{"while the files are written", "l.txt", 0, true}));
 
 TEST(preparation_run, lines_of_ten_million_characters_are_read_whole) {
   TempFolder folder;
