@@ -1,5 +1,6 @@
 #include "app/KestrinDlg.h"
 
+#include <wx/cursor.h>
 #include <wx/utils.h>
 
 #include <string>
@@ -28,6 +29,9 @@ constexpr const char* kResultsButtonTip = "Choose the results file\u2026";
 constexpr const char* kRunTip =
     "Check the payee list and write Potential Errors.txt and Ready for TIN Match.txt beside it";
 constexpr const char* kConvertTip = "Turn the results file into Tin Match Results.xlsx beside it";
+// The running job's button.
+constexpr const char* kCancelLabel = "Cancel";
+constexpr const char* kCancelTip = "Stop the job: nothing is written, earlier files stay (Esc)";
 
 // "Payee lists (*.txt, ...)|*.txt;...|All files (*)|*": every kind of list
 // first, then anything.
@@ -62,10 +66,11 @@ CKestrinDlg::CKestrinDlg(wxWindow* parent, DialogJobs jobs)
   Bind(wxEVT_TIMER, &CKestrinDlg::OnProgressTimer, this);
 }
 
-// A job still running is waited for before the controls it reports to go.
+// A job still running is stopped (it writes nothing) and waited for before
+// the controls it reports to go.
 CKestrinDlg::~CKestrinDlg() {
+  if (m_running) m_job.RequestCancel();
   m_job.Join();
-  if (m_busy) wxEndBusyCursor();
 }
 
 bool CKestrinDlg::DoDataExchange(bool saving) {
@@ -139,57 +144,88 @@ void CKestrinDlg::DropFile(const wxString& path, int y) {
 }
 
 void CKestrinDlg::OnRun(wxCommandEvent& /*event*/) {
+  if (m_running && m_jobButton == &m_btnRun) CancelJob();
   if (m_busy) return;
   const kestrin::PreparationInput input{ToJobText(m_browseInput.GetPathName()),
                                         ToJobText(m_browseInput.GetFileDir()),
                                         ToJobText(m_browseInput.GetFileName())};
-  StartJob(m_btnRun, m_browseInput, "Preparing",
+  StartJob(m_btnRun, m_browseInput, "Preparing", "rows",
            [prepare = m_jobs.prepare, input](JobSink& sink) { prepare(input, sink); });
 }
 
 void CKestrinDlg::OnConvert(wxCommandEvent& /*event*/) {
+  if (m_running && m_jobButton == &m_btnConvert) CancelJob();
   if (m_busy) return;
   const kestrin::ConversionInput input{ToJobText(m_browseResults.GetPathName()),
                                        ToJobText(m_browseResults.GetFileDir())};
-  StartJob(m_btnConvert, m_browseResults, "Converting",
+  StartJob(m_btnConvert, m_browseResults, "Converting", "lines",
            [convert = m_jobs.convert, input](JobSink& sink) { convert(input, sink); });
 }
 
 void CKestrinDlg::StartJob(CXPStyleButtonST& button, CBrowseCtrl& box, const wxString& doing,
-                           std::function<void(JobSink&)> work) {
+                           const wxString& unit, std::function<void(JobSink&)> work) {
   m_jobButton = &button;
   m_jobBox = &box;
   m_doing = doing;
+  m_unit = unit;
+  m_running = true;
   SetBusy(true);
   m_jobClock.Start();
   m_progressTimer.Start(kProgressTickMilliseconds);
   m_job.Start(*this, std::move(work), [this] { OnJobEnded(); });
 }
 
+// While a job runs its button says "Cancel" and is the only control that
+// works; the pointer shows that the program is at work but still answers.
 void CKestrinDlg::SetBusy(bool busy) {
   m_busy = busy;
-  if (busy) {
-    wxBeginBusyCursor();
-  } else {
-    wxEndBusyCursor();
-  }
   for (wxWindow* control :
        std::initializer_list<wxWindow*>{&m_browseInput, &m_btnRun, &m_btnConvert, &m_browseResults})
-    control->Enable(!busy);
+    control->Enable(!busy || control == m_jobButton);
+  if (busy) {
+    m_jobLabel = m_jobButton->GetLabel();
+    m_jobTip = m_jobButton->GetToolTipText();
+    m_jobButton->SetLabel(kCancelLabel);
+    m_jobButton->SetToolTip(kCancelTip);
+    SetCursor(wxCursor(wxCURSOR_ARROWWAIT));
+    m_jobButton->SetCursor(wxCursor(wxCURSOR_ARROW));
+  } else {
+    m_jobButton->SetLabel(m_jobLabel);
+    m_jobButton->SetToolTip(m_jobTip);
+    SetCursor(wxNullCursor);
+    m_jobButton->SetCursor(wxNullCursor);
+  }
+  m_jobButton->Refresh();
+}
+
+void CKestrinDlg::CancelJob() {
+  if (!m_running || m_job.Sink().State().cancelling) return;
+  m_job.RequestCancel();
+  // Pressed once is enough; the line says at once that it is stopping.
+  m_jobButton->Disable();
+  ShowProgress();
 }
 
 void CKestrinDlg::OnProgressTimer(wxTimerEvent& /*event*/) {
-  if (!m_busy || m_jobClock.Time() < kQuietMilliseconds) return;
-  // A list being loaded has no rows to count yet.
-  const std::size_t rows = m_job.Sink().Rows();
-  wxString text = m_doing + "...";
-  if (rows > 0) text += " " + wxString::FromUTF8(kestrin::GroupedCount(rows)) + " rows done";
-  if (m_closeWhenDone) text = "Closing once the job has ended. " + text;
-  m_progress.Show(text);
+  if (!m_running || m_jobClock.Time() < kQuietMilliseconds) return;
+  ShowProgress();
+}
+
+void CKestrinDlg::ShowProgress() {
+  const JobState state = m_job.Sink().State();
+  wxString text = DescribeJob(m_doing, m_unit, state);
+  if (m_closeWhenDone) text += " The window closes once the job has stopped.";
+  m_progress.Show(text, ReadPermille(state));
 }
 
 void CKestrinDlg::OnJobEnded() {
+  // The question whether to stop the job is answered first.
+  if (m_asking) {
+    m_endedWhileAsking = true;
+    return;
+  }
   m_job.Join();
+  m_running = false;
   m_progressTimer.Stop();
   m_progress.Hide();
   SetBusy(false);
@@ -204,6 +240,9 @@ void CKestrinDlg::OnJobEnded() {
       boxes.Error(said.text);
     } else if (said.text == kestrin::kFileIsReady) {
       boxes.Ready(sink.Details(), sink.Folder());
+    } else if (said.text == kestrin::kJobCancelled) {
+      // Closing the window was the reason: it needs no box of its own.
+      if (!m_closeWhenDone) boxes.Cancelled();
     } else {
       boxes.Message(said.text);
       select_first = select_first || said.text == kestrin::kSelectFileFirst;
@@ -225,9 +264,28 @@ void CKestrinDlg::OnJobEnded() {
 }
 
 void CKestrinDlg::OnCancel() {
+  if (m_running) {
+    if (m_asking) return;
+    m_asking = true;
+    const bool stop = Messages().Ask(
+        m_doing.utf8_string() +
+            " is still running. Stop it and close Kestrin? Nothing is written then; the files "
+            "of earlier runs stay as they were.",
+        "&Stop and close", "&Keep running");
+    m_asking = false;
+    if (stop) {
+      m_closeWhenDone = true;
+      CancelJob();
+    }
+    if (m_endedWhileAsking) {
+      m_endedWhileAsking = false;
+      OnJobEnded();
+    }
+    return;
+  }
+  // Closed while the outcome's boxes show: once they were seen.
   if (m_busy) {
     m_closeWhenDone = true;
-    m_progress.Show("Closing once the job has ended...");
     return;
   }
   CBaseDialog::OnCancel();
@@ -252,6 +310,12 @@ void CKestrinDlg::OnContextMenu(wxContextMenuEvent& event) {
 void CKestrinDlg::OnCharHook(wxKeyEvent& event) {
   if (event.GetKeyCode() == WXK_F1 && !event.HasAnyModifiers()) {
     OnSysCommand(IDM_ABOUTBOX);
+    return;
+  }
+  // Escape stops a running job, as its "Cancel" button does; otherwise it
+  // closes the window.
+  if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers() && m_running) {
+    CancelJob();
     return;
   }
   event.Skip();

@@ -17,7 +17,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -325,10 +327,15 @@ INSTANTIATE_TEST_SUITE_P(
 class HeldJob {
  public:
   void Hold(kestrin::MessageSink& messages) {
+    WaitUntil([] { return false; });
+    messages.Message(kestrin::kFileIsReady);
+  }
+  // Holds until released or `done` says so; `done` is looked at every few
+  // milliseconds, as it may change without a word (a flag the window sets).
+  void WaitUntil(const std::function<bool()>& done) {
     std::unique_lock lock(mutex_);
     started_ = true;
-    released_.wait(lock, [this] { return free_; });
-    messages.Message(kestrin::kFileIsReady);
+    while (!free_ && !done()) released_.wait_for(lock, std::chrono::milliseconds(5));
   }
   void Release() {
     {
@@ -336,6 +343,12 @@ class HeldJob {
       free_ = true;
     }
     released_.notify_all();
+  }
+  // Ready to hold the next job.
+  void Reset() {
+    std::lock_guard lock(mutex_);
+    started_ = false;
+    free_ = false;
   }
   bool Started() {
     std::lock_guard lock(mutex_);
@@ -360,22 +373,25 @@ TEST_F(MainDialogTest, while_a_job_runs_the_boxes_and_buttons_are_disabled_and_c
   WaitWhile([&] { return !held.Started(); });
 
   EXPECT_TRUE(dialog_->IsBusy());
-  EXPECT_TRUE(wxIsBusy()) << "the busy pointer";
+  // The job's own button stays, as "Cancel"; everything else is disabled.
+  EXPECT_TRUE(dialog_->RunButton().IsEnabled());
+  EXPECT_EQ(dialog_->RunButton().GetLabel(), "Cancel");
   for (wxWindow* control : std::initializer_list<wxWindow*>{
-           &dialog_->InputBrowse(), &dialog_->RunButton(), &dialog_->ConvertButton(),
-           &dialog_->ResultsBrowse(), dialog_->InputBrowse().GetEditBox()})
+           &dialog_->InputBrowse(), &dialog_->ConvertButton(), &dialog_->ResultsBrowse(),
+           dialog_->InputBrowse().GetEditBox(), dialog_->InputBrowse().GetButton()})
     EXPECT_FALSE(control->IsEnabled()) << control->GetId();
   // A second click while it runs starts nothing.
   ClickWithMouse(dialog_->ConvertButton());
   EXPECT_TRUE(boxes_.empty()) << "no box before the job ends";
   // Past half a second the bar shows.
   WaitWhile([&] { return !dialog_->Progress().IsShown(); });
-  EXPECT_EQ(dialog_->Progress().Text(), "Preparing...") << "no rows counted yet";
+  EXPECT_EQ(dialog_->Progress().Text().utf8_string(), "Preparing\u2026") << "no rows counted yet";
+  EXPECT_EQ(dialog_->Progress().Permille(), -1) << "no measure yet: the bar moves to and fro";
 
   held.Release();
   WaitWhile([&] { return dialog_->IsBusy(); });
-  EXPECT_FALSE(wxIsBusy());
   EXPECT_FALSE(dialog_->Progress().IsShown());
+  EXPECT_EQ(dialog_->RunButton().GetLabel(), "Run");
   for (wxWindow* control : std::initializer_list<wxWindow*>{
            &dialog_->InputBrowse(), &dialog_->RunButton(), &dialog_->ConvertButton(),
            &dialog_->ResultsBrowse(), dialog_->InputBrowse().GetEditBox()})
@@ -391,6 +407,7 @@ TEST_F(MainDialogTest, the_window_handles_events_while_a_job_runs) {
   Open({[](const kestrin::PreparationInput&, kestrin::MessageSink&) {},
         [&](const kestrin::ConversionInput&, JobSink& sink) {
           sink.RowsDone(250000);
+          sink.InputRead(2500, 10000);
           held.Hold(sink);
         }});
   Type(dialog_->ResultsBrowse(), "/srv/answers/results.txt");
@@ -405,8 +422,12 @@ TEST_F(MainDialogTest, the_window_handles_events_while_a_job_runs) {
   ClickWithMouse(dialog_->ConvertButton());
   dialog_->CallAfter([&] { queued_call_ran_while_busy = dialog_->IsBusy(); });
   std::string progress_seen;
+  int permille_seen = -1;
   WaitWhile([&] {
-    if (dialog_->Progress().IsShown()) progress_seen = dialog_->Progress().Text().utf8_string();
+    if (dialog_->Progress().IsShown()) {
+      progress_seen = dialog_->Progress().Text().utf8_string();
+      permille_seen = dialog_->Progress().Permille();
+    }
     return ticks_while_busy < 3 || !queued_call_ran_while_busy || progress_seen.empty();
   });
   ticker.Stop();
@@ -416,29 +437,156 @@ TEST_F(MainDialogTest, the_window_handles_events_while_a_job_runs) {
 
   EXPECT_TRUE(queued_call_ran_while_busy);
   EXPECT_GE(ticks_while_busy, 3);
-  EXPECT_EQ(progress_seen.rfind("Converting... ", 0), 0u) << progress_seen;
-  EXPECT_NE(progress_seen.find("250,000"), std::string::npos) << progress_seen;
+  EXPECT_EQ(progress_seen, "Converting\u2026 25% read, 250,000 lines");
+  EXPECT_EQ(permille_seen, 250) << "the bar stands at the share read";
   EXPECT_EQ(Texts(), std::vector<std::string>{"File is ready."});
 }
 
-TEST_F(MainDialogTest, closing_during_a_job_waits_for_it_and_then_closes) {
-  HeldJob held;
-  Open({[](const kestrin::PreparationInput&, kestrin::MessageSink&) {},
-        [&](const kestrin::ConversionInput&, kestrin::MessageSink& messages) {
-          held.Hold(messages);
-        }});
+// --- cancelling ---
+
+// Passes a real job's reports on to the dialog's sink, but holds the job at
+// its first question whether to stop until the user has answered it
+// (Cancel, Escape, the close box) or the test lets it go: however slow the
+// machine, the test acts while the job is reading.
+class GatedProgress : public kestrin::ProgressSink {
+ public:
+  GatedProgress(JobSink& sink, HeldJob& gate) : sink_(sink), gate_(gate) {}
+  void RowsDone(std::size_t rows) override { sink_.RowsDone(rows); }
+  void InputRead(std::uint64_t done, std::uint64_t total) override { sink_.InputRead(done, total); }
+  void Writing(std::string_view what) override { sink_.Writing(what); }
+  bool CancelRequested() override {
+    if (!asked_) {
+      asked_ = true;
+      gate_.WaitUntil([this] { return sink_.CancelRequested(); });
+    }
+    return sink_.CancelRequested();
+  }
+
+ private:
+  JobSink& sink_;
+  HeldJob& gate_;
+  bool asked_ = false;
+};
+
+// The two real jobs, held by `gate` at their first question whether to stop.
+DialogJobs GatedJobs(HeldJob& gate) {
+  return {[&gate](const kestrin::PreparationInput& input, JobSink& sink) {
+            GatedProgress progress(sink, gate);
+            kestrin::RunPreparation(input, sink, {.progress = &progress});
+          },
+          [&gate](const kestrin::ConversionInput& input, JobSink& sink) {
+            GatedProgress progress(sink, gate);
+            kestrin::RunConversion(input, sink, {.progress = &progress});
+          }};
+}
+
+// A folder with a payee list and a results file long enough to be asked
+// whether to stop, and the outputs of earlier runs.
+struct EarlierRun {
+  TempFolder folder;
+  EarlierRun() {
+    std::string payees, results;
+    for (int i = 0; i < 10000; ++i) {
+      payees += "1;" + std::to_string(100000000 + i) + ";NAME;\n";
+      results += "1;" + std::to_string(100000000 + i) + ";NAME;0\n";
+    }
+    WriteBytes(folder / "payees.txt", payees);
+    WriteBytes(folder / "results.txt", results);
+    for (const char* output : kOutputs) WriteBytes(folder / output, std::string("old ") + output);
+  }
+  // The earlier outputs are as they were, and nothing else was written.
+  void ExpectUntouched() const {
+    for (const char* output : kOutputs)
+      EXPECT_EQ(ReadBytes(folder / output), std::string("old ") + output);
+    EXPECT_EQ(folder.Entries(),
+              (std::vector<std::string>{"Potential Errors.txt", "Ready for TIN Match.txt",
+                                        "Tin Match Results.xlsx", "payees.txt", "results.txt"}));
+  }
+  static constexpr const char* kOutputs[] = {"Potential Errors.txt", "Ready for TIN Match.txt",
+                                             "Tin Match Results.xlsx"};
+};
+
+// "Cancel" (the running job's button) and Escape each stop either job: the
+// line says it is stopping, a box says it was cancelled, nothing is written
+// and the earlier outputs stay; the window stays open, its button back.
+TEST_F(MainDialogTest, cancel_or_escape_stops_the_job_which_writes_nothing) {
+  for (const bool convert : {false, true}) {
+    for (const bool escape : {false, true}) {
+      SCOPED_TRACE(std::string(convert ? "Convert" : "Run") + (escape ? ", Escape" : ", Cancel"));
+      HeldJob gate;
+      Open(GatedJobs(gate));
+      dialog_->Hide();
+      EarlierRun earlier;
+      CXPStyleButtonST& button = convert ? dialog_->ConvertButton() : dialog_->RunButton();
+      Type(convert ? dialog_->ResultsBrowse() : dialog_->InputBrowse(),
+           earlier.folder / (convert ? "results.txt" : "payees.txt"));
+      boxes_.clear();
+      const int result = RunModal(*dialog_, [&] {
+        ClickWithMouse(button);
+        WaitWhile([&] { return !gate.Started(); });
+        ASSERT_EQ(button.GetLabel(), "Cancel");
+        if (escape) {
+          SendCharHook(*dialog_, WXK_ESCAPE);
+        } else {
+          ClickWithMouse(button);
+        }
+        EXPECT_EQ(dialog_->Progress().Text().utf8_string(), "Cancelling\u2026");
+        EXPECT_FALSE(button.IsEnabled()) << "pressed once is enough";
+        WaitWhile([&] { return dialog_->IsBusy(); });
+        EXPECT_TRUE(dialog_->IsModal()) << "stopping a job does not close the window";
+        dialog_->EndModal(wxID_OK);
+      });
+      EXPECT_EQ(result, wxID_OK);
+      ASSERT_EQ(boxes_.size(), 1u);
+      EXPECT_EQ(Unwrapped(boxes_[0].text, " "), kestrin::kJobCancelled);
+      EXPECT_EQ(boxes_[0].style, wxOK | wxICON_INFORMATION);
+      earlier.ExpectUntouched();
+      EXPECT_EQ(button.GetLabel(), convert ? "Convert" : "Run");
+      EXPECT_TRUE(button.IsEnabled());
+      gate.Release();
+    }
+  }
+}
+
+// Closing the window while a job runs asks first. "Keep running" lets the
+// job go on, and its outcome is shown as ever; "Stop and close" stops the
+// next one, which writes nothing, and the window closes without a box of
+// its own.
+TEST_F(MainDialogTest, closing_during_a_job_asks_whether_to_stop_it) {
+  HeldJob gate;
+  Open(GatedJobs(gate));
   dialog_->Hide();
-  Type(dialog_->ResultsBrowse(), "/srv/answers/results.txt");
+  EarlierRun earlier;
+  Type(dialog_->ResultsBrowse(), earlier.folder / "results.txt");
+  std::vector<Box> first_boxes;
   const int result = RunModal(*dialog_, [&] {
     ClickWithMouse(dialog_->ConvertButton());
-    WaitWhile([&] { return !held.Started(); });
+    WaitWhile([&] { return !gate.Started(); });
+    answer_ = wxID_NO;  // "Keep running"
     dialog_->Close();
-    // Still open: the job has not ended.
+    EXPECT_TRUE(dialog_->IsRunning());
     EXPECT_TRUE(dialog_->IsModal());
-    held.Release();
+    gate.Release();
+    WaitWhile([&] { return dialog_->IsBusy(); });
+    first_boxes = boxes_;
+    boxes_.clear();
+
+    gate.Reset();
+    answer_ = wxID_YES;  // "Stop and close"
+    ClickWithMouse(dialog_->ConvertButton());
+    WaitWhile([&] { return !gate.Started(); });
+    dialog_->Close();
   });
   EXPECT_EQ(result, wxID_CANCEL);
-  EXPECT_EQ(Texts(), std::vector<std::string>{"File is ready."}) << "the outcome is still shown";
+  ASSERT_EQ(first_boxes.size(), 2u) << "the question, then the outcome";
+  EXPECT_EQ(first_boxes[0].style, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+  EXPECT_NE(first_boxes[0].text.find("Converting is still running."), std::string::npos)
+      << first_boxes[0].text;
+  EXPECT_EQ(first_boxes[1].text.rfind("File is ready.", 0), 0u) << "the job kept running";
+  ASSERT_EQ(boxes_.size(), 1u) << "the question, and no box saying it was cancelled";
+  EXPECT_EQ(boxes_[0].style, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+  EXPECT_EQ(ReadBytes(earlier.folder / "Tin Match Results.xlsx").substr(0, 2), "PK")
+      << "the first conversion's workbook, not replaced by the stopped one";
 }
 
 // Enter on a focused Run or Convert runs its job.
