@@ -102,6 +102,8 @@ TEST_F(MainDialogTest, run_prepares_the_typed_list_and_says_file_is_ready) {
 
   // "File is ready." first, then what was done and where the files are.
   ASSERT_EQ(Texts(), std::vector<std::string>{"File is ready.\n\n"
+                                              "2 of 2 rows are ready to upload.\n"
+                                              "No row was removed.\n\n"
                                               "Rows read: 2\n"
                                               "Removed by the TIN quality pass: 0\n"
                                               "Removed by the duplicate TIN pass: 0\n"

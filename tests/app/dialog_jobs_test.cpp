@@ -15,6 +15,10 @@ TEST(dialog_jobs, preparation_details_give_every_pass_and_name_every_file) {
                      {"/srv/lists/Ready for TIN Match (2 of 3).txt", 100000},
                      {"/srv/lists/Ready for TIN Match (3 of 3).txt", 46024}};
   EXPECT_EQ(PreparationDetails(summary),
+            "246,024 of 250,345 rows are ready to upload, split into 3 files of at most 100,000 "
+            "rows: upload each of them.\n"
+            "4,321 rows were removed and 55 rows were kept with warnings to check: Potential "
+            "Errors.txt says which and why.\n\n"
             "Rows read: 250345\n"
             "Removed by the TIN quality pass: 1\n"
             "Removed by the duplicate TIN pass: 20\n"
@@ -26,6 +30,34 @@ TEST(dialog_jobs, preparation_details_give_every_pass_and_name_every_file) {
             "Upload file: /srv/lists/Ready for TIN Match (1 of 3).txt (100000 rows)\n"
             "Upload file: /srv/lists/Ready for TIN Match (2 of 3).txt (100000 rows)\n"
             "Upload file: /srv/lists/Ready for TIN Match (3 of 3).txt (46024 rows)");
+}
+
+// The first lines say in words what the counts below them say; one upload
+// file is not called a split, and a clean list says nothing was removed.
+TEST(dialog_jobs, preparation_details_say_in_words_what_was_removed_and_warned_about) {
+  struct Case {
+    std::size_t removed, warned, uploads;
+    const char* words;
+  } const cases[] = {
+      {0, 0, 1, "9 of 9 rows are ready to upload.\nNo row was removed.\n"},
+      {1, 0, 1,
+       "9 of 9 rows are ready to upload.\n1 row was removed: Potential Errors.txt says which "
+       "and why.\n"},
+      {0, 1, 2,
+       "9 of 9 rows are ready to upload, split into 2 files of at most 100,000 rows: upload "
+       "each of them.\nNo row was removed; 1 row was kept with warnings to check: Potential "
+       "Errors.txt says which and why.\n"},
+  };
+  for (const Case& c : cases) {
+    kestrin::PreparationSummary summary;
+    summary.rows_read = 9;
+    summary.rows_written = 9;
+    summary.removed_by_pass[0] = c.removed;
+    summary.warned_by_pass[kestrin::kPassCount - 1] = c.warned;
+    summary.uploads.resize(c.uploads);
+    const std::string details = PreparationDetails(summary);
+    EXPECT_EQ(details.substr(0, details.find("\nRows read:")), c.words);
+  }
 }
 
 TEST(dialog_jobs, conversion_details_give_the_match_rate_of_codes_0_6_7_8) {
