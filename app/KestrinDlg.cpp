@@ -1,6 +1,7 @@
 #include "app/KestrinDlg.h"
 
 #include <wx/cursor.h>
+#include <wx/stattext.h>
 #include <wx/utils.h>
 
 #include <string>
@@ -77,15 +78,16 @@ bool CKestrinDlg::DoDataExchange(bool saving) {
   if (!CBaseDialog::DoDataExchange(saving)) return false;
   if (saving || m_bound) return true;
   // Each member takes over its placeholder, in this order.
+  wxWindow* content = &ContentWindow();
   const wxRect input = TemplateWindow(IDC_BROWSE_INPUT)->GetRect();
-  m_browseInput.Create(this, IDC_BROWSE_INPUT, input.GetPosition(), input.GetSize());
+  m_browseInput.Create(content, IDC_BROWSE_INPUT, input.GetPosition(), input.GetSize());
   ReplaceTemplateControl(IDC_BROWSE_INPUT, m_browseInput);
   const wxRect results = TemplateWindow(IDC_BROWSE_RESULTS)->GetRect();
-  m_browseResults.Create(this, IDC_BROWSE_RESULTS, results.GetPosition(), results.GetSize());
+  m_browseResults.Create(content, IDC_BROWSE_RESULTS, results.GetPosition(), results.GetSize());
   ReplaceTemplateControl(IDC_BROWSE_RESULTS, m_browseResults);
   for (auto [id, button] : {std::pair{IDC_RUN, &m_btnRun}, std::pair{IDC_CONVERT, &m_btnConvert}}) {
     const wxWindow* placeholder = TemplateWindow(id);
-    button->Create(this, id, placeholder->GetLabel(), placeholder->GetPosition(),
+    button->Create(content, id, placeholder->GetLabel(), placeholder->GetPosition(),
                    placeholder->GetSize());
     ReplaceTemplateControl(id, *button);
   }
@@ -99,15 +101,16 @@ bool CKestrinDlg::DoDataExchange(bool saving) {
 
   // A file dropped on a box fills that box; dropped elsewhere on the dialog
   // it goes to the box its kind and place point to.
-  SetDropTarget(new PathDropTarget([this](wxCoord, wxCoord y, const wxString& path) {
+  content->SetDropTarget(new PathDropTarget([this](wxCoord, wxCoord y, const wxString& path) {
     if (m_busy) return false;
     DropFile(path, y);
     return true;
   }));
 
-  // The bar sits at the foot of the dialog, left of the version.
-  m_progress.Create(
-      this, wxRect(ConvertDialogToPixels(wxPoint(18, 385)), ConvertDialogToPixels(wxSize(340, 9))));
+  // The bar and its words sit at the foot of the dialog, left of the
+  // version, where the template keeps their places.
+  m_progress.Create(*static_cast<wxStaticText*>(TemplateWindow(IDC_PROGRESS)),
+                    TemplateWindow(IDC_PROGRESS_BAR)->GetRect());
   m_bound = true;
   return true;
 }
@@ -294,7 +297,7 @@ void CKestrinDlg::OnCancel() {
 // GTK has no system menu to extend: the about item lives in the dialog's own
 // context menu, opened on its background.
 void CKestrinDlg::OnContextMenu(wxContextMenuEvent& event) {
-  if (event.GetEventObject() != this) {
+  if (event.GetEventObject() != this && event.GetEventObject() != &ContentWindow()) {
     event.Skip();
     return;
   }

@@ -58,8 +58,8 @@ class CKestrinDlg : public CBaseDialog {
   // Stops the running job, as its "Cancel" button and Escape do.
   void CancelJob();
 
-  // Puts a dropped file in the box its kind and the drop height `y` (client
-  // coordinates) point to.
+  // Puts a dropped file in the box its kind and the drop height `y` (in the
+  // content window's client coordinates) point to.
   void DropFile(const wxString& path, int y);
 
  protected:

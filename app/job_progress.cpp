@@ -12,40 +12,37 @@ const wxString kEllipsis = wxString::FromUTF8("\u2026");
 
 }  // namespace
 
-void JobProgress::Create(wxWindow* parent, const wxRect& area) {
-  const int bar_width = area.width / 3;
-  m_gauge = new wxGauge(parent, wxID_ANY, kBarRange, area.GetPosition(), wxSize(bar_width, -1),
-                        wxGA_HORIZONTAL | wxGA_SMOOTH);
-  // The theme decides the bar's height: centre it on the text's line.
-  const int bar_height = std::min(m_gauge->GetBestSize().y, area.height);
-  m_gauge->SetSize(area.x, area.y + (area.height - bar_height) / 2, bar_width, bar_height);
-  m_text = new wxStaticText(parent, wxID_ANY, wxEmptyString,
-                            area.GetPosition() + wxPoint(bar_width + area.height, 0),
-                            wxSize(area.width - bar_width - area.height, area.height),
-                            wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
-  m_text->SetForegroundColour(*wxBLACK);
-  m_text->SetBackgroundColour(*wxWHITE);
-  Hide();
+// Nothing is hidden while idle: the text is empty and the bar does not
+// exist. (A hidden window in a scrolled one upsets GTK when it scrolls.)
+void JobProgress::Create(wxStaticText& text, const wxRect& bar_area) {
+  m_text = &text;
+  m_barArea = bar_area;
 }
 
 void JobProgress::Show(const wxString& text, int permille) {
   if (m_text == nullptr) return;
   if (m_text->GetLabel() != text) m_text->SetLabel(text);
+  if (m_gauge == nullptr) {
+    const wxRect& area = m_barArea;
+    m_gauge = new wxGauge(m_text->GetParent(), wxID_ANY, kBarRange, area.GetPosition(),
+                          wxSize(area.width, -1), wxGA_HORIZONTAL | wxGA_SMOOTH);
+    // The theme decides the bar's height: centre it on the text's line.
+    const int bar_height = std::min(m_gauge->GetBestSize().y, area.height);
+    m_gauge->SetSize(area.x, area.y + (area.height - bar_height) / 2, area.width, bar_height);
+  }
   m_permille = permille;
   if (permille >= 0) {
     m_gauge->SetValue(std::clamp(permille, 0, kBarRange));
   } else {
     m_gauge->Pulse();
   }
-  m_gauge->Show();
-  m_text->Show();
 }
 
 void JobProgress::Hide() {
   if (m_text == nullptr) return;
-  m_gauge->Hide();
-  m_text->Hide();
   m_text->SetLabel(wxEmptyString);
+  if (m_gauge != nullptr) m_gauge->Destroy();
+  m_gauge = nullptr;
   m_permille = -1;
 }
 

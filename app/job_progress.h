@@ -6,22 +6,24 @@
 #include "app/job_sink.h"
 
 // The line at the foot of the main dialog that shows a long job at work: a
-// bar and what the job is doing. Hidden unless a job runs.
+// bar and what the job is doing. Empty unless a job runs.
 class JobProgress {
  public:
-  // Creates the bar and the text, hidden, in `area` of `parent`.
-  void Create(wxWindow* parent, const wxRect& area);
+  // Shows the job's words in `text` and its bar in `bar_area` of the same
+  // window.
+  void Create(wxStaticText& text, const wxRect& bar_area);
   // Shows `text`, with the bar at `permille` thousandths, or moving on one
   // step when that is -1 (no measure).
   void Show(const wxString& text, int permille = -1);
   void Hide();
-  bool IsShown() const { return m_text != nullptr && m_text->IsShown(); }
+  bool IsShown() const { return m_text != nullptr && !m_text->GetLabel().empty(); }
   wxString Text() const { return m_text != nullptr ? m_text->GetLabel() : wxString(); }
   // The bar's position in thousandths, or -1 while it moves without a measure.
   int Permille() const { return m_permille; }
 
  private:
-  wxGauge* m_gauge = nullptr;
+  wxRect m_barArea;
+  wxGauge* m_gauge = nullptr;  // while shown
   wxStaticText* m_text = nullptr;
   int m_permille = -1;
 };

@@ -722,7 +722,8 @@ TEST_F(MainDialogTest, binds_the_browse_controls_and_buttons_to_their_numbers) {
   EXPECT_EQ(dialog_->RunButton().GetLabel(), "Run");
   EXPECT_EQ(dialog_->ConvertButton().GetLabel(), "Convert");
   // The placeholders are gone: no plain button is left in the dialog.
-  for (wxWindow* child : dialog_->GetChildren()) EXPECT_EQ(dynamic_cast<wxButton*>(child), nullptr);
+  for (wxWindow* child : dialog_->ContentWindow().GetChildren())
+    EXPECT_EQ(dynamic_cast<wxButton*>(child), nullptr);
   EXPECT_EQ(dialog_->GetTitle(), "Kestrin");
   EXPECT_EQ(dialog_->GetIcons().GetIconCount(), 6u);
 }
