@@ -15,6 +15,7 @@ namespace kestrin {
 namespace {
 
 void PrintSummary(const PreparationSummary& summary) {
+  if (!summary.read_as.empty()) std::printf("Read as: %s\n", summary.read_as.c_str());
   std::printf("Rows read: %zu\n", summary.rows_read);
   if (!summary.not_read_note.empty()) std::printf("%s\n", summary.not_read_note.c_str());
   for (std::size_t i = 0; i < kPasses.size(); ++i) {
@@ -50,6 +51,8 @@ void PrintJson(const std::string& list_path, const PreparationSummary& summary,
   line.Text("path", list_path)
       .Text("status", summary.ready ? "ready" : "failed")
       .TextOrNull("error", summary.ready ? std::nullopt : problem)
+      .TextOrNull("read_as", summary.read_as.empty() ? std::nullopt
+                                                     : std::optional<std::string>(summary.read_as))
       .Count("rows_read", summary.rows_read)
       .Count("rows_not_read", summary.rows_not_read)
       .Object("removed_by_pass", removed)

@@ -8,43 +8,19 @@
 #include "common/folder_lock.h"
 #include "common/path_parts.h"
 #include "common/pending_file.h"
+#include "prepare/list_file.h"
 #include "prepare/prepared_files.h"
-#include "prepare/sheet_list.h"
-#include "prepare/text_list.h"
 
 namespace kestrin {
 namespace {
 
-enum class ListKind { kText, kSheet, kOther };
-
-ListKind KindOf(const std::string& file_name) {
+// Whether the name is a list's; what the list is, its content says.
+bool NamesAList(const std::string& file_name) {
   std::string extension = GetFileExtension(file_name);
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (extension == "txt") return ListKind::kText;
-  if (extension == "csv" || extension == "xls" || extension == "xlsx" || extension == "ods") {
-    return ListKind::kSheet;
-  }
-  return ListKind::kOther;
-}
-
-struct LoadedList {
-  RowLists rows;
-  TextListReading reading;
-};
-
-std::variant<LoadedList, Failure> LoadList(const std::string& path, ListKind kind,
-                                           const FileSystem& fs) {
-  LoadedList list;
-  if (kind == ListKind::kSheet) {
-    if (auto failure = LoadSheetList(path, list.rows)) return *failure;
-    list.reading.rows = list.rows.size();
-    return list;
-  }
-  auto reading = LoadTextListFile(path, list.rows, fs);
-  if (auto* failure = std::get_if<Failure>(&reading)) return *failure;
-  list.reading = std::get<TextListReading>(reading);
-  return list;
+  return extension == "txt" || extension == "csv" || extension == "xls" || extension == "xlsx" ||
+         extension == "ods";
 }
 
 // Both files are complete and on the disk before either is renamed into
@@ -76,19 +52,19 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
     messages.Error(FileFailure("prepare", input.path, "cannot tell which folder it is in").message);
     return summary;
   }
-  const ListKind kind = KindOf(input.file_name);
-  if (kind == ListKind::kOther) {
+  if (!NamesAList(input.file_name)) {
     messages.Message(kNotAListFile);
     return summary;
   }
 
   const FileSystem& fs = *options.file_system;
-  auto loaded = LoadList(input.path, kind, fs);
+  auto loaded = LoadListFile(input.path, input.file_name, fs);
   if (auto* failure = std::get_if<Failure>(&loaded)) {
     messages.Error(failure->message);
     return summary;
   }
   LoadedList& list = std::get<LoadedList>(loaded);
+  summary.read_as = std::move(list.read_as);
   summary.rows_read = list.rows.size();
   summary.rows_not_read = list.reading.rows_not_read;
   options.progress->RowsDone(summary.rows_read);

@@ -36,6 +36,8 @@ struct PreparationOptions {
 // What a run did, for the command line's summary.
 struct PreparationSummary {
   bool ready = false;  // both files written and "File is ready." said
+  // What the list turned out to be when its name said otherwise (LoadedList).
+  std::string read_as;
   std::size_t rows_read = 0;
   // Rows each pass of kPasses removed, and rows it warned about but kept.
   std::array<std::size_t, kPassCount> removed_by_pass{};

@@ -68,10 +68,17 @@ std::string TinTypeFromDashes(std::string_view text) {
   return "3";
 }
 
-std::optional<Failure> LoadSheetList(const std::string& path, RowLists& rows) {
+namespace {
+
+sheets::LoadOptions SheetListOptions() {
   sheets::LoadOptions options;
   options.columns = kColumnsRead;
-  auto opened = sheets::OpenBook(path, options);
+  return options;
+}
+
+std::optional<Failure> AppendRows(const std::string& path,
+                                  std::variant<std::unique_ptr<sheets::Book>, Failure> opened,
+                                  RowLists& rows) {
   if (auto* error = std::get_if<kestrin::Failure>(&opened)) {
     return FileFailure("read", path, error->message);
   }
@@ -87,6 +94,17 @@ std::optional<Failure> LoadSheetList(const std::string& path, RowLists& rows) {
     rows.Append(TinTypeFromDashes(tin), CleanTin(tin), Trim(name));
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Failure> LoadSheetList(const std::string& path, RowLists& rows) {
+  return AppendRows(path, sheets::OpenBook(path, SheetListOptions()), rows);
+}
+
+std::optional<Failure> LoadSheetList(const std::string& path, RowLists& rows,
+                                     const sheets::FileContent& content, char separator) {
+  return AppendRows(path, sheets::OpenBookAs(path, content, SheetListOptions(), separator), rows);
 }
 
 }  // namespace kestrin

@@ -8,6 +8,7 @@
 #include "common/failure.h"
 #include "prepare/row_lists.h"
 #include "sheets/book.h"
+#include "sheets/file_content.h"
 
 namespace kestrin {
 
@@ -15,6 +16,12 @@ namespace kestrin {
 // header row: column A as the TIN, column B as the name. Says why, naming the
 // file, when the workbook cannot be read; then no row is appended.
 std::optional<Failure> LoadSheetList(const std::string& path, RowLists& rows);
+
+// The same for a file whose content is already told (sheets::IdentifyFile);
+// text is read as a table with `separator` between its fields, or the one
+// its first line shows when 0.
+std::optional<Failure> LoadSheetList(const std::string& path, RowLists& rows,
+                                     const sheets::FileContent& content, char separator = 0);
 
 // A cell as text: a number as its integer digits (truncated toward zero, the
 // full digits however large), a date as month/day/year ("3/5/2024"), a text

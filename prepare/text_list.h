@@ -7,6 +7,7 @@
 
 #include "common/failure.h"
 #include "common/file_system.h"
+#include "common/text_encoding.h"
 #include "prepare/row_lists.h"
 
 namespace kestrin {
@@ -39,8 +40,10 @@ struct TextListReading {
 TextListReading LoadTextList(std::string_view bytes, RowLists& rows);
 
 // The same for the list in the file at `path`, read line by line: memory
-// holds the rows read, not the file. Says why when the file cannot be read.
-std::variant<TextListReading, Failure> LoadTextListFile(const std::string& path, RowLists& rows,
-                                                        const FileSystem& fs = RealFileSystem());
+// holds the rows read, not the file. A list in UTF-16 or UTF-32 (`encoding`)
+// is read as its UTF-8. Says why when the file cannot be read.
+std::variant<TextListReading, Failure> LoadTextListFile(
+    const std::string& path, RowLists& rows, const FileSystem& fs = RealFileSystem(),
+    TextEncoding encoding = TextEncoding::kUtf8OrWindows1252);
 
 }  // namespace kestrin

@@ -24,7 +24,8 @@ DialogJobs RealDialogJobs() {
 std::string PreparationDetails(const kestrin::PreparationSummary& summary) {
   const std::size_t removed = std::accumulate(summary.removed_by_pass.begin(),
                                               summary.removed_by_pass.end(), std::size_t{0});
-  return kestrin::GroupedCount(summary.rows_read) + " rows read, " +
+  const std::string read_as = summary.read_as.empty() ? "" : "Read as " + summary.read_as + ".\n";
+  return read_as + kestrin::GroupedCount(summary.rows_read) + " rows read, " +
          kestrin::GroupedCount(removed) + " removed, " +
          kestrin::GroupedCount(summary.rows_written) +
          " written.\nUpload file: " + summary.upload_path +

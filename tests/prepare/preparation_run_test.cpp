@@ -400,15 +400,16 @@ TEST_P(WriteFaultTest, a_failed_output_is_told_and_earlier_outputs_survive) {
   EXPECT_EQ(folder.Entries(), (Lines{"Potential Errors.txt", "Ready for TIN Match.txt", "l.txt"}));
 }
 
-// Opens: 1 the list, 2 the upload's temporary file, 3 the report's; syncs in
-// the same order. The report is written first, as the passes compose it. The upload file's swap
+// Opens: 1 the list to tell what it is, 2 the list to read it, 3 the upload's
+// temporary file, 4 the report's; closes alike; syncs in the order of the
+// outputs. The report is written first, as the passes compose it. The upload file's swap
 // into place is the only exchange, the report's the only rename.
 INSTANTIATE_TEST_SUITE_P(
     preparation_run, WriteFaultTest,
     ::testing::Values(
-        WriteFaultCase{FailingFileSystem::Call::kOpen, 2, "Ready for TIN Match.txt",
+        WriteFaultCase{FailingFileSystem::Call::kOpen, 3, "Ready for TIN Match.txt",
                        "No space left on device"},
-        WriteFaultCase{FailingFileSystem::Call::kOpen, 3, "Potential Errors.txt",
+        WriteFaultCase{FailingFileSystem::Call::kOpen, 4, "Potential Errors.txt",
                        "No space left on device"},
         WriteFaultCase{FailingFileSystem::Call::kWrite, 1, "Potential Errors.txt",
                        "No space left on device"},
@@ -418,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "No space left on device"},
         WriteFaultCase{FailingFileSystem::Call::kFsync, 2, "Potential Errors.txt",
                        "No space left on device"},
-        WriteFaultCase{FailingFileSystem::Call::kClose, 3, "Potential Errors.txt",
+        WriteFaultCase{FailingFileSystem::Call::kClose, 4, "Potential Errors.txt",
                        "No space left on device"},
         WriteFaultCase{FailingFileSystem::Call::kExchange, 1, "Ready for TIN Match.txt",
                        "No space left on device"},

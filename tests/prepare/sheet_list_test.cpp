@@ -299,10 +299,12 @@ INSTANTIATE_TEST_SUITE_P(
                          return f / "payees.xls";
                        },
                        "not an .xls workbook"},
-        UnreadableCase{
-            ".xls renamed .xlsx",
-            [](const TempFolder& f) { return CopyAs(f, "sheets/libreoffice.xls", "payees.xlsx"); },
-            "not an .xlsx workbook (it looks like an .xls workbook)"},
+        UnreadableCase{"an empty file named as a workbook",
+                       [](const TempFolder& f) {
+                         WriteBytes(f / "payees.xlsx", "");
+                         return f / "payees.xlsx";
+                       },
+                       "the file is empty"},
         UnreadableCase{
             "encrypted",
             [](const TempFolder& f) { return CopyAs(f, "sheets/encrypted.xls", "payees.xls"); },

@@ -444,12 +444,21 @@ INSTANTIATE_TEST_SUITE_P(
             "truncated .xls",
             [](const TempFolder& f) { return Truncated(f, "sheets/libreoffice.xls", "t.xls"); },
             "the workbook is damaged or truncated"},
-        BadFileCase{".xls renamed .xlsx",
-                    [](const TempFolder& f) { return Copy(f, "sheets/libreoffice.xls", "x.xlsx"); },
-                    "not an .xlsx workbook (it looks like an .xls workbook)"},
-        BadFileCase{".xlsx renamed .xls",
-                    [](const TempFolder& f) { return Copy(f, "sheets/libreoffice.xlsx", "x.xls"); },
-                    "not an .xls workbook (it looks like an .xlsx workbook)"},
+        BadFileCase{"Excel 2003's XML Spreadsheet saved as .xls",
+                    [](const TempFolder& f) {
+                      WriteBytes(f / "x.xls",
+                                 "<?xml version=\"1.0\"?>\n<Workbook xmlns=\"urn:schemas-"
+                                 "microsoft-com:office:spreadsheet\"><Worksheet/></Workbook>");
+                      return f / "x.xls";
+                    },
+                    "the workbook is an Excel 2003 XML spreadsheet, which is not read (save it "
+                    "as .xlsx)"},
+        BadFileCase{"a web page without a table",
+                    [](const TempFolder& f) {
+                      WriteBytes(f / "x.xls", "<html><body><p>No data</p></body></html>");
+                      return f / "x.xls";
+                    },
+                    "the page holds no table"},
         BadFileCase{"encrypted .xls",
                     [](const TempFolder& f) { return Copy(f, "sheets/encrypted.xls", "x.xls"); },
                     "the workbook is encrypted (password protected)"},

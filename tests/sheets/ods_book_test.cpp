@@ -211,9 +211,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadOdsCase{"encrypted by LibreOffice",
                    [](const TempFolder& f) { return Copy(f, "sheets/encrypted.ods", "e.ods"); },
                    "the workbook is encrypted (password protected)"},
-        BadOdsCase{".xls renamed .ods",
-                   [](const TempFolder& f) { return Copy(f, "sheets/libreoffice.xls", "x.ods"); },
-                   "not an .ods workbook (it looks like an .xls workbook)"},
         BadOdsCase{"truncated",
                    [](const TempFolder& f) {
                      const std::string bytes = ReadBytes(FixturePath("sheets/libreoffice.ods"));

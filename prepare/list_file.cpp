@@ -1,0 +1,144 @@
+#include "prepare/list_file.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "common/path_parts.h"
+#include "common/text.h"
+#include "prepare/sheet_list.h"
+#include "sheets/csv_book.h"
+#include "sheets/file_content.h"
+
+namespace kestrin {
+namespace {
+
+using sheets::ContentKind;
+
+std::string LowerExtension(const std::string& file_name) {
+  std::string extension = GetFileExtension(file_name);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension;
+}
+
+// The first line holding anything but white space, of the text's start.
+std::string_view FirstLine(std::string_view text) {
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    const std::string_view line = Trim(text.substr(0, end));
+    if (!line.empty()) return line;
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return {};
+}
+
+// A table of text Excel saves as "Unicode Text" or "Text (Tab delimited)":
+// tabs between its fields, and no semicolon a payee line would have.
+bool IsTabSeparated(std::string_view line) {
+  return line.find('\t') != std::string_view::npos && line.find(';') == std::string_view::npos;
+}
+
+std::string_view SeparatedListName(char separator) {
+  switch (separator) {
+    case '\t':
+      return "a tab-separated list";
+    case ';':
+      return "a semicolon-separated list";
+    default:
+      return "a comma-separated list";
+  }
+}
+
+// How a file is read, and what to tell the user when its name said otherwise.
+struct Plan {
+  bool text_list = false;
+  char separator = 0;          // for text read as a table; 0 for the first line's
+  std::string_view described;  // empty when the name told the truth
+};
+
+Plan PlanFor(const sheets::FileContent& content, const std::string& extension) {
+  Plan plan;
+  switch (content.kind) {
+    case ContentKind::kText: {
+      const std::string_view first = FirstLine(content.head);
+      if (extension == "csv") return plan;
+      if (extension == "txt") {
+        if (!IsTabSeparated(first)) {
+          plan.text_list = true;
+          return plan;
+        }
+        plan.separator = '\t';
+        plan.described = SeparatedListName('\t');
+        return plan;
+      }
+      // Text saved under a workbook's name: a payee list when its first line
+      // is one, otherwise a table, as a spreadsheet program opens it.
+      if (IsPayeeLine(first)) {
+        plan.text_list = true;
+        plan.described = "a text list";
+      } else {
+        plan.described = SeparatedListName(sheets::CsvSeparatorOf(first));
+      }
+      return plan;
+    }
+    case ContentKind::kBinary:
+      // Any bytes are a payee list or a .csv list, as they always were.
+      plan.text_list = extension == "txt";
+      return plan;
+    case ContentKind::kZip:
+      return plan;  // the reader the name picks says what is wrong
+    case ContentKind::kXls:
+    case ContentKind::kXlsx:
+    case ContentKind::kOds: {
+      const bool named_so = (content.kind == ContentKind::kXls && extension == "xls") ||
+                            (content.kind == ContentKind::kXlsx && extension == "xlsx") ||
+                            (content.kind == ContentKind::kOds && extension == "ods");
+      if (!named_so) plan.described = sheets::DescribeContent(content.kind);
+      return plan;
+    }
+    case ContentKind::kHtml:
+    case ContentKind::kSpreadsheetXml:
+      plan.described = sheets::DescribeContent(content.kind);
+      return plan;
+  }
+  return plan;
+}
+
+}  // namespace
+
+bool IsPayeeLine(std::string_view line) {
+  const std::size_t first = line.find(';');
+  if (first == std::string_view::npos || line.find(';', first + 1) == std::string_view::npos) {
+    return false;
+  }
+  // One character: a byte, or the bytes of one UTF-8 character.
+  const std::string_view type = Trim(line.substr(0, first));
+  return type.size() == 1 || (type.size() <= 4 && static_cast<unsigned char>(type[0]) >= 0xC0 &&
+                              std::all_of(type.begin() + 1, type.end(), [](char c) {
+                                return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+                              }));
+}
+
+std::variant<LoadedList, Failure> LoadListFile(const std::string& path,
+                                               const std::string& file_name, const FileSystem& fs) {
+  auto identified = sheets::IdentifyFile(path, {}, fs);
+  if (auto* failure = std::get_if<Failure>(&identified)) {
+    return FileFailure("read", path, failure->message);
+  }
+  const sheets::FileContent& content = std::get<sheets::FileContent>(identified);
+  const Plan plan = PlanFor(content, LowerExtension(file_name));
+
+  LoadedList list;
+  if (!plan.described.empty()) list.read_as = std::string(plan.described) + " named " + file_name;
+  if (plan.text_list) {
+    auto reading = LoadTextListFile(path, list.rows, fs, content.encoding);
+    if (auto* failure = std::get_if<Failure>(&reading)) return *failure;
+    list.reading = std::get<TextListReading>(reading);
+    return list;
+  }
+  if (auto failure = LoadSheetList(path, list.rows, content, plan.separator)) return *failure;
+  list.reading.rows = list.rows.size();
+  return list;
+}
+
+}  // namespace kestrin

@@ -1,0 +1,146 @@
+#include "prepare/list_file.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/temp_folder.h"
+#include "support/workbook_files.h"
+
+namespace kestrin {
+namespace {
+
+using testing::FixturePath;
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+using Lines = std::vector<std::string>;
+
+Lines RowsOf(const RowLists& rows) {
+  Lines lines;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    lines.push_back(std::string(rows.TYPE_LIST[i]) + "|" + std::string(rows.TIN_LIST[i]) + "|" +
+                    std::string(rows.NAME_LIST[i]));
+  }
+  return lines;
+}
+
+// UTF-8 text in UTF-16LE (behind the mark Excel's "Unicode Text" has) or in
+// UTF-32BE without a mark.
+std::string Utf16Le(std::u16string_view text) {
+  std::string out = "\xFF\xFE";
+  for (const char16_t c : text)
+    out += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+  return out;
+}
+
+std::string Utf32Be(std::u32string_view text) {
+  std::string out;
+  for (const char32_t c : text) {
+    out += std::string{'\0', static_cast<char>(c >> 16), static_cast<char>((c >> 8) & 0xFF),
+                       static_cast<char>(c & 0xFF)};
+  }
+  return out;
+}
+
+struct ListCase {
+  const char* what;
+  const char* name;
+  std::function<std::string()> bytes;
+  const char* read_as;  // "" when the name told the truth
+  Lines rows;
+};
+
+void PrintTo(const ListCase& c, std::ostream* out) { *out << c.what; }
+
+class ListFileTest : public ::testing::TestWithParam<ListCase> {};
+
+TEST_P(ListFileTest, reads_the_list_by_what_it_is_and_says_so) {
+  TempFolder folder;
+  WriteBytes(folder / GetParam().name, GetParam().bytes());
+  auto loaded = LoadListFile(folder / GetParam().name, GetParam().name);
+  ASSERT_TRUE(std::holds_alternative<LoadedList>(loaded)) << std::get<Failure>(loaded).message;
+  const LoadedList& list = std::get<LoadedList>(loaded);
+  EXPECT_EQ(list.read_as, GetParam().read_as);
+  EXPECT_EQ(RowsOf(list.rows), GetParam().rows);
+  EXPECT_EQ(list.reading.rows, GetParam().rows.size());
+}
+
+const Lines kTwoPayees = {"1|101010101|ACME", "2|202020202|Zo\xC3\xAB Roe"};
+const Lines kTwoSheetRows = {"3|101010101|ACME", "2|202020202|Zo\xC3\xAB Roe"};
+
+INSTANTIATE_TEST_SUITE_P(
+    list_file, ListFileTest,
+    ::testing::Values(
+        ListCase{"a text list", "payees.txt",
+                 [] { return "1;101010101;ACME;\r\n2;202020202;Zo\xC3\xAB Roe;\r\n"; }, "",
+                 kTwoPayees},
+        ListCase{"a UTF-16 text list", "payees.txt",
+                 [] { return Utf16Le(u"1;101010101;ACME;\r\n2;202020202;Zo\u00EB Roe;\r\n"); }, "",
+                 kTwoPayees},
+        ListCase{"a UTF-32 text list without a mark", "payees.txt",
+                 [] { return Utf32Be(U"1;101010101;ACME;\n2;202020202;Zo\u00EB Roe;\n"); }, "",
+                 kTwoPayees},
+        ListCase{"Excel's Unicode Text saved as .txt: a sheet", "payees.txt",
+                 [] {
+                   return Utf16Le(
+                       u"TIN\tName, Last\r\n101010101\tACME\r\n"
+                       u"202-02-0202\t\"Zo\u00EB Roe\"\r\n");
+                 },
+                 "a tab-separated list named payees.txt", kTwoSheetRows},
+        ListCase{"a text list saved as .xls", "payees.xls",
+                 [] {
+                   return "\xEF\xBB\xBF"
+                          "1;101010101;ACME;\n2;202020202;Zo\xC3\xAB Roe;\n";
+                 },
+                 "a text list named payees.xls", kTwoPayees},
+        ListCase{"a .csv list saved as .xlsx", "payees.xlsx",
+                 [] { return "TIN,Name\n101010101,ACME\n202-02-0202,Zo\xEB Roe\n"; },
+                 "a comma-separated list named payees.xlsx", kTwoSheetRows},
+        ListCase{"a semicolon .csv list saved as .ods", "payees.ods",
+                 [] { return "TIN;Name\n101010101;ACME\n202-02-0202;Zo\xC3\xAB Roe\n"; },
+                 "a semicolon-separated list named payees.ods", kTwoSheetRows},
+        ListCase{
+            "a UTF-16 .csv list", "payees.csv",
+            [] { return Utf16Le(u"TIN,Name\r\n101010101,ACME\r\n202-02-0202,Zo\u00EB Roe\r\n"); },
+            "", kTwoSheetRows},
+        ListCase{"a web page saved as .csv", "payees.csv",
+                 [] {
+                   return "<table><tr><th>TIN</th><th>Name</th></tr><tr><td>101010101</td>"
+                          "<td>ACME</td></tr><tr><td>202-02-0202</td><td>Zo&euml; Roe</td></tr>"
+                          "</table>";
+                 },
+                 "an HTML table named payees.csv", kTwoSheetRows},
+        ListCase{"an .xlsx workbook saved as .xls",
+                 "payees.xls",
+                 [] { return ReadBytes(FixturePath("sheets/openpyxl.xlsx")); },
+                 "an .xlsx workbook named payees.xls",
+                 {"3|12345678|Short Number Co", "1|123456789|Ein Company", "2|123456789|Jane Roe",
+                  "3|123456789|Spaced Tin", "3|3/5/2024|Dated Cell", "3||",
+                  "3|1234567890|Ten Digits", "3|101010101|Zo\xC3\xAB Caf\xC3\xA9"}},
+        ListCase{"an .xls workbook saved as .txt",
+                 "payees.txt",
+                 [] { return ReadBytes(FixturePath("sheets/header-only.xls")); },
+                 "an .xls workbook named payees.txt",
+                 {}}));
+
+TEST(list_file, a_payee_line_has_a_type_of_one_character_and_two_more_fields) {
+  EXPECT_TRUE(IsPayeeLine("1;123456789;ACME;"));
+  EXPECT_TRUE(IsPayeeLine("3;123456789;NO LAST SEMICOLON"));
+  EXPECT_TRUE(IsPayeeLine("\xC3\x89;123456789;TYPE OF TWO BYTES;"));
+  EXPECT_FALSE(IsPayeeLine("TIN;Name"));
+  EXPECT_FALSE(IsPayeeLine("TYPE;TIN;NAME;"));
+  EXPECT_FALSE(IsPayeeLine("1,123456789,ACME"));
+  EXPECT_FALSE(IsPayeeLine(""));
+}
+
+TEST(list_file, a_file_that_cannot_be_read_is_named) {
+  TempFolder folder;
+  auto loaded = LoadListFile(folder / "missing.xls", "missing.xls");
+  ASSERT_TRUE(std::holds_alternative<Failure>(loaded));
+  EXPECT_EQ(std::get<Failure>(loaded).message,
+            "cannot read \"" + folder / "missing.xls" + "\": No such file or directory");
+}
+
+}  // namespace
+}  // namespace kestrin
