@@ -310,7 +310,7 @@ std::optional<std::string> FastXmlScanner::Scan(bool last) {
       break;  // cannot tell yet
     } else if (rest.substr(0, 2) == "<!") {
       if (rest.size() < 9 && !last) break;
-      if (rest.substr(0, 9) == "<!DOCTYPE") return std::string("document type declaration");
+      if (rest.substr(0, 9) == "<!DOCTYPE") return std::string(kDocumentType);
       return std::string(kInvalid);
     } else if (rest.substr(0, 2) == "<?") {
       const std::size_t end = rest.find("?>", 2);

@@ -144,8 +144,14 @@ void WorksheetHandler::AddValue(std::uint32_t row, std::uint32_t column) {
     case 's': {
       std::uint32_t index = 0;
       if (!ParseUnsigned(value_, &index) || index >= sheet_.shared_text_count()) {
-        failure =
-            Failure{"the workbook is damaged (shared string \"" + value_ + "\" does not exist)"};
+        // An error, not an empty cell: the text is lost, and a TIN read as
+        // empty would be reported as missing rather than as damaged.
+        const std::string where =
+            missing_shared_strings_.empty()
+                ? ""
+                : ": the part \"" + missing_shared_strings_ + "\" that holds them is missing";
+        failure = Failure{"the workbook is damaged (shared string \"" + value_ +
+                          "\" does not exist" + where + ")"};
         return;
       }
       sheet_.AddSharedText(row, column, index);

@@ -56,24 +56,32 @@ std::optional<Failure> XlsxBook::Load(const std::string& path) {
     return Failure{"the workbook's first sheet is missing"};
   }
 
+  // A part the workbook names but the package lacks is read as empty, as
+  // Excel repairs such a workbook: without styles every number is a number;
+  // without shared strings only a cell that needs one is an error.
   StylesHandler styles;
   if (const Relationship* r = workbook_rels.OfType("/styles")) {
-    if (auto failure = ParseXmlPart(package, ResolveTarget(folder, r->target), styles)) {
-      return failure;
+    const std::string part = ResolveTarget(folder, r->target);
+    if (package.Has(part)) {
+      if (auto failure = ParseXmlPart(package, part, styles)) return failure;
     }
   }
 
   Sheet sheet;
+  std::string missing_shared_strings;
   if (const Relationship* r = workbook_rels.OfType("/sharedStrings")) {
-    SharedStringsHandler shared;
-    if (auto failure =
-            ParseXmlPart(package, ResolveTarget(folder, r->target), shared, XmlReader::kFast)) {
-      return failure;
+    const std::string part = ResolveTarget(folder, r->target);
+    if (package.Has(part)) {
+      SharedStringsHandler shared;
+      if (auto failure = ParseXmlPart(package, part, shared, XmlReader::kFast)) return failure;
+      sheet.SetSharedTexts(std::move(shared.strings));
+    } else {
+      missing_shared_strings = part;
     }
-    sheet.SetSharedTexts(std::move(shared.strings));
   }
 
   WorksheetHandler cells(sheet, styles.date_styles, options_.columns, date_1904_);
+  cells.set_missing_shared_strings(missing_shared_strings);
   if (auto failure = ParseXmlPart(package, *sheet_part, cells, XmlReader::kFast)) return failure;
   sheet.Finish();
   first_sheet_ = std::move(sheet);

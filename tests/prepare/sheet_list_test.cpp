@@ -328,8 +328,8 @@ INSTANTIATE_TEST_SUITE_P(
                          testing::WriteEntityExpansionXlsx(f / "payees.xlsx");
                          return f / "payees.xlsx";
                        },
-                       "part \"xl/sharedStrings.xml\" declares a document type, which "
-                       "workbooks never do"},
+                       "part \"xl/sharedStrings.xml\" declares an entity, which workbooks "
+                       "never do"},
         UnreadableCase{"encrypted .xlsx",
                        [](const TempFolder& f) {
                          testing::WriteEncryptedXlsxContainer(f / "payees.xlsx");

@@ -324,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "</table-row></table>"}});
                      return f / "l.ods";
                    },
-                   "part \"content.xml\" declares a document type, which workbooks never do"},
+                   "part \"content.xml\" declares an entity, which workbooks never do"},
         BadOdsCase{"content expanding past the bound",
                    [](const TempFolder& f) { return Ods(f, std::string(300000, ' ')); },
                    "part \"content.xml\" expands to over 0 MiB (a zip bomb?)", SmallParts(200000)},
