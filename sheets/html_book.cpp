@@ -23,6 +23,52 @@ namespace {
 // each stray closing tag search it.
 constexpr int kMaxDepth = 256;
 
+// The parser formats a message for each fault it finds in the page, which
+// costs far more than reading the same bytes: a page with more faults than a
+// sloppy export of a million rows has is refused rather than read for minutes.
+constexpr std::uint64_t kMaxFaults = 1000000;
+
+// libxml2 2.9 looks for an attribute among all the tag's attributes before
+// it (n * n / 2 comparisons for a tag of n); a tag of a few thousand, or
+// thousands of tags of hundreds, would take minutes. No real page comes near.
+constexpr std::uint64_t kMaxAttributesInATag = 4096;
+constexpr std::uint64_t kMaxAttributeWork = std::uint64_t{1} << 28;
+
+bool IsTagSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+// Whether the page's tags have few enough attributes for the parser: counts
+// the attributes (white-space separated, quoted values passed over) of every
+// start tag, without reading the page any further.
+bool AttributesAreFew(std::string_view page) {
+  std::uint64_t work = 0;
+  for (std::size_t at = page.find('<'); at != std::string_view::npos; at = page.find('<', at)) {
+    ++at;
+    if (at >= page.size() || !std::isalpha(static_cast<unsigned char>(page[at]))) continue;
+    std::uint64_t attributes = 0;
+    bool in_space = false;
+    while (at < page.size() && page[at] != '>') {
+      const char c = page[at];
+      if (c == '"' || c == '\'') {
+        const std::size_t close = page.find(c, at + 1);
+        at = close == std::string_view::npos ? page.size() : close + 1;
+        in_space = false;
+        continue;
+      }
+      if (IsTagSpace(c)) {
+        in_space = true;
+      } else if (in_space && c != '=') {
+        ++attributes;
+        in_space = false;
+      }
+      ++at;
+    }
+    if (attributes > kMaxAttributesInATag) return false;
+    work += attributes * attributes;
+    if (work > kMaxAttributeWork) return false;
+  }
+  return true;
+}
+
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 // The charset a page names near its start, in lower case: in a <meta> element
@@ -75,6 +121,7 @@ struct ParseState {
   HtmlTable* table;
   int depth = 0;
   bool too_deep = false;
+  std::uint64_t faults = 0;
 };
 
 ParseState& StateOf(void* context) {
@@ -109,10 +156,13 @@ void OnText(void* context, const xmlChar* text, int length) {
   if (state.table->done()) Stop(context);
 }
 
-// Scripts and style sheets are not shown, and neither are the parser's
-// complaints about the page.
+// Scripts and style sheets are not shown.
 void Ignore(void*, const xmlChar*, int) {}
-void IgnoreError(void*, xmlErrorPtr) {}
+
+// The parser's complaints about the page are only counted.
+void CountFault(void* context, xmlErrorPtr) {
+  if (++StateOf(context).faults > kMaxFaults) Stop(context);
+}
 
 std::optional<Failure> ParsePage(const std::string& text, HtmlTable& table) {
   static std::once_flag initialised;
@@ -135,7 +185,7 @@ std::optional<Failure> ParsePage(const std::string& text, HtmlTable& table) {
   sax->characters = OnText;
   sax->ignorableWhitespace = OnText;
   sax->cdataBlock = Ignore;
-  sax->serror = IgnoreError;
+  sax->serror = CountFault;
   htmlParseDocument(context);
   if (context->myDoc != nullptr) xmlFreeDoc(context->myDoc);
   htmlFreeParserCtxt(context);
@@ -143,31 +193,37 @@ std::optional<Failure> ParsePage(const std::string& text, HtmlTable& table) {
     return Failure{"the page is damaged (its elements nest more than " + std::to_string(kMaxDepth) +
                    " deep)"};
   }
+  if (state.faults > kMaxFaults) {
+    return Failure{"the page is damaged (more than " + std::to_string(kMaxFaults) +
+                   " faults in its markup)"};
+  }
   return table.failure;
 }
 
 }  // namespace
 
-std::string DecodePage(std::string_view bytes) {
+std::string DecodePage(std::string bytes) {
   const DetectedEncoding detected = DetectTextEncoding(bytes);
-  bytes.remove_prefix(detected.mark_length);
+  const std::string_view view = std::string_view(bytes).substr(detected.mark_length);
   std::string text;
+  const std::uint16_t code_page =
+      detected.encoding == TextEncoding::kUtf8OrWindows1252 && detected.mark_length == 0
+          ? CodePageOf(DeclaredCharset(view))
+          : 0;
   if (detected.encoding != TextEncoding::kUtf8OrWindows1252) {
-    text = DecodeText(bytes, detected.encoding);
-  } else if (detected.mark_length > 0) {
-    text = Utf8FromUtf8OrWindows1252(bytes);
+    text = DecodeText(view, detected.encoding);
+  } else if (code_page == 1252) {
+    text.reserve(view.size());
+    for (const char b : view) AppendUtf8(text, Windows1252Character(static_cast<std::uint8_t>(b)));
+  } else if (code_page != 0) {
+    CodePage(code_page).Decode(view, text);
+  } else if (IsValidUtf8(view)) {
+    // UTF-8, named so, behind its mark or naming nothing: kept as it is,
+    // without a copy of a page that may be large.
+    bytes.erase(0, detected.mark_length);
+    text = std::move(bytes);
   } else {
-    const std::uint16_t code_page = CodePageOf(DeclaredCharset(bytes));
-    if (code_page == 1252) {
-      text.reserve(bytes.size());
-      for (const char b : bytes)
-        AppendUtf8(text, Windows1252Character(static_cast<std::uint8_t>(b)));
-    } else if (code_page != 0) {
-      CodePage(code_page).Decode(bytes, text);
-    } else {
-      // No charset, UTF-8 or one not known: as other text files are read.
-      text = Utf8FromUtf8OrWindows1252(bytes);
-    }
+    text = Utf8FromUtf8OrWindows1252(view);  // as other text files are read
   }
   // A NUL would end the page early for the parser; a browser shows nothing.
   std::replace(text.begin(), text.end(), '\0', ' ');
@@ -178,10 +234,13 @@ std::optional<Failure> HtmlBook::Load(const std::string& path) {
   auto bytes =
       ReadWholeFile(path, RealFileSystem(), std::min(options_.max_total_bytes, kMaxPageBytes));
   if (auto* failure = std::get_if<Failure>(&bytes)) return ReasonAlone(*failure, path);
-  const std::string text = DecodePage(std::get<std::string>(bytes));
-  std::get<std::string>(bytes).clear();
-  std::get<std::string>(bytes).shrink_to_fit();
-  if (text.size() > kMaxPageBytes) return Failure{"the page is too large"};
+  const std::string text = DecodePage(std::move(std::get<std::string>(bytes)));
+  if (text.size() > kMaxPageBytes) {
+    return Failure{"the page is too large (over " + std::to_string(kMaxPageBytes >> 20) +
+                   " MiB as UTF-8)"};
+  }
+
+  if (!AttributesAreFew(text)) return Failure{"the page is damaged (tags of too many attributes)"};
 
   HtmlTable table(options_.columns, options_.max_part_bytes);
   if (auto failure = ParsePage(text, table)) return failure;

@@ -192,6 +192,18 @@ TEST(html_book, hostile_pages_are_refused) {
   EXPECT_EQ(RefusalOf(folder / "deep.xls"),
             "the page is damaged (its elements nest more than 256 deep)");
 
+  std::string attributes = "<table><tr><td";
+  for (int i = 0; i < 5000; ++i) attributes += " a" + std::to_string(i);
+  WriteBytes(folder / "attributes.xls", attributes + ">1</td></tr></table>");
+  EXPECT_EQ(RefusalOf(folder / "attributes.xls"),
+            "the page is damaged (tags of too many attributes)");
+
+  std::string faults = "<table><tr><td>1</td></tr>";
+  for (int i = 0; i < 1000001; ++i) faults += "</i>";
+  WriteBytes(folder / "faults.xls", faults + "</table>");
+  EXPECT_EQ(RefusalOf(folder / "faults.xls"),
+            "the page is damaged (more than 1000000 faults in its markup)");
+
   std::string rows = "<table>";
   for (int i = 0; i < 2000; ++i) rows += "<tr><td>1234567890</td></tr>";
   WriteBytes(folder / "wide.xls", rows + "</table>");
