@@ -71,7 +71,9 @@ void WorksheetHandler::Text(std::string_view text) {
 void WorksheetHandler::StartRow(const char** attributes) {
   const char* r = FindAttribute(attributes, "r");
   std::uint32_t number = 0;
-  if (r != nullptr) {
+  // An empty reference, as some writers leave, is no reference: the row
+  // follows the one before.
+  if (r != nullptr && *r != '\0') {
     if (!ParseUnsigned(r, &number) || number == 0 || number > kMaxRows) {
       failure = Failure{"the workbook is damaged (row number \"" + std::string(r) + "\")"};
       return;
@@ -102,7 +104,7 @@ void WorksheetHandler::StartCell(const char** attributes) {
     else if (n[0] == 's' && n[1] == 0)
       style = a[1];
   }
-  if (reference != nullptr) {
+  if (reference != nullptr && *reference != '\0') {
     if (!ParseCellReference(reference, &cell_row_, &cell_column_)) {
       failure =
           Failure{"the workbook is damaged (cell reference \"" + std::string(reference) + "\")"};

@@ -219,18 +219,19 @@ INSTANTIATE_TEST_SUITE_P(
                                 "<si><t>x</t></si><si><t>y</t></si>",
                                 "<cellXfs count=\"4294967295\"><xf numFmtId=\"0\"/></cellXfs>"),
                     [](const Sheet& s) { EXPECT_EQ(s.ReadText(0, 0), "y"); }},
-        PackageCase{"rows without references follow the row before, cells the cell before",
-                    MinimalXlsx("<sheetData><row r=\"3\"><c r=\"B3\"><v>1</v></c><c><v>2</v></c>"
-                                "</row><row><c><v>3</v></c><c r=\"E4\"><v>4</v></c><c><v>5</v></c>"
-                                "</row></sheetData>"),
-                    [](const Sheet& s) {
-                      EXPECT_EQ(s.ReadNumber(2, 1), 1);
-                      EXPECT_EQ(s.ReadNumber(2, 2), 2);
-                      EXPECT_EQ(s.ReadNumber(3, 0), 3);
-                      EXPECT_EQ(s.ReadNumber(3, 4), 4);
-                      EXPECT_EQ(s.ReadNumber(3, 5), 5);
-                      EXPECT_EQ(s.EndRow(), 4u);
-                    }},
+        PackageCase{
+            "rows without references (or empty ones) follow the row before, cells the cell before",
+            MinimalXlsx("<sheetData><row r=\"3\"><c r=\"B3\"><v>1</v></c><c><v>2</v></c>"
+                        "</row><row r=\"\"><c r=\"\"><v>3</v></c><c r=\"E4\"><v>4</v></c>"
+                        "<c><v>5</v></c></row></sheetData>"),
+            [](const Sheet& s) {
+              EXPECT_EQ(s.ReadNumber(2, 1), 1);
+              EXPECT_EQ(s.ReadNumber(2, 2), 2);
+              EXPECT_EQ(s.ReadNumber(3, 0), 3);
+              EXPECT_EQ(s.ReadNumber(3, 4), 4);
+              EXPECT_EQ(s.ReadNumber(3, 5), 5);
+              EXPECT_EQ(s.EndRow(), 4u);
+            }},
         PackageCase{"document types are read, nothing outside the part is loaded",
                     Changed(Changed(MinimalXlsx("<sheetData><row><c t=\"s\"><v>0</v></c>"
                                                 "<c><v>7</v></c></row></sheetData>",
