@@ -17,6 +17,20 @@ TEST(dialog_jobs, preparation_details_add_up_every_pass_and_name_both_files) {
             "Errors found: /srv/lists/Potential Errors.txt");
 }
 
+TEST(dialog_jobs, preparation_details_say_what_a_list_was_read_as) {
+  kestrin::PreparationSummary summary;
+  summary.read_as = "an .xlsx workbook named payees.xls";
+  summary.rows_read = 2;
+  summary.rows_written = 2;
+  summary.upload_path = "/srv/lists/Ready for TIN Match.txt";
+  summary.report_path = "/srv/lists/Potential Errors.txt";
+  EXPECT_EQ(PreparationDetails(summary),
+            "Read as an .xlsx workbook named payees.xls.\n"
+            "2 rows read, 0 removed, 2 written.\n"
+            "Upload file: /srv/lists/Ready for TIN Match.txt\n"
+            "Errors found: /srv/lists/Potential Errors.txt");
+}
+
 TEST(dialog_jobs, conversion_details_give_the_match_rate_of_codes_0_6_7_8) {
   kestrin::ConversionSummary summary;
   summary.lines = 8;
