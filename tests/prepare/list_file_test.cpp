@@ -124,6 +124,43 @@ INSTANTIATE_TEST_SUITE_P(
                  "an .xls workbook named payees.txt",
                  {}}));
 
+// The edge-case list exported by LibreOffice as a web page named .xls and as
+// Unicode Text: every cell reads as the text the export shows.
+TEST(list_file, exports_by_libreoffice_read_as_the_text_they_show) {
+  const Lines shown = {"3|12345678|Short Number Co",
+                       "1|123456789|Ein Company",
+                       "2|123456789|Jane Roe",
+                       "3|123456789|Spaced Tin",
+                       "3|03/05/2024|Dated Cell",
+                       "3||",
+                       "3|101010101|Text Formula",
+                       "3|202020202|Number Formula",
+                       "3|1234567890|Ten Digits",
+                       "3|98765432101234|Big Number",
+                       "1|12.7|Negative",
+                       "3|303,030,303|Grouped",
+                       "3|404040404|Zo\xC3\xAB Caf\xC3\xA9",
+                       "3|TRUE|Boolean",
+                       "3|December25,2024|Christmas",
+                       "3|No.505050505.99|Decimal"};
+  struct Case {
+    const char* fixture;
+    const char* name;
+    const char* read_as;
+  };
+  for (const Case& c :
+       {Case{"sheets/libreoffice-page.xls", "payees.xls", "an HTML table named payees.xls"},
+        Case{"sheets/libreoffice-unicode.txt", "payees.txt",
+             "a tab-separated list named payees.txt"}}) {
+    TempFolder folder;
+    WriteBytes(folder / c.name, ReadBytes(FixturePath(c.fixture)));
+    auto loaded = LoadListFile(folder / c.name, c.name);
+    ASSERT_TRUE(std::holds_alternative<LoadedList>(loaded)) << std::get<Failure>(loaded).message;
+    EXPECT_EQ(std::get<LoadedList>(loaded).read_as, c.read_as);
+    EXPECT_EQ(RowsOf(std::get<LoadedList>(loaded).rows), shown) << c.fixture;
+  }
+}
+
 TEST(list_file, a_payee_line_has_a_type_of_one_character_and_two_more_fields) {
   EXPECT_TRUE(IsPayeeLine("1;123456789;ACME;"));
   EXPECT_TRUE(IsPayeeLine("3;123456789;NO LAST SEMICOLON"));
