@@ -17,12 +17,12 @@
 namespace {
 
 void ReadAs(const std::uint8_t* data, std::size_t size, const std::string& folder,
-            const std::string& name) {
+            const std::string& name, const kestrin::ListKind& named) {
   using namespace kestrin;
   const std::string path = folder + "/" + name;
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  auto loaded = LoadListFile(path, name);
+  auto loaded = LoadListFile(path, name, named);
   if (auto* failure = std::get_if<Failure>(&loaded)) {
     if (failure->message.find(path) == std::string::npos)
       fuzz::Violated("a failure not naming the file", failure->message);
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     return pattern;
   }();
-  ReadAs(data, size, folder, "payees.xls");
-  ReadAs(data, size, folder, "payees.txt");
+  ReadAs(data, size, folder, "payees.xls", *kestrin::FindListKind("xls"));
+  ReadAs(data, size, folder, "payees.txt", *kestrin::FindListKind("txt"));
   return 0;
 }

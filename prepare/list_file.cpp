@@ -1,9 +1,7 @@
 #include "prepare/list_file.h"
 
 #include <algorithm>
-#include <cctype>
 
-#include "common/path_parts.h"
 #include "common/text.h"
 #include "prepare/sheet_list.h"
 #include "sheets/csv_book.h"
@@ -13,13 +11,6 @@ namespace kestrin {
 namespace {
 
 using sheets::ContentKind;
-
-std::string LowerExtension(const std::string& file_name) {
-  std::string extension = GetFileExtension(file_name);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension;
-}
 
 // The first line holding anything but white space, of the text's start.
 std::string_view FirstLine(std::string_view text) {
@@ -56,23 +47,24 @@ struct Plan {
   std::string_view described;  // empty when the name told the truth
 };
 
-Plan PlanFor(const sheets::FileContent& content, const std::string& extension) {
+Plan PlanFor(const sheets::FileContent& content, const ListKind& named) {
   Plan plan;
+  if (content.kind == named.content) {
+    plan.text_list = named.reader == ListReader::kText;
+    // Excel's "Unicode Text" and "Text (Tab delimited)" saved as .txt are
+    // tables, not payee lines.
+    if (plan.text_list && IsTabSeparated(FirstLine(content.head))) {
+      plan.text_list = false;
+      plan.separator = '\t';
+      plan.described = SeparatedListName('\t');
+    }
+    return plan;
+  }
   switch (content.kind) {
     case ContentKind::kText: {
-      const std::string_view first = FirstLine(content.head);
-      if (extension == "csv") return plan;
-      if (extension == "txt") {
-        if (!IsTabSeparated(first)) {
-          plan.text_list = true;
-          return plan;
-        }
-        plan.separator = '\t';
-        plan.described = SeparatedListName('\t');
-        return plan;
-      }
       // Text saved under a workbook's name: a payee list when its first line
       // is one, otherwise a table, as a spreadsheet program opens it.
+      const std::string_view first = FirstLine(content.head);
       if (IsPayeeLine(first)) {
         plan.text_list = true;
         plan.described = "a text list";
@@ -82,20 +74,15 @@ Plan PlanFor(const sheets::FileContent& content, const std::string& extension) {
       return plan;
     }
     case ContentKind::kBinary:
-      // Any bytes are a payee list or a .csv list, as they always were.
-      plan.text_list = extension == "txt";
+      // Any bytes are a payee list or a .csv list, as they always were; a
+      // workbook's reader refuses them.
+      plan.text_list = named.reader == ListReader::kText;
       return plan;
     case ContentKind::kZip:
       return plan;  // the reader the name picks says what is wrong
     case ContentKind::kXls:
     case ContentKind::kXlsx:
-    case ContentKind::kOds: {
-      const bool named_so = (content.kind == ContentKind::kXls && extension == "xls") ||
-                            (content.kind == ContentKind::kXlsx && extension == "xlsx") ||
-                            (content.kind == ContentKind::kOds && extension == "ods");
-      if (!named_so) plan.described = sheets::DescribeContent(content.kind);
-      return plan;
-    }
+    case ContentKind::kOds:
     case ContentKind::kHtml:
     case ContentKind::kSpreadsheetXml:
       plan.described = sheets::DescribeContent(content.kind);
@@ -120,13 +107,14 @@ bool IsPayeeLine(std::string_view line) {
 }
 
 std::variant<LoadedList, Failure> LoadListFile(const std::string& path,
-                                               const std::string& file_name, const FileSystem& fs) {
+                                               const std::string& file_name, const ListKind& named,
+                                               const FileSystem& fs) {
   auto identified = sheets::IdentifyFile(path, {}, fs);
   if (auto* failure = std::get_if<Failure>(&identified)) {
     return FileFailure("read", path, failure->message);
   }
   const sheets::FileContent& content = std::get<sheets::FileContent>(identified);
-  const Plan plan = PlanFor(content, LowerExtension(file_name));
+  const Plan plan = PlanFor(content, named);
 
   LoadedList list;
   if (!plan.described.empty()) list.read_as = std::string(plan.described) + " named " + file_name;

@@ -6,6 +6,7 @@
 
 #include "common/failure.h"
 #include "common/file_system.h"
+#include "prepare/list_kinds.h"
 #include "prepare/row_lists.h"
 #include "prepare/text_list.h"
 
@@ -19,14 +20,15 @@ struct LoadedList {
   std::string read_as;
 };
 
-// Loads the payee list at `path` (named `file_name`, whose extension is one
-// of the lists') by what its bytes are, as Excel and LibreOffice open files:
-// a workbook or a web page whatever its extension; text as a "TYPE;TIN;NAME;"
-// list when named .txt, or when named as a workbook and its first line is of
-// that form; other text as a table (.csv-like, or tab-separated: Excel's
-// "Unicode Text" saved as .txt). Says why, naming the file, when it cannot.
+// Loads the payee list at `path` (named `file_name`, a list of the kind
+// `named`) by what its bytes are, as Excel and LibreOffice open files: a
+// workbook or a web page whatever its extension; text as a "TYPE;TIN;NAME;"
+// list when named as one (the kind's reader), or when named as a workbook and
+// its first line is of that form; other text as a table (.csv-like, or
+// tab-separated: Excel's "Unicode Text" saved as .txt). Says why, naming the
+// file, when it cannot.
 std::variant<LoadedList, Failure> LoadListFile(const std::string& path,
-                                               const std::string& file_name,
+                                               const std::string& file_name, const ListKind& named,
                                                const FileSystem& fs = RealFileSystem());
 
 // True for a line of the "TYPE;TIN;NAME;" form: a type of one character,

@@ -1,7 +1,5 @@
 #include "prepare/preparation_run.h"
 
-#include <algorithm>
-#include <cctype>
 #include <optional>
 #include <variant>
 
@@ -9,19 +7,11 @@
 #include "common/path_parts.h"
 #include "common/pending_file.h"
 #include "prepare/list_file.h"
+#include "prepare/list_kinds.h"
 #include "prepare/prepared_files.h"
 
 namespace kestrin {
 namespace {
-
-// Whether the name is a list's; what the list is, its content says.
-bool NamesAList(const std::string& file_name) {
-  std::string extension = GetFileExtension(file_name);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == "txt" || extension == "csv" || extension == "xls" || extension == "xlsx" ||
-         extension == "ods";
-}
 
 // Both files are complete and on the disk before either is renamed into
 // place; if the second cannot be, the first goes back too.
@@ -52,13 +42,15 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
     messages.Error(FileFailure("prepare", input.path, "cannot tell which folder it is in").message);
     return summary;
   }
-  if (!NamesAList(input.file_name)) {
+  // The name says whether a file is a list at all; its content how to read it.
+  const ListKind* kind = FindListKind(GetFileExtension(input.file_name));
+  if (kind == nullptr) {
     messages.Message(kNotAListFile);
     return summary;
   }
 
   const FileSystem& fs = *options.file_system;
-  auto loaded = LoadListFile(input.path, input.file_name, fs);
+  auto loaded = LoadListFile(input.path, input.file_name, *kind, fs);
   if (auto* failure = std::get_if<Failure>(&loaded)) {
     messages.Error(failure->message);
     return summary;

@@ -13,7 +13,7 @@
 #include "common/utf8.h"
 #include "results/result_codes.h"
 #include "results/result_fields.h"
-#include "results/workbook_writer.h"
+#include "results/results_workbook.h"
 
 namespace kestrin {
 namespace {
@@ -32,7 +32,7 @@ std::optional<Failure> SyncWrittenFile(const PendingFile& pending, const FileSys
   return std::nullopt;
 }
 
-std::optional<Failure> ConvertLines(LineReader& reader, WorkbookWriter& workbook,
+std::optional<Failure> ConvertLines(LineReader& reader, ResultsWorkbook& workbook,
                                     ConversionSummary& summary, ProgressSink& progress) {
   std::string_view line;
   bool first = true;
@@ -69,9 +69,9 @@ std::optional<Failure> Convert(const ConversionInput& input, const ConversionOpt
   // be writable, and on disk rather than in memory as /tmp may be.
   const std::string folder = options.output_folder.value_or(input.folder);
   const std::string scratch = folder.empty() ? std::string("/") : folder;
-  auto started = StartWorkbookWriter(pending.temporary(), pending.target(), scratch);
+  auto started = ResultsWorkbook::Create(pending.temporary(), pending.target(), scratch);
   if (auto* failure = std::get_if<Failure>(&started)) return *failure;
-  WorkbookWriter& workbook = *std::get<std::unique_ptr<WorkbookWriter>>(started);
+  ResultsWorkbook& workbook = std::get<ResultsWorkbook>(started);
 
   if (auto failure = ConvertLines(reader, workbook, summary, *options.progress)) return failure;
   if (auto failure = workbook.Close(summary)) return failure;

@@ -11,7 +11,7 @@
 #include "results/cell_text.h"
 #include "results/result_codes.h"
 #include "results/summary_sheet.h"
-#include "results/xlsxwriter_internals.h"
+#include "results/xlsxwriter_scratch.h"
 
 namespace kestrin {
 namespace {
@@ -27,6 +27,9 @@ double ColumnWidth(lxw_col_t column) {
   for (const ResultCode& code : kResultCodes) longest = std::max(longest, code.description.size());
   return static_cast<double>(longest + 2);
 }
+
+// The TIN and name columns, B and C.
+bool IsTextColumn(lxw_col_t column) { return column == 1 || column == 2; }
 
 constexpr lxw_color_t kWhite = 0xFFFFFF;
 
@@ -67,13 +70,15 @@ std::variant<ResultsWorkbook, Failure> ResultsWorkbook::Create(const std::string
   formats.green = FillFormat(workbook, ResultFill::kGreen);
   formats.yellow = FillFormat(workbook, ResultFill::kYellow);
   formats.share = workbook_add_format(workbook);
+  formats.text = workbook_add_format(workbook);
   if (formats.header == nullptr || red == nullptr || formats.green == nullptr ||
-      formats.yellow == nullptr || formats.share == nullptr) {
+      formats.yellow == nullptr || formats.share == nullptr || formats.text == nullptr) {
     return fail("the spreadsheet library made no cell format");
   }
   format_set_bold(formats.header);
   format_set_font_color(red, kWhite);
   format_set_num_format(formats.share, "0.0%");
+  format_set_num_format(formats.text, "@");
   formats.red = red;
 
   // Constant-memory mode opens the sheet's temporary file here.
@@ -87,8 +92,8 @@ std::variant<ResultsWorkbook, Failure> ResultsWorkbook::Create(const std::string
 
   ResultsWorkbook built(workbook, sheet, formats, reported_path);
   for (lxw_col_t column = 0; column < kHeader.size(); ++column) {
-    const lxw_error error =
-        worksheet_set_column(sheet, column, column, ColumnWidth(column), nullptr);
+    const lxw_error error = worksheet_set_column(sheet, column, column, ColumnWidth(column),
+                                                 IsTextColumn(column) ? formats.text : nullptr);
     if (error != LXW_NO_ERROR) return built.LibraryFailure(error);
   }
   // The header stays in view however far the clerk scrolls.
@@ -99,13 +104,6 @@ std::variant<ResultsWorkbook, Failure> ResultsWorkbook::Create(const std::string
   return built;
 }
 
-std::variant<std::unique_ptr<WorkbookWriter>, Failure> ResultsWorkbook::Start(
-    const std::string& file, const std::string& reported_path, const std::string& scratch_folder) {
-  auto created = Create(file, reported_path, scratch_folder);
-  if (auto* failure = std::get_if<Failure>(&created)) return std::move(*failure);
-  return std::make_unique<ResultsWorkbook>(std::move(std::get<ResultsWorkbook>(created)));
-}
-
 ResultsWorkbook::ResultsWorkbook(lxw_workbook* workbook, lxw_worksheet* sheet, Formats formats,
                                  std::string reported_path)
     : workbook_(workbook),
@@ -114,8 +112,7 @@ ResultsWorkbook::ResultsWorkbook(lxw_workbook* workbook, lxw_worksheet* sheet, F
       reported_path_(std::move(reported_path)) {}
 
 ResultsWorkbook::ResultsWorkbook(ResultsWorkbook&& other) noexcept
-    : WorkbookWriter(std::move(other)),
-      workbook_(other.workbook_),
+    : workbook_(other.workbook_),
       sheet_(other.sheet_),
       formats_(other.formats_),
       reported_path_(std::move(other.reported_path_)),
@@ -153,13 +150,12 @@ Failure ResultsWorkbook::LibraryFailure(int error) const {
 std::optional<Failure> ResultsWorkbook::WriteText(std::uint32_t row, std::uint16_t column,
                                                   std::string_view text, lxw_format* format) {
   const std::string cell = CellText(text);
-  // Always a string cell: a text beginning with "=" stays text.
-  const lxw_error error =
-      worksheet_write_string(sheet_, row, column, cell.empty() ? " " : cell.c_str(), format);
+  // Always a string cell: a text beginning with "=" stays text. The library
+  // writes no cell for an empty string; a blank cell keeps the text format.
+  const lxw_error error = cell.empty()
+                              ? worksheet_write_blank(sheet_, row, column, format)
+                              : worksheet_write_string(sheet_, row, column, cell.c_str(), format);
   if (error != LXW_NO_ERROR) return LibraryFailure(error);
-  if (cell.empty() && !MakeEmptyTextCell(sheet_, row, column)) {
-    return FileFailure("write", reported_path_, "the spreadsheet library kept no empty text cell");
-  }
   return std::nullopt;
 }
 
@@ -173,8 +169,8 @@ std::optional<Failure> ResultsWorkbook::AddRow(std::string_view type_text, std::
   if (!type_text.empty()) {
     if (auto failure = WriteText(row, 0, type_text, nullptr)) return failure;
   }
-  if (auto failure = WriteText(row, 1, tin, nullptr)) return failure;
-  if (auto failure = WriteText(row, 2, name, nullptr)) return failure;
+  if (auto failure = WriteText(row, 1, tin, formats_.text)) return failure;
+  if (auto failure = WriteText(row, 2, name, formats_.text)) return failure;
   if (result_code >= 0 && result_code < static_cast<int>(kResultCodes.size())) {
     const ResultCode& code = kResultCodes[static_cast<std::size_t>(result_code)];
     if (auto failure = WriteText(row, 3, code.description, FormatOf(code.fill))) return failure;

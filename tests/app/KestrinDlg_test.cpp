@@ -2,7 +2,7 @@
 // control, a click on Run or Convert, the job on its worker thread, the
 // message boxes that follow, the files written, the about box, and the keys
 // and close box that end it.
-#include "ui/KestrinDlg.h"
+#include "app/KestrinDlg.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "app/AboutDlg.h"
 #include "dialog_test_support.h"
 #include "support/failing_file_system.h"
 #include "support/temp_folder.h"
-#include "ui/AboutDlg.h"
 #include "ui/tab_order.h"
 
 namespace {
@@ -379,57 +379,42 @@ TEST_F(MainDialogTest, while_a_job_runs_the_boxes_and_buttons_are_disabled_and_c
   EXPECT_EQ(Texts(), std::vector<std::string>{"File is ready."});
 }
 
-// The window stays alive through a long conversion: a timer keeps firing
-// and a queued call is handled while the job is still running, and the bar
-// counts the lines done.
-TEST_F(MainDialogTest, the_window_handles_events_during_a_million_line_conversion) {
-#if defined(__SANITIZE_ADDRESS__)
-  // AddressSanitizer makes the conversion about ten times slower: a tenth of
-  // the lines still keeps the job busy for many seconds.
-  constexpr int kLines = 100000;
-  const std::string converted = "100,000 lines converted";
-#else
-  constexpr int kLines = 1000000;
-  const std::string converted = "1,000,000 lines converted";
-#endif
-  Open();
-  TempFolder folder;
-  std::string lines;
-  lines.reserve(std::size_t{kLines} * 24);
-  for (int i = 0; i < kLines; ++i) lines += "1;270123456;NORTHWIND;0\n";
-  WriteBytes(folder / "results.txt", lines);
-  lines.clear();
-  Type(dialog_->ResultsBrowse(), folder / "results.txt");
+// The window stays alive while a job runs: a timer keeps firing, a queued
+// call is handled, and the bar counts the rows the job says it has done. The
+// job holds until the test has seen all of that, however slow the machine.
+TEST_F(MainDialogTest, the_window_handles_events_while_a_job_runs) {
+  HeldJob held;
+  Open({[](const kestrin::PreparationInput&, kestrin::MessageSink&) {},
+        [&](const kestrin::ConversionInput&, JobSink& sink) {
+          sink.RowsDone(250000);
+          held.Hold(sink);
+        }});
+  Type(dialog_->ResultsBrowse(), "/srv/answers/results.txt");
 
   int ticks_while_busy = 0;
-  // The longest wait between ticks is recorded for the report, not asserted.
-  wxLongLong last_tick = wxGetLocalTimeMillis(), longest_gap = 0;
   wxTimer ticker;
   ticker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    if (!dialog_->IsBusy()) return;
-    ++ticks_while_busy;
-    const wxLongLong now = wxGetLocalTimeMillis();
-    if (ticks_while_busy > 1 && now - last_tick > longest_gap) longest_gap = now - last_tick;
-    last_tick = now;
+    if (dialog_->IsBusy()) ++ticks_while_busy;
   });
   ticker.Start(50);
   bool queued_call_ran_while_busy = false;
-  std::string progress_seen;
   ClickWithMouse(dialog_->ConvertButton());
   dialog_->CallAfter([&] { queued_call_ran_while_busy = dialog_->IsBusy(); });
+  std::string progress_seen;
   WaitWhile([&] {
     if (dialog_->Progress().IsShown()) progress_seen = dialog_->Progress().Text().utf8_string();
-    return dialog_->IsBusy();
+    return ticks_while_busy < 3 || !queued_call_ran_while_busy || progress_seen.empty();
   });
   ticker.Stop();
-  RecordProperty("longest_timer_gap_ms", std::to_string(longest_gap.GetValue()));
+  EXPECT_TRUE(dialog_->IsBusy()) << "the job is still held";
+  held.Release();
+  WaitWhile([&] { return dialog_->IsBusy(); });
 
   EXPECT_TRUE(queued_call_ran_while_busy);
   EXPECT_GE(ticks_while_busy, 3);
   EXPECT_EQ(progress_seen.rfind("Converting... ", 0), 0u) << progress_seen;
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].text.rfind("File is ready.\n\n" + converted + ", 100.0% matched.", 0), 0u)
-      << boxes_[0].text;
+  EXPECT_NE(progress_seen.find("250,000"), std::string::npos) << progress_seen;
+  EXPECT_EQ(Texts(), std::vector<std::string>{"File is ready."});
 }
 
 TEST_F(MainDialogTest, closing_during_a_job_waits_for_it_and_then_closes) {

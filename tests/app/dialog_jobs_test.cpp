@@ -1,4 +1,4 @@
-#include "ui/dialog_jobs.h"
+#include "app/dialog_jobs.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "common/path_parts.h"
 #include "support/temp_folder.h"
 #include "support/workbook_files.h"
 
@@ -53,12 +54,19 @@ struct ListCase {
 
 void PrintTo(const ListCase& c, std::ostream* out) { *out << c.what; }
 
+// Loads the list as a run does: the kind its name says, the reader its bytes.
+std::variant<LoadedList, Failure> Load(const std::string& folder, const std::string& name) {
+  const ListKind* named = FindListKind(GetFileExtension(name));
+  if (named == nullptr) ADD_FAILURE() << name << " names no kind of list";
+  return LoadListFile(folder + "/" + name, name, named != nullptr ? *named : kListKinds[0]);
+}
+
 class ListFileTest : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(ListFileTest, reads_the_list_by_what_it_is_and_says_so) {
   TempFolder folder;
   WriteBytes(folder / GetParam().name, GetParam().bytes());
-  auto loaded = LoadListFile(folder / GetParam().name, GetParam().name);
+  auto loaded = Load(folder.path(), GetParam().name);
   ASSERT_TRUE(std::holds_alternative<LoadedList>(loaded)) << std::get<Failure>(loaded).message;
   const LoadedList& list = std::get<LoadedList>(loaded);
   EXPECT_EQ(list.read_as, GetParam().read_as);
@@ -154,7 +162,7 @@ TEST(list_file, exports_by_libreoffice_read_as_the_text_they_show) {
              "a tab-separated list named payees.txt"}}) {
     TempFolder folder;
     WriteBytes(folder / c.name, ReadBytes(FixturePath(c.fixture)));
-    auto loaded = LoadListFile(folder / c.name, c.name);
+    auto loaded = Load(folder.path(), c.name);
     ASSERT_TRUE(std::holds_alternative<LoadedList>(loaded)) << std::get<Failure>(loaded).message;
     EXPECT_EQ(std::get<LoadedList>(loaded).read_as, c.read_as);
     EXPECT_EQ(RowsOf(std::get<LoadedList>(loaded).rows), shown) << c.fixture;
@@ -173,7 +181,7 @@ TEST(list_file, a_payee_line_has_a_type_of_one_character_and_two_more_fields) {
 
 TEST(list_file, a_file_that_cannot_be_read_is_named) {
   TempFolder folder;
-  auto loaded = LoadListFile(folder / "missing.xls", "missing.xls");
+  auto loaded = Load(folder.path(), "missing.xls");
   ASSERT_TRUE(std::holds_alternative<Failure>(loaded));
   EXPECT_EQ(std::get<Failure>(loaded).message,
             "cannot read \"" + folder / "missing.xls" + "\": No such file or directory");

@@ -63,6 +63,11 @@ def check(path, expected_rows):
         got = sheet.column_dimensions[column].width
         if abs(got - (width + PADDING)) > 1e-9:
             problems.append("column %s width %r, expected %r" % (column, got, width + PADDING))
+    # What a clerk types into the TIN and name columns stays text.
+    for column in ("B", "C"):
+        got = sheet.column_dimensions[column].number_format
+        if got != "@":
+            problems.append("column %s number format %r, expected text (@)" % (column, got))
 
     rows = [HEADER] + expected_rows
     if sheet.max_row != len(rows):
@@ -77,6 +82,14 @@ def check(path, expected_rows):
             if want is None:
                 if cell.value is not None:
                     problems.append("%s holds %r, expected no cell" % (where, cell.value))
+                continue
+            text_column = r > 1 and c in (2, 3)
+            if text_column and cell.number_format != "@":
+                problems.append("%s number format %r, expected text (@)" % (where, cell.number_format))
+            if want == "" and text_column:
+                # An empty TIN or name is a blank cell formatted as text.
+                if cell.value is not None:
+                    problems.append("%s holds %r, expected a blank text cell" % (where, cell.value))
                 continue
             if cell.data_type != "s" or cell.value != want:
                 problems.append("%s is %r (type %s), expected text %r"
