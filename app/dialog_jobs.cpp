@@ -1,7 +1,6 @@
 #include "app/dialog_jobs.h"
 
 #include <cstdio>
-#include <numeric>
 
 #include "common/text.h"
 #include "results/result_codes.h"
@@ -22,14 +21,11 @@ DialogJobs RealDialogJobs() {
 }
 
 std::string PreparationDetails(const kestrin::PreparationSummary& summary) {
-  const std::size_t removed = std::accumulate(summary.removed_by_pass.begin(),
-                                              summary.removed_by_pass.end(), std::size_t{0});
-  const std::string read_as = summary.read_as.empty() ? "" : "Read as " + summary.read_as + ".\n";
-  return read_as + kestrin::GroupedCount(summary.rows_read) + " rows read, " +
-         kestrin::GroupedCount(removed) + " removed, " +
-         kestrin::GroupedCount(summary.rows_written) +
-         " written.\nUpload file: " + summary.upload_path +
-         "\nErrors found: " + summary.report_path;
+  std::string details;
+  for (const std::string& line : kestrin::SummaryLines(summary)) {
+    details += (details.empty() ? "" : "\n") + line;
+  }
+  return details;
 }
 
 std::string ConversionDetails(const kestrin::ConversionSummary& summary) {

@@ -21,8 +21,9 @@ struct DialogJobs {
 // reporting progress and, on success, what they did.
 DialogJobs RealDialogJobs();
 
-// The lines beneath "File is ready." after a run: rows read, removed and
-// written, and the two files' paths.
+// The lines beneath "File is ready." after a run: the command line's summary
+// (kestrin::SummaryLines), rows read, removed by each pass, kept with
+// warnings and written, and every file's path.
 std::string PreparationDetails(const kestrin::PreparationSummary& summary);
 // The lines beneath "File is ready." after a conversion: lines converted, the
 // match rate and the workbook's path.

@@ -16,12 +16,13 @@ constexpr TemplateControl kMainControls[] = {
     {PushButton, IDC_RUN, 65, 118, 85, 30, "Run"},
     {Static, -1, 51, 121, 8, 8, "2."},
     {Static, -1, 69, 231, 268, 8,
-     "b. Ready for TIN Match.txt - This is the file you want to upload to E-services."},
+     "b. Ready for TIN Match.txt - upload it to E-services (one file per 100,000 rows)."},
     {Static, -1, 51, 175, 298, 8,
-     "4.  Two new files are created in the same directory folder that the original file was "
+     "4.  The new files are created in the same directory folder that the original file was "
      "found."},
+    // "&&" shows one "&": a single one would mark a mnemonic.
     {Static, -1, 98, 206, 237, 8,
-     "A valid name consists of A-Z, a-z, space, and hyphen.   Anything else is not"},
+     "A valid name consists of letters, digits, space, hyphen and &&.  Anything else is not"},
     {Static, -1, 97, 215, 270, 8, "allowed.  Software also checks whether the TIN is 9 digits."},
     // The tips block: picture, text and the frame around both.
     {Bitmap, -1, 25, 260, 37, 28, "tip"},

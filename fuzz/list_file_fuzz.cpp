@@ -1,11 +1,13 @@
 // Any bytes as a payee list named .xls or .txt, read the way a run reads it:
 // told apart by content (workbook, web page, text list, table of text) and
-// loaded; every row read is then accounted for by the passes.
+// loaded; every row read is then accounted for by the passes, each named by
+// its own line.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -32,13 +34,22 @@ void ReadAs(const std::uint8_t* data, std::size_t size, const std::string& folde
   if (!list.read_as.empty() && !list.read_as.ends_with(" named " + name)) {
     fuzz::Violated("read as without the name", list.read_as);
   }
+  std::set<std::size_t> lines;
+  for (std::size_t i = 0; i < list.rows.size(); ++i) {
+    if (!lines.insert(list.rows.line(i)).second) fuzz::Violated("two rows of one line", "");
+  }
   const std::size_t rows_read = list.rows.size();
-  const PreparedFiles files = PrepareFiles(std::move(list.rows), list.reading, path, {2024, 3, 7});
+  OutputsInMemory files;
+  const PreparationSummary summary = PrepareFiles(std::move(list.rows), path, {2024, 3, 7}, files);
+  const std::string& report = files.report_bytes();
+  const std::size_t written = fuzz::CheckUploadFiles(files.uploads(), report);
+  if (written != summary.rows_written) fuzz::Violated("rows written", "");
   std::size_t removed = 0;
-  for (const std::size_t count : files.removed_by_pass) removed += count;
-  if (fuzz::CheckUploadFile(files.upload) + removed != rows_read) fuzz::Violated("a row lost", "");
-  fuzz::CheckRemovalsAreNamed(files.report, files.removed_by_pass, files.warned_by_pass);
-  if (!IsValidUtf8(files.report)) fuzz::Violated("report not UTF-8", "");
+  for (const std::size_t count : summary.removed_by_pass) removed += count;
+  if (written + removed != rows_read) fuzz::Violated("a row lost", "");
+  fuzz::CheckRemovalsAreNamed(report, summary.removed_by_pass, summary.warned_by_pass);
+  fuzz::CheckLineNumbers(report, lines);
+  if (!IsValidUtf8(report)) fuzz::Violated("report not UTF-8", "");
 }
 
 }  // namespace

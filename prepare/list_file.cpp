@@ -4,6 +4,7 @@
 
 #include "common/text.h"
 #include "prepare/sheet_list.h"
+#include "prepare/text_list.h"
 #include "sheets/csv_book.h"
 #include "sheets/file_content.h"
 
@@ -23,10 +24,15 @@ std::string_view FirstLine(std::string_view text) {
   return {};
 }
 
-// A table of text Excel saves as "Unicode Text" or "Text (Tab delimited)":
-// tabs between its fields, and no semicolon a payee line would have.
-bool IsTabSeparated(std::string_view line) {
-  return line.find('\t') != std::string_view::npos && line.find(';') == std::string_view::npos;
+// A sheet Excel saved as "Unicode Text": UTF-16 (here any wide text), tabs
+// between its fields, and no semicolon a payee line would have. One-byte
+// text of that shape stays a text list, which LoadTextListFile refuses as
+// looking like a .csv: the clerk is told to name it so rather than have a
+// table guessed from it.
+bool IsUnicodeText(const sheets::FileContent& content) {
+  const std::string_view line = FirstLine(content.head);
+  return content.encoding != TextEncoding::kUtf8OrWindows1252 &&
+         line.find('\t') != std::string_view::npos && line.find(';') == std::string_view::npos;
 }
 
 std::string_view SeparatedListName(char separator) {
@@ -51,9 +57,7 @@ Plan PlanFor(const sheets::FileContent& content, const ListKind& named) {
   Plan plan;
   if (content.kind == named.content) {
     plan.text_list = named.reader == ListReader::kText;
-    // Excel's "Unicode Text" and "Text (Tab delimited)" saved as .txt are
-    // tables, not payee lines.
-    if (plan.text_list && IsTabSeparated(FirstLine(content.head))) {
+    if (plan.text_list && IsUnicodeText(content)) {
       plan.text_list = false;
       plan.separator = '\t';
       plan.described = SeparatedListName('\t');
@@ -108,7 +112,7 @@ bool IsPayeeLine(std::string_view line) {
 
 std::variant<LoadedList, Failure> LoadListFile(const std::string& path,
                                                const std::string& file_name, const ListKind& named,
-                                               const FileSystem& fs) {
+                                               const ListLimits& limits, const FileSystem& fs) {
   auto identified = sheets::IdentifyFile(path, {}, fs);
   if (auto* failure = std::get_if<Failure>(&identified)) {
     return FileFailure("read", path, failure->message);
@@ -116,16 +120,14 @@ std::variant<LoadedList, Failure> LoadListFile(const std::string& path,
   const sheets::FileContent& content = std::get<sheets::FileContent>(identified);
   const Plan plan = PlanFor(content, named);
 
-  LoadedList list;
+  LoadedList list{PayeeRows(limits), {}};
   if (!plan.described.empty()) list.read_as = std::string(plan.described) + " named " + file_name;
   if (plan.text_list) {
     auto reading = LoadTextListFile(path, list.rows, fs, content.encoding);
     if (auto* failure = std::get_if<Failure>(&reading)) return *failure;
-    list.reading = std::get<TextListReading>(reading);
     return list;
   }
   if (auto failure = LoadSheetList(path, list.rows, content, plan.separator)) return *failure;
-  list.reading.rows = list.rows.size();
   return list;
 }
 

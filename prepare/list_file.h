@@ -7,14 +7,12 @@
 #include "common/failure.h"
 #include "common/file_system.h"
 #include "prepare/list_kinds.h"
-#include "prepare/row_lists.h"
-#include "prepare/text_list.h"
+#include "prepare/payee_rows.h"
 
 namespace kestrin {
 
 struct LoadedList {
-  RowLists rows;
-  TextListReading reading;
+  PayeeRows rows;
   // What the list turned out to be when its name said otherwise, e.g. "an
   // .xlsx workbook named payees.xls"; empty when the name told the truth.
   std::string read_as;
@@ -25,10 +23,12 @@ struct LoadedList {
 // workbook or a web page whatever its extension; text as a "TYPE;TIN;NAME;"
 // list when named as one (the kind's reader), or when named as a workbook and
 // its first line is of that form; other text as a table (.csv-like, or
-// tab-separated: Excel's "Unicode Text" saved as .txt). Says why, naming the
-// file, when it cannot.
+// tab-separated: Excel's "Unicode Text" saved as .txt). A list past `limits`
+// is refused as it is read. Says why, naming the file, when it cannot be read
+// or is no payee list (LoadTextListFile, LoadSheetList).
 std::variant<LoadedList, Failure> LoadListFile(const std::string& path,
                                                const std::string& file_name, const ListKind& named,
+                                               const ListLimits& limits = {},
                                                const FileSystem& fs = RealFileSystem());
 
 // True for a line of the "TYPE;TIN;NAME;" form: a type of one character,

@@ -13,6 +13,7 @@
 #include "common/utf8.h"
 #include "results/result_codes.h"
 #include "results/result_fields.h"
+#include "results/results_scan.h"
 #include "results/results_workbook.h"
 
 namespace kestrin {
@@ -42,8 +43,9 @@ std::optional<Failure> ConvertLines(LineReader& reader, ResultsWorkbook& workboo
     first = false;
 
     const int code = ResultCodeNumber(GetResultCodeField(line));
-    if (auto failure = workbook.AddRow(TypeText(GetTypeField(line)), GetTinField(line),
-                                       GetResultNameField(line), code)) {
+    if (auto failure =
+            workbook.AddRow(TypeText(GetTypeField(line)), GetTinField(line),
+                            GetResultNameField(line), GetResultAccountField(line), code)) {
       return failure;
     }
     summary.Add(code);
@@ -55,7 +57,11 @@ std::optional<Failure> ConvertLines(LineReader& reader, ResultsWorkbook& workboo
 std::optional<Failure> Convert(const ConversionInput& input, const ConversionOptions& options,
                                ConversionSummary& summary) {
   const FileSystem& fs = *options.file_system;
-  // The results file is opened first: when it cannot be read, nothing is written.
+  // The results file is read through first: when it cannot be read or is no
+  // results file, nothing is written.
+  auto scanned = ScanResultsFile(input.path, fs);
+  if (auto* failure = std::get_if<Failure>(&scanned)) return *failure;
+  const ResultsScan& scan = std::get<ResultsScan>(scanned);
   auto opened = LineReader::Open(input.path, fs);
   if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
   LineReader& reader = std::get<LineReader>(opened);
@@ -69,7 +75,8 @@ std::optional<Failure> Convert(const ConversionInput& input, const ConversionOpt
   // be writable, and on disk rather than in memory as /tmp may be.
   const std::string folder = options.output_folder.value_or(input.folder);
   const std::string scratch = folder.empty() ? std::string("/") : folder;
-  auto started = ResultsWorkbook::Create(pending.temporary(), pending.target(), scratch);
+  auto started =
+      ResultsWorkbook::Create(pending.temporary(), pending.target(), scratch, scan.accounts);
   if (auto* failure = std::get_if<Failure>(&started)) return *failure;
   ResultsWorkbook& workbook = std::get<ResultsWorkbook>(started);
 
@@ -97,10 +104,6 @@ ConversionSummary RunConversion(const ConversionInput& input, MessageSink& messa
     return summary;
   }
   summary.ready = true;
-  // A file without a single result code is most likely not the service's
-  // answer (the upload file given by mistake, say): the workbook is written
-  // all the same, and the user asked to check.
-  if (summary.lines_by_code == decltype(summary.lines_by_code){}) messages.Warning(kNoResultCode);
   messages.Message(kFileIsReady);
   return summary;
 }

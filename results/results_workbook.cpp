@@ -16,20 +16,28 @@
 namespace kestrin {
 namespace {
 
-constexpr std::array<const char*, 4> kHeader = {"TYPE", "TIN", "NAME", "BULK TIN RESULT"};
+// The fifth column, for the account numbers, is there only when a line has one.
+constexpr std::array<const char*, 5> kHeader = {"TYPE", "TIN", "NAME", "BULK TIN RESULT",
+                                                "ACCOUNT"};
+constexpr lxw_col_t kResultColumn = 3;
+constexpr lxw_col_t kAccountColumn = 4;
 
 // Widths in characters of the default font's digits: "UNKNOWN"'s capitals run
-// wider than digits, and column D fits the longest description.
+// wider than digits, column D fits the longest description and column E an
+// account number of 20 characters.
 double ColumnWidth(lxw_col_t column) {
   constexpr std::array<double, 3> kFixed = {10, 12, 50};
   if (column < kFixed.size()) return kFixed[column];
+  if (column == kAccountColumn) return 22;
   std::size_t longest = 0;
   for (const ResultCode& code : kResultCodes) longest = std::max(longest, code.description.size());
   return static_cast<double>(longest + 2);
 }
 
-// The TIN and name columns, B and C.
-bool IsTextColumn(lxw_col_t column) { return column == 1 || column == 2; }
+// The TIN, name and account columns: what a clerk types there stays text.
+bool IsTextColumn(lxw_col_t column) {
+  return column == 1 || column == 2 || column == kAccountColumn;
+}
 
 constexpr lxw_color_t kWhite = 0xFFFFFF;
 
@@ -48,7 +56,8 @@ lxw_format* FillFormat(lxw_workbook* workbook, ResultFill fill) {
 
 std::variant<ResultsWorkbook, Failure> ResultsWorkbook::Create(const std::string& file,
                                                                const std::string& reported_path,
-                                                               const std::string& scratch_folder) {
+                                                               const std::string& scratch_folder,
+                                                               bool accounts) {
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   std::string tmpdir = scratch_folder;
@@ -64,22 +73,8 @@ std::variant<ResultsWorkbook, Failure> ResultsWorkbook::Create(const std::string
     return FileFailure("write", reported_path, reason);
   };
 
-  Formats formats{};
-  formats.header = workbook_add_format(workbook);
-  lxw_format* red = FillFormat(workbook, ResultFill::kRed);
-  formats.green = FillFormat(workbook, ResultFill::kGreen);
-  formats.yellow = FillFormat(workbook, ResultFill::kYellow);
-  formats.share = workbook_add_format(workbook);
-  formats.text = workbook_add_format(workbook);
-  if (formats.header == nullptr || red == nullptr || formats.green == nullptr ||
-      formats.yellow == nullptr || formats.share == nullptr || formats.text == nullptr) {
-    return fail("the spreadsheet library made no cell format");
-  }
-  format_set_bold(formats.header);
-  format_set_font_color(red, kWhite);
-  format_set_num_format(formats.share, "0.0%");
-  format_set_num_format(formats.text, "@");
-  formats.red = red;
+  const std::optional<Formats> formats = MakeFormats(workbook);
+  if (!formats) return fail("the spreadsheet library made no cell format");
 
   // Constant-memory mode opens the sheet's temporary file here.
   errno = 0;
@@ -90,32 +85,58 @@ std::variant<ResultsWorkbook, Failure> ResultsWorkbook::Create(const std::string
     return fail(reason);
   }
 
-  ResultsWorkbook built(workbook, sheet, formats, reported_path);
-  for (lxw_col_t column = 0; column < kHeader.size(); ++column) {
-    const lxw_error error = worksheet_set_column(sheet, column, column, ColumnWidth(column),
-                                                 IsTextColumn(column) ? formats.text : nullptr);
-    if (error != LXW_NO_ERROR) return built.LibraryFailure(error);
-  }
-  // The header stays in view however far the clerk scrolls.
-  worksheet_freeze_panes(sheet, 1, 0);
-  for (std::uint16_t column = 0; column < kHeader.size(); ++column) {
-    if (auto failure = built.WriteText(0, column, kHeader[column], formats.header)) return *failure;
-  }
+  ResultsWorkbook built(workbook, sheet, *formats, reported_path, accounts ? 5 : 4);
+  if (auto failure = built.WriteHeader()) return *failure;
   return built;
 }
 
+std::optional<ResultsWorkbook::Formats> ResultsWorkbook::MakeFormats(lxw_workbook* workbook) {
+  Formats formats{};
+  formats.header = workbook_add_format(workbook);
+  formats.red = FillFormat(workbook, ResultFill::kRed);
+  formats.green = FillFormat(workbook, ResultFill::kGreen);
+  formats.yellow = FillFormat(workbook, ResultFill::kYellow);
+  formats.share = workbook_add_format(workbook);
+  formats.text = workbook_add_format(workbook);
+  if (formats.header == nullptr || formats.red == nullptr || formats.green == nullptr ||
+      formats.yellow == nullptr || formats.share == nullptr || formats.text == nullptr) {
+    return std::nullopt;
+  }
+  format_set_bold(formats.header);
+  format_set_font_color(formats.red, kWhite);
+  format_set_num_format(formats.share, "0.0%");
+  format_set_num_format(formats.text, "@");
+  return formats;
+}
+
+std::optional<Failure> ResultsWorkbook::WriteHeader() {
+  for (lxw_col_t column = 0; column < columns_; ++column) {
+    const lxw_error error = worksheet_set_column(sheet_, column, column, ColumnWidth(column),
+                                                 IsTextColumn(column) ? formats_.text : nullptr);
+    if (error != LXW_NO_ERROR) return LibraryFailure(error);
+  }
+  // The header stays in view however far the clerk scrolls.
+  worksheet_freeze_panes(sheet_, 1, 0);
+  for (std::uint16_t column = 0; column < columns_; ++column) {
+    if (auto failure = WriteText(0, column, kHeader[column], formats_.header)) return failure;
+  }
+  return std::nullopt;
+}
+
 ResultsWorkbook::ResultsWorkbook(lxw_workbook* workbook, lxw_worksheet* sheet, Formats formats,
-                                 std::string reported_path)
+                                 std::string reported_path, std::uint16_t columns)
     : workbook_(workbook),
       sheet_(sheet),
       formats_(formats),
-      reported_path_(std::move(reported_path)) {}
+      reported_path_(std::move(reported_path)),
+      columns_(columns) {}
 
 ResultsWorkbook::ResultsWorkbook(ResultsWorkbook&& other) noexcept
     : workbook_(other.workbook_),
       sheet_(other.sheet_),
       formats_(other.formats_),
       reported_path_(std::move(other.reported_path_)),
+      columns_(other.columns_),
       next_row_(other.next_row_) {
   other.workbook_ = nullptr;
   other.sheet_ = nullptr;
@@ -160,7 +181,8 @@ std::optional<Failure> ResultsWorkbook::WriteText(std::uint32_t row, std::uint16
 }
 
 std::optional<Failure> ResultsWorkbook::AddRow(std::string_view type_text, std::string_view tin,
-                                               std::string_view name, int result_code) {
+                                               std::string_view name, std::string_view account,
+                                               int result_code) {
   const std::uint32_t row = next_row_;
   if (row > kLastRow) {
     return FileFailure("write", reported_path_,
@@ -173,7 +195,12 @@ std::optional<Failure> ResultsWorkbook::AddRow(std::string_view type_text, std::
   if (auto failure = WriteText(row, 2, name, formats_.text)) return failure;
   if (result_code >= 0 && result_code < static_cast<int>(kResultCodes.size())) {
     const ResultCode& code = kResultCodes[static_cast<std::size_t>(result_code)];
-    if (auto failure = WriteText(row, 3, code.description, FormatOf(code.fill))) return failure;
+    if (auto failure = WriteText(row, kResultColumn, code.description, FormatOf(code.fill))) {
+      return failure;
+    }
+  }
+  if (!account.empty() && columns_ > kAccountColumn) {
+    if (auto failure = WriteText(row, kAccountColumn, account, formats_.text)) return failure;
   }
   ++next_row_;
   return std::nullopt;
@@ -192,7 +219,7 @@ std::optional<Failure> ResultsWorkbook::Close(const ResultCounts& counts) {
   }
   // The filter covers the header and every line: the clerk can show only the
   // mismatches.
-  lxw_error error = worksheet_autofilter(sheet_, 0, 0, next_row_ - 1, 3);
+  lxw_error error = worksheet_autofilter(sheet_, 0, 0, next_row_ - 1, columns_ - 1);
   if (error == LXW_NO_ERROR) {
     SummaryFormats summary{formats_.header, formats_.share, {}};
     for (std::size_t code = 0; code < kResultCodes.size(); ++code) {

@@ -99,11 +99,17 @@ TEST_F(MainDialogTest, run_prepares_the_typed_list_and_says_file_is_ready) {
   Click(dialog_->RunButton());
 
   // "File is ready." first, then what was done and where the files are.
-  ASSERT_EQ(Texts(),
-            std::vector<std::string>{"File is ready.\n\n2 rows read, 0 removed, 2 written.\n"
-                                     "Upload file: " +
-                                     folder / "Ready for TIN Match.txt" +
-                                     "\nErrors found: " + folder / "Potential Errors.txt"})
+  ASSERT_EQ(Texts(), std::vector<std::string>{"File is ready.\n\n"
+                                              "Rows read: 2\n"
+                                              "Removed by the TIN quality pass: 0\n"
+                                              "Removed by the duplicate TIN pass: 0\n"
+                                              "Removed by the TIN type pass: 0\n"
+                                              "Removed by the name pass: 0\n"
+                                              "Kept with warnings by the TIN warning pass: 0\n"
+                                              "Rows written: 2\n"
+                                              "Report: " +
+                                              folder / "Potential Errors.txt" + "\nUpload file: " +
+                                              folder / "Ready for TIN Match.txt"})
       << "if a path is long, the test folder's name made it wrap";
   EXPECT_EQ(boxes_[0].title, "Kestrin");
   EXPECT_EQ(boxes_[0].style, wxOK | wxHELP | wxICON_INFORMATION);
@@ -131,24 +137,20 @@ TEST_F(MainDialogTest, convert_turns_the_typed_results_file_into_the_workbook) {
   EXPECT_FALSE(Exists(folder / "Ready for TIN Match.txt"));
 }
 
-TEST_F(MainDialogTest, a_warning_shows_below_file_is_ready_in_the_same_box) {
+TEST_F(MainDialogTest, a_file_that_is_no_results_file_is_refused_in_an_error_box) {
   Open();
   TempFolder folder;
   WriteBytes(folder / "upload.txt", kPayees);  // the upload file, not the results
   Type(dialog_->ResultsBrowse(), folder / "upload.txt");
   Click(dialog_->ConvertButton());
 
-  // "File is ready." and what was done, then the warning, wrapped like any text.
   ASSERT_EQ(boxes_.size(), 1u);
   std::string text = boxes_[0].text;
-  EXPECT_EQ(text.rfind("File is ready.\n\n", 0), 0u) << text;
   std::replace(text.begin(), text.end(), '\n', ' ');
-  const std::string warning =
-      "No line of this file carries a result code: is it the service's results file?";
-  ASSERT_GE(text.size(), warning.size());
-  EXPECT_EQ(text.substr(text.size() - warning.size()), warning) << boxes_[0].text;
-  EXPECT_EQ(boxes_[0].style, wxOK | wxHELP | wxICON_INFORMATION);
-  EXPECT_TRUE(Exists(folder / "Tin Match Results.xlsx"));
+  EXPECT_NE(text.find("no line carries a result code 0 to 8 in its last field"), std::string::npos)
+      << boxes_[0].text;
+  EXPECT_EQ(boxes_[0].style & wxICON_ERROR, wxICON_ERROR);
+  EXPECT_FALSE(Exists(folder / "Tin Match Results.xlsx"));
 }
 
 TEST_F(MainDialogTest, each_button_hands_its_own_browse_controls_strings_to_its_job) {
@@ -310,8 +312,10 @@ INSTANTIATE_TEST_SUITE_P(
                       JobFault{"results file missing", true, "results.txt", nullptr,
                                FailingFileSystem::Call::kOpen, 0, 0, "results.txt",
                                "No such file or directory"},
+                      // Opens: the results file is read through, then again as it is
+                      // converted; the workbook's temporary file is the third.
                       JobFault{"read-only folder for the workbook", true, "results.txt", kResults,
-                               FailingFileSystem::Call::kOpen, 2, EROFS, "Tin Match Results.xlsx",
+                               FailingFileSystem::Call::kOpen, 3, EROFS, "Tin Match Results.xlsx",
                                "Read-only file system"}));
 
 // --- jobs off the interface thread ---

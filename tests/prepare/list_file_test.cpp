@@ -17,11 +17,11 @@ using testing::TempFolder;
 using testing::WriteBytes;
 using Lines = std::vector<std::string>;
 
-Lines RowsOf(const RowLists& rows) {
+Lines RowsOf(const PayeeRows& rows) {
   Lines lines;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    lines.push_back(std::string(rows.TYPE_LIST[i]) + "|" + std::string(rows.TIN_LIST[i]) + "|" +
-                    std::string(rows.NAME_LIST[i]));
+    lines.push_back(std::string(rows.type(i)) + "|" + std::string(rows.tin(i)) + "|" +
+                    std::string(rows.name(i)));
   }
   return lines;
 }
@@ -71,9 +71,26 @@ TEST_P(ListFileTest, reads_the_list_by_what_it_is_and_says_so) {
   const LoadedList& list = std::get<LoadedList>(loaded);
   EXPECT_EQ(list.read_as, GetParam().read_as);
   EXPECT_EQ(RowsOf(list.rows), GetParam().rows);
-  EXPECT_EQ(list.reading.rows, GetParam().rows.size());
 }
 
+// What LibreOffice's workbooks of the edge-case list hold, row by row
+// (tests/prepare/sheet_list_test.cpp says why each reads so).
+const Lines kEdgeCaseRows = {"3|12345678|Short Number Co",
+                             "1|123456789|Ein Company",
+                             "2|123456789|Jane Roe",
+                             "3|123456789|Spaced Tin",
+                             "3|3/5/2024|Dated Cell",
+                             "3||",
+                             "3|101010101|Text Formula",
+                             "3|202020202|Number Formula",
+                             "3|1234567890|Ten Digits",
+                             "3|98765432101234|Big Number",
+                             "1|12|Negative",
+                             "3|303030303|Grouped",
+                             "3|404040404|Zo\xC3\xAB Caf\xC3\xA9",
+                             "3||Boolean",
+                             "3|12/25/2024|Christmas",
+                             "3|505050505|Decimal"};
 const Lines kTwoPayees = {"1|101010101|ACME", "2|202020202|Zo\xC3\xAB Roe"};
 const Lines kTwoSheetRows = {"3|101010101|ACME", "2|202020202|Zo\xC3\xAB Roe"};
 
@@ -126,11 +143,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {"3|12345678|Short Number Co", "1|123456789|Ein Company", "2|123456789|Jane Roe",
                   "3|123456789|Spaced Tin", "3|3/5/2024|Dated Cell", "3||",
                   "3|1234567890|Ten Digits", "3|101010101|Zo\xC3\xAB Caf\xC3\xA9"}},
-        ListCase{"an .xls workbook saved as .txt",
-                 "payees.txt",
-                 [] { return ReadBytes(FixturePath("sheets/header-only.xls")); },
-                 "an .xls workbook named payees.txt",
-                 {}}));
+        ListCase{"an .xls workbook saved as .txt", "payees.txt",
+                 [] { return ReadBytes(FixturePath("sheets/libreoffice.xls")); },
+                 "an .xls workbook named payees.txt", kEdgeCaseRows},
+        ListCase{"an .ods workbook saved as .xlsx", "payees.xlsx",
+                 [] { return ReadBytes(FixturePath("sheets/libreoffice.ods")); },
+                 "an .ods workbook named payees.xlsx", kEdgeCaseRows},
+        ListCase{"an .xlsx workbook saved as .csv", "payees.csv",
+                 [] { return ReadBytes(FixturePath("sheets/libreoffice.xlsx")); },
+                 "an .xlsx workbook named payees.csv", kEdgeCaseRows}));
 
 // The edge-case list exported by LibreOffice as a web page named .xls and as
 // Unicode Text: every cell reads as the text the export shows.
