@@ -48,6 +48,7 @@ std::string_view SeparatedListName(char separator) {
 
 // How a file is read, and what to tell the user when its name said otherwise.
 struct Plan {
+  bool binary = false;  // neither text nor a workbook: refused
   bool text_list = false;
   char separator = 0;          // for text read as a table; 0 for the first line's
   std::string_view described;  // empty when the name told the truth
@@ -78,9 +79,15 @@ Plan PlanFor(const sheets::FileContent& content, const ListKind& named) {
       return plan;
     }
     case ContentKind::kBinary:
-      // Any bytes are a payee list or a .csv list, as they always were; a
-      // workbook's reader refuses them.
-      plan.text_list = named.reader == ListReader::kText;
+      // Text with NUL bytes in it is read as the list its name says, a NUL
+      // being a bad character like any other. No list is guessed from other
+      // bytes that are no text; under a workbook's name the reader the name
+      // picks says what is wrong.
+      if (named.content == ContentKind::kText && !content.text_with_nuls) {
+        plan.binary = true;
+      } else {
+        plan.text_list = named.reader == ListReader::kText;
+      }
       return plan;
     case ContentKind::kZip:
       return plan;  // the reader the name picks says what is wrong
@@ -120,6 +127,10 @@ std::variant<LoadedList, Failure> LoadListFile(const std::string& path,
   const sheets::FileContent& content = std::get<sheets::FileContent>(identified);
   const Plan plan = PlanFor(content, named);
 
+  if (plan.binary) {
+    return FileFailure("read", path,
+                       "not a " + std::string(named.label) + " (it holds binary data, not text)");
+  }
   LoadedList list{PayeeRows(limits), {}};
   if (!plan.described.empty()) list.read_as = std::string(plan.described) + " named " + file_name;
   if (plan.text_list) {

@@ -101,14 +101,24 @@ ContentKind KindOfMarkup(std::string_view text) {
 
 // Text has no NUL, and hardly any other control character but the white
 // space ones (and the end-of-file mark some old programs leave).
-bool LooksLikeText(std::string_view text) {
+struct TextCheck {
+  bool nul = false;
+  bool few_controls = true;  // NUL aside
+};
+
+TextCheck CheckText(std::string_view text) {
+  TextCheck check;
   std::size_t controls = 0;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte == 0) return false;
-    if (byte < 0x20 && (byte < 0x09 || byte > 0x0D) && byte != 0x1A && byte != 0x1B) ++controls;
+    if (byte == 0) {
+      check.nul = true;
+    } else if (byte < 0x20 && (byte < 0x09 || byte > 0x0D) && byte != 0x1A && byte != 0x1B) {
+      ++controls;
+    }
   }
-  return controls * 100 <= text.size();
+  check.few_controls = controls * 100 <= text.size();
+  return check;
 }
 
 // The head's characters as UTF-8; a character the head cuts off is left out.
@@ -164,8 +174,10 @@ FileContent IdentifyHead(std::string_view head) {
   content.encoding = detected.encoding;
   content.head =
       DecodeHead(head.substr(detected.mark_length), detected.encoding, head.size() < kHeadBytes);
-  if (!LooksLikeText(content.head)) {
+  const TextCheck check = CheckText(content.head);
+  if (check.nul || !check.few_controls) {
     content.kind = ContentKind::kBinary;
+    content.text_with_nuls = check.few_controls;
     content.encoding = TextEncoding::kUtf8OrWindows1252;
     content.head.clear();
     return content;

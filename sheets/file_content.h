@@ -32,6 +32,9 @@ struct FileContent {
   // for telling a payee list from a table by its first lines.
   std::string head;
   std::uint64_t size = 0;
+  // kBinary only for NUL bytes in what is otherwise text, as a damaged or
+  // padded export holds them; binary data has other control bytes too.
+  bool text_with_nuls = false;
 };
 
 // How much of the start of a file its kind is told from.

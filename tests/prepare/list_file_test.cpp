@@ -200,12 +200,64 @@ TEST(list_file, a_payee_line_has_a_type_of_one_character_and_two_more_fields) {
   EXPECT_FALSE(IsPayeeLine(""));
 }
 
-TEST(list_file, a_file_that_cannot_be_read_is_named) {
+// What is none of the kinds a list can be is refused, naming the file and
+// why, whatever its name; so is what cannot be read at all.
+TEST(list_file, a_file_that_is_no_list_is_refused_with_the_reason) {
+  using Write = std::function<void(const std::string& path)>;
+  const auto bytes = [](std::string content) {
+    return Write([content](const std::string& path) { WriteBytes(path, content); });
+  };
+  struct Case {
+    const char* what;
+    const char* name;
+    Write write;  // none: the file is missing
+    const char* reason;
+  };
+  const std::string noise = testing::NoiseBytes(3000);
+  const std::string shaped = "1;123456789;\x01\x7F;\n";  // a payee line, then noise
+  const Case cases[] = {
+      {"missing", "missing.xls", nullptr, "No such file or directory"},
+      {"binary data named .txt", "payees.txt", bytes(shaped + noise),
+       "not a text list (it holds binary data, not text)"},
+      {"binary data named .csv", "payees.csv", bytes(noise),
+       "not a .csv list (it holds binary data, not text)"},
+      {"binary data named .xls", "payees.xls", bytes(noise), "not an .xls workbook"},
+      {"a zip archive named .ods", "payees.ods",
+       [](const std::string& path) {
+         testing::WriteZip(path, {{"readme.txt", "hello"}});
+       },
+       "not an .ods workbook (no content part)"},
+      {"Excel 2003's XML Spreadsheet named .xlsx", "payees.xlsx",
+       bytes("<?xml version=\"1.0\"?>\n<?mso-application progid=\"Excel.Sheet\"?>\n<Workbook/>"),
+       "the workbook is an Excel 2003 XML spreadsheet, which is not read (save it as .xlsx)"},
+      {"a web page without a table named .xls", "payees.xls",
+       bytes("<html><body>none</body></html>"), "the page holds no table"},
+      {"an empty file named .xlsx", "payees.xlsx", bytes(""), "the file is empty"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    if (c.write) c.write(folder / c.name);
+    auto loaded = Load(folder.path(), c.name);
+    ASSERT_TRUE(std::holds_alternative<Failure>(loaded)) << c.what;
+    EXPECT_EQ(std::get<Failure>(loaded).message,
+              "cannot read \"" + folder / c.name + "\": " + c.reason)
+        << c.what;
+  }
+}
+
+// A Unicode text list keeps every row's own line number, blank lines counted,
+// as a list in one-byte text does.
+TEST(list_file, rows_of_a_utf16_text_list_keep_their_line_numbers) {
   TempFolder folder;
-  auto loaded = Load(folder.path(), "missing.xls");
-  ASSERT_TRUE(std::holds_alternative<Failure>(loaded));
-  EXPECT_EQ(std::get<Failure>(loaded).message,
-            "cannot read \"" + folder / "missing.xls" + "\": No such file or directory");
+  WriteBytes(folder / "payees.txt",
+             Utf16Le(u"1;101010101;ACME;\r\n\r\n  \r\n2;202020202;Zo\u00EB;\r\n"));
+  auto loaded = Load(folder.path(), "payees.txt");
+  ASSERT_TRUE(std::holds_alternative<LoadedList>(loaded)) << std::get<Failure>(loaded).message;
+  const PayeeRows& rows = std::get<LoadedList>(loaded).rows;
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows.line(0), 1u);
+  EXPECT_EQ(rows.line(1), 4u);
+  EXPECT_EQ(rows.name(1), "Zo\xC3\xAB");
 }
 
 }  // namespace

@@ -439,6 +439,14 @@ std::string Zip(const TempFolder& folder, const testing::Parts& parts) {
   return folder / "w.xlsx";
 }
 
+// A package's relationships naming `part` as its main document.
+std::string Relationships(const std::string& part) {
+  return "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+         "relationships/officeDocument\" Target=\"" +
+         part + "\"/></Relationships>";
+}
+
 LoadOptions SmallLimits(std::uint64_t part, std::uint64_t total) {
   LoadOptions options;
   options.max_part_bytes = part;
@@ -543,6 +551,23 @@ INSTANTIATE_TEST_SUITE_P(
                       return Zip(f, {{"readme.txt", "hello"}});
                     },
                     "not an .xlsx workbook (no package relationships)"},
+        BadFileCase{"a word processor's document named .xlsx",
+                    [](const TempFolder& f) {
+                      return Zip(f, {{"[Content_Types].xml", "<Types/>"},
+                                     {"_rels/.rels", Relationships("word/document.xml")},
+                                     {"word/document.xml",
+                                      "<w:document xmlns:w=\"urn:w\"><w:body><w:p>hello</w:p>"
+                                      "</w:body></w:document>"}});
+                    },
+                    "not an .xlsx workbook (it is another kind of document)"},
+        BadFileCase{"an Excel binary workbook (.xlsb) named .xlsx",
+                    [](const TempFolder& f) {
+                      return Zip(f, {{"[Content_Types].xml", "<Types/>"},
+                                     {"_rels/.rels", Relationships("xl/workbook.bin")},
+                                     {"xl/workbook.bin", std::string("\x83\x01\x00\x80", 4)}});
+                    },
+                    "the workbook is an Excel binary workbook (.xlsb), which is not read (save it "
+                    "as .xlsx)"},
         BadFileCase{"no sheet",
                     [](const TempFolder& f) {
                       return Zip(f, MinimalXlsx("<sheetData/>", "", "", "<sheets/>"));

@@ -30,6 +30,7 @@ struct HeadCase {
   std::string head;
   ContentKind kind;
   std::string text = "";  // the head as UTF-8, for text
+  bool text_with_nuls = false;
 };
 
 void PrintTo(const HeadCase& c, std::ostream* out) { *out << c.what; }
@@ -42,6 +43,7 @@ TEST_P(HeadTest, tells_the_kind_by_the_bytes) {
   if (GetParam().kind == ContentKind::kText) {
     EXPECT_EQ(content.head, GetParam().text);
   }
+  EXPECT_EQ(content.text_with_nuls, GetParam().text_with_nuls);
 }
 
 const std::string kSpreadsheetXml =
@@ -85,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         HeadCase{"UTF-16 text behind its mark", Utf16Le("1;123456789;ACME;\r\n", true),
                  ContentKind::kText, "1;123456789;ACME;\r\n"},
         HeadCase{"bytes of no kind", testing::NoiseBytes(4096), ContentKind::kBinary},
-        HeadCase{"zeros", std::string(4096, '\0'), ContentKind::kBinary},
+        HeadCase{"zeros", std::string(4096, '\0'), ContentKind::kBinary, "", true},
+        HeadCase{"text with a NUL byte", std::string("1;1010\0;ACME;\n", 14), ContentKind::kBinary,
+                 "", true},
         HeadCase{"nothing", "", ContentKind::kText, ""}));
 
 TEST(file_content, a_head_cut_inside_a_character_keeps_the_text_utf8) {
