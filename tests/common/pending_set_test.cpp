@@ -23,6 +23,9 @@ using testing::TempFolder;
 using testing::WriteBytes;
 using Files = std::map<std::string, std::string>;  // every entry of a folder: name, bytes
 
+// No source file: the outputs are their owner's alone.
+const std::string kNoSource;
+
 Files FilesIn(const TempFolder& folder) {
   Files files;
   for (const std::string& name : folder.Entries()) files[name] = ReadBytes(folder / name);
@@ -47,7 +50,7 @@ const Files kNew = {{"out.txt", "new out"}, {"part 1.txt", "new part 1"}, {"list
 std::optional<Failure> CommitNewSet(const TempFolder& folder, const FileSystem& fs) {
   std::vector<PendingFile> pending;
   for (const char* name : {"part 1.txt", "out.txt"}) {
-    auto created = PendingFile::Create(folder / name, fs);
+    auto created = PendingFile::Create(folder / name, kNoSource, fs);
     if (auto* failure = std::get_if<Failure>(&created)) return *failure;
     pending.push_back(std::move(std::get<PendingFile>(created)));
     if (auto failure = pending.back().Write(kNew.at(name))) return failure;
