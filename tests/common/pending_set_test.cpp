@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <string>
@@ -185,8 +186,11 @@ TEST(pending_set, journals_of_running_processes_and_unreadable_ones_are_left) {
   WriteBytes(folder / unreadable, "not a journal");
   WriteBytes(folder / (unreadable + ".aside-0"), "an earlier output");
   EXPECT_EQ(UndoUnfinishedCommits(folder.path()), 0);
-  EXPECT_EQ(folder.Entries(),
-            (std::vector<std::string>{running, unreadable, unreadable + ".aside-0"}));
+  // Entries come sorted by name, and which process number sorts first is
+  // chance.
+  std::vector<std::string> left = {running, unreadable, unreadable + ".aside-0"};
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(folder.Entries(), left);
 }
 
 }  // namespace
