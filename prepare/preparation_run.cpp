@@ -34,10 +34,11 @@ struct LoadedList {
 };
 
 std::variant<LoadedList, Failure> LoadList(const std::string& path, ListKind kind,
-                                           const FileSystem& fs) {
+                                           const PreparationOptions& options) {
   LoadedList list;
+  const FileSystem& fs = *options.file_system;
   if (kind == ListKind::kSheet) {
-    if (auto failure = LoadSheetList(path, list.rows)) return *failure;
+    if (auto failure = LoadSheetList(path, list.rows, options.passwords)) return *failure;
     list.reading.rows = list.rows.size();
     return list;
   }
@@ -83,7 +84,7 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
   }
 
   const FileSystem& fs = *options.file_system;
-  auto loaded = LoadList(input.path, kind, fs);
+  auto loaded = LoadList(input.path, kind, options);
   if (auto* failure = std::get_if<Failure>(&loaded)) {
     messages.Error(failure->message);
     return summary;

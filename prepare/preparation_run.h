@@ -7,6 +7,7 @@
 
 #include "common/file_system.h"
 #include "common/message_sink.h"
+#include "common/password_prompt.h"
 #include "prepare/passes.h"
 #include "prepare/today.h"
 
@@ -31,6 +32,9 @@ struct PreparationOptions {
   const FileSystem* file_system = &RealFileSystem();
   // Told the rows read once the list is loaded and the rows written at the end.
   ProgressSink* progress = &NoProgress();
+  // Asked for the password of a password-protected workbook (after Excel's
+  // default one); none: such a list is refused as encrypted.
+  PasswordPrompt* passwords = nullptr;
 };
 
 // What a run did, for the command line's summary.

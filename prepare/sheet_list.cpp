@@ -68,9 +68,11 @@ std::string TinTypeFromDashes(std::string_view text) {
   return "3";
 }
 
-std::optional<Failure> LoadSheetList(const std::string& path, RowLists& rows) {
+std::optional<Failure> LoadSheetList(const std::string& path, RowLists& rows,
+                                     PasswordPrompt* passwords) {
   sheets::LoadOptions options;
   options.columns = kColumnsRead;
+  options.passwords = passwords;
   auto opened = sheets::OpenBook(path, options);
   if (auto* error = std::get_if<kestrin::Failure>(&opened)) {
     return FileFailure("read", path, error->message);

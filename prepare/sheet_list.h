@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/failure.h"
+#include "common/password_prompt.h"
 #include "prepare/row_lists.h"
 #include "sheets/book.h"
 
@@ -13,8 +14,11 @@ namespace kestrin {
 
 // Appends one row per sheet row of the workbook's first sheet, below its
 // header row: column A as the TIN, column B as the name. Says why, naming the
-// file, when the workbook cannot be read; then no row is appended.
-std::optional<Failure> LoadSheetList(const std::string& path, RowLists& rows);
+// file, when the workbook cannot be read; then no row is appended. A
+// password-protected workbook's password is asked of `passwords` (none: it
+// is refused).
+std::optional<Failure> LoadSheetList(const std::string& path, RowLists& rows,
+                                     PasswordPrompt* passwords = nullptr);
 
 // A cell as text: a number as its integer digits (truncated toward zero, the
 // full digits however large), a date as month/day/year ("3/5/2024"), a text

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libwxgtk3.2-dev libx11-dev
-  libxlsxwriter-dev zlib1g-dev libzip-dev libexpat1-dev libutf8proc-dev
+  libxlsxwriter-dev zlib1g-dev libzip-dev libexpat1-dev libutf8proc-dev nettle-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth x11-utils imagemagick xdotool openbox librsvg2-bin appstream desktop-file-utils
   python3 python3-openpyxl python3-xlsxwriter python3-xlwt python3-xlrd xlsx2csv libreoffice-calc-nogui

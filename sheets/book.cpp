@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "sheets/compound_file.h"
 #include "sheets/csv_book.h"
 #include "sheets/date_system.h"
+#include "sheets/encrypted_package.h"
 #include "sheets/ods_book.h"
 #include "sheets/xls_book.h"
 #include "sheets/xlsx_book.h"
@@ -98,13 +98,14 @@ std::variant<std::unique_ptr<Book>, Failure> OpenBook(const std::string& path,
     book = std::make_unique<OdsBook>(options);
   } else if (extension == ".xlsx") {
     if (kind == Signature::kCompoundFile) {
-      // Office keeps a password-protected .xlsx inside a compound file.
-      if (CompoundFileHasStream(path, "EncryptedPackage")) {
-        return Failure{"the workbook is encrypted (password protected)"};
+      // Office keeps a password-protected .xlsx inside a compound file,
+      // which the .xlsx reader decrypts.
+      if (!IsEncryptedPackage(path)) {
+        return Failure{"not an .xlsx workbook (it looks like an .xls workbook)"};
       }
-      return Failure{"not an .xlsx workbook (it looks like an .xls workbook)"};
+    } else if (kind != Signature::kZip) {
+      return Failure{"not an .xlsx workbook"};
     }
-    if (kind != Signature::kZip) return Failure{"not an .xlsx workbook"};
     book = std::make_unique<XlsxBook>(options);
   } else {
     if (kind == Signature::kZip) {

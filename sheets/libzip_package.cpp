@@ -9,6 +9,25 @@ namespace {
 
 std::string MiB(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
+Failure OpenFailure(int error) {
+  switch (error) {
+    case ZIP_ER_NOZIP:
+      // The file starts as a zip package does, so its end is missing.
+      return Failure{"the workbook is damaged or truncated"};
+    case ZIP_ER_INCONS:
+    case ZIP_ER_EOF:
+    case ZIP_ER_SEEK:
+      return Failure{"the workbook is damaged or truncated"};
+    default: {
+      zip_error_t detail;
+      zip_error_init_with_code(&detail, error);
+      Failure failure{zip_error_strerror(&detail)};
+      zip_error_fini(&detail);
+      return failure;
+    }
+  }
+}
+
 }  // namespace
 
 LibzipPackage::~LibzipPackage() { zip_discard(archive_); }
@@ -25,24 +44,31 @@ std::variant<std::unique_ptr<ZipPackage>, Failure> LibzipPackage::Open(const std
       return Failure{"the workbook is damaged (" + *reason + ")"};
     archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
   }
-  if (archive == nullptr) {
-    switch (error) {
-      case ZIP_ER_NOZIP:
-        // The file starts as a zip package does, so its end is missing.
-        return Failure{"the workbook is damaged or truncated"};
-      case ZIP_ER_INCONS:
-      case ZIP_ER_EOF:
-      case ZIP_ER_SEEK:
-        return Failure{"the workbook is damaged or truncated"};
-      default: {
-        zip_error_t detail;
-        zip_error_init_with_code(&detail, error);
-        Failure failure{zip_error_strerror(&detail)};
-        zip_error_fini(&detail);
-        return failure;
-      }
-    }
+  if (archive == nullptr) return OpenFailure(error);
+  return std::unique_ptr<ZipPackage>(new LibzipPackage(archive, options));
+}
+
+std::variant<std::unique_ptr<ZipPackage>, Failure> LibzipPackage::OpenBytes(
+    std::string_view bytes, const LoadOptions& options) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  if (source == nullptr) {
+    Failure failure{zip_error_strerror(&error)};
+    zip_error_fini(&error);
+    return failure;
   }
+  // Held in memory, the local headers cannot be checked as a file's are
+  // (libzip_package's Open): a package whose headers disagree with its
+  // central directory is refused, which no Office program writes.
+  zip* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  if (archive == nullptr) {
+    zip_source_free(source);
+    const int code = zip_error_code_zip(&error);
+    zip_error_fini(&error);
+    return OpenFailure(code);
+  }
+  zip_error_fini(&error);
   return std::unique_ptr<ZipPackage>(new LibzipPackage(archive, options));
 }
 

@@ -8,4 +8,9 @@ std::variant<std::unique_ptr<ZipPackage>, Failure> ZipPackage::Open(const std::s
   return LibzipPackage::Open(path, options);
 }
 
+std::variant<std::unique_ptr<ZipPackage>, Failure> ZipPackage::OpenBytes(
+    std::string_view bytes, const LoadOptions& options) {
+  return LibzipPackage::OpenBytes(bytes, options);
+}
+
 }  // namespace kestrin::sheets

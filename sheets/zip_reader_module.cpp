@@ -4,7 +4,8 @@
 
 namespace {
 
-const kestrin::sheets::ZipReaderModule kTable{&kestrin::sheets::LibzipPackage::Open};
+const kestrin::sheets::ZipReaderModule kTable{&kestrin::sheets::LibzipPackage::Open,
+                                              &kestrin::sheets::LibzipPackage::OpenBytes};
 
 }  // namespace
 

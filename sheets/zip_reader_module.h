@@ -13,11 +13,13 @@ namespace kestrin::sheets {
 inline constexpr char kZipReaderModuleFile[] = "libkestrin_zip_reader.so";
 inline constexpr char kZipReaderEntry[] = "kestrin_zip_reader_module";
 // Raised whenever the table or ZipPackage changes shape.
-inline constexpr int kZipReaderInterface = 1;
+inline constexpr int kZipReaderInterface = 2;
 
 struct ZipReaderModule {
   std::variant<std::unique_ptr<ZipPackage>, Failure> (*open)(const std::string& path,
                                                              const LoadOptions& options);
+  std::variant<std::unique_ptr<ZipPackage>, Failure> (*open_bytes)(std::string_view bytes,
+                                                                   const LoadOptions& options);
 };
 
 }  // namespace kestrin::sheets
