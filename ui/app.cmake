@@ -28,6 +28,8 @@ add_library(kestrin_app STATIC
   dialog_template.cpp
   job_progress.cpp
   message_box_sink.cpp
+  password_dialog.cpp
+  window_password_prompt.cpp
   wrap_text.cpp
   ${CMAKE_CURRENT_BINARY_DIR}/embedded_files.cpp)
 add_library(kestrin::app ALIAS kestrin_app)
