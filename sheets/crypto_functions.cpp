@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 #include <new>
 
 namespace kestrin::sheets {
@@ -69,7 +70,8 @@ Hasher& Hasher::AddLe32(std::uint32_t value) {
 }
 
 void Hasher::Finish(SecretBytes& out) {
-  out.Resize(hash_->digest_size);
+  // A buffer too small for the digest is a fault in the caller, not in a file.
+  if (!out.Resize(hash_->digest_size)) std::abort();
   // Nettle starts the next hash itself once a digest is taken.
   hash_->digest(state_.data(), hash_->digest_size, out.data());
 }

@@ -1,5 +1,8 @@
 #include "sheets/encrypted_package.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -130,16 +133,24 @@ void DecryptAgile(const AgileEncryption& info, const SecretBytes& key, std::stri
   SecretBytes iv(hasher.digest_size());
   auto* data = reinterpret_cast<unsigned char*>(stream.data() + 8);
   const std::size_t size = (stream.size() - 8) / 16 * 16;
+  // Each segment's IV is the start of a hash, at least 16 bytes long.
   for (std::size_t at = 0, segment = 0; at < size; at += kSegment, ++segment) {
     hasher.Add(info.package_salt).AddLe32(static_cast<std::uint32_t>(segment)).Finish(iv);
-    SecretBytes chain = Sized(iv.view(), 16);
-    aes.Cbc(chain.data(), data + at, std::min(kSegment, size - at));
+    aes.Cbc(iv.data(), data + at, std::min(kSegment, size - at));
   }
 }
 
 }  // namespace
 
 bool IsEncryptedPackage(const std::string& path) {
+  // Only a compound file is read whole: a plain package is not read twice.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  char head[8] = {};
+  const ssize_t got = ::read(fd, head, sizeof head);
+  ::close(fd);
+  static constexpr char kCompound[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+  if (got != sizeof head || std::memcmp(head, kCompound, sizeof head) != 0) return false;
   return CompoundFileHasStream(path, "EncryptedPackage");
 }
 
@@ -159,6 +170,13 @@ std::variant<std::string, Failure> DecryptPackage(const std::string& path,
     if (auto* error = std::get_if<Failure>(&package_read)) return *error;
     stream = std::move(std::get<std::string>(package_read));
   }
+  return DecryptPackageStreams(info_bytes, std::move(stream), path, options);
+}
+
+std::variant<std::string, Failure> DecryptPackageStreams(std::string_view info_bytes,
+                                                         std::string stream,
+                                                         const std::string& path,
+                                                         const LoadOptions& options) {
   auto parsed = ParseEncryptionInfo(info_bytes, options);
   if (auto* error = std::get_if<Failure>(&parsed)) return *error;
   const auto size = PackageSize(stream);

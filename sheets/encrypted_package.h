@@ -20,4 +20,11 @@ bool IsEncryptedPackage(const std::string& path);
 std::variant<std::string, Failure> DecryptPackage(const std::string& path,
                                                   const LoadOptions& options);
 
+// The same from the two streams' bytes: `encrypted_package` is decrypted in
+// place and returned.
+std::variant<std::string, Failure> DecryptPackageStreams(std::string_view encryption_info,
+                                                         std::string encrypted_package,
+                                                         const std::string& path,
+                                                         const LoadOptions& options);
+
 }  // namespace kestrin::sheets
