@@ -15,6 +15,7 @@
 
 #include "prepare/prepared_files.h"
 #include "prepare/sheet_list.h"
+#include "seed_password.h"
 #include "sheets/book.h"
 #include "upload_invariants.h"
 
@@ -35,6 +36,9 @@ inline int FuzzWorkbook(const std::uint8_t* data, std::size_t size, const char* 
   sheets::LoadOptions options;
   options.max_part_bytes = std::uint64_t{64} << 20;
   options.max_total_bytes = std::uint64_t{128} << 20;
+  SeedPassword password;
+  options.passwords = &password;
+  options.max_key_rounds = kFuzzKeyRounds;
   auto opened = sheets::OpenBook(path, options);
   if (std::holds_alternative<kestrin::Failure>(opened)) {
     if (std::get<kestrin::Failure>(opened).message.empty())
