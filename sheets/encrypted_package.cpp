@@ -115,11 +115,13 @@ SecretBytes AgileKey(const AgileEncryption& info, const Password& password) {
 // The stream's size field, checked against the encrypted bytes after it.
 std::optional<std::size_t> PackageSize(const std::string& stream) {
   if (stream.size() < 8) return std::nullopt;
-  const std::uint64_t size =
-      Le32(stream.data()) | (static_cast<std::uint64_t>(Le32(stream.data() + 4)) << 32);
+  const std::uint64_t low = Le32(stream.data());
+  const std::uint64_t size = low | (static_cast<std::uint64_t>(Le32(stream.data() + 4)) << 32);
   const std::size_t whole_blocks = (stream.size() - 8) / 16 * 16;
-  if (size > whole_blocks) return std::nullopt;
-  return static_cast<std::size_t>(size);
+  if (size <= whole_blocks) return static_cast<std::size_t>(size);
+  // Some writers fill only the low half and leave junk in the high one.
+  if (low <= whole_blocks) return static_cast<std::size_t>(low);
+  return std::nullopt;
 }
 
 void DecryptStandard(const StandardEncryption&, const SecretBytes& key, std::string& stream) {
