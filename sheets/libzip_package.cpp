@@ -30,6 +30,16 @@ Failure OpenFailure(int error) {
 
 }  // namespace
 
+std::variant<std::unique_ptr<ZipPackage>, Failure> ZipPackage::Open(const std::string& path,
+                                                                    const LoadOptions& options) {
+  return LibzipPackage::Open(path, options);
+}
+
+std::variant<std::unique_ptr<ZipPackage>, Failure> ZipPackage::OpenBytes(
+    std::string_view bytes, const LoadOptions& options) {
+  return LibzipPackage::OpenBytes(bytes, options);
+}
+
 LibzipPackage::~LibzipPackage() { zip_discard(archive_); }
 
 std::variant<std::unique_ptr<ZipPackage>, Failure> LibzipPackage::Open(const std::string& path,

@@ -1,4 +1,4 @@
-#include "ui/password_dialog.h"
+#include "app/password_dialog.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>

@@ -1,4 +1,4 @@
-#include "ui/window_password_prompt.h"
+#include "app/window_password_prompt.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/password_dialog.h"
 #include "dialog_test_support.h"
-#include "ui/password_dialog.h"
 
 namespace {
 
