@@ -68,17 +68,28 @@ std::variant<std::unique_ptr<ZipPackage>, Failure> LibzipPackage::OpenBytes(
     zip_error_fini(&error);
     return failure;
   }
-  // Held in memory, the local headers cannot be checked as a file's are
-  // (libzip_package's Open): a package whose headers disagree with its
-  // central directory is refused, which no Office program writes.
+  // Kept for a second open: an open that fails leaves the source to its
+  // caller, one that succeeds hands it to the archive.
+  zip_source_keep(source);
   zip* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-  if (archive == nullptr) {
-    zip_source_free(source);
-    const int code = zip_error_code_zip(&error);
-    zip_error_fini(&error);
-    return OpenFailure(code);
+  std::optional<Failure> failure;
+  if (archive == nullptr && zip_error_code_zip(&error) == ZIP_ER_INCONS) {
+    // The same leniency as for a file (Open above).
+    if (auto reason = CheckLocalHeadersInMemory(bytes)) {
+      failure = Failure{"the workbook is damaged (" + *reason + ")"};
+    } else {
+      zip_error_fini(&error);
+      zip_error_init(&error);
+      archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    }
   }
+  if (archive == nullptr && !failure) failure = OpenFailure(zip_error_code_zip(&error));
   zip_error_fini(&error);
+  zip_source_free(source);  // the keep above
+  if (failure) {
+    zip_source_free(source);  // no archive took it
+    return *failure;
+  }
   return std::unique_ptr<ZipPackage>(new LibzipPackage(archive, options));
 }
 
