@@ -23,6 +23,15 @@ Failure NotRead(const std::string& what) {
   return Failure{"the workbook is encrypted with " + what + ", which Kestrin does not read"};
 }
 
+// A method's name without the namespace the manifest writes it in:
+// "aes256-gcm" for "http://www.w3.org/2009/xmlenc11#aes256-gcm".
+std::string MethodName(std::string_view uri, std::string_view unnamed) {
+  if (uri.empty()) return std::string(unnamed);
+  const std::size_t cut = uri.find_last_of("#:");
+  return std::string(cut == std::string_view::npos || cut + 1 == uri.size() ? uri
+                                                                            : uri.substr(cut + 1));
+}
+
 // Attributes of the manifest carry its prefix; a writer without one is read too.
 std::string Attribute(const char** attributes, std::string_view name) {
   const char* value = FindAttribute(attributes, name, true);
@@ -68,7 +77,7 @@ std::variant<Scheme, Failure> ReadScheme(const OdfEncryptedPart& part, const Loa
     scheme.cipher = Cipher::kBlowfishCfb;
     iv_bytes = 8;
   } else {
-    return NotRead(part.algorithm.empty() ? "an unnamed cipher" : part.algorithm);
+    return NotRead(MethodName(part.algorithm, "an unnamed cipher"));
   }
 
   if (part.start_key_hash.empty() || part.start_key_hash == "SHA1" ||
@@ -77,10 +86,10 @@ std::variant<Scheme, Failure> ReadScheme(const OdfEncryptedPart& part, const Loa
   } else if (part.start_key_hash == "SHA256" || EndsWith(part.start_key_hash, "#sha256")) {
     scheme.start_key_hash = HashKind::kSha256;
   } else {
-    return NotRead(part.start_key_hash);
+    return NotRead(MethodName(part.start_key_hash, "") + " (the password's hash)");
   }
   if (part.key_derivation != "PBKDF2" && !EndsWith(part.key_derivation, "#pbkdf2")) {
-    return NotRead(part.key_derivation.empty() ? "an unnamed key derivation" : part.key_derivation);
+    return NotRead(MethodName(part.key_derivation, "an unnamed key derivation"));
   }
 
   const auto key_size =
@@ -268,30 +277,43 @@ std::optional<std::string> Decrypt(const Scheme& scheme, std::string_view encryp
 void OdfManifestHandler::Start(std::string_view name, const char** attributes) {
   if (name == "file-entry") {
     in_content_ = !content_ && Attribute(attributes, "full-path") == kContentPart;
+    filling_ = nullptr;
     return;
   }
-  if (!in_content_) return;
   if (name == "encryption-data") {
-    content_.emplace();
-    content_->checksum_type = Attribute(attributes, "checksum-type");
-    content_->checksum = Attribute(attributes, "checksum");
-  } else if (!content_) {
+    // Only the first encryption data of an entry, and of the other parts.
+    std::optional<OdfEncryptedPart>& part = in_content_ ? content_ : other_;
+    if (part) return;
+    part.emplace();
+    filling_ = &*part;
+    filling_->checksum_type = Attribute(attributes, "checksum-type");
+    filling_->checksum = Attribute(attributes, "checksum");
+  } else if (filling_ == nullptr) {
     return;
   } else if (name == "algorithm") {
-    content_->algorithm = Attribute(attributes, "algorithm-name");
-    content_->iv = Attribute(attributes, "initialisation-vector");
+    filling_->algorithm = Attribute(attributes, "algorithm-name");
+    filling_->iv = Attribute(attributes, "initialisation-vector");
   } else if (name == "start-key-generation") {
-    content_->start_key_hash = Attribute(attributes, "start-key-generation-name");
+    filling_->start_key_hash = Attribute(attributes, "start-key-generation-name");
   } else if (name == "key-derivation") {
-    content_->key_derivation = Attribute(attributes, "key-derivation-name");
-    content_->key_size = Attribute(attributes, "key-size");
-    content_->iteration_count = Attribute(attributes, "iteration-count");
-    content_->salt = Attribute(attributes, "salt");
+    filling_->key_derivation = Attribute(attributes, "key-derivation-name");
+    filling_->key_size = Attribute(attributes, "key-size");
+    filling_->iteration_count = Attribute(attributes, "iteration-count");
+    filling_->salt = Attribute(attributes, "salt");
   }
 }
 
 void OdfManifestHandler::End(std::string_view name) {
+  if (name == "file-entry" || name == "encryption-data") filling_ = nullptr;
   if (name == "file-entry") in_content_ = false;
+}
+
+Failure UnreadOdfEncryption(const OdfEncryptedPart& part) {
+  std::string method = MethodName(part.algorithm, "an unnamed cipher");
+  if (!part.key_derivation.empty() && part.key_derivation != "PBKDF2") {
+    method += " and " + MethodName(part.key_derivation, "");
+  }
+  return NotRead(method);
 }
 
 std::variant<std::unique_ptr<ZipPackage>, Failure> UnlockOdfContent(

@@ -37,11 +37,20 @@ class OdfManifestHandler final : public XmlHandler {
 
   // How content.xml is encrypted; null when it is not.
   const OdfEncryptedPart* content() const { return content_ ? &*content_ : nullptr; }
+  // How the first other encrypted part is; null when there is none. Newer
+  // LibreOffice encrypts the whole package as one part beside an empty
+  // shell, leaving no content.xml.
+  const OdfEncryptedPart* other() const { return other_ ? &*other_ : nullptr; }
 
  private:
   bool in_content_ = false;
-  std::optional<OdfEncryptedPart> content_;
+  OdfEncryptedPart* filling_ = nullptr;  // the encryption data being read
+  std::optional<OdfEncryptedPart> content_, other_;
 };
+
+// Why a package whose parts are encrypted in a way Kestrin does not read is
+// refused, naming the cipher and key derivation.
+Failure UnreadOdfEncryption(const OdfEncryptedPart& part);
 
 // The package with its encrypted content part readable: decrypted with the
 // password the options' prompt gives for `path` (told when one was wrong),

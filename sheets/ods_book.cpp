@@ -44,18 +44,21 @@ std::optional<Failure> OdsBook::Load(const std::string& path) {
       return Failure{"not an .ods workbook (it is another kind of document)"};
     }
   }
-  if (!package.Has("content.xml")) return Failure{"not an .ods workbook (no content part)"};
   // A password-protected document's manifest says how its parts are
   // encrypted; the content is read through its decryption.
-  std::unique_ptr<ZipPackage> decrypted;
+  OdfManifestHandler manifest;
   if (package.Has("META-INF/manifest.xml")) {
-    OdfManifestHandler manifest;
     if (auto failure = ParseXmlPart(package, "META-INF/manifest.xml", manifest)) return failure;
-    if (manifest.content() != nullptr) {
-      auto unlocked = UnlockOdfContent(package, manifest, path, options_);
-      if (auto* error = std::get_if<Failure>(&unlocked)) return *error;
-      decrypted = std::move(std::get<std::unique_ptr<ZipPackage>>(unlocked));
-    }
+  }
+  if (!package.Has("content.xml")) {
+    if (manifest.other() != nullptr) return UnreadOdfEncryption(*manifest.other());
+    return Failure{"not an .ods workbook (no content part)"};
+  }
+  std::unique_ptr<ZipPackage> decrypted;
+  if (manifest.content() != nullptr) {
+    auto unlocked = UnlockOdfContent(package, manifest, path, options_);
+    if (auto* error = std::get_if<Failure>(&unlocked)) return *error;
+    decrypted = std::move(std::get<std::unique_ptr<ZipPackage>>(unlocked));
   }
 
   OdsContentHandler content(options_.columns, options_.max_part_bytes);

@@ -95,17 +95,15 @@ INSTANTIATE_TEST_SUITE_P(
         ManifestCase{"rounds that are no number", {{"iteration-count", "many"}}, kDamaged},
         ManifestCase{"AES-GCM, as later LibreOffice writes",
                      {{"algorithm-name", "http://www.w3.org/2009/xmlenc11#aes256-gcm"}},
-                     "the workbook is encrypted with http://www.w3.org/2009/xmlenc11#aes256-gcm, "
-                     "which Kestrin does not read"},
+                     "the workbook is encrypted with aes256-gcm, which Kestrin does not read"},
         ManifestCase{"Argon2",
                      {{"key-derivation-name",
                        "urn:org:documentfoundation:names:experimental:office:manifest:argon2id"}},
-                     "the workbook is encrypted with urn:org:documentfoundation:names:"
-                     "experimental:office:manifest:argon2id, which Kestrin does not read"},
+                     "the workbook is encrypted with argon2id, which Kestrin does not read"},
         ManifestCase{"another start key hash",
                      {{"start-key-generation-name", "http://www.w3.org/2001/04/xmlenc#sha512"}},
-                     "the workbook is encrypted with http://www.w3.org/2001/04/xmlenc#sha512, "
-                     "which Kestrin does not read"},
+                     "the workbook is encrypted with sha512 (the password's hash), which Kestrin "
+                     "does not read"},
         ManifestCase{
             "an IV of the wrong size", {{"initialisation-vector", "AAAAAAAAAAA="}}, kDamaged},
         ManifestCase{"no salt", {{"salt", ""}}, kDamaged},
@@ -113,6 +111,31 @@ INSTANTIATE_TEST_SUITE_P(
         ManifestCase{"a checksum of the wrong size", {{"checksum", "AAAA"}}, kDamaged},
         // Bytes no password opens: the prompt is asked again until it gives up.
         ManifestCase{"content no password opens", {}, std::string(kNoPasswordGiven)}));
+
+// Newer LibreOffice encrypts the whole package into one part and leaves an
+// empty shell around it: no content.xml to read.
+TEST(odf_encryption, a_package_encrypted_whole_is_refused_naming_its_encryption) {
+  TempFolder folder;
+  const std::string manifest =
+      "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\">"
+      "<manifest:file-entry manifest:full-path=\"/\" manifest:media-type=\"application/"
+      "vnd.oasis.opendocument.spreadsheet\"/>"
+      "<manifest:file-entry manifest:full-path=\"encrypted-package\" manifest:media-type=\"\">"
+      "<manifest:encryption-data><manifest:algorithm manifest:algorithm-name=\"http://"
+      "www.w3.org/2009/xmlenc11#aes256-gcm\" manifest:initialisation-vector=\"AAAAAAAAAAAAAAAA\"/>"
+      "<manifest:start-key-generation manifest:start-key-generation-name=\"http://www.w3.org/"
+      "2000/09/xmldsig#sha256\"/><manifest:key-derivation manifest:key-derivation-name=\"urn:"
+      "org:documentfoundation:names:experimental:office:manifest:argon2id\"/>"
+      "</manifest:encryption-data></manifest:file-entry></manifest:manifest>";
+  WriteZip(folder / "e.ods", {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                              {"META-INF/manifest.xml", manifest},
+                              {"encrypted-package", std::string(64, 'e')}});
+  EXPECT_EQ(Refusal(folder / "e.ods"),
+            "the workbook is encrypted with aes256-gcm and argon2id, which Kestrin does not read");
+  // Without any encryption, a package with no content part is no workbook.
+  WriteZip(folder / "e.ods", {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}});
+  EXPECT_EQ(Refusal(folder / "e.ods"), "not an .ods workbook (no content part)");
+}
 
 TEST(odf_encryption, a_wrong_password_is_told_to_the_prompt) {
   TempFolder folder;
