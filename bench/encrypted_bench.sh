@@ -8,6 +8,10 @@
 #   bench/encrypted_bench.sh [ROWS]     (build first: scripts/build.sh release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/packages.sh
+# The fixtures' encrypter needs olefile and cryptography; msoffcrypto-tool is
+# the yardstick.
+install_packages "${kestrin_bench[@]}" python3-olefile python3-cryptography python3-msoffcrypto-tool
 rows="${1:-100000}"
 cli="$PWD/build/release/cli/kestrin-cli"
 [ -x "$cli" ] || { echo "build first: scripts/build.sh release" >&2; exit 1; }
