@@ -32,10 +32,11 @@ std::variant<PayeeRows, Failure> LoadList(const std::string& path, ListReader re
 }
 
 // The report and the upload files as pending files, each composed straight
-// into its file.
+// into its file, and open to nobody the list is closed to.
 class PendingOutputs final : public PreparationOutputs {
  public:
-  PendingOutputs(std::string folder, const FileSystem& fs) : folder_(std::move(folder)), fs_(fs) {}
+  PendingOutputs(std::string folder, std::string list, const FileSystem& fs)
+      : folder_(std::move(folder)), list_(std::move(list)), fs_(fs) {}
 
   Report& report() override {
     if (reports_.empty()) Start(kReportFileName);
@@ -65,12 +66,13 @@ class PendingOutputs final : public PreparationOutputs {
 
  private:
   Report& Start(std::string_view name) {
-    auto created = PendingFile::Create(folder_ + "/" + std::string(name), fs_);
+    auto created = PendingFile::Create(folder_ + "/" + std::string(name), list_, fs_);
     if (auto* failure = std::get_if<Failure>(&created)) return reports_.emplace_back(*failure);
     return reports_.emplace_back(files_.emplace_back(std::move(std::get<PendingFile>(created))));
   }
 
   std::string folder_;
+  std::string list_;
   const FileSystem& fs_;
   std::deque<PendingFile> files_;  // deques: each file and report stays in place
   std::deque<Report> reports_;
@@ -97,7 +99,7 @@ std::optional<Failure> WriteFiles(PayeeRows rows, const PreparationInput& input,
   const FileSystem& fs = *options.file_system;
   // The files are written as the passes compose them, under no name until
   // the set is complete.
-  PendingOutputs outputs(folder, fs);
+  PendingOutputs outputs(folder, input.path, fs);
   // An unwritable folder is told before the passes run.
   if (const auto& failure = outputs.report().failure()) return failure;
   summary = PrepareFiles(std::move(rows), input.path, options.today(), outputs);
