@@ -20,7 +20,8 @@ class ManifestHandler : public XmlHandler {
   bool encrypted = false;
 };
 
-// The package's media type, from its "mimetype" part (a few dozen bytes).
+}  // namespace
+
 std::variant<std::string, Failure> ReadMediaType(ZipPackage& package) {
   std::vector<char> buffer;
   std::string media_type;
@@ -38,8 +39,6 @@ std::variant<std::string, Failure> ReadMediaType(ZipPackage& package) {
   if (failure) return *failure;
   return media_type;
 }
-
-}  // namespace
 
 std::optional<Failure> OdsBook::Load(const std::string& path) {
   auto opened = ZipPackage::Open(path, options_);
