@@ -44,6 +44,8 @@ void PrintJson(const std::string& list_path, const PreparationSummary& summary,
   line.Text("path", list_path)
       .Text("status", summary.ready ? "ready" : "failed")
       .TextOrNull("error", summary.ready ? std::nullopt : problem)
+      .TextOrNull("read_as", summary.read_as.empty() ? std::nullopt
+                                                     : std::optional<std::string>(summary.read_as))
       .Count("rows_read", summary.rows_read)
       .Object("removed_by_pass", removed)
       .Object("warned_by_pass", warned)

@@ -9,6 +9,7 @@
 #include "common/password_prompt.h"
 #include "prepare/payee_rows.h"
 #include "sheets/book.h"
+#include "sheets/file_content.h"
 
 namespace kestrin {
 
@@ -25,6 +26,13 @@ std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
 // Whether a header cell names the account number column: it begins with
 // "Account" or "Acct", in any case, once trimmed.
 bool IsAccountHeader(std::string_view header);
+
+// The same for a file whose content is already told (sheets::IdentifyFile);
+// text is read as a table with `separator` between its fields, or the one
+// its first line shows when 0.
+std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
+                                     const sheets::FileContent& content, char separator = 0,
+                                     PasswordPrompt* passwords = nullptr);
 
 // A cell as text: a number as its integer digits (truncated toward zero, the
 // full digits however large), a date as month/day/year ("3/5/2024"), a text

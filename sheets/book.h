@@ -61,9 +61,21 @@ class Book {
   bool date_1904_ = false;
 };
 
-// A new book of the kind the path's extension names (.csv, .xls, .xlsx or
-// .ods, in any case), loaded; or why it could not be.
+// The reason alone from a failure that names the file.
+Failure ReasonAlone(const Failure& failure, const std::string& path);
+
+// A new book of the kind the file's content is (IdentifyFile), loaded; or
+// why it could not be. Text, whatever its name, is read as a .csv list.
 std::variant<std::unique_ptr<Book>, Failure> OpenBook(const std::string& path,
                                                       const LoadOptions& options = {});
+
+struct FileContent;
+
+// The same for a file whose content is already told. Text is read with
+// `separator` between its fields, or when 0 the one its first line shows.
+std::variant<std::unique_ptr<Book>, Failure> OpenBookAs(const std::string& path,
+                                                        const FileContent& content,
+                                                        const LoadOptions& options,
+                                                        char separator = 0);
 
 }  // namespace kestrin::sheets

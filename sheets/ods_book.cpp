@@ -8,9 +8,7 @@
 #include "sheets/zip_package.h"
 
 namespace kestrin::sheets {
-namespace {
 
-// The package's media type, from its "mimetype" part (a few dozen bytes).
 std::variant<std::string, Failure> ReadMediaType(ZipPackage& package) {
   std::vector<char> buffer;
   std::string media_type;
@@ -28,8 +26,6 @@ std::variant<std::string, Failure> ReadMediaType(ZipPackage& package) {
   if (failure) return *failure;
   return media_type;
 }
-
-}  // namespace
 
 std::optional<Failure> OdsBook::Load(const std::string& path) {
   auto opened = ZipPackage::Open(path, options_);

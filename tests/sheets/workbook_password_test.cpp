@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/password_prompt.h"
+#include "sheets/file_content.h"
 #include "support/book_opening.h"
 #include "support/scripted_passwords.h"
 #include "support/temp_folder.h"
@@ -142,6 +143,22 @@ TEST(workbook_password, excels_default_password_opens_without_asking) {
     EXPECT_EQ(CellsOf(FixturePath(fixture), options), CellsOf(FixturePath(plain))) << fixture;
     EXPECT_TRUE(passwords.questions.empty()) << fixture;
   }
+}
+
+// Office keeps an encrypted .xlsx in a compound file, as an .xls is kept:
+// whatever its name, it is decrypted as the .xlsx it is.
+TEST(workbook_password, an_encrypted_xlsx_named_xls_is_read_as_an_xlsx) {
+  TempFolder folder;
+  WriteBytes(folder / "payees.xls", ReadBytes(FixturePath("sheets/encrypted-agile.xlsx")));
+  auto content = IdentifyFile(folder / "payees.xls");
+  ASSERT_TRUE(std::holds_alternative<FileContent>(content));
+  EXPECT_EQ(std::get<FileContent>(content).kind, ContentKind::kXlsx);
+  ScriptedPasswords passwords({"kestrin"});
+  LoadOptions options;
+  options.passwords = &passwords;
+  EXPECT_EQ(CellsOf(folder / "payees.xls", options),
+            CellsOf(FixturePath("sheets/libreoffice.xlsx")));
+  EXPECT_EQ(passwords.questions.size(), 1u);
 }
 
 TEST(workbook_password, utf16_of_every_plane_and_of_bytes_that_are_not_utf8) {

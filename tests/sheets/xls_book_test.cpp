@@ -79,11 +79,7 @@ TEST(xls_book, a_compound_file_without_a_workbook_stream_is_refused) {
   auto opened = OpenBook(folder / "p.xls");
   ASSERT_TRUE(std::holds_alternative<Failure>(opened));
   EXPECT_EQ(std::get<Failure>(opened).message, "not an .xls workbook (no workbook stream)");
-
-  testing::WriteEncryptedXlsxContainer(folder / "e.xls");
-  opened = OpenBook(folder / "e.xls");
-  ASSERT_TRUE(std::holds_alternative<Failure>(opened));
-  EXPECT_EQ(std::get<Failure>(opened).message, "the workbook is encrypted (password protected)");
+  // An encrypted .xlsx named .xls is read as what it is (workbook_password_test).
 }
 
 }  // namespace
