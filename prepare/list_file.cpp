@@ -139,9 +139,8 @@ std::variant<LoadedList, Failure> LoadListFile(const std::string& path,
     if (auto* failure = std::get_if<Failure>(&reading)) return *failure;
     return list;
   }
-  if (auto failure = LoadSheetList(path, list.rows, content, plan.separator, passwords)) {
+  if (auto failure = LoadSheetList(path, list.rows, content, plan.separator, passwords))
     return *failure;
-  }
   return list;
 }
 

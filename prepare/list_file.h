@@ -25,9 +25,9 @@ struct LoadedList {
 // list when named as one (the kind's reader), or when named as a workbook and
 // its first line is of that form; other text as a table (.csv-like, or
 // tab-separated: Excel's "Unicode Text" saved as .txt). A list past `limits`
-// is refused as it is read. A password-protected workbook's password is
-// asked of `passwords` (none: it is refused). Says why, naming the file, when
-// it cannot be read or is no payee list (LoadTextListFile, LoadSheetList).
+// is refused as it is read. Says why, naming the file, when it cannot be read
+// or is no payee list (LoadTextListFile, LoadSheetList). A password-protected
+// workbook's password is asked of `passwords` (none: it is refused).
 std::variant<LoadedList, Failure> LoadListFile(const std::string& path,
                                                const std::string& file_name, const ListKind& named,
                                                const ListLimits& limits = {},

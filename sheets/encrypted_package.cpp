@@ -153,11 +153,7 @@ bool IsEncryptedPackage(const std::string& path) {
   ::close(fd);
   static constexpr char kCompound[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
   if (got != sizeof head || std::memcmp(head, kCompound, sizeof head) != 0) return false;
-  auto bytes = ReadFileBytes(path, std::uint64_t{1} << 30);
-  if (!std::holds_alternative<std::string>(bytes)) return false;
-  auto file = CompoundFile::Parse(std::get<std::string>(bytes));
-  return std::holds_alternative<CompoundFile>(file) &&
-         std::get<CompoundFile>(file).HasStream("EncryptedPackage");
+  return CompoundFileHasStream(path, "EncryptedPackage");
 }
 
 std::variant<std::string, Failure> DecryptPackage(const std::string& path,

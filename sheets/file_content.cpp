@@ -210,9 +210,9 @@ std::variant<FileContent, Failure> IdentifyFile(const std::string& path, const L
   FileContent content = IdentifyHead(head);
   content.size = file.size;
   if (content.kind == ContentKind::kZip) content.kind = KindOfPackage(path, options);
-  // Office keeps a password-protected .xlsx encrypted inside a compound file.
-  if (content.kind == ContentKind::kXls && head.starts_with(kCompoundSignature) &&
-      IsEncryptedPackage(path)) {
+  // Office keeps a password-protected .xlsx inside a compound file, which
+  // the .xlsx reader decrypts.
+  if (content.kind == ContentKind::kXls && IsEncryptedPackage(path)) {
     content.kind = ContentKind::kXlsx;
   }
   return content;

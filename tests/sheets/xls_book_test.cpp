@@ -1,5 +1,6 @@
 #include "sheets/xls_book.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "support/biff_bytes.h"
@@ -79,7 +80,15 @@ TEST(xls_book, a_compound_file_without_a_workbook_stream_is_refused) {
   auto opened = OpenBook(folder / "p.xls");
   ASSERT_TRUE(std::holds_alternative<Failure>(opened));
   EXPECT_EQ(std::get<Failure>(opened).message, "not an .xls workbook (no workbook stream)");
-  // An encrypted .xlsx named .xls is read as what it is (workbook_password_test).
+
+  // A password-protected .xlsx container named .xls goes to the .xlsx
+  // decryption, which names what it does not read.
+  testing::WriteEncryptedXlsxContainer(folder / "e.xls");
+  opened = OpenBook(folder / "e.xls");
+  ASSERT_TRUE(std::holds_alternative<Failure>(opened));
+  EXPECT_THAT(
+      std::get<Failure>(opened).message,
+      ::testing::StartsWith("the workbook is encrypted with an unknown kind of encryption"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "compound_file_bytes.h"
 #include "temp_folder.h"
 
 namespace kestrin::testing {
@@ -74,6 +75,11 @@ std::string ClaimHugeParts(std::string zip, std::uint32_t claimed) {
     std::memcpy(zip.data() + at + 22, size, 4);
   }
   return zip;
+}
+
+void WriteEncryptedXlsxContainer(const std::string& path) {
+  WriteBytes(path, CompoundFileBytes({{"EncryptionInfo", NoiseBytes(4096)},
+                                      {"EncryptedPackage", NoiseBytes(4096)}}));
 }
 
 std::string NoiseBytes(std::size_t size) {

@@ -31,6 +31,10 @@ void WriteZipBombXlsx(const std::string& path, std::uint32_t claimed);
 // "billion laughs"), which no workbook ever does.
 void WriteEntityExpansionXlsx(const std::string& path);
 
+// A compound file holding EncryptionInfo and EncryptedPackage streams, the
+// container Office writes a password-protected .xlsx into.
+void WriteEncryptedXlsxContainer(const std::string& path);
+
 // Bytes that are no file format at all, the same on every run.
 std::string NoiseBytes(std::size_t size);
 
