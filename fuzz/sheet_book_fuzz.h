@@ -16,6 +16,7 @@
 
 #include "prepare/prepared_files.h"
 #include "prepare/sheet_list.h"
+#include "seed_password.h"
 #include "sheets/book.h"
 #include "sheets/file_content.h"
 #include "upload_invariants.h"
@@ -40,6 +41,9 @@ inline int FuzzWorkbook(const std::uint8_t* data, std::size_t size, const char* 
   sheets::LoadOptions options;
   options.max_part_bytes = std::uint64_t{64} << 20;
   options.max_total_bytes = std::uint64_t{128} << 20;
+  SeedPassword password;
+  options.passwords = &password;
+  options.max_key_rounds = kFuzzKeyRounds;
   sheets::FileContent content;
   if (kind) {
     content.kind = *kind;

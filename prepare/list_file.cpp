@@ -119,7 +119,8 @@ bool IsPayeeLine(std::string_view line) {
 
 std::variant<LoadedList, Failure> LoadListFile(const std::string& path,
                                                const std::string& file_name, const ListKind& named,
-                                               const ListLimits& limits, const FileSystem& fs) {
+                                               const ListLimits& limits, const FileSystem& fs,
+                                               PasswordPrompt* passwords) {
   auto identified = sheets::IdentifyFile(path, {}, fs);
   if (auto* failure = std::get_if<Failure>(&identified)) {
     return FileFailure("read", path, failure->message);
@@ -138,7 +139,8 @@ std::variant<LoadedList, Failure> LoadListFile(const std::string& path,
     if (auto* failure = std::get_if<Failure>(&reading)) return *failure;
     return list;
   }
-  if (auto failure = LoadSheetList(path, list.rows, content, plan.separator)) return *failure;
+  if (auto failure = LoadSheetList(path, list.rows, content, plan.separator, passwords))
+    return *failure;
   return list;
 }
 

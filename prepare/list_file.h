@@ -6,6 +6,7 @@
 
 #include "common/failure.h"
 #include "common/file_system.h"
+#include "common/password_prompt.h"
 #include "prepare/list_kinds.h"
 #include "prepare/payee_rows.h"
 
@@ -25,11 +26,13 @@ struct LoadedList {
 // its first line is of that form; other text as a table (.csv-like, or
 // tab-separated: Excel's "Unicode Text" saved as .txt). A list past `limits`
 // is refused as it is read. Says why, naming the file, when it cannot be read
-// or is no payee list (LoadTextListFile, LoadSheetList).
+// or is no payee list (LoadTextListFile, LoadSheetList). A password-protected
+// workbook's password is asked of `passwords` (none: it is refused).
 std::variant<LoadedList, Failure> LoadListFile(const std::string& path,
                                                const std::string& file_name, const ListKind& named,
                                                const ListLimits& limits = {},
-                                               const FileSystem& fs = RealFileSystem());
+                                               const FileSystem& fs = RealFileSystem(),
+                                               PasswordPrompt* passwords = nullptr);
 
 // True for a line of the "TYPE;TIN;NAME;" form: a type of one character,
 // then at least two more fields.

@@ -123,8 +123,8 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
     return summary;
   }
 
-  auto loaded =
-      LoadListFile(input.path, input.file_name, *kind, options.list_limits, *options.file_system);
+  auto loaded = LoadListFile(input.path, input.file_name, *kind, options.list_limits,
+                             *options.file_system, options.passwords);
   if (auto* failure = std::get_if<Failure>(&loaded)) {
     messages.Error(failure->message);
     return summary;

@@ -84,9 +84,10 @@ std::string TinTypeFromDashes(std::string_view text) {
 
 namespace {
 
-sheets::LoadOptions SheetListOptions() {
+sheets::LoadOptions SheetListOptions(PasswordPrompt* passwords) {
   sheets::LoadOptions options;
   options.columns = kColumnsRead;
+  options.passwords = passwords;
   return options;
 }
 
@@ -125,13 +126,16 @@ std::optional<Failure> AppendRows(const std::string& path,
 
 }  // namespace
 
-std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows) {
-  return AppendRows(path, sheets::OpenBook(path, SheetListOptions()), rows);
+std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
+                                     PasswordPrompt* passwords) {
+  return AppendRows(path, sheets::OpenBook(path, SheetListOptions(passwords)), rows);
 }
 
 std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
-                                     const sheets::FileContent& content, char separator) {
-  return AppendRows(path, sheets::OpenBookAs(path, content, SheetListOptions(), separator), rows);
+                                     const sheets::FileContent& content, char separator,
+                                     PasswordPrompt* passwords) {
+  return AppendRows(path, sheets::OpenBookAs(path, content, SheetListOptions(passwords), separator),
+                    rows);
 }
 
 }  // namespace kestrin

@@ -9,6 +9,10 @@
 #include "common/failure.h"
 #include "sheets/sheet.h"
 
+namespace kestrin {
+class PasswordPrompt;
+}
+
 namespace kestrin::sheets {
 
 // A reader says why it could not read a workbook as a Failure whose message
@@ -22,6 +26,13 @@ struct LoadOptions {
   std::uint32_t columns = kMaxColumns;
   std::uint64_t max_part_bytes = std::uint64_t{1} << 30;
   std::uint64_t max_total_bytes = std::uint64_t{1} << 30;
+  // Asked for the password of a protected workbook (after Excel's default
+  // one); none: such a workbook is refused as encrypted.
+  PasswordPrompt* passwords = nullptr;
+  // The most rounds of hashing a workbook's encryption may ask for to turn a
+  // password into its key. Excel asks for 100,000; ten million take a few
+  // seconds, and more are a damaged or hostile file.
+  std::uint64_t max_key_rounds = 10'000'000;
 };
 
 // A loaded workbook: its first sheet and its date system.

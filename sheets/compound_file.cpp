@@ -207,4 +207,11 @@ std::variant<std::string, Failure> ReadFileBytes(const std::string& path, std::u
   return bytes;
 }
 
+bool CompoundFileHasStream(const std::string& path, const char* name) {
+  auto bytes = ReadFileBytes(path, std::uint64_t{1} << 30);
+  if (!std::holds_alternative<std::string>(bytes)) return false;
+  auto file = CompoundFile::Parse(std::get<std::string>(bytes));
+  return std::holds_alternative<CompoundFile>(file) && std::get<CompoundFile>(file).HasStream(name);
+}
+
 }  // namespace kestrin::sheets

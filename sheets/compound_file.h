@@ -55,6 +55,9 @@ class CompoundFile {
   std::vector<Entry> entries_;
 };
 
+// True when the file at `path` is a compound file with this top-level stream.
+bool CompoundFileHasStream(const std::string& path, const char* name);
+
 // The whole file at `path`, refused past `max_bytes`; the reason alone when
 // it cannot be read.
 std::variant<std::string, Failure> ReadFileBytes(const std::string& path, std::uint64_t max_bytes);

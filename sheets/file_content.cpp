@@ -9,6 +9,7 @@
 
 #include "common/read_file.h"
 #include "common/utf8.h"
+#include "sheets/encrypted_package.h"
 #include "sheets/little_endian.h"
 #include "sheets/ods_book.h"
 #include "sheets/zip_package.h"
@@ -209,6 +210,11 @@ std::variant<FileContent, Failure> IdentifyFile(const std::string& path, const L
   FileContent content = IdentifyHead(head);
   content.size = file.size;
   if (content.kind == ContentKind::kZip) content.kind = KindOfPackage(path, options);
+  // Office keeps a password-protected .xlsx inside a compound file, which
+  // the .xlsx reader decrypts.
+  if (content.kind == ContentKind::kXls && IsEncryptedPackage(path)) {
+    content.kind = ContentKind::kXlsx;
+  }
   return content;
 }
 

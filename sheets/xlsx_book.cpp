@@ -3,6 +3,7 @@
 #include <string>
 #include <variant>
 
+#include "sheets/encrypted_package.h"
 #include "sheets/package_paths.h"
 #include "sheets/relationships_part.h"
 #include "sheets/shared_strings_part.h"
@@ -58,7 +59,18 @@ std::string NamedPart(const RelationshipsHandler& relationships, const std::stri
 }  // namespace
 
 std::optional<Failure> XlsxBook::Load(const std::string& path) {
-  auto opened = ZipPackage::Open(path, options_);
+  // A password-protected workbook is a compound file holding the package
+  // encrypted; it is read from memory once decrypted.
+  std::string decrypted;
+  std::variant<std::unique_ptr<ZipPackage>, Failure> opened = Failure{};
+  if (IsEncryptedPackage(path)) {
+    auto package = DecryptPackage(path, options_);
+    if (auto* error = std::get_if<Failure>(&package)) return *error;
+    decrypted = std::move(std::get<std::string>(package));
+    opened = ZipPackage::OpenBytes(decrypted, options_);
+  } else {
+    opened = ZipPackage::Open(path, options_);
+  }
   if (auto* error = std::get_if<Failure>(&opened)) return *error;
   ZipPackage& package = *std::get<std::unique_ptr<ZipPackage>>(opened);
 

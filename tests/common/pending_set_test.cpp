@@ -186,8 +186,7 @@ TEST(pending_set, journals_of_running_processes_and_unreadable_ones_are_left) {
   WriteBytes(folder / unreadable, "not a journal");
   WriteBytes(folder / (unreadable + ".aside-0"), "an earlier output");
   EXPECT_EQ(UndoUnfinishedCommits(folder.path()), 0);
-  // Entries come sorted by name, and which process number sorts first is
-  // chance.
+  // The entries come sorted as text, and process ids differ in length.
   std::vector<std::string> left = {running, unreadable, unreadable + ".aside-0"};
   std::sort(left.begin(), left.end());
   EXPECT_EQ(folder.Entries(), left);

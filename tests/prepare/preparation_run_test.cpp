@@ -13,6 +13,7 @@
 #include "report_lines.h"
 #include "support/failing_file_system.h"
 #include "support/recording_sink.h"
+#include "support/scripted_passwords.h"
 #include "support/temp_folder.h"
 
 namespace kestrin {
@@ -40,11 +41,13 @@ struct Outcome {
   RecordingSink sink;
 };
 
-Outcome Prepare(const std::string& path, const FileSystem& fs = RealFileSystem()) {
+Outcome Prepare(const std::string& path, const FileSystem& fs = RealFileSystem(),
+                PasswordPrompt* passwords = nullptr) {
   Outcome run;
   PreparationOptions options;
   options.today = [] { return kSeventhOfMarch; };
   options.file_system = &fs;
+  options.passwords = passwords;
   run.summary = RunPreparation(InputFor(path), run.sink, options);
   return run;
 }
@@ -416,6 +419,42 @@ TEST(preparation_run, a_list_too_large_to_be_a_payee_list_is_refused_unread) {
   EXPECT_EQ(run.sink.errors,
             (Lines{"cannot read \"" + list + "\": file too large (over 1024 MiB)"}));
   EXPECT_EQ(folder.Entries(), (Lines{"huge.txt"}));
+}
+
+TEST(preparation_run, a_protected_list_opens_with_its_password_which_no_output_holds) {
+  TempFolder folder;
+  WriteBytes(folder / "payees.xlsx",
+             ReadBytes(testing::FixturePath("sheets/encrypted-accents.xlsx")));
+  const std::string password = "Caf\xC3\xA9-\xC3\x9F";
+  testing::ScriptedPasswords passwords({password});
+  const Outcome run = Prepare(folder / "payees.xlsx", RealFileSystem(), &passwords);
+  EXPECT_TRUE(run.summary.ready);
+  EXPECT_EQ(run.summary.rows_read, 16u);
+  EXPECT_EQ(passwords.questions.size(), 1u);
+  for (const char* output : {"Potential Errors.txt", "Ready for TIN Match.txt"}) {
+    EXPECT_EQ(ReadBytes(folder / output).find(password), std::string::npos) << output;
+  }
+  for (const auto& said : {run.sink.messages, run.sink.errors, run.sink.warnings}) {
+    for (const std::string& text : said) EXPECT_EQ(text.find(password), std::string::npos);
+  }
+}
+
+TEST(preparation_run, a_protected_list_without_its_password_keeps_the_earlier_outputs) {
+  TempFolder folder;
+  WriteBytes(folder / "payees.xlsx",
+             ReadBytes(testing::FixturePath("sheets/encrypted-agile.xlsx")));
+  WriteBytes(folder / "Potential Errors.txt", "old report");
+  WriteBytes(folder / "Ready for TIN Match.txt", "old upload");
+  testing::ScriptedPasswords cancels_after_a_wrong_one({"wrong"});
+  const Outcome run = Prepare(folder / "payees.xlsx", RealFileSystem(), &cancels_after_a_wrong_one);
+  EXPECT_FALSE(run.summary.ready);
+  EXPECT_EQ(run.sink.errors, (Lines{"cannot read \"" + folder / "payees.xlsx" +
+                                    "\": " + std::string(kNoPasswordGiven)}));
+  EXPECT_TRUE(run.sink.messages.empty());
+  EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt"), "old report");
+  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "old upload");
+  EXPECT_EQ(folder.Entries(),
+            (Lines{"Potential Errors.txt", "Ready for TIN Match.txt", "payees.xlsx"}));
 }
 
 TEST(preparation_run, a_read_error_is_told_and_nothing_written) {

@@ -389,8 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "never do"},
         UnreadableCase{"encrypted .xlsx",
                        [](const TempFolder& f) {
-                         testing::WriteEncryptedXlsxContainer(f / "payees.xlsx");
-                         return f / "payees.xlsx";
+                         return CopyAs(f, "sheets/encrypted-agile.xlsx", "payees.xlsx");
                        },
                        "the workbook is encrypted (password protected)"},
         UnreadableCase{"truncated .xls",

@@ -518,12 +518,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"encrypted .xls",
                     [](const TempFolder& f) { return Copy(f, "sheets/encrypted.xls", "x.xls"); },
                     "the workbook is encrypted (password protected)"},
-        BadFileCase{"encrypted .xlsx",
-                    [](const TempFolder& f) {
-                      testing::WriteEncryptedXlsxContainer(f / "x.xlsx");
-                      return f / "x.xlsx";
-                    },
-                    "the workbook is encrypted (password protected)"},
+        BadFileCase{
+            "encrypted .xlsx",
+            [](const TempFolder& f) { return Copy(f, "sheets/encrypted-agile.xlsx", "x.xlsx"); },
+            "the workbook is encrypted (password protected)"},
         BadFileCase{"parts claiming gigabytes",
                     [](const TempFolder& f) {
                       testing::WriteZipBombXlsx(f / "bomb.xlsx", 0x7FFFFFF0u);
