@@ -60,6 +60,7 @@ CKestrinDlg::CKestrinDlg(wxWindow* parent, DialogJobs jobs)
       m_jobs(std::move(jobs)),
       m_boxes(this),
       m_progressTimer(this) {
+  m_passwords.emplace(*this);
   Bind(wxEVT_BUTTON, &CKestrinDlg::OnRun, this, IDC_RUN);
   Bind(wxEVT_BUTTON, &CKestrinDlg::OnConvert, this, IDC_CONVERT);
   Bind(wxEVT_CONTEXT_MENU, &CKestrinDlg::OnContextMenu, this);
@@ -68,9 +69,11 @@ CKestrinDlg::CKestrinDlg(wxWindow* parent, DialogJobs jobs)
 }
 
 // A job still running is stopped (it writes nothing) and waited for before
-// the controls it reports to go.
+// the controls it reports to go; one waiting for a password is told first
+// that none will come.
 CKestrinDlg::~CKestrinDlg() {
   if (m_running) m_job.RequestCancel();
+  m_passwords->Close();
   m_job.Join();
 }
 
@@ -153,7 +156,10 @@ void CKestrinDlg::OnRun(wxCommandEvent& /*event*/) {
                                         ToJobText(m_browseInput.GetFileDir()),
                                         ToJobText(m_browseInput.GetFileName())};
   StartJob(m_btnRun, m_browseInput, "Preparing", "rows",
-           [prepare = m_jobs.prepare, input](JobSink& sink) { prepare(input, sink); });
+           [prepare = m_jobs.prepare, input, passwords = &*m_passwords](JobSink& sink) {
+             sink.SetPasswords(passwords);
+             prepare(input, sink);
+           });
 }
 
 void CKestrinDlg::OnConvert(wxCommandEvent& /*event*/) {
@@ -204,6 +210,8 @@ void CKestrinDlg::SetBusy(bool busy) {
 void CKestrinDlg::CancelJob() {
   if (!m_running || m_job.Sink().State().cancelling) return;
   m_job.RequestCancel();
+  // A window that is going answers no more questions, nor one on the screen.
+  if (m_closeWhenDone) m_passwords->Close();
   // Pressed once is enough; the line says at once that it is stopping.
   m_jobButton->Disable();
   ShowProgress();
@@ -268,6 +276,13 @@ void CKestrinDlg::OnJobEnded() {
 
 void CKestrinDlg::OnCancel() {
   if (m_running) {
+    // A job waiting for its list's password has written nothing: closing the
+    // window cancels the question, and with it the job, without asking more.
+    if (m_passwords->IsAsking()) {
+      m_closeWhenDone = true;
+      CancelJob();
+      return;
+    }
     if (m_asking) return;
     m_asking = true;
     const bool stop = Messages().Ask(

@@ -21,3 +21,9 @@ JobState JobSink::State() const {
   state.writing = m_writing;
   return state;
 }
+
+std::variant<kestrin::Password, kestrin::Failure> JobSink::Ask(const std::string& path,
+                                                               bool wrong_before) {
+  if (CancelRequested()) return kestrin::Cancellation();
+  return m_passwords->Ask(path, wrong_before);
+}

@@ -6,9 +6,11 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "common/message_sink.h"
+#include "common/password_prompt.h"
 
 // How far a running job has got, as the window reads it.
 struct JobState {
@@ -22,7 +24,9 @@ struct JobState {
 // What a job running off the interface thread says, kept until it ends: its
 // messages in order, the details of what it did, and how far it has got (the
 // only part read while it runs). The window asks it to stop through it.
-class JobSink : public kestrin::MessageSink, public kestrin::ProgressSink {
+class JobSink : public kestrin::MessageSink,
+                public kestrin::ProgressSink,
+                public kestrin::PasswordPrompt {
  public:
   struct Said {
     bool error;
@@ -40,6 +44,15 @@ class JobSink : public kestrin::MessageSink, public kestrin::ProgressSink {
 
   // Asks the job to stop; it does so at its next step (any thread).
   void RequestCancel() { m_cancel.store(true, std::memory_order_relaxed); }
+
+  // Who answers when the job needs a workbook's password; no one unless set.
+  // The job asks through the sink, which asks nobody once the job is told to
+  // stop: a job cancelled before it came to the password is not held up by a
+  // question whose answer it no longer needs.
+  void SetPasswords(kestrin::PasswordPrompt* passwords) { m_passwords = passwords; }
+  kestrin::PasswordPrompt* Passwords() { return m_passwords != nullptr ? this : nullptr; }
+  std::variant<kestrin::Password, kestrin::Failure> Ask(const std::string& path,
+                                                        bool wrong_before) override;
 
   // Lines shown beneath "File is ready.", and the folder the files went to.
   void SetDetails(std::string details, std::string folder) {
@@ -68,4 +81,5 @@ class JobSink : public kestrin::MessageSink, public kestrin::ProgressSink {
   std::uint64_t m_read = 0;
   std::uint64_t m_total = 0;
   std::string m_writing;
+  kestrin::PasswordPrompt* m_passwords = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "common/interrupt_cleanup.h"
+#include "common/terminal_password.h"
 
 namespace kestrin {
 namespace {
@@ -12,6 +13,8 @@ namespace {
 constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
 
 void OnInterrupt(int signal_number) {
+  // A password being typed left the terminal without echo.
+  RestoreTerminalEcho();
   RemoveTemporaryFiles();
   // The handler was reset on entry: the signal, delivered again once the
   // handler returns, ends the process with the status a shell expects.

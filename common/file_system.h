@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -20,6 +21,10 @@ class FileSystem {
   virtual int Unlink(const char* path) const;
   // Gives the unnamed file open on `fd` (O_TMPFILE) the name `path`.
   virtual int Link(int fd, const char* path) const;
+  // Who may read and write a file (common/output_access.h decides).
+  virtual int Stat(const char* path, struct stat* status) const;
+  virtual int Fstat(int fd, struct stat* status) const;
+  virtual int Fchmod(int fd, mode_t mode) const;
 };
 
 // The real thing: plain POSIX calls.

@@ -4,9 +4,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <memory>
+#include <random>
+
+#include "common/path_parts.h"
 
 namespace kestrin {
 namespace {
@@ -29,6 +33,14 @@ pid_t OwnerOf(std::string_view entry, std::string_view name) {
 bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 }  // namespace
+
+std::string TemporaryName(const std::string& target) {
+  static std::atomic<unsigned> counter{0};
+  static const unsigned seed = std::random_device{}();
+  return FolderOf(target) + "." + NameOf(target) + std::string(kTemporaryMarker) +
+         std::to_string(::getpid()) + "-" + std::to_string(seed % 100000) + "-" +
+         std::to_string(counter++);
+}
 
 int RemoveStaleTemporaries(const std::string& target, const FileSystem& fs) {
   const auto slash = target.rfind('/');

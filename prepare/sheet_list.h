@@ -7,8 +7,10 @@
 
 #include "common/failure.h"
 #include "common/message_sink.h"
+#include "common/password_prompt.h"
 #include "prepare/payee_rows.h"
 #include "sheets/book.h"
+#include "sheets/file_content.h"
 
 namespace kestrin {
 
@@ -17,15 +19,25 @@ namespace kestrin {
 // payee is row 2): column A as the TIN, column B as the name, and column C as
 // the account number when the header names it (IsAccountHeader). Says why,
 // naming the file, when the workbook cannot be read, holds no row below its
-// header or its rows do not fit a row list. Every kProgressEvery rows it
-// tells `progress` the rows taken, and it stops with Cancellation() when the
-// user asked it to (the workbook itself is read in one step).
+// header or its rows do not fit a row list. A password-protected workbook's
+// password is asked of `passwords` (none: it is refused). Every
+// kProgressEvery rows it tells `progress` the rows taken, and it stops with
+// Cancellation() when the user asked it to.
 std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
+                                     PasswordPrompt* passwords = nullptr,
                                      ProgressSink& progress = NoProgress());
 
 // Whether a header cell names the account number column: it begins with
 // "Account" or "Acct", in any case, once trimmed.
 bool IsAccountHeader(std::string_view header);
+
+// The same for a file whose content is already told (sheets::IdentifyFile);
+// text is read as a table with `separator` between its fields, or the one
+// its first line shows when 0.
+std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
+                                     const sheets::FileContent& content, char separator = 0,
+                                     PasswordPrompt* passwords = nullptr,
+                                     ProgressSink& progress = NoProgress());
 
 // A cell as text: a number as its integer digits (truncated toward zero, the
 // full digits however large), a date as month/day/year ("3/5/2024"), a text

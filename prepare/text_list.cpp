@@ -104,9 +104,9 @@ TextListReading LoadTextList(std::string_view bytes, PayeeRows& rows) {
 }
 
 std::variant<TextListReading, Failure> LoadTextListFile(const std::string& path, PayeeRows& rows,
-                                                        const FileSystem& fs,
+                                                        const FileSystem& fs, TextEncoding encoding,
                                                         ProgressSink& progress) {
-  auto opened = LineReader::Open(path, fs);
+  auto opened = LineReader::Open(path, fs, encoding);
   if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
   LineReader& reader = std::get<LineReader>(opened);
   // Room for the rows a list of this size holds, a line being at least a

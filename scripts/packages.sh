@@ -6,7 +6,7 @@
 # Building kestrin-cli: the compiler and the libraries the two jobs link.
 kestrin_build_cli=(
   build-essential cmake ninja-build pkg-config ccache
-  libxlsxwriter-dev zlib1g-dev libzip-dev libexpat1-dev libutf8proc-dev
+  libxlsxwriter-dev zlib1g-dev libzip-dev libexpat1-dev libxml2-dev libutf8proc-dev nettle-dev
 )
 # Building the desktop application too.
 kestrin_build_app=(libwxgtk3.2-dev libx11-dev)

@@ -60,6 +60,22 @@ TEST(dialog_jobs, preparation_details_say_in_words_what_was_removed_and_warned_a
   }
 }
 
+TEST(dialog_jobs, preparation_details_name_what_a_list_was_read_as_above_its_counts) {
+  kestrin::PreparationSummary summary;
+  summary.read_as = "an .xlsx workbook named payees.xls";
+  summary.rows_read = 2;
+  summary.rows_written = 2;
+  summary.report_path = "/srv/lists/Potential Errors.txt";
+  summary.uploads = {{"/srv/lists/Ready for TIN Match.txt", 2}};
+  // The words first, then the summary's lines, which begin with it.
+  const std::string details = PreparationDetails(summary);
+  const std::size_t lines = details.find("\n\n") + 2;
+  EXPECT_EQ(details.substr(lines, details.find("Removed") - lines),
+            "Read as: an .xlsx workbook named payees.xls\n"
+            "Rows read: 2\n");
+  EXPECT_TRUE(details.ends_with("\nUpload file: /srv/lists/Ready for TIN Match.txt")) << details;
+}
+
 TEST(dialog_jobs, conversion_details_give_the_match_rate_of_codes_0_6_7_8) {
   kestrin::ConversionSummary summary;
   summary.lines = 8;

@@ -13,8 +13,9 @@ using testing::TempFolder;
 using testing::WriteBytes;
 using Lines = std::vector<std::string>;
 
-Lines ReadAll(const std::string& path, const FileSystem& fs = RealFileSystem()) {
-  auto opened = LineReader::Open(path, fs);
+Lines ReadAll(const std::string& path, const FileSystem& fs = RealFileSystem(),
+              TextEncoding encoding = TextEncoding::kUtf8OrWindows1252) {
+  auto opened = LineReader::Open(path, fs, encoding);
   if (auto* failure = std::get_if<Failure>(&opened)) return {"FAILED: " + failure->message};
   LineReader& reader = std::get<LineReader>(opened);
   Lines lines;
@@ -51,6 +52,31 @@ TEST_P(LineReaderTest, take_line_cuts_bytes_in_memory_alike) {
   EXPECT_EQ(lines, c.lines);
 }
 
+// ASCII bytes as UTF-16LE behind its mark, as Excel saves "Unicode Text", or
+// as UTF-32BE without one.
+std::string Widen(std::string_view ascii, TextEncoding encoding) {
+  std::string out = encoding == TextEncoding::kUtf16Le ? "\xFF\xFE" : "";
+  for (const char c : ascii) {
+    if (encoding == TextEncoding::kUtf16Le) {
+      out += c;
+      out += '\0';
+    } else {
+      out += std::string(3, '\0') + c;
+    }
+  }
+  return out;
+}
+
+TEST_P(LineReaderTest, wide_text_reads_as_its_utf8_lines) {
+  const LinesCase& c = GetParam();
+  for (const TextEncoding encoding : {TextEncoding::kUtf16Le, TextEncoding::kUtf32Be}) {
+    TempFolder folder;
+    WriteBytes(folder / "r.txt", Widen(c.bytes, encoding));
+    EXPECT_EQ(ReadAll(folder / "r.txt", RealFileSystem(), encoding), c.lines)
+        << EncodingName(encoding);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     line_reader, LineReaderTest,
     ::testing::Values(LinesCase{"empty file", "", {}}, LinesCase{"one line feed", "\n", {""}},
@@ -82,6 +108,41 @@ TEST(line_reader, the_position_counts_the_bytes_of_the_lines_returned) {
   while (reader.Next(line)) positions.push_back(reader.position());
   EXPECT_EQ(positions, (std::vector<std::uint64_t>{4, 5, 5 + 100001, 5 + 100001 + 2}));
   EXPECT_EQ(reader.position(), reader.size());
+}
+
+// In wide text the position is in the file's bytes, not the decoded ones: it
+// never goes back, stays within a chunk of the bytes the lines so far took
+// and ends at the file's size, so a long "Unicode Text" list shows its share
+// read like any other.
+TEST(line_reader, the_position_of_wide_text_counts_the_files_bytes) {
+  const std::string line(99, 'x');
+  std::string ascii;
+  for (int i = 0; i < 3000; ++i) ascii += line + "\n";
+  for (const TextEncoding encoding : {TextEncoding::kUtf16Le, TextEncoding::kUtf32Be}) {
+    SCOPED_TRACE(EncodingName(encoding));
+    TempFolder folder;
+    WriteBytes(folder / "r.txt", Widen(ascii, encoding));
+    auto opened = LineReader::Open(folder / "r.txt", RealFileSystem(), encoding);
+    ASSERT_TRUE(std::holds_alternative<LineReader>(opened));
+    LineReader& reader = std::get<LineReader>(opened);
+    const std::uint64_t mark = encoding == TextEncoding::kUtf16Le ? 2 : 0;
+    const std::uint64_t width = encoding == TextEncoding::kUtf16Le ? 2 : 4;
+    std::uint64_t last = 0;
+    std::uint64_t lines = 0;
+    std::string_view got;
+    while (reader.Next(got)) {
+      ++lines;
+      const std::uint64_t taken = mark + lines * (line.size() + 1) * width;
+      ASSERT_GE(reader.position(), last);
+      ASSERT_LE(reader.position(), reader.size());
+      ASSERT_LE(reader.position() > taken ? reader.position() - taken : taken - reader.position(),
+                std::uint64_t{1} << 16)
+          << "after line " << lines;
+      last = reader.position();
+    }
+    EXPECT_EQ(lines, 3000u);
+    EXPECT_EQ(reader.position(), reader.size());
+  }
 }
 
 TEST(line_reader, a_read_error_part_way_names_the_file) {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "support/temp_folder.h"
 
@@ -52,6 +53,38 @@ TEST(xlsxwriter_scratch, a_full_disk_under_the_rows_is_seen) {
   EXPECT_TRUE(SheetScratchFailed(sheet));
   EXPECT_EQ(errno, ENOSPC);
   lxw_workbook_free(workbook);
+}
+
+// Counts the library's scratch files: unnamed, for reading and writing.
+class CountingFileSystem : public FileSystem {
+ public:
+  int Open(const char* path, int flags, mode_t mode) const override {
+    if ((flags & O_TMPFILE) == O_TMPFILE && (flags & O_ACCMODE) == O_RDWR) {
+      ++scratch_files;
+      EXPECT_EQ(mode, 0600u);
+    }
+    return FileSystem::Open(path, flags, mode);
+  }
+  mutable int scratch_files = 0;
+};
+
+// The library calls lxw_tmpfile through the dynamic linker, so the one in
+// xlsxwriter_scratch.cpp takes its place: every scratch file of a save goes
+// through the file-system seam, beside the workbook and without a name.
+TEST(xlsxwriter_scratch, the_librarys_scratch_files_go_through_the_seam_unnamed) {
+  TempFolder folder;
+  const CountingFileSystem fs;
+  {
+    const ScratchFilesFor scratch(folder / "book.xlsx", fs);
+    lxw_workbook* workbook = NewBook(folder / "book.xlsx", true);
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+    ASSERT_EQ(fs.scratch_files, 1);  // the sheet's rows
+    ASSERT_EQ(worksheet_write_string(sheet, 0, 0, "101010101", nullptr), LXW_NO_ERROR);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{});
+    ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
+  }
+  EXPECT_GT(fs.scratch_files, 5);  // and each part of the package
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"book.xlsx"});
 }
 
 }  // namespace

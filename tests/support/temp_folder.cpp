@@ -1,5 +1,7 @@
 #include "support/temp_folder.h"
 
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,11 +13,19 @@
 
 namespace kestrin::testing {
 
-TempFolder::TempFolder() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/kestrin-test-XXXXXX";
+TempFolder::TempFolder()
+    : TempFolder(std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp") {}
+
+TempFolder::TempFolder(const std::string& base) {
+  std::string pattern = base + "/kestrin-test-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
+}
+
+std::string TmpfsBase() {
+  struct statfs status {};
+  if (::statfs("/dev/shm", &status) != 0 || status.f_type != TMPFS_MAGIC) return "";
+  return "/dev/shm";
 }
 
 TempFolder::~TempFolder() {

@@ -6,10 +6,12 @@
 
 namespace kestrin::testing {
 
-// A fresh folder under $TMPDIR, removed with everything in it at the end.
+// A fresh folder under $TMPDIR (or `base`), removed with everything in it at
+// the end.
 class TempFolder {
  public:
   TempFolder();
+  explicit TempFolder(const std::string& base);
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
@@ -23,6 +25,9 @@ class TempFolder {
  private:
   std::string path_;
 };
+
+// A folder on tmpfs to make TempFolders in (/dev/shm), "" when there is none.
+std::string TmpfsBase();
 
 // Names of the entries in any folder, sorted (hidden ones included).
 std::vector<std::string> EntriesOf(const std::string& folder);

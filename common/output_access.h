@@ -1,0 +1,56 @@
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <string>
+
+#include "common/file_system.h"
+
+namespace kestrin {
+
+// A temporary output is readable and writable by its owner alone from the
+// moment it is made, whatever the umask, so nobody else can open it while
+// it is written; it gets its OutputAccess just before it is given its name.
+inline constexpr mode_t kTemporaryMode = 0600;
+
+// Who may read and write an output once it is in place. Payee lists and
+// results files hold Social Security numbers, so an output is never open to
+// anyone its source is closed to: it gets the permission bits the umask
+// gives, less those its source lacks, less those any earlier output it
+// replaces lacks. A group's bits count only for that group: where the
+// output's group is not the other file's, the output's group gets no more
+// than that file gives everyone. Nothing is chowned; the output belongs to
+// whoever runs Kestrin.
+//
+// These are POSIX permission bits; a port whose files inherit their folder's
+// access (Windows ACLs) gives every output what its folder gives instead.
+class OutputAccess {
+ public:
+  // For the new file open on `fd`, made from `source`. A source that cannot
+  // be looked at leaves the owner alone with access.
+  static OutputAccess For(int fd, const std::string& source, const FileSystem& fs);
+
+  // Narrows it to the file at `replaced`, when there is one.
+  void NarrowTo(const std::string& replaced, const FileSystem& fs);
+
+  // Gives the file open on `fd` this access. Returns 0, or the errno of the
+  // change when the file is left open to more people than this allows (where
+  // a file system cannot change modes, as FAT, one no wider passes).
+  int ApplyTo(int fd, const FileSystem& fs) const;
+
+  mode_t mode() const { return mode_; }
+
+ private:
+  OutputAccess(mode_t mode, gid_t group) : mode_(mode), group_(group) {}
+  void NarrowBy(const struct stat& reference);
+
+  mode_t mode_;
+  gid_t group_;  // the output's group
+};
+
+// The process's umask, read without setting it (another thread creating a
+// file meanwhile would get the wrong one).
+mode_t CurrentUmask();
+
+}  // namespace kestrin
