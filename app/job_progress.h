@@ -29,8 +29,7 @@ class JobProgress {
 };
 
 // The thousandths of its input a job has read; -1 when there is no measure:
-// before its reader gives one (a spreadsheet never does), while it writes
-// and while it stops.
+// before its reader gives one, while it writes and while it stops.
 int ReadPermille(const JobState& state);
 
 // What the line says of a job: `doing` ("Converting") and how far it is,

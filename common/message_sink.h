@@ -49,8 +49,9 @@ class ProgressSink {
   virtual ~ProgressSink() = default;
   // `rows` rows (or lines) are done so far.
   virtual void RowsDone(std::size_t rows) = 0;
-  // `done` of the input's `total` bytes are read. A job whose reader gives no
-  // such measure (a spreadsheet's) does not call it.
+  // `done` of the input's `total` are read: bytes of a text file, or whatever
+  // a workbook's reader counts (its compressed parts, its records). Only the
+  // share done / total means anything to the listener.
   virtual void InputRead(std::uint64_t /*done*/, std::uint64_t /*total*/) {}
   // The input is read; the job now writes `what` ("the workbook"), a step
   // that gives no measure of its own.

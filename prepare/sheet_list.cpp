@@ -84,10 +84,11 @@ std::string TinTypeFromDashes(std::string_view text) {
 
 namespace {
 
-sheets::LoadOptions SheetListOptions(PasswordPrompt* passwords) {
+sheets::LoadOptions SheetListOptions(PasswordPrompt* passwords, ProgressSink& progress) {
   sheets::LoadOptions options;
   options.columns = kColumnsRead;
   options.passwords = passwords;
+  options.progress = &progress;
   return options;
 }
 
@@ -135,14 +136,16 @@ std::optional<Failure> AppendRows(const std::string& path,
 
 std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
                                      PasswordPrompt* passwords, ProgressSink& progress) {
-  return AppendRows(path, sheets::OpenBook(path, SheetListOptions(passwords)), rows, progress);
+  return AppendRows(path, sheets::OpenBook(path, SheetListOptions(passwords, progress)), rows,
+                    progress);
 }
 
 std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
                                      const sheets::FileContent& content, char separator,
                                      PasswordPrompt* passwords, ProgressSink& progress) {
-  return AppendRows(path, sheets::OpenBookAs(path, content, SheetListOptions(passwords), separator),
-                    rows, progress);
+  return AppendRows(
+      path, sheets::OpenBookAs(path, content, SheetListOptions(passwords, progress), separator),
+      rows, progress);
 }
 
 }  // namespace kestrin

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "common/path_parts.h"
@@ -355,15 +356,68 @@ TEST(preparation_run, tells_the_share_of_the_list_read_then_that_it_writes) {
       << "nothing is read once the files are written";
 }
 
-// A workbook or .csv list gives no share of bytes, only the rows taken.
-TEST(preparation_run, a_spreadsheet_list_tells_its_rows_but_no_share_of_bytes) {
+// A .csv list tells its share read as a text list does, every 4096 lines
+// and once at its end, then the rows taken from it.
+TEST(preparation_run, a_csv_list_tells_the_share_read_then_its_rows) {
   TempFolder folder;
-  WriteBytes(folder / "l.csv", CleanList(5000, true));
+  const std::string list = CleanList(5000, true);
+  WriteBytes(folder / "l.csv", list);
   RecordingProgress progress;
   ASSERT_EQ(Prepare(folder / "l.csv", RealFileSystem(), progress).sink.messages,
             (Lines{"File is ready."}));
-  EXPECT_TRUE(progress.Of("read").empty());
+  const std::string of = " of " + std::to_string(list.size());
+  // The header and 4095 rows are the first 4096 lines.
+  EXPECT_EQ(progress.Of("read"), (Lines{"read " + std::to_string(CleanList(4095, true).size()) + of,
+                                        "read " + std::to_string(list.size()) + of}));
   EXPECT_EQ(progress.Of("rows"), (Lines{"rows 4095", "rows 5000", "rows 5000"}));
+}
+
+// Every kind of list read as a table tells how much of it is read (a text
+// list's share is above), never more than all of it and never going back,
+// and a stop asked at the first word of it ends the run there: nothing
+// written, no rows taken.
+TEST(preparation_run, every_kind_of_list_tells_its_share_read_and_stops_there) {
+  const struct {
+    const char* fixture;
+    const char* name;
+  } lists[] = {
+      {"sheets/libreoffice.xls", "l.xls"},
+      {"sheets/libreoffice.xlsx", "l.xlsx"},
+      {"sheets/libreoffice.ods", "l.ods"},
+      {"sheets/libreoffice-page.xls", "page.xls"},  // a web page
+      {"sheets/libreoffice-unicode.txt", "l.txt"},  // UTF-16, tab-separated
+      {"prepare/payees.csv", "l.csv"},
+  };
+  for (const auto& list : lists) {
+    SCOPED_TRACE(list.fixture);
+    TempFolder folder;
+    WriteBytes(folder / list.name, ReadBytes(testing::FixturePath(list.fixture)));
+    RecordingProgress progress;
+    const Outcome run = Prepare(folder / list.name, RealFileSystem(), progress);
+    EXPECT_TRUE(run.summary.ready) << (run.sink.errors.empty() ? "" : run.sink.errors[0]);
+    const Lines reads = progress.Of("read");
+    ASSERT_FALSE(reads.empty());
+    unsigned long long last = 0, total = 0;
+    for (const std::string& read : reads) {
+      unsigned long long done = 0, of = 0;
+      ASSERT_EQ(std::sscanf(read.c_str(), "read %llu of %llu", &done, &of), 2) << read;
+      EXPECT_GE(done, last) << read;
+      EXPECT_LE(done, of) << read;
+      EXPECT_TRUE(total == 0 || of == total) << read;
+      last = done;
+      total = of;
+    }
+
+    TempFolder stopped;
+    WriteBytes(stopped / list.name, ReadBytes(testing::FixturePath(list.fixture)));
+    RecordingProgress stopping;
+    stopping.stop_after = 1;
+    const Outcome cancelled = Prepare(stopped / list.name, RealFileSystem(), stopping);
+    EXPECT_EQ(cancelled.sink.messages, (Lines{std::string(kJobCancelled)}));
+    EXPECT_TRUE(cancelled.sink.errors.empty());
+    EXPECT_TRUE(stopping.Of("rows").empty()) << "stopped while reading";
+    EXPECT_EQ(stopped.Entries(), (Lines{list.name}));
+  }
 }
 
 struct CancelCase {
@@ -371,6 +425,7 @@ struct CancelCase {
   const char* list;  // its name; a .csv is read as a spreadsheet
   std::size_t stop_after;
   bool stop_when_writing;
+  std::size_t rows_told;  // before it stopped
 };
 
 void PrintTo(const CancelCase& c, std::ostream* out) { *out << c.what; }
@@ -399,15 +454,18 @@ TEST_P(CancelTest, a_cancelled_run_writes_nothing_and_keeps_the_earlier_files) {
   EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "old upload");
   EXPECT_EQ(folder.Entries(), (Lines{"Potential Errors.txt", "Ready for TIN Match.txt", list}))
       << "no temporary file is left";
-  EXPECT_EQ(progress.Of("rows").size(), c.stop_when_writing ? 3u : 1u)
+  EXPECT_EQ(progress.Of("rows").size(), c.rows_told)
       << "a run stopped while reading reads no further";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     preparation_run, CancelTest,
-    ::testing::Values(CancelCase{"while the text list is read", "l.txt", 1, false},
-                      CancelCase{"while the spreadsheet's rows are taken", "l.csv", 1, false},
-                      CancelCase{"while the files are written", "l.txt", 0, true}));
+    ::testing::Values(CancelCase{"while the text list is read", "l.txt", 1, false, 1},
+                      CancelCase{"while the .csv list is read", "l.csv", 1, false, 0},
+                      // After its three reports of the share read (two every 4096
+                      // lines, one at its end) and one of rows.
+                      CancelCase{"while the spreadsheet's rows are taken", "l.csv", 4, false, 1},
+                      CancelCase{"while the files are written", "l.txt", 0, true, 3}));
 
 TEST(preparation_run, lines_of_ten_million_characters_are_read_whole) {
   TempFolder folder;
