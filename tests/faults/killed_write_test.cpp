@@ -170,18 +170,33 @@ std::size_t IndexOf(const Lines& steps, const std::string& step) {
 #endif
 #endif
 
+#ifdef KESTRIN_UNDER_ASAN
+// True when `steps[i]` lies inside a run that repeats a cycle of `period`
+// steps, with a whole cycle of that run before it and another after it.
+bool InsideRepeatedCycle(const Lines& steps, std::size_t i, std::size_t period) {
+  if (i < period || i + period >= steps.size()) return false;
+  for (std::size_t j = i - period; j <= i; ++j) {
+    if (steps[j] != steps[j + period]) return false;
+  }
+  return true;
+}
+#endif
+
 // The steps (counted from 1) at which a conversion is killed. Every one in a
 // normal build. Under AddressSanitizer a forked child costs close to a second,
-// so there a run of like steps (the fifteen opens of the library's scratch
-// files) is killed at its first and last step only: the steps between leave
+// so there a repeated cycle of steps (the library's scratch files: fifteen
+// opens in a row, or open, open, unlink fifteen times where files must be
+// named) is killed in its first and last cycle only: the cycles between leave
 // the same kind of state, and the normal build visits each of them.
 std::vector<std::size_t> KillPoints(const Lines& steps) {
   std::vector<std::size_t> points;
   for (std::size_t i = 0; i < steps.size(); ++i) {
 #ifdef KESTRIN_UNDER_ASAN
-    const bool inside_run =
-        i > 0 && i + 1 < steps.size() && steps[i - 1] == steps[i] && steps[i + 1] == steps[i];
-    if (inside_run) continue;
+    bool repeated = false;
+    for (std::size_t period = 1; period <= 3 && !repeated; ++period) {
+      repeated = InsideRepeatedCycle(steps, i, period);
+    }
+    if (repeated) continue;
 #endif
     points.push_back(i + 1);
   }
