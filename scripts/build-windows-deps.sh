@@ -114,9 +114,11 @@ quietly apt-get install -y --no-install-recommends "${packages[@]}"
 # --- The key --------------------------------------------------------------------------------
 
 # "name version sha256" of each source package's .dsc, from the index (nothing downloaded).
+uris=$(apt-get source --print-uris -qq "${sources[@]/%//bookworm}" 2>>"$setup_log") ||
+  die "apt-get source cannot find the sources in bookworm (log: $setup_log)"
 source_lines=""
 for pkg in "${sources[@]}"; do
-  dsc=$(apt-get source --print-uris -qq "$pkg/bookworm" 2>>"$setup_log" | awk '$2 ~ /\.dsc$/ { print $2, $4 }')
+  dsc=$(awk -v pkg="$pkg" 'index($2, pkg "_") == 1 && $2 ~ /\.dsc$/ { print $2, $4 }' <<<"$uris")
   [ -n "$dsc" ] || die "apt-get source knows no $pkg in bookworm (log: $setup_log)"
   source_lines+="$pkg ${dsc}"$'\n'
 done
@@ -185,10 +187,7 @@ fetch_sources() {
   cd "$work/src"
   # apt fetches as _apt where it can; let it write here.
   if id _apt >/dev/null 2>&1; then chown _apt "$work/src"; fi
-  local pkg
-  for pkg in "${sources[@]}"; do
-    apt-get source -q "$pkg/bookworm"
-  done
+  apt-get source -q "${sources[@]/%//bookworm}"
 }
 
 srcdir() { # the unpacked source folder of a source package
