@@ -238,9 +238,18 @@ build_libzip() {
 }
 
 build_libxlsxwriter() {
+  local src
+  src=$(srcdir libxlsxwriter)
+  # Under MinGW it undefines _WIN32 and opens files with fopen(), which reads the UTF-8 path
+  # in the ANSI code page: "prüfung.xlsx" became "prÃ¼fung.xlsx". Keep _WIN32, so that paths
+  # go to Windows as UTF-16 (MultiByteToWideChar, _wfopen, minizip's iowin32 as with MSVC).
+  sed -i '/^#ifdef __MINGW32__$/{N;N;/\n#undef _WIN32\n#endif$/d}' "$src/src/utility.c" "$src/src/packager.c"
+  sed -i 's|^    if(MSVC)$|    if(WIN32)|' "$src/CMakeLists.txt"
+  if grep -q '#undef _WIN32' "$src/src/utility.c" "$src/src/packager.c"; then exit 1; fi
+  grep -A1 '^    if(WIN32)$' "$src/CMakeLists.txt" | grep -q 'minizip/iowin32.c'
   # The bundled minizip and md5; temporary files through tmpfileplus (in %TEMP%), not the C
   # library's tmpfile(), which writes to the root of drive C: on Windows.
-  cmake_build libxlsxwriter "$(srcdir libxlsxwriter)" \
+  cmake_build libxlsxwriter "$src" \
     -DUSE_SYSTEM_MINIZIP=OFF -DUSE_OPENSSL_MD5=OFF -DUSE_STANDARD_TMPFILE=OFF \
     -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF
 }
