@@ -5,6 +5,8 @@
 #   bench/inputs_bench.sh [ROWS]     (build first: scripts/build.sh release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/packages.sh
+install_packages "${kestrin_bench[@]}"
 rows="${1:-100000}"
 cli="$PWD/build/release/cli/kestrin-cli"
 [ -x "$cli" ] || { echo "build first: scripts/build.sh release" >&2; exit 1; }

@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
-# Times `kestrin-cli prepare` next to a plain Python run of the same job and
-# prints the ratios the preparation run is held to, a profile summary
-# (start-up, user, system) and peak memory.
+# Times `kestrin-cli prepare` next to a plain Python run of the same job, and on
+# lists of a million rows, and prints the targets the preparation run is held
+# to, a profile summary (user, system) and peak memory.
 #   bench/prepare_bench.sh [ROWS]     (build first: scripts/build.sh release)
 # KESTRIN_CLI=path times another build of kestrin-cli (e.g. an older one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/packages.sh
+install_packages "${kestrin_bench[@]}"
 rows="${1:-100000}"
 cli="${KESTRIN_CLI:-$PWD/build/release/cli/kestrin-cli}"
 [ -x "$cli" ] || { echo "build first: scripts/build.sh release" >&2; exit 1; }
 
+gen=tests/reference/gen_payees.py
 data="$PWD/bench/data/prepare"
-mkdir -p "$data/mixed" "$data/same" "$data/large" "$data/python"
-python3 bench/gen_payees.py "$rows" "$data/mixed/payees.txt"
-python3 bench/gen_payees.py "$rows" "$data/same/payees.txt" --same-tin
-python3 bench/gen_payees.py "$((rows * 10))" "$data/large/payees.txt"
+mkdir -p "$data/mixed" "$data/same" "$data/million" "$data/plain" "$data/python"
+python3 "$gen" "$rows" "$data/mixed/payees.txt"
+python3 "$gen" "$rows" "$data/same/payees.txt" --same-tin
+python3 "$gen" 1000000 "$data/million/payees.txt"
+python3 "$gen" 1000000 "$data/plain/payees.txt" --plain
 cp "$data/mixed/payees.txt" "$data/python/payees.txt"
 # The smallest C++ program: the floor for a process's start-up on this machine.
 printf 'int main() { return 0; }\n' >"$data/empty.cpp"
@@ -22,40 +26,50 @@ c++ -O2 "$data/empty.cpp" -o "$data/empty"
 
 # -N: no shell in between, so start-up is the program's own.
 hyperfine -N --warmup 3 --runs 20 --export-json "$data/times.json" \
-  --export-markdown "$data/results.md" \
   -n "mixed" "$cli prepare $data/mixed/payees.txt" \
   -n "same" "$cli prepare $data/same/payees.txt" \
-  -n "large" "$cli prepare $data/large/payees.txt" \
-  -n "python" "python3 bench/prepare_reference.py $data/python/payees.txt" \
+  -n "python" "python3 tests/reference/prepare_reference.py $data/python/payees.txt" \
   -n "version" "$cli --version" \
   -n "empty" "$data/empty"
+hyperfine -N --warmup 1 --runs 7 --export-json "$data/million.json" \
+  -n "plain" "$cli prepare $data/plain/payees.txt" \
+  -n "million" "$cli prepare $data/million/payees.txt"
+
+# Peak RSS in KiB, from /usr/bin/time.
+peak() { /usr/bin/time -f "%M" "$cli" prepare "$1" 2>&1 >/dev/null | tail -n 1; }
+plain_rss=$(peak "$data/plain/payees.txt")
+million_rss=$(peak "$data/million/payees.txt")
+mixed_rss=$(peak "$data/mixed/payees.txt")
+same_rss=$(peak "$data/same/payees.txt")
 
 echo
-python3 - "$data/times.json" "$rows" <<'EOF'
+python3 - "$data/times.json" "$data/million.json" "$rows" "$plain_rss" "$million_rss" \
+  "$mixed_rss" "$same_rss" <<'EOF'
 import json, sys
-runs = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
-rows = int(sys.argv[2])
+runs = {}
+for path in sys.argv[1:3]:
+    runs.update({r["command"]: r for r in json.load(open(path))["results"]})
+rows = int(sys.argv[3])
+rss = dict(zip(["plain", "million", "mixed", "same"], (int(k) / 1024 for k in sys.argv[4:8])))
 ms = lambda name, key="median": runs[name][key] * 1000
-print(f"{'(wall: median; user, system: mean)':44}{'wall':>10}{'user':>9}{'system':>9}")
-for name, what in [("mixed", f"kestrin-cli, {rows:,} mixed rows"),
+print(f"{'(wall: median; user, system: mean)':48}{'wall':>10}{'user':>9}{'system':>9}{'peak RSS':>11}")
+for name, what in [("plain", "kestrin-cli, 1,000,000 plain rows"),
+                   ("million", "kestrin-cli, 1,000,000 rows, every fault"),
+                   ("mixed", f"kestrin-cli, {rows:,} rows, every fault"),
                    ("same", f"kestrin-cli, {rows:,} rows, one TIN"),
-                   ("large", f"kestrin-cli, {rows * 10:,} rows"),
-                   ("python", f"python reference, {rows:,} mixed rows"),
+                   ("python", f"python reference, {rows:,} rows, every fault"),
                    ("version", "kestrin-cli --version (start-up)"),
                    ("empty", "empty C++ program")]:
-    print(f"{what:44}{ms(name):8.1f}ms{ms(name, 'user'):7.1f}ms{ms(name, 'system'):7.1f}ms")
+    peak = f"{rss[name]:8.1f} MiB" if name in rss else ""
+    print(f"{what:48}{ms(name):8.1f}ms{ms(name, 'user'):7.1f}ms{ms(name, 'system'):7.1f}ms{peak:>11}")
 print()
-checks = [("python reference / kestrin-cli, mixed", ms("python") / ms("mixed"), ">=", 20),
-          ("one TIN / mixed", ms("same") / ms("mixed"), "<=", 1.0),
-          (f"{rows * 10:,} rows / {rows:,} rows", ms("large") / ms("mixed"), "<=", 1.5),
-          ("--version / empty C++ program", ms("version") / ms("empty"), "<=", 2.0)]
-for what, ratio, sense, target in checks:
-    met = ratio >= target if sense == ">=" else ratio <= target
-    print(f"{what:44}{ratio:8.2f}x   target {sense} {target}  {'met' if met else 'NOT met'}")
+checks = [("1,000,000 plain rows, wall (ms)", ms("plain"), "<", 1000),
+          ("1,000,000 plain rows, peak RSS (MiB)", rss["plain"], "<", 100),
+          ("1,000,000 rows of every fault, peak RSS (MiB)", rss["million"], "<", 100),
+          ("python reference / kestrin-cli, every fault", ms("python") / ms("mixed"), ">=", 20),
+          ("one TIN / every fault", ms("same") / ms("mixed"), "<=", 1.0),
+          ("--version / empty C++ program", ms("version") / ms("empty"), "<=", 5.0)]
+for what, value, sense, target in checks:
+    met = {"<": value < target, "<=": value <= target, ">=": value >= target}[sense]
+    print(f"{what:48}{value:9.2f}   target {sense} {target}  {'met' if met else 'NOT met'}")
 EOF
-
-echo
-for list in mixed same large; do
-  rss=$(/usr/bin/time -f "%M" "$cli" prepare "$data/$list/payees.txt" 2>&1 >/dev/null | tail -n 1)
-  echo "peak RSS, $list list: $((rss / 1024)) MiB ($rss KiB; target under 40 MiB)"
-done

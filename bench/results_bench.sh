@@ -5,6 +5,8 @@
 # bench/data/ (not committed). Usage: bench/results_bench.sh [LINES...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/packages.sh
+install_packages "${kestrin_bench[@]}"
 
 python=/usr/bin/python3  # Debian's, with python3-xlsxwriter
 cmake --preset bench >/dev/null

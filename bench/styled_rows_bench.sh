@@ -6,6 +6,8 @@
 #   bench/styled_rows_bench.sh           (builds the bench preset's two programs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/packages.sh
+install_packages "${kestrin_bench[@]}"
 cmake --preset bench >/dev/null
 cmake --build --preset bench --parallel 2 --target kestrin-load-sheet kestrin-cli >/dev/null
 load="$PWD/build/bench/bench/kestrin-load-sheet"

@@ -63,6 +63,17 @@ JsonLine& JsonLine::TextOrNull(std::string_view key, const std::optional<std::st
   return *this;
 }
 
+JsonLine& JsonLine::Texts(std::string_view key, const std::vector<std::string>& values) {
+  Key(key);
+  body_ += '[';
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) body_ += ", ";
+    AppendString(body_, values[i]);
+  }
+  body_ += ']';
+  return *this;
+}
+
 JsonLine& JsonLine::Count(std::string_view key, std::size_t value) {
   Key(key);
   body_ += std::to_string(value);

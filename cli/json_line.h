@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrin {
 
@@ -15,6 +16,7 @@ class JsonLine {
  public:
   JsonLine& Text(std::string_view key, std::string_view value);
   JsonLine& TextOrNull(std::string_view key, const std::optional<std::string>& value);
+  JsonLine& Texts(std::string_view key, const std::vector<std::string>& values);
   JsonLine& Count(std::string_view key, std::size_t value);
   JsonLine& Ratio(std::string_view key, std::optional<double> value);
   // A nested object, as built by another JsonLine.

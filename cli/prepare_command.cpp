@@ -1,6 +1,8 @@
 #include "cli/prepare_command.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "cli/batch.h"
 #include "cli/command_sink.h"
@@ -15,19 +17,7 @@ namespace kestrin {
 namespace {
 
 void PrintSummary(const PreparationSummary& summary) {
-  std::printf("Rows read: %zu\n", summary.rows_read);
-  if (!summary.not_read_note.empty()) std::printf("%s\n", summary.not_read_note.c_str());
-  for (std::size_t i = 0; i < kPasses.size(); ++i) {
-    const std::string name(kPasses[i].name);
-    if (kPasses[i].removes) {
-      std::printf("Removed by the %s: %zu\n", name.c_str(), summary.removed_by_pass[i]);
-    } else {
-      std::printf("Kept with warnings by the %s: %zu\n", name.c_str(), summary.warned_by_pass[i]);
-    }
-  }
-  std::printf("Rows written: %zu\n", summary.rows_written);
-  std::printf("Report: %s\n", summary.report_path.c_str());
-  std::printf("Upload file: %s\n", summary.upload_path.c_str());
+  for (const std::string& line : SummaryLines(summary)) std::printf("%s\n", line.c_str());
   std::fflush(stdout);
 }
 
@@ -43,6 +33,10 @@ void PrintJson(const std::string& list_path, const PreparationSummary& summary,
       warned.Count(name, summary.warned_by_pass[i]);
     }
   }
+  std::vector<std::string> uploads;
+  if (summary.ready) {
+    for (const UploadFile& upload : summary.uploads) uploads.push_back(upload.path);
+  }
   const auto output = [&](const std::string& path) {
     return summary.ready ? std::optional<std::string>(path) : std::nullopt;
   };
@@ -51,12 +45,13 @@ void PrintJson(const std::string& list_path, const PreparationSummary& summary,
       .Text("status", summary.ready ? "ready" : "failed")
       .TextOrNull("error", summary.ready ? std::nullopt : problem)
       .Count("rows_read", summary.rows_read)
-      .Count("rows_not_read", summary.rows_not_read)
       .Object("removed_by_pass", removed)
       .Object("warned_by_pass", warned)
       .Count("rows_written", summary.rows_written)
       .TextOrNull("report", output(summary.report_path))
-      .TextOrNull("upload", output(summary.upload_path));
+      // The one upload file; null when the rows went into several.
+      .TextOrNull("upload", uploads.size() == 1 ? output(uploads.front()) : std::nullopt)
+      .Texts("uploads", uploads);
   std::printf("%s\n", line.str().c_str());
   std::fflush(stdout);
 }

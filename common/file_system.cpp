@@ -23,9 +23,6 @@ ssize_t FileSystem::Write(int fd, const void* data, std::size_t size) const {
 int FileSystem::Fsync(int fd) const { return ::fdatasync(fd); }
 int FileSystem::Close(int fd) const { return ::close(fd); }
 int FileSystem::Rename(const char* from, const char* to) const { return ::rename(from, to); }
-int FileSystem::Exchange(const char* first, const char* second) const {
-  return ::renameat2(AT_FDCWD, first, AT_FDCWD, second, RENAME_EXCHANGE);
-}
 int FileSystem::Unlink(const char* path) const { return ::unlink(path); }
 int FileSystem::Link(int fd, const char* path) const {
   if (::linkat(fd, "", AT_FDCWD, path, AT_EMPTY_PATH) == 0) return 0;

@@ -17,8 +17,6 @@ class FileSystem {
   virtual int Fsync(int fd) const;
   virtual int Close(int fd) const;
   virtual int Rename(const char* from, const char* to) const;
-  // Swaps the two names atomically (renameat2 RENAME_EXCHANGE).
-  virtual int Exchange(const char* first, const char* second) const;
   virtual int Unlink(const char* path) const;
   // Gives the unnamed file open on `fd` (O_TMPFILE) the name `path`.
   virtual int Link(int fd, const char* path) const;

@@ -10,8 +10,6 @@ namespace kestrin {
 inline constexpr std::string_view kSelectFileFirst = "Select a file first";
 inline constexpr std::string_view kNotAListFile = "Neither a txt, csv, xls, xlsx or ods file.";
 inline constexpr std::string_view kFileIsReady = "File is ready.";
-inline constexpr std::string_view kNoResultCode =
-    "No line of this file carries a result code: is it the service's results file?";
 
 // Where a job's messages go: the dialog shows them in message boxes, the
 // command line prints them, tests record them.

@@ -70,14 +70,11 @@ PendingFile::PendingFile(PendingFile&& other) noexcept
       named_(other.named_),
       synced_(other.synced_),
       committed_(other.committed_),
-      earlier_kept_(other.earlier_kept_),
-      target_was_new_(other.target_was_new_),
       slot_(other.slot_),
       fs_(other.fs_) {
   other.fd_ = -1;
   other.slot_ = -1;
   other.committed_ = true;  // nothing left for the moved-from object to clean up
-  other.earlier_kept_ = false;
 }
 
 PendingFile::~PendingFile() { Discard(); }
@@ -85,11 +82,10 @@ PendingFile::~PendingFile() { Discard(); }
 void PendingFile::Discard() {
   if (fd_ >= 0) fs_->Close(fd_);
   fd_ = -1;
-  if (named_ && (!committed_ || earlier_kept_)) fs_->Unlink(temporary_.c_str());
+  if (named_ && !committed_) fs_->Unlink(temporary_.c_str());
   ForgetTemporaryFile(slot_);
   slot_ = -1;
   committed_ = true;
-  earlier_kept_ = false;
 }
 
 std::optional<Failure> PendingFile::Write(std::string_view bytes) {
@@ -150,6 +146,11 @@ std::optional<Failure> PendingFile::NameAndClose() {
   return std::nullopt;
 }
 
+std::optional<Failure> PendingFile::SyncAndName() {
+  if (auto failure = Sync()) return failure;
+  return NameAndClose();
+}
+
 std::optional<Failure> PendingFile::Commit() {
   if (auto failure = Sync()) return failure;
   if (auto failure = NameAndClose()) return failure;
@@ -160,37 +161,6 @@ std::optional<Failure> PendingFile::Commit() {
   ForgetTemporaryFile(slot_);
   slot_ = -1;
   return std::nullopt;
-}
-
-std::optional<Failure> PendingFile::CommitKeepingEarlier() {
-  if (auto failure = Sync()) return failure;
-  if (auto failure = NameAndClose()) return failure;
-  if (fs_->Exchange(temporary_.c_str(), target_.c_str()) == 0) {
-    committed_ = true;
-    earlier_kept_ = true;
-    return std::nullopt;
-  }
-  const int error = errno;
-  // ENOENT: nothing to replace. EINVAL, ENOSYS: a file system that cannot
-  // swap names (FAT, some network shares), where a plain rename must do.
-  if (error != ENOENT && error != EINVAL && error != ENOSYS) {
-    return FileFailure("write", target_, error);
-  }
-  if (auto failure = Commit()) return failure;
-  target_was_new_ = error == ENOENT;
-  return std::nullopt;
-}
-
-void PendingFile::UndoCommit() {
-  if (!committed_) return;
-  if (earlier_kept_) {
-    // Swapped back, the temporary name holds the new file, which Discard removes.
-    // Should the swap fail, the earlier file stays under the temporary name
-    // rather than be removed.
-    if (fs_->Exchange(temporary_.c_str(), target_.c_str()) != 0) earlier_kept_ = false;
-  } else if (target_was_new_) {
-    fs_->Unlink(target_.c_str());
-  }
 }
 
 }  // namespace kestrin

@@ -40,20 +40,16 @@ class PendingFile {
   // is told here, before anything is replaced. No more writes after it.
   std::optional<Failure> Sync();
 
+  // Syncs and gives the file its hidden name, closed: ready for a commit of
+  // several files together (common/pending_set.h) to name in its journal.
+  std::optional<Failure> SyncAndName();
+
   // Syncs, then renames the temporary file over the target.
   std::optional<Failure> Commit();
 
-  // Commits, keeping the file it replaces under the temporary name until this
-  // object goes, so that UndoCommit can put it back.
-  std::optional<Failure> CommitKeepingEarlier();
-
-  // After CommitKeepingEarlier: the target is again what it was before (the
-  // earlier file, or no file). Where the file system cannot swap names, the
-  // earlier file was replaced outright and stays replaced.
-  void UndoCommit();
-
   const std::string& target() const { return target_; }
-  // The hidden name the file has from CloseForExternalWriter or the commit on.
+  // The hidden name the file has from CloseForExternalWriter, SyncAndName or
+  // the commit on.
   const std::string& temporary() const { return temporary_; }
 
  private:
@@ -68,9 +64,7 @@ class PendingFile {
   bool named_;  // the temporary name exists in the folder
   bool synced_ = false;
   bool committed_ = false;
-  bool earlier_kept_ = false;    // the temporary name holds the replaced file
-  bool target_was_new_ = false;  // there was no file to replace
-  int slot_ = -1;                // the temporary name, for removal on a signal
+  int slot_ = -1;  // the temporary name, for removal on a signal
   const FileSystem* fs_;
 };
 

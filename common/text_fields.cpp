@@ -47,10 +47,14 @@ std::string GetNameField(std::string_view line) {
   return WithoutSeparators(CutLineViews(line).name);
 }
 
+std::string GetAccountField(std::string_view line) {
+  return std::string(CutLineViews(line).account);
+}
+
 LineFields CutLine(std::string_view line) {
   const LineFieldViews fields = CutLineViews(line);
   return LineFields{std::string(fields.type), std::string(fields.tin),
-                    WithoutSeparators(fields.name)};
+                    WithoutSeparators(fields.name), std::string(fields.account)};
 }
 
 LineFieldViews CutLineViews(std::string_view line, std::size_t type_length) {
@@ -62,8 +66,18 @@ LineFieldViews CutLineViews(std::string_view line, std::size_t type_length) {
   if (found.closing > found.opening + 1) {
     fields.tin = line.substr(found.opening + 1, found.closing - found.opening - 1);
   }
-  const std::size_t start = found.closing == 0 ? type_length : found.closing + 1;
-  if (start < line.size()) fields.name = line.substr(start);
+  if (found.closing == 0) {
+    if (type_length < line.size()) fields.name = line.substr(type_length);
+    return fields;
+  }
+  // The name ends at the third ";", the account number at the fourth.
+  std::string_view rest = line.substr(found.closing + 1);
+  const std::size_t name_end = rest.find(';');
+  fields.name = rest.substr(0, name_end);
+  if (name_end != std::string_view::npos) {
+    rest.remove_prefix(name_end + 1);
+    fields.account = rest.substr(0, rest.find(';'));
+  }
   return fields;
 }
 

@@ -1,6 +1,8 @@
-// Any bytes as a text payee list: load, run the passes, build both files in
-// memory, and check that nothing is lost and the upload file is sound.
+// Any bytes as a text payee list: load, run the passes, build every file in
+// memory, and check that nothing is lost, every row is named by its own line
+// and the upload files are sound.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -12,25 +14,33 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kestrin;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  RowLists rows;
+  PayeeRows rows;
   const TextListReading reading = LoadTextList(bytes, rows);
   const std::size_t rows_read = rows.size();
   if (rows_read != reading.rows) fuzz::Violated("rows counted", "");
+  if (reading.shaped_rows > reading.rows) fuzz::Violated("shaped rows counted", "");
+  // What is no list is refused before anything is composed.
+  if (NotAListReason(reading)) return 0;
+  std::set<std::size_t> lines;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (!lines.insert(rows.line(i)).second) fuzz::Violated("two rows of one line", "");
+  }
 
-  const PreparedFiles files =
-      PrepareFiles(std::move(rows), reading, "/lists/payees.txt", {2024, 3, 7});
-  const std::size_t written = fuzz::CheckUploadFile(files.upload);
-  if (written != files.rows_written) fuzz::Violated("rows written", "");
+  OutputsInMemory files;
+  const PreparationSummary summary =
+      PrepareFiles(std::move(rows), "/lists/payees.txt", {2024, 3, 7}, files);
+  const std::string& report = files.report_bytes();
+  const std::size_t written = fuzz::CheckUploadFiles(files.uploads(), report);
+  if (written != summary.rows_written) fuzz::Violated("rows written", "");
 
   std::size_t removed = 0;
-  for (const std::size_t count : files.removed_by_pass) removed += count;
+  for (const std::size_t count : summary.removed_by_pass) removed += count;
   if (rows_read != written + removed) fuzz::Violated("a row neither written nor removed", "");
-  fuzz::CheckRemovalsAreNamed(files.report, files.removed_by_pass, files.warned_by_pass);
+  fuzz::CheckRemovalsAreNamed(report, summary.removed_by_pass, summary.warned_by_pass);
+  fuzz::CheckLineNumbers(report, lines);
 
-  const std::string total = "\r\nTotal rows: " + std::to_string(written) + "\r\n";
-  if (files.report.find(total) == std::string::npos) fuzz::Violated("total rows line", "");
-  if (files.report.size() < 2 || !files.report.ends_with("\r\n")) fuzz::Violated("report end", "");
+  if (report.size() < 2 || !report.ends_with("\r\n")) fuzz::Violated("report end", "");
   // Lines in Windows-1252 are read as such: the report is UTF-8 whatever came in.
-  if (!IsValidUtf8(files.report)) fuzz::Violated("report not UTF-8", "");
+  if (!IsValidUtf8(report)) fuzz::Violated("report not UTF-8", "");
   return 0;
 }

@@ -1,8 +1,11 @@
 // Any bytes as the service's results file: every line is cut and turned into
-// cell texts that a workbook can hold, and the whole conversion writes a
-// workbook with one row per line that reads back with each line's TIN and name.
+// cell texts that a workbook can hold, and the whole conversion either
+// refuses the file, writing nothing, or writes a workbook with one row per
+// line that reads back with each line's TIN, name and account number. A file
+// with no result code is always refused; a text file with one, never.
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +17,7 @@
 #include "common/message_sink.h"
 #include "common/text_fields.h"
 #include "results/cell_text.h"
+#include "results/result_codes.h"
 #include "results/result_fields.h"
 #include "results/results_conversion.h"
 #include "sheets/book.h"
@@ -75,8 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace kestrin;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-  std::size_t lines = 0;
-  std::vector<std::pair<std::string, std::string>> fields;  // TIN and name, line by line
+  std::size_t lines = 0, coded = 0;
+  bool nul = false;
+  std::vector<std::array<std::string, 3>> fields;  // TIN, name and account, line by line
   for (std::string_view rest = bytes; !rest.empty(); ++lines) {
     const std::size_t lf = rest.find('\n');
     std::string_view line = rest.substr(0, lf);
@@ -85,18 +90,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (line.ends_with('\r')) line.remove_suffix(1);
     const std::string code = GetResultCodeField(line);
     const std::string name = GetResultNameField(line);
+    const std::string account = GetResultAccountField(line);
+    if (ResultCodeNumber(code) >= 0) ++coded;
+    if (line.find('\0') != std::string_view::npos) nul = true;
+    if (!account.empty() && line.find(account) == std::string_view::npos) {
+      fuzz::Violated("account not in the line", line);
+    }
     if (!line.ends_with(code)) fuzz::Violated("code is not the end of the line", line);
     if (line.find(name) == std::string_view::npos) fuzz::Violated("name not in the line", line);
     CheckCellText(CellText(line));
     CheckCellText(CellText(name));
-    fields.emplace_back(GetTinField(line), name);
+    fields.push_back({GetTinField(line), name, account});
   }
 
   const std::string path = Folder() + "/results.txt";
   std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(size));
+  ::unlink((Folder() + "/" + std::string(kResultsWorkbookName)).c_str());
   QuietSink sink;
   const ConversionSummary summary = RunConversion({path, Folder()}, sink);
-  if (!summary.ready) fuzz::Violated("conversion failed", sink.error);
+  const bool binary_start = bytes.starts_with("PK") || bytes.starts_with("\xD0\xCF\x11\xE0") ||
+                            bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+  if (!summary.ready) {
+    if (!sink.error.starts_with("cannot convert \"")) fuzz::Violated("refused how", sink.error);
+    if (coded > 0 && !nul && !binary_start) fuzz::Violated("a results file refused", sink.error);
+    if (::access((Folder() + "/" + std::string(kResultsWorkbookName)).c_str(), F_OK) == 0) {
+      fuzz::Violated("a refused file left a workbook", "");
+    }
+    return 0;
+  }
+  if (coded == 0) fuzz::Violated("a workbook without a result code", bytes.substr(0, 80));
   if (summary.lines != lines) fuzz::Violated("a line without its row", bytes.substr(0, 80));
 
   auto opened = sheets::OpenBook(summary.workbook_path);
@@ -106,9 +128,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const sheets::Sheet* sheet = std::get<std::unique_ptr<sheets::Book>>(opened)->GetSheet(0);
   if (sheet == nullptr || sheet->EndRow() != lines + 1) fuzz::Violated("rows read back", "");
   for (std::uint32_t row = 1; row <= lines; ++row) {
-    const auto& [tin, name] = fields[row - 1];
+    const auto& [tin, name, account] = fields[row - 1];
     if (KeptAsIs(tin) && sheet->ReadText(row, 1) != tin) fuzz::Violated("TIN read back", tin);
     if (KeptAsIs(name) && sheet->ReadText(row, 2) != name) fuzz::Violated("name read back", name);
+    if (KeptAsIs(account) && sheet->ReadText(row, 4) != account) {
+      fuzz::Violated("account read back", account);
+    }
   }
   return 0;
 }

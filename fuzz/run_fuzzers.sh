@@ -2,7 +2,7 @@
 # Runs every fuzz target for SECONDS each (default 60), starting from the
 # committed seed corpus. New inputs go to a scratch corpus, not the repository;
 # a crashing input is left beside it as TARGET-crash-*.
-#   fuzz/run_fuzzers.sh [SECONDS] [TARGET...]      (build first: scripts/build.sh fuzz)
+#   fuzz/run_fuzzers.sh [SECONDS] [TARGET...]      (build first: scripts/build.sh sanitize)
 # KESTRIN_FUZZ_TIMEOUT (seconds, default 30) is how long one input may take
 # before it counts as a hang; raise it on a machine busy with other work.
 set -uo pipefail
@@ -10,8 +10,8 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 timeout="${KESTRIN_FUZZ_TIMEOUT:-30}"
 shift || true
-bin="$PWD/build/fuzz/fuzz"
-scratch="${KESTRIN_FUZZ_SCRATCH:-$PWD/build/fuzz/corpus}"
+bin="$PWD/build/sanitize/fuzz"
+scratch="${KESTRIN_FUZZ_SCRATCH:-$PWD/build/sanitize/fuzz-corpus}"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for source in fuzz/*_fuzz.cpp; do targets+=("$(basename "$source" .cpp)"); done

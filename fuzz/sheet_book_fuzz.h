@@ -45,18 +45,23 @@ inline int FuzzWorkbook(const std::uint8_t* data, std::size_t size, const char* 
   const sheets::Sheet* sheet = book.GetSheet(0);
   if (sheet == nullptr) Violated("a loaded book without a first sheet", "");
 
-  RowLists rows;
+  PayeeRows rows;
   for (std::uint32_t row = 1; row < sheet->EndRow() && row < 20000; ++row) {
     const std::string tin = ReadCellText(book, *sheet, row, 0);
     const std::string name = ReadCellText(book, *sheet, row, 1);
-    rows.Append(TinTypeFromDashes(tin), tin, name);
+    if (!rows.Append({.type = TinTypeFromDashes(tin), .tin = tin, .name = name, .line = row + 1})) {
+      Violated("a row refused", "");
+    }
   }
   const std::size_t rows_read = rows.size();
-  const PreparedFiles files = PrepareFiles(std::move(rows), {}, path, {2024, 3, 7});
+  OutputsInMemory files;
+  const PreparationSummary summary = PrepareFiles(std::move(rows), path, {2024, 3, 7}, files);
   std::size_t removed = 0;
-  for (const std::size_t count : files.removed_by_pass) removed += count;
-  if (CheckUploadFile(files.upload) + removed != rows_read) Violated("a row lost", "");
-  CheckRemovalsAreNamed(files.report, files.removed_by_pass, files.warned_by_pass);
+  for (const std::size_t count : summary.removed_by_pass) removed += count;
+  if (CheckUploadFiles(files.uploads(), files.report_bytes()) + removed != rows_read) {
+    Violated("a row lost", "");
+  }
+  CheckRemovalsAreNamed(files.report_bytes(), summary.removed_by_pass, summary.warned_by_pass);
   return 0;
 }
 

@@ -22,11 +22,17 @@ inline bool InNameAlphabet(char c) {
          c == ' ' || c == '&';
 }
 
-// Every upload line is TYPE;NINE DIGITS;NAME; with CR LF, TYPE 1, 2 or 3, NAME
-// 1 to 70 alphabet characters without a leading or trailing space, and no TIN
-// twice. Returns the number of lines.
-inline std::size_t CheckUploadFile(std::string_view upload) {
-  std::set<std::string, std::less<>> tins;
+inline bool IsAsciiLetterOrDigit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// Every upload line is TYPE;NINE DIGITS;NAME; or TYPE;NINE DIGITS;NAME;ACCOUNT
+// with CR LF, TYPE 1, 2 or 3, NAME 1 to 70 alphabet characters without a
+// leading or trailing space, ACCOUNT 1 to 20 ASCII letters and digits, and no
+// TIN twice in `tins` (shared by the files of one run). Returns the number
+// of lines.
+inline std::size_t CheckUploadFile(std::string_view upload,
+                                   std::set<std::string, std::less<>>& tins) {
   std::size_t lines = 0;
   while (!upload.empty()) {
     const std::size_t end = upload.find("\r\n");
@@ -34,23 +40,66 @@ inline std::size_t CheckUploadFile(std::string_view upload) {
     const std::string_view line = upload.substr(0, end);
     upload.remove_prefix(end + 2);
     ++lines;
-    if (line.size() < 14 || line[1] != ';' || line[11] != ';' || line.back() != ';') {
-      Violated("not TYPE;TIN;NAME;", line);
-    }
+    if (line.size() < 14 || line[1] != ';' || line[11] != ';') Violated("not TYPE;TIN;", line);
+    const std::size_t name_end = line.find(';', 12);
+    if (name_end == std::string_view::npos) Violated("no ; after the name", line);
     if (line[0] < '1' || line[0] > '3') Violated("bad type", line);
     const std::string_view tin = line.substr(2, 9);
     for (const char c : tin) {
       if (c < '0' || c > '9') Violated("TIN not nine digits", line);
     }
     if (!tins.emplace(tin).second) Violated("TIN twice", line);
-    const std::string_view name = line.substr(12, line.size() - 13);
+    const std::string_view name = line.substr(12, name_end - 12);
     if (name.empty() || name.size() > 70) Violated("name length", line);
     if (name.front() == ' ' || name.back() == ' ') Violated("name padded", line);
     for (const char c : name) {
       if (!InNameAlphabet(c)) Violated("name character", line);
     }
+    const std::string_view account = line.substr(name_end + 1);
+    if (account.size() > 20) Violated("account length", line);
+    for (const char c : account) {
+      if (!IsAsciiLetterOrDigit(c)) Violated("account character", line);
+    }
   }
   return lines;
+}
+
+// Checks every upload file of a run (`uploads`: name and bytes): one plain
+// file for at most 100,000 rows, else files "(k of n)" of 100,000 rows each
+// but the last; and that the report names them after "Total rows: ".
+// Returns the number of rows in all.
+template <typename Uploads>
+std::size_t CheckUploadFiles(const Uploads& uploads, std::string_view report) {
+  std::set<std::string, std::less<>> tins;
+  std::size_t rows = 0;
+  std::string named;  // the lines the report must hold
+  const std::size_t parts = uploads.size();
+  if (parts == 0) Violated("no upload file", "");
+  std::size_t part = 0;
+  for (const auto& [name, file] : uploads) {
+    ++part;
+    const std::size_t lines = CheckUploadFile(file.bytes(), tins);
+    rows += lines;
+    if (parts == 1) {
+      if (name != "Ready for TIN Match.txt") Violated("upload file name", name);
+      named = "\r\nUpload file: Ready for TIN Match.txt\r\n";
+      if (lines > 100000) Violated("over 100,000 rows in a file", name);
+      continue;
+    }
+    const std::string expected =
+        "Ready for TIN Match (" + std::to_string(part) + " of " + std::to_string(parts) + ").txt";
+    if (name != expected) Violated("upload part name", name);
+    if (part < parts ? lines != 100000 : lines == 0 || lines > 100000) {
+      Violated("rows in an upload part", name);
+    }
+    named += "  " + expected + " - " + std::to_string(lines) + " rows\r\n";
+  }
+  if (parts > 1) {
+    named = "\r\nUpload files (the service takes at most 100,000 rows a file):\r\n" + named;
+  }
+  const std::string total = "\r\nTotal rows: " + std::to_string(rows) + named;
+  if (report.find(total) == std::string_view::npos) Violated("total rows and upload files", "");
+  return rows;
 }
 
 namespace report {
@@ -86,6 +135,20 @@ inline std::optional<std::size_t> NumberAfter(std::string_view text, std::string
 }
 
 }  // namespace report
+
+// Every "Line N" of the report, in any section, is the number of a row's own
+// line in the list (`lines`), never a position the passes left.
+inline void CheckLineNumbers(std::string_view text, const std::set<std::size_t>& lines) {
+  while (!text.empty()) {
+    const std::size_t end = text.find("\r\n");
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 2);
+    if (line.starts_with("  ")) line.remove_prefix(2);
+    if (auto n = report::NumberAfter(line, "Line "); n && !lines.contains(*n)) {
+      Violated("a line number that is no row's", line);
+    }
+  }
+}
 
 // Every row a pass removed is named in that pass's part of the report: as
 // many distinct removed line numbers there as the pass removed rows. The

@@ -6,6 +6,7 @@
 
 #include "common/text.h"
 #include "common/utf8.h"
+#include "prepare/account_numbers.h"
 #include "prepare/plain_letters.h"
 
 namespace kestrin {
@@ -23,9 +24,8 @@ constexpr std::array<bool, 256> kInAlphabet = MakeAlphabetTable();
 
 bool InAlphabet(char c) { return kInAlphabet[static_cast<unsigned char>(c)]; }
 
-// True when cleaning would leave `name` as it is: letters, digits and "&"
-// with single spaces between them, at most kMaxNameLength bytes. A "-" would
-// become a space, so it is not among them.
+// True when cleaning would leave `name` as it is: letters, digits, "-" and
+// "&" with single spaces between them, at most kMaxNameLength bytes.
 bool IsCleanName(std::string_view name) {
   if (name.empty() || name.size() > kMaxNameLength || name.front() == ' ' || name.back() == ' ') {
     return false;
@@ -37,7 +37,7 @@ bool IsCleanName(std::string_view name) {
       after_space = true;
       continue;
     }
-    if (c == '-' || !InAlphabet(c)) return false;
+    if (!InAlphabet(c)) return false;
     after_space = false;
   }
   return true;
@@ -57,7 +57,6 @@ constexpr std::array<Punctuation, 256> MakePunctuationTable() {
   std::array<Punctuation, 256> table{};
   for (const char c : std::string_view("().,'"))
     table[static_cast<unsigned char>(c)] = Punctuation::kDrop;
-  table[static_cast<unsigned char>('-')] = Punctuation::kSpace;
   table[static_cast<unsigned char>(' ')] = Punctuation::kSpace;
   table[static_cast<unsigned char>(';')] = Punctuation::kSemicolon;
   return table;
@@ -177,9 +176,9 @@ bool HasInvalidNameChar(std::string_view name) {
   return false;
 }
 
-std::string ReportNameCharacters(Report& report, std::size_t i, const std::string& name,
+std::string ReportNameCharacters(Report& report, std::size_t line, const std::string& name,
                                  std::string_view letters) {
-  report.Line("Line ", i, " - Name (", name, ") contains ", letters);
+  report.Line("Line ", line, " - Name (", name, ") contains ", letters);
   // A handful of characters are looked through; many are put in a set.
   constexpr std::size_t kFewBytes = 32;
   std::unordered_set<std::string_view> replaced;
@@ -206,60 +205,78 @@ std::string ReportNameCharacters(Report& report, std::size_t i, const std::strin
   return cleaned;
 }
 
-void RunNamePass(Report& report, RowLists& rows, DeleteList& DELETE_LIST) {
-  std::size_t empty_names = 0;
-  // Buffers reused for every row's cleaning.
-  std::string name;
+namespace {
+
+// What one row's cleaning works in, kept from row to row.
+struct NameBuffers {
+  std::string name;  // the name being cleaned
   PlainName plain;
   std::string reported;
+};
+
+// Cleans `listed` into `buffers.name` and writes what the report says about
+// it for row `line`: invalid characters, accented letters, the cut to
+// kMaxNameLength. Names are UTF-8, as the row list keeps them.
+void CleanName(Report& report, std::size_t line, std::string_view listed, NameBuffers& buffers) {
+  std::string& name = buffers.name;
+  name.clear();
+  if (IsAscii(listed)) {
+    name.assign(listed);
+  } else {
+    AppendPlainPunctuation(listed, name);
+  }
+  CleanPunctuation(name);
+  TrimInPlace(name);
+
+  if (HasInvalidNameChar(name)) {
+    PlainName& plain = buffers.plain;
+    MakeLettersPlain(name, plain);
+    std::string* cleaned = &plain.name;
+    if (!plain.invalid.empty()) {
+      buffers.reported = ReportNameCharacters(report, line, plain.name, plain.invalid);
+      cleaned = &buffers.reported;
+    }
+    // The service rejects names with leading or trailing spaces, so trim
+    // again once the invalid characters have become spaces.
+    TrimInPlace(*cleaned);
+    if (plain.accented) {
+      report.Line("Line ", line, " - Name (", name, ") has accented letters, sent as ", *cleaned);
+    }
+    name.swap(*cleaned);
+  }
+
+  if (name.size() > kMaxNameLength) {
+    report.Line("  Line ", line, " - Name has been truncated.");
+    report.Line("  Line ", line, " - ", name, ", Length = ", name.size());
+    name.resize(kMaxNameLength);
+    report.Line("  Line ", line, " - ", name, ", Length = ", kMaxNameLength);
+    report.EmptyLine();
+    name.resize(TrimRight(name).size());
+  }
+}
+
+}  // namespace
+
+std::size_t RunNamePass(Report& report, PayeeRows& rows, RowQueue& removals) {
+  std::size_t empty_names = 0;
+  NameBuffers buffers;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const std::string_view listed = rows.NAME_LIST[i];
-    if (IsCleanName(listed)) continue;  // most names: nothing to change or report
-    name.clear();
-    if (IsAscii(listed)) {
-      name.assign(listed);
-    } else if (IsValidUtf8(listed)) {
-      AppendPlainPunctuation(listed, name);
-    } else {
-      AppendPlainPunctuation(Utf8FromUtf8OrWindows1252(listed), name);
-    }
-    CleanPunctuation(name);
-    TrimInPlace(name);
-
-    if (HasInvalidNameChar(name)) {
-      MakeLettersPlain(name, plain);
-      std::string* cleaned = &plain.name;
-      if (!plain.invalid.empty()) {
-        reported = ReportNameCharacters(report, i, plain.name, plain.invalid);
-        cleaned = &reported;
+    const std::string_view listed = rows.name(i);
+    if (!IsCleanName(listed)) {  // most names are: nothing to change or report
+      CleanName(report, rows.line(i), listed, buffers);
+      rows.ShortenName(i, buffers.name);
+      // An empty name stays in the list until its row is removed after the pass.
+      if (buffers.name.empty()) {
+        report.Line("  Line ", rows.line(i), " - Name is empty. Record deleted.");
+        ++empty_names;
+        removals.push_back(static_cast<std::uint32_t>(i));
+        continue;
       }
-      // The service rejects names with leading or trailing spaces, so trim
-      // again once the invalid characters have become spaces.
-      TrimInPlace(*cleaned);
-      if (plain.accented) {
-        report.Line("Line ", i, " - Name (", name, ") has accented letters, sent as ", *cleaned);
-      }
-      name.swap(*cleaned);
     }
-
-    if (name.size() > kMaxNameLength) {
-      report.Line("  Line ", i, " - Name has been truncated.");
-      report.Line("  Line ", i, " - ", name, ", Length = ", name.size());
-      name.resize(kMaxNameLength);
-      report.Line("  Line ", i, " - ", name, ", Length = ", kMaxNameLength);
-      report.EmptyLine();
-      name.resize(TrimRight(name).size());
-    }
-
-    // An empty name stays in the list until its row is removed after the pass.
-    if (name.empty()) {
-      report.Line("  Line ", i, " - Name is empty. Record deleted.");
-      ++empty_names;
-      DELETE_LIST.push_back(i);
-    }
-    rows.NAME_LIST.Set(i, name);
+    CleanAccount(report, rows, i);
   }
   if (empty_names == 0) report.Line("  - No empty names were found.");
+  return 0;
 }
 
 }  // namespace kestrin

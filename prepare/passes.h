@@ -4,14 +4,15 @@
 #include <cstddef>
 #include <string_view>
 
+#include "prepare/payee_rows.h"
 #include "prepare/report.h"
-#include "prepare/row_lists.h"
 
 namespace kestrin {
 
 // A pass writes its findings under its heading and queues the rows it
-// removes; it returns the number of rows it warns about but keeps.
-using PassFunction = std::size_t (*)(Report& report, RowLists& rows, DeleteList& DELETE_LIST);
+// removes in `removals`; it returns the number of rows it warns about but
+// keeps (0 for a pass that only removes).
+using PassFunction = std::size_t (*)(Report& report, PayeeRows& rows, RowQueue& removals);
 
 struct Pass {
   std::string_view name;     // "TIN quality pass", for summaries

@@ -1,13 +1,17 @@
 #include "prepare/preparation_run.h"
 
 #include <algorithm>
-#include <cctype>
+#include <deque>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <variant>
 
 #include "common/folder_lock.h"
 #include "common/path_parts.h"
 #include "common/pending_file.h"
+#include "common/pending_set.h"
+#include "prepare/list_kinds.h"
 #include "prepare/prepared_files.h"
 #include "prepare/sheet_list.h"
 #include "prepare/text_list.h"
@@ -15,50 +19,97 @@
 namespace kestrin {
 namespace {
 
-enum class ListKind { kText, kSheet, kOther };
-
-ListKind KindOf(const std::string& file_name) {
-  std::string extension = GetFileExtension(file_name);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (extension == "txt") return ListKind::kText;
-  if (extension == "csv" || extension == "xls" || extension == "xlsx" || extension == "ods") {
-    return ListKind::kSheet;
+std::variant<PayeeRows, Failure> LoadList(const std::string& path, ListReader reader,
+                                          const PreparationOptions& options) {
+  PayeeRows rows(options.list_limits);
+  if (reader == ListReader::kSheet) {
+    if (auto failure = LoadSheetList(path, rows)) return *failure;
+    return rows;
   }
-  return ListKind::kOther;
+  auto reading = LoadTextListFile(path, rows, *options.file_system);
+  if (auto* failure = std::get_if<Failure>(&reading)) return *failure;
+  return rows;
 }
 
-struct LoadedList {
-  RowLists rows;
-  TextListReading reading;
+// The report and the upload files as pending files, each composed straight
+// into its file.
+class PendingOutputs final : public PreparationOutputs {
+ public:
+  PendingOutputs(std::string folder, const FileSystem& fs) : folder_(std::move(folder)), fs_(fs) {}
+
+  Report& report() override {
+    if (reports_.empty()) Start(kReportFileName);
+    return reports_.front();
+  }
+  Report& StartUpload(std::string_view name) override {
+    report();  // the report is always the first file
+    return Start(name);
+  }
+
+  // Writes what the reports still hold; the first write that failed, if any.
+  std::optional<Failure> Finish() {
+    std::optional<Failure> first;
+    for (Report& report : reports_) {
+      if (auto failure = report.Finish(); failure && !first) first = failure;
+    }
+    return first;
+  }
+
+  // The files, the upload files first: once the report is in place, all are.
+  std::vector<PendingFile*> Files() {
+    std::vector<PendingFile*> files;
+    for (PendingFile& file : files_) files.push_back(&file);
+    if (!files.empty()) std::rotate(files.begin(), files.begin() + 1, files.end());
+    return files;
+  }
+
+ private:
+  Report& Start(std::string_view name) {
+    auto created = PendingFile::Create(folder_ + "/" + std::string(name), fs_);
+    if (auto* failure = std::get_if<Failure>(&created)) return reports_.emplace_back(*failure);
+    return reports_.emplace_back(files_.emplace_back(std::move(std::get<PendingFile>(created))));
+  }
+
+  std::string folder_;
+  const FileSystem& fs_;
+  std::deque<PendingFile> files_;  // deques: each file and report stays in place
+  std::deque<Report> reports_;
 };
 
-std::variant<LoadedList, Failure> LoadList(const std::string& path, ListKind kind,
-                                           const FileSystem& fs) {
-  LoadedList list;
-  if (kind == ListKind::kSheet) {
-    if (auto failure = LoadSheetList(path, list.rows)) return *failure;
-    list.reading.rows = list.rows.size();
-    return list;
-  }
-  auto reading = LoadTextListFile(path, list.rows, fs);
-  if (auto* failure = std::get_if<Failure>(&reading)) return *failure;
-  list.reading = std::get<TextListReading>(reading);
-  return list;
+// The outputs a run replaces: the report and the upload files of any run,
+// but not the list itself, whatever it is called, unless a new file takes its
+// name.
+std::function<bool(std::string_view)> EarlierOutputs(const PreparationInput& input,
+                                                     const std::string& folder) {
+  const bool list_in_folder = folder == input.folder;
+  return [list_in_folder, list = input.file_name](std::string_view name) {
+    if (list_in_folder && name == list) return false;
+    return name == kReportFileName || IsUploadFileName(name);
+  };
 }
 
-// Both files are complete and on the disk before either is renamed into
-// place; if the second cannot be, the first goes back too.
-std::optional<Failure> CommitPair(PendingFile& upload_file, PendingFile& report_file) {
-  if (auto failure = upload_file.Sync()) return failure;
-  if (auto failure = report_file.Sync()) return failure;
-  // The earlier upload file is kept aside until the report is in place too,
-  // so that a pair is never half replaced.
-  if (auto failure = upload_file.CommitKeepingEarlier()) return failure;
-  if (auto failure = report_file.Commit()) {
-    upload_file.UndoCommit();
+// Composes the report and the upload files into pending files and puts them
+// in place together, in place of the earlier ones. Fills `summary` with what
+// the passes did.
+std::optional<Failure> WriteFiles(PayeeRows rows, const PreparationInput& input,
+                                  const std::string& folder, const PreparationOptions& options,
+                                  PreparationSummary& summary) {
+  const FileSystem& fs = *options.file_system;
+  // The files are written as the passes compose them, under no name until
+  // the set is complete.
+  PendingOutputs outputs(folder, fs);
+  // An unwritable folder is told before the passes run.
+  if (const auto& failure = outputs.report().failure()) return failure;
+  summary = PrepareFiles(std::move(rows), input.path, options.today(), outputs);
+  summary.report_path = folder + "/" + std::string(kReportFileName);
+  for (UploadFile& upload : summary.uploads) upload.path = folder + "/" + upload.path;
+  const std::size_t rows_written = std::exchange(summary.rows_written, 0);  // once in place
+  if (auto failure = outputs.Finish()) return failure;
+  const FolderLock lock(folder);
+  if (auto failure = CommitPendingSet(folder, outputs.Files(), EarlierOutputs(input, folder), fs)) {
     return failure;
   }
+  summary.rows_written = rows_written;
   return std::nullopt;
 }
 
@@ -76,59 +127,26 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
     messages.Error(FileFailure("prepare", input.path, "cannot tell which folder it is in").message);
     return summary;
   }
-  const ListKind kind = KindOf(input.file_name);
-  if (kind == ListKind::kOther) {
+  const ListKind* kind = FindListKind(GetFileExtension(input.file_name));
+  if (kind == nullptr) {
     messages.Message(kNotAListFile);
     return summary;
   }
 
-  const FileSystem& fs = *options.file_system;
-  auto loaded = LoadList(input.path, kind, fs);
+  auto loaded = LoadList(input.path, kind->reader, options);
   if (auto* failure = std::get_if<Failure>(&loaded)) {
     messages.Error(failure->message);
     return summary;
   }
-  LoadedList& list = std::get<LoadedList>(loaded);
-  summary.rows_read = list.rows.size();
-  summary.rows_not_read = list.reading.rows_not_read;
+  PayeeRows& rows = std::get<PayeeRows>(loaded);
+  summary.rows_read = rows.size();
   options.progress->RowsDone(summary.rows_read);
   // Outputs go beside the list unless told otherwise; "/" is the folder "".
   const std::string folder = options.output_folder.value_or(input.folder);
-  summary.upload_path = folder + "/" + std::string(kUploadFileName);
-  summary.report_path = folder + "/" + std::string(kReportFileName);
-  // The files are written as the passes compose them, under no name until
-  // the pair is complete.
-  auto pending_upload = PendingFile::Create(summary.upload_path, fs);
-  if (auto* failure = std::get_if<Failure>(&pending_upload)) {
+  if (auto failure = WriteFiles(std::move(rows), input, folder, options, summary)) {
     messages.Error(failure->message);
     return summary;
   }
-  auto pending_report = PendingFile::Create(summary.report_path, fs);
-  if (auto* failure = std::get_if<Failure>(&pending_report)) {
-    messages.Error(failure->message);
-    return summary;
-  }
-  auto& upload_file = std::get<PendingFile>(pending_upload);
-  auto& report_file = std::get<PendingFile>(pending_report);
-
-  PreparedFiles files = PrepareFiles(std::move(list.rows), list.reading, input.path,
-                                     options.today(), report_file, upload_file);
-  summary.not_read_note = std::move(files.not_read_note);
-  summary.removed_by_pass = files.removed_by_pass;
-  summary.warned_by_pass = files.warned_by_pass;
-  if (files.failure) {
-    messages.Error(files.failure->message);
-    return summary;
-  }
-  {
-    const FolderLock lock(folder);
-    if (auto failure = CommitPair(upload_file, report_file)) {
-      messages.Error(failure->message);
-      return summary;
-    }
-  }
-
-  summary.rows_written = files.rows_written;
   summary.ready = true;
   options.progress->RowsDone(summary.rows_written);
   messages.Message(kFileIsReady);

@@ -1,19 +1,15 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <optional>
 #include <string>
 
 #include "common/file_system.h"
 #include "common/message_sink.h"
-#include "prepare/passes.h"
+#include "prepare/payee_rows.h"
+#include "prepare/preparation_summary.h"
 #include "prepare/today.h"
 
 namespace kestrin {
-
-inline constexpr std::string_view kReportFileName = "Potential Errors.txt";
-inline constexpr std::string_view kUploadFileName = "Ready for TIN Match.txt";
 
 // What the input browse control gives: the path as the user left it, and the
 // folder and file name of its full form.
@@ -31,28 +27,19 @@ struct PreparationOptions {
   const FileSystem* file_system = &RealFileSystem();
   // Told the rows read once the list is loaded and the rows written at the end.
   ProgressSink* progress = &NoProgress();
+  // A list past these is refused as it is read.
+  ListLimits list_limits = {};
 };
 
-// What a run did, for the command line's summary.
-struct PreparationSummary {
-  bool ready = false;  // both files written and "File is ready." said
-  std::size_t rows_read = 0;
-  // Rows each pass of kPasses removed, and rows it warned about but kept.
-  std::array<std::size_t, kPassCount> removed_by_pass{};
-  std::array<std::size_t, kPassCount> warned_by_pass{};
-  std::size_t rows_written = 0;
-  std::size_t rows_not_read = 0;
-  std::string not_read_note;  // the report's line about rows not read, if any
-  std::string report_path;
-  std::string upload_path;
-};
-
-// The Run button's job: loads the payee list, runs the passes of kPasses, writes
-// "Potential Errors.txt" and "Ready for TIN Match.txt" beside the list (or in
-// the output folder) and ends with "File is ready.". Every outcome goes to
-// `messages`; on any failure nothing is written and earlier output files stay
-// as they were. Runs writing into one folder at once put their pairs in place
-// one after the other, so the two files always come from the same run.
+// The Run button's job: loads the payee list, runs the passes of kPasses,
+// writes "Potential Errors.txt" and the upload file "Ready for TIN Match.txt"
+// (or, for more than kMaxUploadRows rows, "Ready for TIN Match (1 of n).txt"
+// to "(n of n).txt") beside the list (or in the output folder) and ends with
+// "File is ready.". Every outcome goes to `messages`; a list that cannot be
+// read or is not a payee list, or any failure to write, leaves every earlier
+// output as it was and writes nothing. The new files replace the report and
+// every upload file of the earlier run together (common/pending_set.h), and
+// runs writing into one folder at once do so one after the other.
 PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& messages,
                                   const PreparationOptions& options = {});
 

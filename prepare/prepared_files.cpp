@@ -1,6 +1,7 @@
 #include "prepare/prepared_files.h"
 
-#include "prepare/report.h"
+#include <algorithm>
+#include <charconv>
 
 namespace kestrin {
 namespace {
@@ -9,93 +10,116 @@ constexpr std::string_view kSeparator =
     "-------------------------------------------------------------------------------";
 static_assert(kSeparator.size() == 79);
 
-std::string NotReadNote(const TextListReading& reading) {
-  Report note;  // in memory
-  switch (reading.stop) {
-    case ListStop::kEndOfFile:
-      return {};
-    case ListStop::kBlankLine:
-      note.Line("Rows not read: ", reading.rows_not_read,
-                ". Reading stops at the first blank line (line ", reading.blank_line,
-                " of the list).");
-      break;
-    case ListStop::kRowLimit:
-      note.Line("Rows not read: ", reading.rows_not_read, ". The service takes at most ",
-                MaxTextListRowsText(), " rows.");
-      break;
-  }
-  std::string text = note.bytes();
-  text.resize(text.size() - 2);  // without its CR LF
-  return text;
-}
-
-void WriteUpload(const RowLists& rows, Report& upload) {
-  // The same CR LF lines as the report.
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    upload.CleanLine(rows.TYPE_LIST[i], ";", rows.TIN_LIST[i], ";", rows.NAME_LIST[i], ";");
-  }
-}
-
-PreparedFiles Prepare(RowLists rows, const TextListReading& reading, std::string_view list_path,
-                      const CalendarDate& today, Report& report, Report& upload) {
-  PreparedFiles files;
-  files.not_read_note = NotReadNote(reading);
-
-  report.Line("Today's Date: ", GetTodayText(today));
-  report.Line("File being reviewed: ", list_path);
-  report.EmptyLine();
-  report.Line("Potential Errors");
-
-  DeleteList DELETE_LIST;
+// Each pass under its heading, its removals applied before the next.
+void RunPasses(PayeeRows& rows, Report& report, PreparationSummary& summary) {
+  RowQueue removals;
   for (std::size_t p = 0; p < kPasses.size(); ++p) {
     const Pass& pass = kPasses[p];
     report.Line(kSeparator);
     report.EmptyLine();
     report.Line(pass.heading);
     if (pass.empty_line_after_heading) report.EmptyLine();
-    files.warned_by_pass[p] = pass.run(report, rows, DELETE_LIST);
-    files.removed_by_pass[p] = DELETE_LIST.size();
-    RemoveRows(rows, DELETE_LIST);
-    DELETE_LIST.clear();
+    summary.warned_by_pass[p] = pass.run(report, rows, removals);
+    summary.removed_by_pass[p] = removals.size();
+    rows.Remove(removals);
+    removals.clear();
     report.EmptyLine();
   }
+}
 
+// The upload files the rows left take, with their rows.
+std::vector<UploadFile> PlanUploads(std::size_t rows) {
+  const std::size_t parts = UploadFileCount(rows);
+  std::vector<UploadFile> uploads;
+  for (std::size_t part = 1; part <= parts; ++part) {
+    const std::size_t before = (part - 1) * kMaxUploadRows;
+    uploads.push_back({UploadFileName(part, parts), std::min(rows - before, kMaxUploadRows)});
+  }
+  return uploads;
+}
+
+void WriteClosing(Report& report, std::size_t rows_left, const std::vector<UploadFile>& uploads) {
   report.EmptyLine();
   report.Line("All of the errors listed above have been corrected.  The new file 'Ready for");
   report.Line("TIN Match.txt' is set to upload.");
   report.EmptyLine();
-  report.Line("Total rows: ", rows.size());
-  if (!files.not_read_note.empty()) report.Line(files.not_read_note);
+  report.Line("Total rows: ", rows_left);
+  if (uploads.size() == 1) {
+    report.Line("Upload file: ", uploads.front().path);
+  } else {
+    report.Line("Upload files (the service takes at most 100,000 rows a file):");
+    for (const UploadFile& upload : uploads) {
+      report.Line("  ", upload.path, " - ", upload.rows, " rows");
+    }
+  }
   report.EmptyLine();
   report.Line(
       "For help with TIN Matching, see the IRS page on Taxpayer Identification Number Matching:");
   report.Line("https://www.irs.gov/tax-professionals/taxpayer-identification-number-tin-matching");
+}
 
-  WriteUpload(rows, upload);
-  files.rows_written = rows.size();
-  files.failure = report.Finish();
-  if (auto failure = upload.Finish(); failure && !files.failure) files.failure = failure;
-  return files;
+// "TYPE;TIN;NAME;ACCOUNT" where a row has an account number, "TYPE;TIN;NAME;"
+// where it has none, with the same CR LF as the report.
+void WriteUploads(const PayeeRows& rows, const std::vector<UploadFile>& uploads,
+                  PreparationOutputs& outputs) {
+  std::size_t i = 0;
+  for (const UploadFile& file : uploads) {
+    Report& upload = outputs.StartUpload(file.path);
+    for (const std::size_t end = i + file.rows; i < end; ++i) {
+      upload.CleanLine(rows.type(i), ";", rows.tin(i), ";", rows.name(i), ";", rows.account(i));
+    }
+  }
 }
 
 }  // namespace
 
-PreparedFiles PrepareFiles(RowLists rows, const TextListReading& reading,
-                           std::string_view list_path, const CalendarDate& today) {
-  Report report;
-  Report upload;
-  PreparedFiles files = Prepare(std::move(rows), reading, list_path, today, report, upload);
-  files.report = report.Take();
-  files.upload = upload.Take();
-  return files;
+std::size_t UploadFileCount(std::size_t rows) {
+  return std::max<std::size_t>(1, (rows + kMaxUploadRows - 1) / kMaxUploadRows);
 }
 
-PreparedFiles PrepareFiles(RowLists rows, const TextListReading& reading,
-                           std::string_view list_path, const CalendarDate& today,
-                           PendingFile& report_file, PendingFile& upload_file) {
-  Report report(report_file);
-  Report upload(upload_file);
-  return Prepare(std::move(rows), reading, list_path, today, report, upload);
+std::string UploadFileName(std::size_t part, std::size_t parts) {
+  if (parts == 1) return std::string(kUploadFileName);
+  return "Ready for TIN Match (" + std::to_string(part) + " of " + std::to_string(parts) + ").txt";
+}
+
+bool IsUploadFileName(std::string_view name) {
+  if (name == kUploadFileName) return true;
+  constexpr std::string_view kStart = "Ready for TIN Match (";
+  constexpr std::string_view kEnd = ").txt";
+  if (!name.starts_with(kStart) || !name.ends_with(kEnd)) return false;
+  name = name.substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
+  const auto number = [&name] {
+    std::size_t value = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value);
+    name.remove_prefix(static_cast<std::size_t>(end - name.data()));
+    return error == std::errc() && value > 0;
+  };
+  if (!number() || !name.starts_with(" of ")) return false;
+  name.remove_prefix(4);
+  return number() && name.empty();
+}
+
+Report& OutputsInMemory::StartUpload(std::string_view name) {
+  return uploads_.emplace_back(std::string(name), Report()).second;
+}
+
+PreparationSummary PrepareFiles(PayeeRows rows, std::string_view list_path,
+                                const CalendarDate& today, PreparationOutputs& outputs) {
+  PreparationSummary summary;
+  summary.rows_read = rows.size();
+
+  Report& report = outputs.report();
+  report.Line("Today's Date: ", GetTodayText(today));
+  report.Line("File being reviewed: ", list_path);
+  report.EmptyLine();
+  report.Line("Potential Errors");
+  RunPasses(rows, report, summary);
+
+  summary.uploads = PlanUploads(rows.size());
+  WriteClosing(report, rows.size(), summary.uploads);
+  WriteUploads(rows, summary.uploads, outputs);
+  summary.rows_written = rows.size();
+  return summary;
 }
 
 }  // namespace kestrin

@@ -1,43 +1,70 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
-#include <optional>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "common/failure.h"
-#include "common/pending_file.h"
-#include "prepare/passes.h"
-#include "prepare/row_lists.h"
-#include "prepare/text_list.h"
+#include "prepare/payee_rows.h"
+#include "prepare/preparation_summary.h"
+#include "prepare/report.h"
 #include "prepare/today.h"
 
 namespace kestrin {
 
-// What the passes found, and the bytes of both output files when they are
-// built in memory.
-struct PreparedFiles {
-  std::string report;              // "Potential Errors.txt"
-  std::string upload;              // "Ready for TIN Match.txt"
-  std::optional<Failure> failure;  // a write to the output files failed
-  // Rows each pass of kPasses removed, and rows it warned about but kept.
-  std::array<std::size_t, kPassCount> removed_by_pass{};
-  std::array<std::size_t, kPassCount> warned_by_pass{};
-  std::size_t rows_written = 0;
-  std::string not_read_note;  // the report's line about rows not read, if any
+inline constexpr std::string_view kReportFileName = "Potential Errors.txt";
+inline constexpr std::string_view kUploadFileName = "Ready for TIN Match.txt";
+
+// The service takes at most this many rows in one upload file; more rows go
+// into several files of this many each, in list order.
+inline constexpr std::size_t kMaxUploadRows = 100'000;
+
+// How many upload files `rows` rows take: one, also for no rows.
+std::size_t UploadFileCount(std::size_t rows);
+
+// The name of upload file `part` (from 1) of `parts`: "Ready for TIN
+// Match.txt" when there is one, "Ready for TIN Match (2 of 3).txt" when there
+// are several.
+std::string UploadFileName(std::size_t part, std::size_t parts);
+
+// Whether a file name is one an upload file of some run has: the single one,
+// or "Ready for TIN Match (k of n).txt".
+bool IsUploadFileName(std::string_view name);
+
+// Where the report and the upload files go as they are composed: pending
+// files in a run, memory in tests and fuzz targets.
+class PreparationOutputs {
+ public:
+  virtual ~PreparationOutputs() = default;
+  // "Potential Errors.txt", written from its first line on.
+  virtual Report& report() = 0;
+  // Starts the upload file named `name`, once the passes are done; the one
+  // started before it is complete.
+  virtual Report& StartUpload(std::string_view name) = 0;
+};
+
+// The outputs composed in memory.
+class OutputsInMemory final : public PreparationOutputs {
+ public:
+  Report& report() override { return report_; }
+  Report& StartUpload(std::string_view name) override;
+
+  const std::string& report_bytes() const { return report_.bytes(); }
+  // The upload files in the order they were started: name and bytes.
+  const std::deque<std::pair<std::string, Report>>& uploads() const { return uploads_; }
+
+ private:
+  Report report_;
+  std::deque<std::pair<std::string, Report>> uploads_;  // a deque keeps each Report in place
 };
 
 // Runs the passes of kPasses in order over the loaded rows, each pass's
 // removals applied before the next, and composes the report and the upload
-// file.
-PreparedFiles PrepareFiles(RowLists rows, const TextListReading& reading,
-                           std::string_view list_path, const CalendarDate& today);
-
-// The same, writing the report and the upload file into pending files as
-// they are composed instead of into memory.
-PreparedFiles PrepareFiles(RowLists rows, const TextListReading& reading,
-                           std::string_view list_path, const CalendarDate& today,
-                           PendingFile& report_file, PendingFile& upload_file);
+// files into `outputs`; a write that fails is kept by its Report, for the
+// caller to find when it finishes them. Returns what was done: the rows read,
+// removed, kept with warnings and written, and the upload files by name.
+PreparationSummary PrepareFiles(PayeeRows rows, std::string_view list_path,
+                                const CalendarDate& today, PreparationOutputs& outputs);
 
 }  // namespace kestrin

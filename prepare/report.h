@@ -22,12 +22,15 @@ class Report {
  public:
   Report() = default;
   explicit Report(PendingFile& file) : file_(&file) {}
+  // A report whose file could not be made: it writes nothing, and Finish
+  // gives `failure`.
+  explicit Report(Failure failure) : failure_(std::move(failure)) {}
 
   template <typename... Parts>
   void Line(const Parts&... parts) {
     (Append(parts), ...);
     bytes_ += "\r\n";
-    if (file_ != nullptr && bytes_.size() >= kChunk) Flush();
+    if (!InMemory() && bytes_.size() >= kChunk) Flush();
   }
   void EmptyLine() { Line(); }
 
@@ -37,7 +40,7 @@ class Report {
   void CleanLine(const Texts&... texts) {
     (bytes_.append(texts), ...);
     bytes_ += "\r\n";
-    if (file_ != nullptr && bytes_.size() >= kChunk) Flush();
+    if (!InMemory() && bytes_.size() >= kChunk) Flush();
   }
 
   // The text so far, when built in memory.
@@ -45,15 +48,21 @@ class Report {
   // The text, moved out: a report of a million lines is not copied.
   std::string Take() { return std::move(bytes_); }
 
+  // The first write that failed, or why the file could not be made.
+  const std::optional<Failure>& failure() const { return failure_; }
+
   // Writes what is buffered to the file; the first failure is kept and
   // returned here every time after.
   std::optional<Failure> Finish() {
-    if (file_ != nullptr) Flush();
+    if (!InMemory()) Flush();
     return failure_;
   }
 
  private:
   static constexpr std::size_t kChunk = 256 * 1024;
+
+  // Built in memory: neither written to a file nor failed to be.
+  bool InMemory() const { return file_ == nullptr && !failure_; }
 
   void Flush() {
     if (!failure_) failure_ = file_->Write(bytes_);

@@ -11,9 +11,9 @@
 namespace kestrin {
 namespace {
 
-// Only the TIN and name columns are kept; the rest of a wide sheet costs no
-// memory.
-constexpr std::uint32_t kColumnsRead = 2;
+// Only the TIN, name and account columns are kept; the rest of a wide sheet
+// costs no memory.
+constexpr std::uint32_t kColumnsRead = 3;
 
 std::string IntegerDigits(double value) {
   const double whole = std::trunc(value);
@@ -38,7 +38,20 @@ std::string CleanTin(std::string_view text) {
   return tin;
 }
 
+std::string Lowercase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
 }  // namespace
+
+bool IsAccountHeader(std::string_view header) {
+  const std::string lower = Lowercase(Trim(header));
+  return lower.starts_with("account") || lower.starts_with("acct");
+}
 
 std::string ReadCellText(const sheets::Book& book, const sheets::Sheet& sheet, std::uint32_t row,
                          std::uint32_t column) {
@@ -68,7 +81,7 @@ std::string TinTypeFromDashes(std::string_view text) {
   return "3";
 }
 
-std::optional<Failure> LoadSheetList(const std::string& path, RowLists& rows) {
+std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows) {
   sheets::LoadOptions options;
   options.columns = kColumnsRead;
   auto opened = sheets::OpenBook(path, options);
@@ -79,12 +92,25 @@ std::optional<Failure> LoadSheetList(const std::string& path, RowLists& rows) {
   const sheets::Sheet* sheet = book.GetSheet(0);
   if (sheet == nullptr) return FileFailure("read", path, "the workbook has no sheet");
 
-  rows.TIN_WAS_NUMBER.resize(rows.size(), false);
+  if (sheet->EndRow() == 0) return FileFailure("prepare", path, "the list is empty");
+  if (sheet->EndRow() == 1) {
+    return FileFailure("prepare", path, "the list holds no payee rows below its header row");
+  }
+  const bool accounts = IsAccountHeader(ReadCellText(book, *sheet, 0, 2));
+  rows.Reserve(sheet->EndRow(), 0);
   for (std::uint32_t r = 1; r < sheet->EndRow(); ++r) {
     const std::string tin = ReadCellText(book, *sheet, r, 0);
-    rows.TIN_WAS_NUMBER.push_back(sheet->KindOf(r, 0) == sheets::CellKind::kNumber);
     const std::string name = ReadCellText(book, *sheet, r, 1);
-    rows.Append(TinTypeFromDashes(tin), CleanTin(tin), Trim(name));
+    const std::string account = accounts ? ReadCellText(book, *sheet, r, 2) : std::string();
+    // Row r from 0 is the row the spreadsheet shows as r + 1.
+    const bool appended =
+        rows.Append({.type = TinTypeFromDashes(tin),
+                     .tin = CleanTin(tin),
+                     .name = Trim(name),
+                     .account = Trim(account),
+                     .line = r + 1,
+                     .tin_was_number = sheet->KindOf(r, 0) == sheets::CellKind::kNumber});
+    if (!appended) return FileFailure("read", path, rows.RefusalReason());
   }
   return std::nullopt;
 }

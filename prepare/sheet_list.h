@@ -6,15 +6,22 @@
 #include <string_view>
 
 #include "common/failure.h"
-#include "prepare/row_lists.h"
+#include "prepare/payee_rows.h"
 #include "sheets/book.h"
 
 namespace kestrin {
 
 // Appends one row per sheet row of the workbook's first sheet, below its
-// header row: column A as the TIN, column B as the name. Says why, naming the
-// file, when the workbook cannot be read; then no row is appended.
-std::optional<Failure> LoadSheetList(const std::string& path, RowLists& rows);
+// header row, with the row's number as the spreadsheet shows it (the first
+// payee is row 2): column A as the TIN, column B as the name, and column C as
+// the account number when the header names it (IsAccountHeader). Says why,
+// naming the file, when the workbook cannot be read, holds no row below its
+// header or its rows do not fit a row list.
+std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows);
+
+// Whether a header cell names the account number column: it begins with
+// "Account" or "Acct", in any case, once trimmed.
+bool IsAccountHeader(std::string_view header);
 
 // A cell as text: a number as its integer digits (truncated toward zero, the
 // full digits however large), a date as month/day/year ("3/5/2024"), a text

@@ -12,96 +12,115 @@
 namespace kestrin {
 namespace {
 
-// The type is the line's first character: a whole character, so that a line
-// starting with "É" reports "É" rather than half of it.
-void AppendRow(std::string_view line, RowLists& rows) {
+// Whether a line holds two ";" after its first `type_length` bytes.
+bool HasListShape(std::string_view line, std::size_t type_length) {
+  const std::size_t first = line.find(';', type_length);
+  return first != std::string_view::npos && line.find(';', first + 1) != std::string_view::npos;
+}
+
+char SeparatorOf(std::string_view line) {
+  if (line.find(',') != std::string_view::npos) return ',';
+  if (line.find('\t') != std::string_view::npos) return '\t';
+  return 0;
+}
+
+// Appends the row of one trimmed, UTF-8 line. The type is the line's first
+// character: a whole character, so that a line starting with "É" reports "É"
+// rather than half of it. A name's ";" (of a line without a second one) are
+// dropped in `name`, a buffer kept from row to row.
+bool AppendRow(std::string_view line, std::size_t number, std::string& name,
+               TextListReading& reading, PayeeRows& rows) {
   char32_t first;
-  const std::size_t length = std::max<std::size_t>(DecodeUtf8(line, 0, first), 1);
-  const LineFieldViews fields = CutLineViews(line, std::min(length, line.size()));
-  rows.TYPE_LIST.push_back(fields.type);
-  rows.TIN_LIST.push_back(fields.tin);
-  rows.NAME_LIST.PushBackWithout(fields.name, ';');
+  const std::size_t type_length =
+      std::min(std::max<std::size_t>(DecodeUtf8(line, 0, first), 1), line.size());
+  if (HasListShape(line, type_length)) ++reading.shaped_rows;
+  const LineFieldViews fields = CutLineViews(line, type_length);
+  std::string_view kept = fields.name;
+  if (kept.find(';') != std::string_view::npos) {
+    name.assign(kept);
+    std::erase(name, ';');
+    kept = name;
+  }
+  return rows.Append({.type = fields.type,
+                      .tin = fields.tin,
+                      .name = kept,
+                      .account = Trim(fields.account),
+                      .line = static_cast<std::uint32_t>(number),
+                      .utf8 = true});  // the whole line is
 }
-
-}  // namespace
-
-std::string MaxTextListRowsText() {
-  std::string digits = std::to_string(kMaxTextListRows);
-  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
-}
-
-namespace {
 
 // The list's rows from `next_line` (a callable that gives the next line and
 // returns false at the end), by the rules of LoadTextList.
 template <typename NextLine>
-TextListReading LoadLines(NextLine&& next_line, RowLists& rows) {
+TextListReading LoadLines(NextLine&& next_line, PayeeRows& rows) {
   TextListReading reading;
   std::string_view line;
   std::size_t number = 0;
   std::string converted;
-  const auto count_rest = [&] {
-    std::size_t count = 0;
-    while (next_line(line)) {
-      if (!Trim(line).empty()) ++count;
-    }
-    return count;
-  };
+  std::string name;
   while (next_line(line)) {
     if (++number == 1 && line.starts_with(kUtf8ByteOrderMark)) {
       line.remove_prefix(kUtf8ByteOrderMark.size());
     }
     std::string_view trimmed = Trim(line);
-    if (trimmed.empty()) {
-      reading.stop = ListStop::kBlankLine;
-      reading.blank_line = number;
-      reading.rows_not_read = count_rest();
-      break;
-    }
+    if (trimmed.empty()) continue;  // skipped, but counted: the next line keeps its number
     // Each line on its own: a list pasted together from two programs can
     // hold lines of both encodings.
     if (!IsValidUtf8(trimmed)) {
       converted = Utf8FromUtf8OrWindows1252(trimmed);
       trimmed = converted;
     }
-    AppendRow(trimmed, rows);
-    if (++reading.rows == kMaxTextListRows) {
-      reading.stop = ListStop::kRowLimit;
-      reading.rows_not_read = count_rest();
+    if (reading.rows == 0) reading.first_line_separator = SeparatorOf(trimmed);
+    if (!AppendRow(trimmed, number, name, reading, rows)) {
+      reading.too_large = true;
       break;
     }
+    ++reading.rows;
   }
-  if (reading.rows_not_read == 0) reading.stop = ListStop::kEndOfFile;
   return reading;
 }
 
 }  // namespace
 
-TextListReading LoadTextList(std::string_view bytes, RowLists& rows) {
-  // Room for every line up front, so the lists are never moved as they grow.
+std::optional<std::string> NotAListReason(const TextListReading& reading) {
+  if (reading.rows == 0) return "the list holds no payee lines (the file is empty or blank)";
+  if (reading.shaped_rows > 0) return std::nullopt;
+  switch (reading.first_line_separator) {
+    case ',':
+      return "it looks like a .csv file (its fields are separated by commas, not \";\")";
+    case '\t':
+      return "it looks like a .csv file (its fields are separated by tabs, not \";\")";
+    default:
+      return "no line has the form TYPE;TIN;NAME;";
+  }
+}
+
+TextListReading LoadTextList(std::string_view bytes, PayeeRows& rows) {
+  // Room for every line up front, so the rows are never moved as they grow.
   const std::size_t lines =
       static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
-  rows.Reserve(std::min(lines, kMaxTextListRows), bytes.size());
+  rows.Reserve(std::min(lines, kMaxListRows), bytes.size());
   return LoadLines([&](std::string_view& line) { return TakeLine(bytes, line); }, rows);
 }
 
-std::variant<TextListReading, Failure> LoadTextListFile(const std::string& path, RowLists& rows,
+std::variant<TextListReading, Failure> LoadTextListFile(const std::string& path, PayeeRows& rows,
                                                         const FileSystem& fs) {
   auto opened = LineReader::Open(path, fs);
   if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
   LineReader& reader = std::get<LineReader>(opened);
   // Room for the rows a list of this size holds, a line being at least a
-  // dozen bytes, so the lists are rarely moved as they grow; untouched room
+  // dozen bytes, so the rows are rarely moved as they grow; untouched room
   // costs no memory.
   const std::uint64_t size = reader.size();
   constexpr std::uint64_t kShortestLine = 12;
   rows.Reserve(
-      static_cast<std::size_t>(std::min<std::uint64_t>(size / kShortestLine + 1, kMaxTextListRows)),
+      static_cast<std::size_t>(std::min<std::uint64_t>(size / kShortestLine + 1, kMaxListRows)),
       static_cast<std::size_t>(std::min<std::uint64_t>(size, kMaxTextListBytesReserved)));
   TextListReading reading =
       LoadLines([&](std::string_view& line) { return reader.Next(line); }, rows);
   if (reader.failure()) return *reader.failure();
+  if (reading.too_large) return FileFailure("read", path, rows.RefusalReason());
+  if (auto reason = NotAListReason(reading)) return FileFailure("prepare", path, *reason);
   return reading;
 }
 

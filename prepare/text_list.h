@@ -1,46 +1,49 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "common/failure.h"
 #include "common/file_system.h"
-#include "prepare/row_lists.h"
+#include "prepare/payee_rows.h"
 
 namespace kestrin {
 
-// The service takes at most this many rows in one upload.
-inline constexpr std::size_t kMaxTextListRows = 100000;
-
-// The most text room reserved ahead for a list's names; a list that needs
+// The most text room reserved ahead for a list's rows; a list that needs
 // more grows its room as it is read.
 inline constexpr std::size_t kMaxTextListBytesReserved = std::size_t{64} << 20;
 
-// kMaxTextListRows as the report writes it: "100,000".
-std::string MaxTextListRowsText();
-
-// Why reading a text list stopped before its end, if it did.
-enum class ListStop { kEndOfFile, kBlankLine, kRowLimit };
-
 struct TextListReading {
-  std::size_t rows = 0;                  // rows appended
-  ListStop stop = ListStop::kEndOfFile;  // kEndOfFile whenever nothing was left unread
-  std::size_t blank_line = 0;     // line number (from 1) of the blank line that stopped reading
-  std::size_t rows_not_read = 0;  // non-blank lines left after the stop
+  std::size_t rows = 0;  // rows appended: one per line that is not blank
+  // Rows whose line has the list's shape, TYPE;TIN;NAME;: two ";" after its
+  // first character.
+  std::size_t shaped_rows = 0;
+  // ',' or '\t' when the first line that is not blank holds one (a comma
+  // first), else 0: what a list of another kind separates its fields with.
+  char first_line_separator = 0;
+  bool too_large = false;  // a row did not fit the row list (PayeeRows::Append)
 };
 
-// Appends one row per line of a "TYPE;TIN;NAME;" text list held in `bytes`:
-// a UTF-8 byte-order mark is skipped, a CR before each LF dropped, every line
-// read whole and trimmed; the first blank line ends the list, and at most
-// kMaxTextListRows rows are read. Rows are UTF-8: a line that is not valid
-// UTF-8 is read as Windows-1252, as programs on Windows save text.
-TextListReading LoadTextList(std::string_view bytes, RowLists& rows);
+// Appends one row per line of a "TYPE;TIN;NAME;ACCOUNT" text list held in
+// `bytes`: a UTF-8 byte-order mark is skipped, a CR before each LF dropped,
+// every line read whole and trimmed, and a blank line skipped. Each row keeps
+// its line's number, from 1, blank lines counted. The name ends at the third
+// ";", the optional account number (trimmed) at the fourth. Rows are UTF-8:
+// a line that is not valid UTF-8 is read as Windows-1252, as programs on
+// Windows save text.
+TextListReading LoadTextList(std::string_view bytes, PayeeRows& rows);
+
+// Why a list so read is not a payee list, as a failure's reason: it has no
+// rows, or not one line of the list's shape. Nothing when it is one.
+std::optional<std::string> NotAListReason(const TextListReading& reading);
 
 // The same for the list in the file at `path`, read line by line: memory
-// holds the rows read, not the file. Says why when the file cannot be read.
-std::variant<TextListReading, Failure> LoadTextListFile(const std::string& path, RowLists& rows,
+// holds the rows read, not the file. Says why, naming the file, when the file
+// cannot be read, is not a payee list or its rows do not fit a row list.
+std::variant<TextListReading, Failure> LoadTextListFile(const std::string& path, PayeeRows& rows,
                                                         const FileSystem& fs = RealFileSystem());
 
 }  // namespace kestrin

@@ -26,52 +26,53 @@ bool IsPlaceholderTin(std::string_view tin) {
 
 }  // namespace
 
-void RunTinQualityPass(Report& report, const RowLists& rows, DeleteList& DELETE_LIST) {
+std::size_t RunTinQualityPass(Report& report, PayeeRows& rows, RowQueue& removals) {
   std::size_t empty = 0, too_short = 0, too_long = 0, non_numeric = 0, placeholder = 0;
 
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const std::string_view tin = rows.TIN_LIST[i];
-    const std::string_view name = rows.NAME_LIST[i];
+    const std::string_view tin = rows.tin(i);
+    const std::string_view name = rows.name(i);
+    const std::uint32_t line = rows.line(i);
     // In characters: "12É" is three long, as the clerk counts.
     const std::size_t length = CountUtf8Characters(tin);
     bool queued = false;
     const auto queue = [&] {
-      if (!queued) DELETE_LIST.push_back(i);
+      if (!queued) removals.push_back(static_cast<std::uint32_t>(i));
       queued = true;
     };
 
     if (length == 0) {
-      report.Line("  Line ", i, " - TIN Empty. Record deleted. Name is ", name, ".");
+      report.Line("  Line ", line, " - TIN Empty. Record deleted. Name is ", name, ".");
       ++empty;
       queue();
     }
     if (length >= 1 && length < kTinLength) {
-      report.Line("  Line ", i, " - TIN length is ", length,
+      report.Line("  Line ", line, " - TIN length is ", length,
                   " (too short). Needs to be 9 digits in length. Name is ", name, ".");
       ++too_short;
       queue();
       // A number cell drops leading zeros: 012345678 becomes 12345678. The
       // digits are never guessed back.
-      if (length >= kTinLength - 2 && rows.TinWasNumber(i) && AllDigits(tin)) {
-        report.Line("  Line ", i,
+      if (length >= kTinLength - 2 && rows.tin_was_number(i) && AllDigits(tin)) {
+        report.Line("  Line ", line,
                     " - The spreadsheet may have dropped leading zeros: format column A as Text "
                     "and type the TIN again.");
       }
     }
     if (length > kTinLength) {
-      report.Line("  Line ", i, " - TIN length is ", length,
+      report.Line("  Line ", line, " - TIN length is ", length,
                   " (too long). Needs to be 9 digits in length. Name is ", name, ".");
       ++too_long;
       queue();
     }
     if (!AllDigits(tin)) {
-      report.Line("  Line ", i, " - TIN (", tin,
+      report.Line("  Line ", line, " - TIN (", tin,
                   ") contains non-numeric characters. Record deleted.");
       ++non_numeric;
       queue();
     }
     if (IsPlaceholderTin(tin)) {
-      report.Line("  Line ", i, " - TIN cant be ", tin, ". Record deleted. Name is ", name, ".");
+      report.Line("  Line ", line, " - TIN cant be ", tin, ". Record deleted. Name is ", name, ".");
       ++placeholder;
       queue();
     }
@@ -82,6 +83,7 @@ void RunTinQualityPass(Report& report, const RowLists& rows, DeleteList& DELETE_
   if (too_long == 0) report.Line("  - No TINs more than 9 digits were found.");
   if (non_numeric == 0) report.Line("  - No TINs with non-numeric characters were found.");
   if (placeholder == 0) report.Line("  - No obviously incorrect TINs were found.");
+  return 0;
 }
 
 }  // namespace kestrin

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <cstddef>
+
+#include "prepare/payee_rows.h"
 #include "prepare/report.h"
-#include "prepare/row_lists.h"
 
 namespace kestrin {
 
-// Section 1: reports empty, short, long, non-numeric and placeholder TINs and
-// queues their rows. A row survives only with nine digits that are not a
-// placeholder.
-void RunTinQualityPass(Report& report, const RowLists& rows, DeleteList& DELETE_LIST);
+// "1. TIN QUALITY.": reports empty, short, long, non-numeric and placeholder
+// TINs and queues their rows. A row survives only with nine digits that are
+// not a placeholder. Warns about nothing: returns 0.
+std::size_t RunTinQualityPass(Report& report, PayeeRows& rows, RowQueue& removals);
 
 }  // namespace kestrin

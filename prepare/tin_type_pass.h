@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstddef>
+
+#include "prepare/payee_rows.h"
 #include "prepare/report.h"
-#include "prepare/row_lists.h"
 
 namespace kestrin {
 
-// Section 3: reports and queues every row whose type is not "1", "2" or "3".
-void RunTinTypePass(Report& report, const RowLists& rows, DeleteList& DELETE_LIST);
+// "3. TIN TYPE QUALITY.": reports and queues every row whose type is not
+// "1", "2" or "3". Warns about nothing: returns 0.
+std::size_t RunTinTypePass(Report& report, PayeeRows& rows, RowQueue& removals);
 
 }  // namespace kestrin

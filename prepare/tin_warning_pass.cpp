@@ -4,18 +4,18 @@
 
 namespace kestrin {
 
-std::size_t RunTinWarningPass(Report& report, const RowLists& rows) {
+std::size_t RunTinWarningPass(Report& report, PayeeRows& rows, RowQueue& /*removals*/) {
   std::size_t warned = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const std::string_view type = rows.TYPE_LIST[i];
-    const std::string_view tin = rows.TIN_LIST[i];
-    const std::string_view name = rows.NAME_LIST[i];
+    const std::string_view type = rows.type(i);
+    const std::string_view tin = rows.tin(i);
+    const std::string_view name = rows.name(i);
     if (type == "3") {
       if (NeverIssuedReasons(TinKind::kSsn, tin).empty() ||
           NeverIssuedReasons(TinKind::kEin, tin).empty()) {
         continue;
       }
-      report.Line("  Line ", i, " - TIN ", tin,
+      report.Line("  Line ", rows.line(i), " - TIN ", tin,
                   " cannot have been issued as an SSN, ITIN, ATIN or EIN. Name is ", name, ".");
       ++warned;
       continue;
@@ -23,8 +23,8 @@ std::size_t RunTinWarningPass(Report& report, const RowLists& rows) {
     const TinKind kind = type == "1" ? TinKind::kEin : TinKind::kSsn;
     const auto reasons = NeverIssuedReasons(kind, tin);
     for (const std::string& reason : reasons) {
-      report.Line("  Line ", i, " - TIN ", tin, " cannot have been issued: ", reason, ". Name is ",
-                  name, ".");
+      report.Line("  Line ", rows.line(i), " - TIN ", tin, " cannot have been issued: ", reason,
+                  ". Name is ", name, ".");
     }
     if (!reasons.empty()) ++warned;
   }

@@ -2,15 +2,16 @@
 
 #include <cstddef>
 
+#include "prepare/payee_rows.h"
 #include "prepare/report.h"
-#include "prepare/row_lists.h"
 
 namespace kestrin {
 
-// Section 5: reports every TIN that cannot have been issued as its type says
-// (type 3: as neither an SSN, ITIN or ATIN nor an EIN), one line per broken
-// rule. Removes nothing: the service is the judge. Returns the number of
-// rows warned about. Runs on TINs of nine digits, as the earlier passes leave.
-std::size_t RunTinWarningPass(Report& report, const RowLists& rows);
+// "5. TIN WARNINGS.": reports every TIN that cannot have been issued as its
+// type says (type 3: as neither an SSN, ITIN or ATIN nor an EIN), one line
+// per broken rule. Removes nothing: the service is the judge. Returns the
+// number of rows warned about. Runs on TINs of nine digits, as the earlier
+// passes leave.
+std::size_t RunTinWarningPass(Report& report, PayeeRows& rows, RowQueue& removals);
 
 }  // namespace kestrin

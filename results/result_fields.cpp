@@ -6,7 +6,7 @@ namespace {
 constexpr std::ptrdiff_t kNotFound = -1;
 
 struct Separators {
-  std::ptrdiff_t p1, p2, p3;
+  std::ptrdiff_t p1, p2, p3, p4;
 };
 
 std::ptrdiff_t FindFrom(std::string_view line, std::ptrdiff_t after) {
@@ -16,20 +16,27 @@ std::ptrdiff_t FindFrom(std::string_view line, std::ptrdiff_t after) {
 
 // With exactly one ";" the second search fails, so the third finds that same
 // ";" again: the name is then the text before it and the code the text after.
+// The fourth is looked for only after a third.
 Separators FindSeparators(std::string_view line) {
   Separators found{};
   found.p1 = FindFrom(line, kNotFound);
   found.p2 = FindFrom(line, found.p1);
   found.p3 = FindFrom(line, found.p2);
+  found.p4 = found.p3 == kNotFound ? kNotFound : FindFrom(line, found.p3);
   return found;
+}
+
+std::string After(std::string_view line, std::ptrdiff_t at) {
+  return std::string(line.substr(static_cast<std::size_t>(at + 1)));
 }
 
 }  // namespace
 
 std::string GetResultCodeField(std::string_view line) {
   const Separators found = FindSeparators(line);
-  if (found.p3 == kNotFound) return std::string(line);
-  return std::string(line.substr(static_cast<std::size_t>(found.p3 + 1)));
+  if (found.p4 != kNotFound) return After(line, found.p4);
+  if (found.p3 != kNotFound) return After(line, found.p3);
+  return std::string(line);
 }
 
 std::string GetResultNameField(std::string_view line) {
@@ -39,6 +46,13 @@ std::string GetResultNameField(std::string_view line) {
   if (found.p2 == kNotFound) return std::string(before);
   const auto start = static_cast<std::size_t>(found.p2 + 1);
   return start >= before.size() ? std::string() : std::string(before.substr(start));
+}
+
+std::string GetResultAccountField(std::string_view line) {
+  const Separators found = FindSeparators(line);
+  if (found.p4 == kNotFound) return {};
+  const auto start = static_cast<std::size_t>(found.p3 + 1);
+  return std::string(line.substr(start, static_cast<std::size_t>(found.p4) - start));
 }
 
 }  // namespace kestrin

@@ -5,15 +5,22 @@
 
 namespace kestrin {
 
-// Cutters for the service's "TYPE;TIN;NAME;CODE" result lines. Both find the
-// first three ";" by chained searches, where a search that finds nothing
-// gives -1 and so makes the next search start again at position 0.
+// Cutters for the service's result lines: "TYPE;TIN;NAME;CODE", or
+// "TYPE;TIN;NAME;ACCOUNT;CODE" when the upload carried account numbers. They
+// find the first three ";" by chained searches, where a search that finds
+// nothing gives -1 and so makes the next search start again at position 0;
+// a fourth ";" after the third makes a line one of five fields.
 
-// The text after the third ";"; the whole line when there is no third one.
+// The last field: the text after the fourth ";", or after the third when
+// there is no fourth; the whole line when there is no third one.
 std::string GetResultCodeField(std::string_view line);
 
 // The text between the second and the third ";"; "" when there is no third
 // one, and everything before it when there is no second one.
 std::string GetResultNameField(std::string_view line);
+
+// The account number of a line of five fields: the text between the third
+// and the fourth ";"; "" for any other line.
+std::string GetResultAccountField(std::string_view line);
 
 }  // namespace kestrin

@@ -13,7 +13,8 @@
 #include "common/utf8.h"
 #include "results/result_codes.h"
 #include "results/result_fields.h"
-#include "results/workbook_writer.h"
+#include "results/results_scan.h"
+#include "results/results_workbook.h"
 
 namespace kestrin {
 namespace {
@@ -32,7 +33,7 @@ std::optional<Failure> SyncWrittenFile(const PendingFile& pending, const FileSys
   return std::nullopt;
 }
 
-std::optional<Failure> ConvertLines(LineReader& reader, WorkbookWriter& workbook,
+std::optional<Failure> ConvertLines(LineReader& reader, ResultsWorkbook& workbook,
                                     ConversionSummary& summary, ProgressSink& progress) {
   std::string_view line;
   bool first = true;
@@ -42,8 +43,9 @@ std::optional<Failure> ConvertLines(LineReader& reader, WorkbookWriter& workbook
     first = false;
 
     const int code = ResultCodeNumber(GetResultCodeField(line));
-    if (auto failure = workbook.AddRow(TypeText(GetTypeField(line)), GetTinField(line),
-                                       GetResultNameField(line), code)) {
+    if (auto failure =
+            workbook.AddRow(TypeText(GetTypeField(line)), GetTinField(line),
+                            GetResultNameField(line), GetResultAccountField(line), code)) {
       return failure;
     }
     summary.Add(code);
@@ -55,7 +57,11 @@ std::optional<Failure> ConvertLines(LineReader& reader, WorkbookWriter& workbook
 std::optional<Failure> Convert(const ConversionInput& input, const ConversionOptions& options,
                                ConversionSummary& summary) {
   const FileSystem& fs = *options.file_system;
-  // The results file is opened first: when it cannot be read, nothing is written.
+  // The results file is read through first: when it cannot be read or is no
+  // results file, nothing is written.
+  auto scanned = ScanResultsFile(input.path, fs);
+  if (auto* failure = std::get_if<Failure>(&scanned)) return *failure;
+  const ResultsScan& scan = std::get<ResultsScan>(scanned);
   auto opened = LineReader::Open(input.path, fs);
   if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
   LineReader& reader = std::get<LineReader>(opened);
@@ -69,9 +75,10 @@ std::optional<Failure> Convert(const ConversionInput& input, const ConversionOpt
   // be writable, and on disk rather than in memory as /tmp may be.
   const std::string folder = options.output_folder.value_or(input.folder);
   const std::string scratch = folder.empty() ? std::string("/") : folder;
-  auto started = StartWorkbookWriter(pending.temporary(), pending.target(), scratch);
+  auto started =
+      ResultsWorkbook::Create(pending.temporary(), pending.target(), scratch, scan.accounts);
   if (auto* failure = std::get_if<Failure>(&started)) return *failure;
-  WorkbookWriter& workbook = *std::get<std::unique_ptr<WorkbookWriter>>(started);
+  ResultsWorkbook& workbook = std::get<ResultsWorkbook>(started);
 
   if (auto failure = ConvertLines(reader, workbook, summary, *options.progress)) return failure;
   if (auto failure = workbook.Close(summary)) return failure;
@@ -97,10 +104,6 @@ ConversionSummary RunConversion(const ConversionInput& input, MessageSink& messa
     return summary;
   }
   summary.ready = true;
-  // A file without a single result code is most likely not the service's
-  // answer (the upload file given by mistake, say): the workbook is written
-  // all the same, and the user asked to check.
-  if (summary.lines_by_code == decltype(summary.lines_by_code){}) messages.Warning(kNoResultCode);
   messages.Message(kFileIsReady);
   return summary;
 }

@@ -39,9 +39,9 @@ struct ConversionSummary : ResultCounts {
 
 // The Convert button's job: turns the service's results file into
 // "Tin Match Results.xlsx" in `input.folder` (or the output folder), one row
-// per line, and ends with
-// "File is ready.". Every outcome goes to `messages`; on any failure no
-// workbook is written and an earlier one stays as it was.
+// per line, and ends with "File is ready.". A file that is not a results
+// file (ScanResultsFile) is refused. Every outcome goes to `messages`; on any
+// failure no workbook is written and an earlier one stays as it was.
 ConversionSummary RunConversion(const ConversionInput& input, MessageSink& messages,
                                 const ConversionOptions& options = {});
 

@@ -11,21 +11,32 @@
 #include "results/cell_text.h"
 #include "results/result_codes.h"
 #include "results/summary_sheet.h"
-#include "results/xlsxwriter_internals.h"
+#include "results/xlsxwriter_scratch.h"
 
 namespace kestrin {
 namespace {
 
-constexpr std::array<const char*, 4> kHeader = {"TYPE", "TIN", "NAME", "BULK TIN RESULT"};
+// The fifth column, for the account numbers, is there only when a line has one.
+constexpr std::array<const char*, 5> kHeader = {"TYPE", "TIN", "NAME", "BULK TIN RESULT",
+                                                "ACCOUNT"};
+constexpr lxw_col_t kResultColumn = 3;
+constexpr lxw_col_t kAccountColumn = 4;
 
 // Widths in characters of the default font's digits: "UNKNOWN"'s capitals run
-// wider than digits, and column D fits the longest description.
+// wider than digits, column D fits the longest description and column E an
+// account number of 20 characters.
 double ColumnWidth(lxw_col_t column) {
   constexpr std::array<double, 3> kFixed = {10, 12, 50};
   if (column < kFixed.size()) return kFixed[column];
+  if (column == kAccountColumn) return 22;
   std::size_t longest = 0;
   for (const ResultCode& code : kResultCodes) longest = std::max(longest, code.description.size());
   return static_cast<double>(longest + 2);
+}
+
+// The TIN, name and account columns: what a clerk types there stays text.
+bool IsTextColumn(lxw_col_t column) {
+  return column == 1 || column == 2 || column == kAccountColumn;
 }
 
 constexpr lxw_color_t kWhite = 0xFFFFFF;
@@ -45,7 +56,8 @@ lxw_format* FillFormat(lxw_workbook* workbook, ResultFill fill) {
 
 std::variant<ResultsWorkbook, Failure> ResultsWorkbook::Create(const std::string& file,
                                                                const std::string& reported_path,
-                                                               const std::string& scratch_folder) {
+                                                               const std::string& scratch_folder,
+                                                               bool accounts) {
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   std::string tmpdir = scratch_folder;
@@ -61,20 +73,8 @@ std::variant<ResultsWorkbook, Failure> ResultsWorkbook::Create(const std::string
     return FileFailure("write", reported_path, reason);
   };
 
-  Formats formats{};
-  formats.header = workbook_add_format(workbook);
-  lxw_format* red = FillFormat(workbook, ResultFill::kRed);
-  formats.green = FillFormat(workbook, ResultFill::kGreen);
-  formats.yellow = FillFormat(workbook, ResultFill::kYellow);
-  formats.share = workbook_add_format(workbook);
-  if (formats.header == nullptr || red == nullptr || formats.green == nullptr ||
-      formats.yellow == nullptr || formats.share == nullptr) {
-    return fail("the spreadsheet library made no cell format");
-  }
-  format_set_bold(formats.header);
-  format_set_font_color(red, kWhite);
-  format_set_num_format(formats.share, "0.0%");
-  formats.red = red;
+  const std::optional<Formats> formats = MakeFormats(workbook);
+  if (!formats) return fail("the spreadsheet library made no cell format");
 
   // Constant-memory mode opens the sheet's temporary file here.
   errno = 0;
@@ -85,40 +85,58 @@ std::variant<ResultsWorkbook, Failure> ResultsWorkbook::Create(const std::string
     return fail(reason);
   }
 
-  ResultsWorkbook built(workbook, sheet, formats, reported_path);
-  for (lxw_col_t column = 0; column < kHeader.size(); ++column) {
-    const lxw_error error =
-        worksheet_set_column(sheet, column, column, ColumnWidth(column), nullptr);
-    if (error != LXW_NO_ERROR) return built.LibraryFailure(error);
-  }
-  // The header stays in view however far the clerk scrolls.
-  worksheet_freeze_panes(sheet, 1, 0);
-  for (std::uint16_t column = 0; column < kHeader.size(); ++column) {
-    if (auto failure = built.WriteText(0, column, kHeader[column], formats.header)) return *failure;
-  }
+  ResultsWorkbook built(workbook, sheet, *formats, reported_path, accounts ? 5 : 4);
+  if (auto failure = built.WriteHeader()) return *failure;
   return built;
 }
 
-std::variant<std::unique_ptr<WorkbookWriter>, Failure> ResultsWorkbook::Start(
-    const std::string& file, const std::string& reported_path, const std::string& scratch_folder) {
-  auto created = Create(file, reported_path, scratch_folder);
-  if (auto* failure = std::get_if<Failure>(&created)) return std::move(*failure);
-  return std::make_unique<ResultsWorkbook>(std::move(std::get<ResultsWorkbook>(created)));
+std::optional<ResultsWorkbook::Formats> ResultsWorkbook::MakeFormats(lxw_workbook* workbook) {
+  Formats formats{};
+  formats.header = workbook_add_format(workbook);
+  formats.red = FillFormat(workbook, ResultFill::kRed);
+  formats.green = FillFormat(workbook, ResultFill::kGreen);
+  formats.yellow = FillFormat(workbook, ResultFill::kYellow);
+  formats.share = workbook_add_format(workbook);
+  formats.text = workbook_add_format(workbook);
+  if (formats.header == nullptr || formats.red == nullptr || formats.green == nullptr ||
+      formats.yellow == nullptr || formats.share == nullptr || formats.text == nullptr) {
+    return std::nullopt;
+  }
+  format_set_bold(formats.header);
+  format_set_font_color(formats.red, kWhite);
+  format_set_num_format(formats.share, "0.0%");
+  format_set_num_format(formats.text, "@");
+  return formats;
+}
+
+std::optional<Failure> ResultsWorkbook::WriteHeader() {
+  for (lxw_col_t column = 0; column < columns_; ++column) {
+    const lxw_error error = worksheet_set_column(sheet_, column, column, ColumnWidth(column),
+                                                 IsTextColumn(column) ? formats_.text : nullptr);
+    if (error != LXW_NO_ERROR) return LibraryFailure(error);
+  }
+  // The header stays in view however far the clerk scrolls.
+  worksheet_freeze_panes(sheet_, 1, 0);
+  for (std::uint16_t column = 0; column < columns_; ++column) {
+    if (auto failure = WriteText(0, column, kHeader[column], formats_.header)) return failure;
+  }
+  return std::nullopt;
 }
 
 ResultsWorkbook::ResultsWorkbook(lxw_workbook* workbook, lxw_worksheet* sheet, Formats formats,
-                                 std::string reported_path)
+                                 std::string reported_path, std::uint16_t columns)
     : workbook_(workbook),
       sheet_(sheet),
       formats_(formats),
-      reported_path_(std::move(reported_path)) {}
+      reported_path_(std::move(reported_path)),
+      columns_(columns) {}
 
 ResultsWorkbook::ResultsWorkbook(ResultsWorkbook&& other) noexcept
-    : WorkbookWriter(std::move(other)),
-      workbook_(other.workbook_),
+    : workbook_(other.workbook_),
       sheet_(other.sheet_),
       formats_(other.formats_),
       reported_path_(std::move(other.reported_path_)),
+      columns_(other.columns_),
       next_row_(other.next_row_) {
   other.workbook_ = nullptr;
   other.sheet_ = nullptr;
@@ -153,18 +171,18 @@ Failure ResultsWorkbook::LibraryFailure(int error) const {
 std::optional<Failure> ResultsWorkbook::WriteText(std::uint32_t row, std::uint16_t column,
                                                   std::string_view text, lxw_format* format) {
   const std::string cell = CellText(text);
-  // Always a string cell: a text beginning with "=" stays text.
-  const lxw_error error =
-      worksheet_write_string(sheet_, row, column, cell.empty() ? " " : cell.c_str(), format);
+  // Always a string cell: a text beginning with "=" stays text. The library
+  // writes no cell for an empty string; a blank cell keeps the text format.
+  const lxw_error error = cell.empty()
+                              ? worksheet_write_blank(sheet_, row, column, format)
+                              : worksheet_write_string(sheet_, row, column, cell.c_str(), format);
   if (error != LXW_NO_ERROR) return LibraryFailure(error);
-  if (cell.empty() && !MakeEmptyTextCell(sheet_, row, column)) {
-    return FileFailure("write", reported_path_, "the spreadsheet library kept no empty text cell");
-  }
   return std::nullopt;
 }
 
 std::optional<Failure> ResultsWorkbook::AddRow(std::string_view type_text, std::string_view tin,
-                                               std::string_view name, int result_code) {
+                                               std::string_view name, std::string_view account,
+                                               int result_code) {
   const std::uint32_t row = next_row_;
   if (row > kLastRow) {
     return FileFailure("write", reported_path_,
@@ -173,11 +191,16 @@ std::optional<Failure> ResultsWorkbook::AddRow(std::string_view type_text, std::
   if (!type_text.empty()) {
     if (auto failure = WriteText(row, 0, type_text, nullptr)) return failure;
   }
-  if (auto failure = WriteText(row, 1, tin, nullptr)) return failure;
-  if (auto failure = WriteText(row, 2, name, nullptr)) return failure;
+  if (auto failure = WriteText(row, 1, tin, formats_.text)) return failure;
+  if (auto failure = WriteText(row, 2, name, formats_.text)) return failure;
   if (result_code >= 0 && result_code < static_cast<int>(kResultCodes.size())) {
     const ResultCode& code = kResultCodes[static_cast<std::size_t>(result_code)];
-    if (auto failure = WriteText(row, 3, code.description, FormatOf(code.fill))) return failure;
+    if (auto failure = WriteText(row, kResultColumn, code.description, FormatOf(code.fill))) {
+      return failure;
+    }
+  }
+  if (!account.empty() && columns_ > kAccountColumn) {
+    if (auto failure = WriteText(row, kAccountColumn, account, formats_.text)) return failure;
   }
   ++next_row_;
   return std::nullopt;
@@ -196,7 +219,7 @@ std::optional<Failure> ResultsWorkbook::Close(const ResultCounts& counts) {
   }
   // The filter covers the header and every line: the clerk can show only the
   // mismatches.
-  lxw_error error = worksheet_autofilter(sheet_, 0, 0, next_row_ - 1, 3);
+  lxw_error error = worksheet_autofilter(sheet_, 0, 0, next_row_ - 1, columns_ - 1);
   if (error == LXW_NO_ERROR) {
     SummaryFormats summary{formats_.header, formats_.share, {}};
     for (std::size_t code = 0; code < kResultCodes.size(); ++code) {

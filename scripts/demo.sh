@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Installs what Kestrin needs, builds it and prepares the bundled example list.
-# The outputs land in build/demo/, beside a copy of the list.
+# Installs what kestrin-cli needs, builds it alone and prepares the bundled
+# example list. The outputs land in build/demo/, beside a copy of the list.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-bash scripts/build.sh release
+source scripts/packages.sh
+install_packages "${kestrin_build_cli[@]}"
+bash scripts/build.sh cli
 
 mkdir -p build/demo
 cp examples/payees.txt build/demo/payees.txt
-./build/release/cli/kestrin-cli prepare build/demo/payees.txt
+./build/cli/cli/kestrin-cli prepare build/demo/payees.txt
 echo
 echo "---- build/demo/Potential Errors.txt ----"
 cat "build/demo/Potential Errors.txt"

@@ -1,25 +1,8 @@
 #!/usr/bin/env bash
-# Installs every Debian package Kestrin needs to build, test and benchmark.
-# Safe to run again: apt-get skips what is already there.
+# Installs every Debian package Kestrin needs to build and to run its tests.
+# The benchmarks, the screenshots and the fixture scripts install what they
+# use themselves. Safe to run again: only missing packages are installed.
 set -euo pipefail
-
-packages=(
-  build-essential cmake ninja-build pkg-config git ccache
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libwxgtk3.2-dev libx11-dev
-  libxlsxwriter-dev zlib1g-dev libzip-dev libexpat1-dev libutf8proc-dev
-  clang libclang-rt-14-dev clang-format
-  xvfb xauth x11-utils imagemagick xdotool openbox librsvg2-bin appstream desktop-file-utils
-  python3 python3-openpyxl python3-xlsxwriter python3-xlwt python3-xlrd xlsx2csv libreoffice-calc-nogui
-  hyperfine time
-  dpkg-dev fakeroot file man-db bash-completion unzip
-)
-
-if [ "$(id -u)" -ne 0 ]; then
-  echo "install-deps: run as root (apt-get needs it)" >&2
-  exit 1
-fi
-
-export DEBIAN_FRONTEND=noninteractive
-apt-get update
-apt-get install -y --no-install-recommends "${packages[@]}"
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+install_packages "${kestrin_build_cli[@]}" "${kestrin_build_app[@]}" "${kestrin_test[@]}"

@@ -8,7 +8,9 @@
 #   scripts/screenshot.sh [PROGRAM] [DOCS-FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-program="$(realpath "${1:-build/release/bin/kestrin}")"
+source scripts/packages.sh
+install_packages "${kestrin_screenshots[@]}"
+program="$(realpath "${1:-build/release/app/kestrin}")"
 docs="${2:-docs}"
 
 if [ -z "${KESTRIN_SCREENSHOT_DISPLAY:-}" ]; then

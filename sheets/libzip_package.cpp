@@ -11,6 +11,11 @@ std::string MiB(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " Mi
 
 }  // namespace
 
+std::variant<std::unique_ptr<ZipPackage>, Failure> ZipPackage::Open(const std::string& path,
+                                                                    const LoadOptions& options) {
+  return LibzipPackage::Open(path, options);
+}
+
 LibzipPackage::~LibzipPackage() { zip_discard(archive_); }
 
 std::variant<std::unique_ptr<ZipPackage>, Failure> LibzipPackage::Open(const std::string& path,

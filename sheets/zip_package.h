@@ -21,11 +21,8 @@ class ZipPackage {
   ZipPackage& operator=(const ZipPackage&) = delete;
   virtual ~ZipPackage() = default;
 
-  // Opens the package at `path`, or says why it cannot be read. The zip
-  // layer behind it (libzip_package.h) is either linked into the program
-  // (zip_package_linked.cpp) or loaded from a module on first use
-  // (zip_package_loaded.cpp), so that a program reading only text lists
-  // never loads libzip.
+  // Opens the package at `path` with libzip (libzip_package.h), or says why
+  // it cannot be read.
   static std::variant<std::unique_ptr<ZipPackage>, Failure> Open(const std::string& path,
                                                                  const LoadOptions& options);
 

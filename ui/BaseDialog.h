@@ -7,10 +7,10 @@
 
 #include "ui/dialog_template.h"
 
-// Kestrin's layer between wxDialog and its main dialog: builds the dialog from
-// its template, owns the white brush its static texts are painted with,
-// updates its controls at idle time and ends modal runs through OnOK and
-// OnCancel. Escape and the close box give OnCancel.
+// A dialog built from its template: the layer between wxDialog and a
+// program's main dialog. It owns the white brush its static texts are painted
+// with, updates its controls at idle time and ends modal runs through OnOK
+// and OnCancel. Escape and the close box give OnCancel.
 class CBaseDialog : public wxDialog {
  public:
   CBaseDialog(const DialogTemplate& dialog_template, wxWindow* parent);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/file_drop.h"
+
 CBrowseCtrl::CBrowseCtrl() = default;
 
 CBrowseCtrl::CBrowseCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size) {
@@ -43,6 +45,8 @@ void CBrowseCtrl::BuildControl() {
   // The edit box covers the rest of the control, so the tip shows over the
   // button area only.
   SetToolTip(m_sTooltip);
+  SetDropTarget(new PathDropTarget(
+      [this](wxCoord, wxCoord, const wxString& path) { return TakeDroppedFile(path); }));
 }
 
 bool CBrowseCtrl::CreateEditBox() {
@@ -63,6 +67,8 @@ bool CBrowseCtrl::CreateEditBox() {
   m_edit->Bind(wxEVT_SET_FOCUS, &CBrowseCtrl::OnEditSetFocus, this);
   m_edit->Bind(wxEVT_KILL_FOCUS, &CBrowseCtrl::OnEditKillFocus, this);
   m_edit->Bind(wxEVT_ENTER_WINDOW, &CBrowseCtrl::OnEditEnter, this);
+  m_edit->SetDropTarget(new PathDropTarget(
+      [this](wxCoord, wxCoord, const wxString& path) { return TakeDroppedFile(path); }));
   m_edit->SetValue(text);
   m_edit->Show();
   return true;

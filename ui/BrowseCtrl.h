@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "ui/file_chooser.h"
-#include "ui/theme_api.h"
 
 // An edit box holding a file's path with a small open-folder button at its
 // right end. The button, Enter in the box, or space on the control opens the
 // file chooser; the chosen path is then shown in the box, selected. A file
-// dropped on it fills the box. The jobs read the path through GetPathName,
-// GetFileDir and GetFileName, with "~" and "file://" typed paths expanded.
+// dropped on it fills the box while it is enabled. The program reads the path
+// through GetPathName, GetFileDir and GetFileName, with "~" and "file://"
+// typed paths expanded.
 //
 // Its code is split by concern: BrowseCtrl.cpp (building and layout),
 // BrowseCtrl_paint.cpp, BrowseCtrl_input.cpp (pointer, keys, focus) and
@@ -41,6 +41,9 @@ class CBrowseCtrl : public wxControl {
   }
   // Puts `path` in the box as if typed (a dropped file).
   void SetPathName(const wxString& path);
+  // Puts a dropped file's path in the box; false, and nothing put, while the
+  // control is disabled.
+  bool TakeDroppedFile(const wxString& path);
 
   // The box's text as the user left it after the last choice, or the chosen
   // path when the box was not changed since; empty when there is neither.
@@ -70,9 +73,9 @@ class CBrowseCtrl : public wxControl {
   const wxRect& GetButtonRect() const { return m_rcButton; }
   const wxRect& GetGlyphRect() const { return m_rcGlyph; }
   const wxRect& GetEditRect() const { return m_rcEdit; }
-  BOOL IsPressed() const { return m_bPressed; }
-  BOOL IsHover() const { return m_bHover; }
-  BOOL IsBusy() const { return m_bBusy; }
+  bool IsPressed() const { return m_bPressed; }
+  bool IsHover() const { return m_bHover; }
+  bool IsBusy() const { return m_bBusy; }
 
  protected:
   wxSize DoGetBestSize() const override;
@@ -109,15 +112,15 @@ class CBrowseCtrl : public wxControl {
   wxRect m_rcGlyph;
   wxRect m_rcEdit;
   wxTextCtrl* m_edit = nullptr;
-  BOOL m_bEditFocused = false;
-  BOOL m_bPressed = false;
-  BOOL m_bHover = false;
+  bool m_bEditFocused = false;
+  bool m_bPressed = false;
+  bool m_bHover = false;
   wxString m_sTooltip = "Browse";
-  BOOL m_bBusy = false;
+  bool m_bBusy = false;
   wxString m_sTitle;
   wxString m_sFilter = "All files (*)|*";
   wxString m_sChosen;
-  BOOL m_bTyped = true;
+  bool m_bTyped = true;
   wxString m_sPath;
   std::unique_ptr<FileChooser> m_chooser;
 };

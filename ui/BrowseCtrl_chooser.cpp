@@ -1,4 +1,4 @@
-// The browse control's chooser and the paths it hands to the jobs.
+// The browse control's chooser and the paths it hands to the program.
 #include "common/path_parts.h"
 #include "ui/BrowseCtrl.h"
 #include "ui/typed_path.h"
@@ -51,6 +51,12 @@ void CBrowseCtrl::SetPathName(const wxString& path) {
   // Through the box, so that it counts as typed.
   m_edit->SetValue(path);
   m_edit->SetInsertionPointEnd();
+}
+
+bool CBrowseCtrl::TakeDroppedFile(const wxString& path) {
+  if (!IsEnabled()) return false;
+  SetPathName(path);
+  return true;
 }
 
 wxString CBrowseCtrl::GetPathName() const {

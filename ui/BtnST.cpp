@@ -62,7 +62,7 @@ wxSize CButtonST::DoGetBestSize() const {
   return wxSize(text.x + 24, text.y + 12);
 }
 
-int CButtonST::SetStateColor(unsigned char index, const wxColour& colour, BOOL repaint) {
+int CButtonST::SetStateColor(unsigned char index, const wxColour& colour, bool repaint) {
   if (index >= StateColors) return BTNST_INVALIDINDEX;
   m_crColors[index] = colour;
   if (repaint) Refresh();
@@ -73,7 +73,7 @@ wxColour CButtonST::GetStateColor(unsigned char index) const {
   return index < StateColors ? m_crColors[index] : wxNullColour;
 }
 
-void CButtonST::SetDefaultButton(BOOL is_default, BOOL redraw) {
+void CButtonST::SetDefaultButton(bool is_default, bool redraw) {
   m_bIsDefault = is_default;
   if (redraw) Refresh();
 }
@@ -95,7 +95,7 @@ void CButtonST::EndHover() {
   Refresh();
 }
 
-void CButtonST::SetPushed(BOOL pushed) {
+void CButtonST::SetPushed(bool pushed) {
   if (m_bPushed == pushed) return;
   m_bPushed = pushed;
   Refresh();

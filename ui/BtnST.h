@@ -46,16 +46,16 @@ class CButtonST : public wxControl {
 
   // Stores a state colour; 3 for an index of 6 or more (nothing stored, no
   // repaint), else 0.
-  int SetStateColor(unsigned char index, const wxColour& colour, BOOL repaint = true);
+  int SetStateColor(unsigned char index, const wxColour& colour, bool repaint = true);
   wxColour GetStateColor(unsigned char index) const;
 
   // Makes this the dialog's default push button, or not: the themed face
   // shows the default state.
-  void SetDefaultButton(BOOL is_default, BOOL redraw = true);
-  BOOL IsDefaultButton() const { return m_bIsDefault; }
-  BOOL IsHovering() const { return m_bMouseOnButton; }
+  void SetDefaultButton(bool is_default, bool redraw = true);
+  bool IsDefaultButton() const { return m_bIsDefault; }
+  bool IsHovering() const { return m_bMouseOnButton; }
   // The button is pushed in (mouse held over it, or space held).
-  BOOL IsPushed() const { return m_bPushed; }
+  bool IsPushed() const { return m_bPushed; }
 
   // The item state (ODS_ bits) the button would be painted with now.
   unsigned GetItemState() const;
@@ -80,17 +80,17 @@ class CButtonST : public wxControl {
   wxWindow* NextTabStop() const;
 
   // Item state of the last DrawItem.
-  BOOL m_bIsPressed = false;
-  BOOL m_bIsFocused = false;
-  BOOL m_bIsDisabled = false;
+  bool m_bIsPressed = false;
+  bool m_bIsFocused = false;
+  bool m_bIsDisabled = false;
   // Lives between paints.
-  BOOL m_bIsDefault = false;
-  BOOL m_bMouseOnButton = false;
+  bool m_bIsDefault = false;
+  bool m_bMouseOnButton = false;
 
  private:
   void Init();
   void Click();
-  void SetPushed(BOOL pushed);
+  void SetPushed(bool pushed);
   void ShowFocusCue();
   void PaintFocusRect(wxDC& dc, const wxRect& rect);
   void MoveFocusOn();
@@ -108,15 +108,16 @@ class CButtonST : public wxControl {
 
   wxColour m_crColors[StateColors];
   // The button's own push state, the source of ODS_SELECTED.
-  BOOL m_bPushed = false;
-  BOOL m_bSpaceDown = false;
+  bool m_bPushed = false;
+  bool m_bSpaceDown = false;
   // The focus came from a click (no rectangle until a key is pressed).
-  BOOL m_bFocusByMouse = false;
-  BOOL m_bFocusCue = true;
+  bool m_bFocusByMouse = false;
+  bool m_bFocusCue = true;
 };
 
-// A CButtonST whose face is drawn by the visual-styles module through a
-// CThemeHelperST when one is attached and themed; classic otherwise.
+// A CButtonST whose face is drawn with visual styles (the desktop's theme)
+// through a CThemeHelperST when one is attached and themed; classic
+// otherwise.
 class CXPStyleButtonST : public CButtonST {
  public:
   using CButtonST::CButtonST;

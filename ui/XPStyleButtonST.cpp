@@ -1,13 +1,5 @@
 #include "ui/BtnST.h"
 
-namespace {
-
-ThemeRect ToThemeRect(const wxRect& r) {
-  return ThemeRect{r.x, r.y, r.x + r.width, r.y + r.height};
-}
-
-}  // namespace
-
 CXPStyleButtonST::~CXPStyleButtonST() = default;
 
 int CXPStyleButtonST::ThemeState() const {
@@ -21,10 +13,9 @@ int CXPStyleButtonST::ThemeState() const {
 
 int CXPStyleButtonST::PaintFace(wxDC* dc, const wxRect& rect) {
   if (m_pTheme == nullptr || !m_pTheme->IsAppThemed()) return CButtonST::PaintFace(dc, rect);
-  HTHEME theme = m_pTheme->OpenThemeData(static_cast<wxWindow*>(this), u"BUTTON");
+  ThemeHandle theme = m_pTheme->OpenThemeData(this, u"BUTTON");
   if (theme == nullptr) return CButtonST::PaintFace(dc, rect);
-  const ThemeRect area = ToThemeRect(rect);
-  m_pTheme->DrawThemeBackground(theme, dc, BP_PUSHBUTTON, ThemeState(), &area, nullptr);
+  m_pTheme->DrawThemeBackground(theme, *dc, BP_PUSHBUTTON, ThemeState(), rect);
   m_pTheme->CloseThemeData(theme);
   return 0;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <wx/bitmap.h>
 #include <wx/gdicmn.h>
 
 #include <functional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 class wxDialog;
@@ -18,8 +20,8 @@ enum class TemplateKind {
   StaticCentred,  // text, centred
   PushButton,     // a button, or a placeholder the dialog binds to its own control
   DefPushButton,  // the default push button
-  Bitmap,         // a picture from the resources; `text` names it
-  Icon,           // an icon from the resources; `text` names it
+  Bitmap,         // a picture from the template's pictures; `text` names it
+  Icon,           // an icon from the template's pictures; `text` names it
   GroupBox,       // a frame drawn around other controls
 };
 
@@ -30,17 +32,19 @@ struct TemplateControl {
   const char* text;
 };
 
+// The picture `name` fitted to `size`, for a Bitmap or Icon control; an
+// invalid bitmap when there is no such picture.
+using TemplatePictures = wxBitmap (*)(std::string_view name, const wxSize& size);
+
 struct DialogTemplate {
   int id;
   const char* caption;
   int cx, cy;
   int point_size;
   std::span<const TemplateControl> controls;
+  // Where the Bitmap and Icon controls find their pictures; none: empty.
+  TemplatePictures pictures = nullptr;
 };
-
-// Kestrin's main dialog and its about box.
-const DialogTemplate& MainDialogTemplate();
-const DialogTemplate& AboutDialogTemplate();
 
 // The smallest face a dialog is shrunk to on a small screen.
 inline constexpr int kSmallestPointSize = 5;

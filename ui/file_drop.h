@@ -16,10 +16,3 @@ class PathDropTarget : public wxFileDropTarget {
  private:
   Dropped m_dropped;
 };
-
-enum class DropBox { kPayeeList, kResults };
-
-// Which box a file dropped on the dialog belongs in: spreadsheets and .csv
-// lists are payee lists; a .txt file (either kind) or any other goes to the
-// box nearer the drop, by the height `y` it was dropped at.
-DropBox BoxForDroppedFile(const wxString& path, int y, int payee_box_y, int results_box_y);

@@ -2,7 +2,7 @@
 
 #include <wx/string.h>
 
-// A path as typed or pasted into a box, in the form the jobs take: "~" and
+// A path as typed or pasted into a box, in the form a program takes: "~" and
 // "~/..." start in the home folder `home`, and a "file://" address (as file
 // managers copy and drag them) becomes its local path, "%20" and the like
 // decoded. Anything else, "~user" included, is kept as it is.

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/KestrinDlg.h"
+#include "app/kestrin_templates.h"
 #include "dialog_test_support.h"
-#include "ui/KestrinDlg.h"
 
 namespace {
 

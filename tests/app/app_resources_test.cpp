@@ -1,5 +1,5 @@
 // The pictures built into the program decode at the sizes they are drawn in.
-#include "ui/app_resources.h"
+#include "app/app_resources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,31 @@
-#include "ui/dialog_jobs.h"
+#include "app/dialog_jobs.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(dialog_jobs, preparation_details_add_up_every_pass_and_name_both_files) {
+TEST(dialog_jobs, preparation_details_give_every_pass_and_name_every_file) {
   kestrin::PreparationSummary summary;
-  summary.rows_read = 12345;
-  summary.removed_by_pass = {1, 20, 300, 4000};
-  summary.rows_written = 8024;
-  summary.upload_path = "/srv/lists/Ready for TIN Match.txt";
+  summary.rows_read = 250345;
+  summary.removed_by_pass = {1, 20, 300, 4000, 0};
+  summary.warned_by_pass = {0, 0, 0, 0, 55};
+  summary.rows_written = 246024;
   summary.report_path = "/srv/lists/Potential Errors.txt";
+  summary.uploads = {{"/srv/lists/Ready for TIN Match (1 of 3).txt", 100000},
+                     {"/srv/lists/Ready for TIN Match (2 of 3).txt", 100000},
+                     {"/srv/lists/Ready for TIN Match (3 of 3).txt", 46024}};
   EXPECT_EQ(PreparationDetails(summary),
-            "12,345 rows read, 4,321 removed, 8,024 written.\n"
-            "Upload file: /srv/lists/Ready for TIN Match.txt\n"
-            "Errors found: /srv/lists/Potential Errors.txt");
+            "Rows read: 250345\n"
+            "Removed by the TIN quality pass: 1\n"
+            "Removed by the duplicate TIN pass: 20\n"
+            "Removed by the TIN type pass: 300\n"
+            "Removed by the name pass: 4000\n"
+            "Kept with warnings by the TIN warning pass: 55\n"
+            "Rows written: 246024\n"
+            "Report: /srv/lists/Potential Errors.txt\n"
+            "Upload file: /srv/lists/Ready for TIN Match (1 of 3).txt (100000 rows)\n"
+            "Upload file: /srv/lists/Ready for TIN Match (2 of 3).txt (100000 rows)\n"
+            "Upload file: /srv/lists/Ready for TIN Match (3 of 3).txt (46024 rows)");
 }
 
 TEST(dialog_jobs, conversion_details_give_the_match_rate_of_codes_0_6_7_8) {

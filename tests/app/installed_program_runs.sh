@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs Kestrin into a temporary prefix, checks that the program, the
-# visual-styles module, the icons and the desktop files land where desktops
-# look for them, starts the installed program on the test display, checks the
-# icon on its window and closes its dialog with the close box: the program
-# must end with status 0.
+# Installs Kestrin into a temporary prefix, checks that the two programs (and
+# nothing else) land in bin/ and the icons and the desktop files where
+# desktops look for them, starts the installed program on the test display,
+# checks the icon on its window and closes its dialog with the close box: the
+# program must end with status 0.
 #   installed_program_runs.sh BUILD_DIR CLOSE_WINDOW
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../support/close_dialog.sh"
@@ -17,7 +17,6 @@ cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 app_id=org.kestrin.Kestrin
 expected=(
   bin/kestrin
-  bin/libkestrin_uxtheme.so
   share/applications/$app_id.desktop
   share/metainfo/$app_id.metainfo.xml
   share/icons/hicolor/scalable/apps/kestrin.svg
@@ -31,6 +30,12 @@ for file in "${expected[@]}"; do
     exit 1
   fi
 done
+
+installed_programs=$(cd "$prefix/bin" && echo *)
+if [ "$installed_programs" != "kestrin kestrin-cli" ]; then
+  echo "bin/ holds \"$installed_programs\", not the two programs alone" >&2
+  exit 1
+fi
 
 desktop-file-validate "$prefix/share/applications/$app_id.desktop"
 appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$app_id.metainfo.xml"

@@ -1,4 +1,4 @@
-#include "ui/message_box_sink.h"
+#include "app/message_box_sink.h"
 
 #include <gtest/gtest.h>
 #include <wx/arrstr.h>
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/wrap_text.h"
 #include "dialog_test_support.h"
-#include "ui/wrap_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/wrap_text.h"
+#include "app/wrap_text.h"
 
 #include <gtest/gtest.h>
 

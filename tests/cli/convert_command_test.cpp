@@ -33,25 +33,20 @@ TEST(convert_command, prints_ready_and_the_summary_with_the_match_rate) {
   EXPECT_TRUE(Exists(folder / "Tin Match Results.xlsx"));
 }
 
-TEST(convert_command, an_empty_results_file_has_no_match_rate) {
+// What is not the service's results file (the upload file picked by
+// mistake, an empty file) is refused on stderr, and no workbook is written.
+TEST(convert_command, a_file_without_result_codes_is_refused_on_stderr) {
   TempFolder folder, scratch;
-  WriteBytes(folder / "results.txt", "");
-  const CliRun run = RunCli(scratch, "convert '" + folder / "results.txt" + "'");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.out.find("Lines converted: 0\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("Match rate: no lines\n"), std::string::npos) << run.out;
-}
-
-TEST(convert_command, a_file_without_result_codes_is_converted_with_a_warning_on_stderr) {
-  TempFolder folder, scratch;
-  WriteBytes(folder / "upload.txt", "1;101010101;ACME SUPPLY;\r\n");
-  const CliRun run = RunCli(scratch, "convert '" + folder / "upload.txt" + "'");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out.rfind("File is ready.\n", 0), 0u) << run.out;
-  EXPECT_EQ(run.err,
-            "kestrin-cli: warning: No line of this file carries a result code: is it the "
-            "service's results file?\n");
-  EXPECT_TRUE(Exists(folder / "Tin Match Results.xlsx"));
+  for (const char* results : {"1;101010101;ACME SUPPLY;\r\n", ""}) {
+    WriteBytes(folder / "upload.txt", results);
+    const CliRun run = RunCli(scratch, "convert '" + folder / "upload.txt" + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "kestrin-cli: cannot convert \"" + folder / "upload.txt" +
+                           "\": no line carries a result code 0 to 8 in its last field: is it "
+                           "the service's results file?\n");
+    EXPECT_FALSE(Exists(folder / "Tin Match Results.xlsx"));
+  }
 }
 
 TEST(convert_command, an_unreadable_results_file_fails_without_summary) {

@@ -151,17 +151,49 @@ TEST(prepare_command, json_is_one_object_per_list_and_nothing_else) {
   EXPECT_EQ(json["0.rows_written"], "2");
   EXPECT_EQ(json["0.report"], Quoted(folder / "Potential Errors.txt"));
   EXPECT_EQ(json["0.upload"], Quoted(folder / "Ready for TIN Match.txt"));
+  EXPECT_EQ(json["0.uploads"], "[" + Quoted(folder / "Ready for TIN Match.txt") + "]");
 
   EXPECT_EQ(json["1.status"], Quoted("failed"));
   EXPECT_EQ(json["1.error"],
             Quoted("cannot read \\\"" + other / "gone.txt" + "\\\": No such file or directory"));
   EXPECT_EQ(json["1.upload"], "null");
+  EXPECT_EQ(json["1.uploads"], "[]");
 
   EXPECT_EQ(json["2.path"], Quoted(odd));
   EXPECT_EQ(json["2.removed_by_pass.duplicate TIN pass"], "1");
   EXPECT_EQ(json["2.status"], Quoted("ready"));
   EXPECT_EQ(run.err,
             "kestrin-cli: cannot read \"" + other / "gone.txt" + "\": No such file or directory\n");
+}
+
+// More rows than one upload file takes: every file is named, in the text and
+// in the JSON, where "upload" (the one file) is null.
+TEST(prepare_command, more_than_100000_rows_name_every_upload_file) {
+  TempFolder folder, scratch;
+  std::string list;
+  for (int i = 0; i < 100001; ++i) list += "1;" + std::to_string(100000000 + i) + ";N;\n";
+  WriteBytes(folder / "payees.txt", list);
+  const CliRun run = RunCli(scratch, "prepare '" + folder / "payees.txt" + "'");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(
+      run.out.ends_with("Rows written: 100001\n"
+                        "Report: " +
+                        folder / "Potential Errors.txt" +
+                        "\n"
+                        "Upload file: " +
+                        folder / "Ready for TIN Match (1 of 2).txt" +
+                        " (100000 rows)\n"
+                        "Upload file: " +
+                        folder / "Ready for TIN Match (2 of 2).txt" + " (1 rows)\n"))
+      << run.out;
+
+  const CliRun json = RunCli(scratch, "prepare --json '" + folder / "payees.txt" + "'");
+  auto values = ParseJsonLines(scratch, json.out);
+  EXPECT_EQ(values["0.upload"], "null");
+  EXPECT_EQ(values["0.uploads"], "[" + Quoted(folder / "Ready for TIN Match (1 of 2).txt") + ", " +
+                                     Quoted(folder / "Ready for TIN Match (2 of 2).txt") + "]");
+  EXPECT_EQ(values["0.rows_written"], "100001");
+  EXPECT_EQ(values.count("0.rows_not_read"), 0u);
 }
 
 TEST(prepare_command, quiet_prints_nothing_but_failures) {

@@ -113,8 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
     environment_faults, PermissionTest,
     ::testing::Values(
         PermissionCase{"payee list not readable", false, 0200, 0755, "", "Permission denied"},
+        // The report is the first output a run makes.
         PermissionCase{"payee list in a read-only folder", false, 0644, 0555,
-                       "Ready for TIN Match.txt", "Permission denied"},
+                       "Potential Errors.txt", "Permission denied"},
         PermissionCase{"results file not readable", true, 0200, 0755, "", "Permission denied"},
         PermissionCase{"results file in a read-only folder", true, 0644, 0555,
                        "Tin Match Results.xlsx", "Permission denied"}));

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/pending_set.h"
 #include "common/stale_temporaries.h"
 #include "prepare/preparation_run.h"
 #include "support/child_process.h"
@@ -65,10 +67,6 @@ class KillingFileSystem : public FileSystem {
     Step("rename");
     return FileSystem::Rename(from, to);
   }
-  int Exchange(const char* first, const char* second) const override {
-    Step("exchange");
-    return FileSystem::Exchange(first, second);
-  }
   int Unlink(const char* path) const override {
     Step("unlink");
     return FileSystem::Unlink(path);
@@ -91,7 +89,8 @@ class KillingFileSystem : public FileSystem {
   mutable Lines steps_;
 };
 
-using Pair = std::pair<std::string, std::string>;  // report, upload
+// The outputs in a folder: every file but the list, by name.
+using Outputs = std::map<std::string, std::string>;
 
 bool Prepare(const std::string& folder, const FileSystem& fs = RealFileSystem()) {
   RecordingSink sink;
@@ -101,8 +100,19 @@ bool Prepare(const std::string& folder, const FileSystem& fs = RealFileSystem())
   return RunPreparation({folder + "/payees.txt", folder, "payees.txt"}, sink, options).ready;
 }
 
-Pair PairIn(const std::string& folder) {
-  return {ReadBytes(folder + "/" + kReport), ReadBytes(folder + "/" + kUpload)};
+Outputs OutputsIn(const std::string& folder) {
+  Outputs outputs;
+  for (const std::string& name : testing::EntriesOf(folder)) {
+    if (name != "payees.txt") outputs[name] = ReadBytes(folder + "/" + name);
+  }
+  return outputs;
+}
+
+void Restore(const std::string& folder, const Outputs& outputs) {
+  for (const std::string& name : testing::EntriesOf(folder)) {
+    if (name != "payees.txt") ::unlink((folder + "/" + name).c_str());
+  }
+  for (const auto& [name, bytes] : outputs) WriteBytes(folder + "/" + name, bytes);
 }
 
 // `count` rows, every seventh with a TIN too short, so that the report has
@@ -116,48 +126,33 @@ std::string PayeeList(int count, int first_tin) {
   return list;
 }
 
-std::string Describe(const Pair& left, const Pair& earlier, const Pair& fresh) {
-  if (left == earlier) return "earlier pair";
-  if (left == fresh) return "new pair";
-  const auto which = [](const std::string& bytes, const std::string& old_bytes,
-                        const std::string& new_bytes) {
-    return bytes == old_bytes ? "earlier" : bytes == new_bytes ? "new" : "damaged";
-  };
-  return std::string(which(left.first, earlier.first, fresh.first)) + " report, " +
-         which(left.second, earlier.second, fresh.second) + " upload file";
+Lines Names(const Outputs& outputs) {
+  Lines names;
+  for (const auto& entry : outputs) names.push_back(entry.first);
+  return names;
 }
 
-std::size_t IndexOf(const Lines& steps, const std::string& step, bool last = false) {
-  const auto found = last ? std::find(steps.rbegin(), steps.rend(), step).base() - 1
-                          : std::find(steps.begin(), steps.end(), step);
-  return static_cast<std::size_t>(found - steps.begin());
+std::size_t IndexOf(const Lines& steps, const std::string& step) {
+  return static_cast<std::size_t>(std::find(steps.begin(), steps.end(), step) - steps.begin());
 }
 
-// Kills a preparation run at each of its steps in turn, over an earlier pair
-// of outputs, and looks at what is left once the next run's sweep is done.
-void KillAtEveryStep(const std::string& folder, bool unnamed_files) {
-  WriteBytes(folder + "/payees.txt", PayeeList(2000, 100000000));
-  ASSERT_TRUE(Prepare(folder));
-  const Pair earlier = PairIn(folder);
-  // A run over the earlier pair, never killed, counts the steps.
+// Kills a preparation run at each of its steps in turn, over `earlier`
+// outputs, and looks at what is left once the next run in the folder has put
+// right what the killed one left (UndoUnfinishedCommits and the sweep of
+// temporaries): the earlier outputs, or the new ones, whole.
+void KillAtEveryStep(const std::string& folder, bool unnamed_files, const Outputs& earlier) {
+  // A run over the earlier outputs, never killed, counts the steps.
   WriteBytes(folder + "/payees.txt", PayeeList(3000, 200000000));
+  Restore(folder, earlier);
   const KillingFileSystem counting(0, unnamed_files);
   ASSERT_TRUE(Prepare(folder, counting));
-  const Pair fresh = PairIn(folder);
+  const Outputs fresh = OutputsIn(folder);
   const Lines steps = counting.steps();
-
-  // Between the upload file's swap and the report's rename the two files
-  // are of different runs: no order of two renames avoids that moment.
-  const std::size_t swapped = IndexOf(steps, "exchange");
-  const std::size_t renamed = IndexOf(steps, "rename", true);
   const std::size_t first_link = IndexOf(steps, "link");
-  ASSERT_LT(swapped, renamed);
 
-  const Lines outputs = {kReport, kUpload, "payees.txt"};
   for (std::size_t nth = 1; nth <= steps.size(); ++nth) {
     const std::string at = "killed at step " + std::to_string(nth) + " (" + steps[nth - 1] + ")";
-    WriteBytes(folder + "/" + kReport, earlier.first);
-    WriteBytes(folder + "/" + kUpload, earlier.second);
+    Restore(folder, earlier);
 
     const pid_t child = ::fork();
     if (child == 0) {
@@ -171,18 +166,14 @@ void KillAtEveryStep(const std::string& folder, bool unnamed_files) {
 
     // Unnamed files leave nothing at all until they get their names.
     if (unnamed_files && nth - 1 <= first_link) {
-      EXPECT_EQ(testing::EntriesOf(folder), outputs) << at;
+      EXPECT_EQ(OutputsIn(folder), earlier) << at;
     }
+    UndoUnfinishedCommits(folder);
     RemoveStaleTemporaries(folder + "/" + kReport);
     RemoveStaleTemporaries(folder + "/" + kUpload);
-    EXPECT_EQ(testing::EntriesOf(folder), outputs) << at;
-
-    const std::string left = Describe(PairIn(folder), earlier, fresh);
-    if (nth - 1 > swapped && nth - 1 <= renamed) {
-      EXPECT_EQ(left, "earlier report, new upload file") << at;
-    } else {
-      EXPECT_TRUE(left == "earlier pair" || left == "new pair") << at << ": " << left;
-    }
+    const Outputs left = OutputsIn(folder);
+    EXPECT_TRUE(left == earlier || left == fresh)
+        << at << ": left " << ::testing::PrintToString(Names(left));
   }
 }
 
@@ -196,17 +187,37 @@ void PrintTo(const KilledCase& c, std::ostream* out) { *out << c.what; }
 
 class KilledWriteTest : public ::testing::TestWithParam<KilledCase> {};
 
-TEST_P(KilledWriteTest, leaves_one_whole_pair_and_no_temporary_file) {
+// The earlier outputs: a run's pair, or a set of parts from a list of more
+// than 100,000 rows (written here: such a run at every step would be slow).
+Outputs EarlierPair(const std::string& folder) {
+  WriteBytes(folder + "/payees.txt", PayeeList(2000, 100000000));
+  EXPECT_TRUE(Prepare(folder));
+  return OutputsIn(folder);
+}
+
+Outputs EarlierParts() {
+  return {{kReport, "earlier report, Total rows: 250000\r\n"},
+          {"Ready for TIN Match (1 of 3).txt", "1;100000000;ONE;\r\n"},
+          {"Ready for TIN Match (2 of 3).txt", "1;100000001;TWO;\r\n"},
+          {"Ready for TIN Match (3 of 3).txt", "1;100000002;THREE;\r\n"}};
+}
+
+void KillOverEachEarlierSet(const std::string& folder, bool unnamed_files) {
+  KillAtEveryStep(folder, unnamed_files, EarlierPair(folder));
+  KillAtEveryStep(folder, unnamed_files, EarlierParts());
+}
+
+TEST_P(KilledWriteTest, leaves_one_whole_set_and_no_temporary_file) {
   const KilledCase& c = GetParam();
   ::setenv("TMPDIR", KESTRIN_BUILD_FOLDER, 1);
   TempFolder folder;
   if (!c.tmpfs) {
-    KillAtEveryStep(folder.path(), c.unnamed_files);
+    KillOverEachEarlierSet(folder.path(), c.unnamed_files);
     return;
   }
   const testing::ChildOutcome child =
       testing::RunInChild(testing::WithSmallDisk(folder.path(), 64 << 20),
-                          [&] { KillAtEveryStep(folder.path(), c.unnamed_files); });
+                          [&] { KillOverEachEarlierSet(folder.path(), c.unnamed_files); });
   if (!child.skipped.empty()) GTEST_SKIP() << "cannot mount a tmpfs here: " << child.skipped;
   EXPECT_TRUE(child.passed) << "the child process printed its failures above";
 }

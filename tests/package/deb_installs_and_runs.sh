@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder, unpacks it into an empty
-# root, checks that it holds every file a user needs and that every package
-# it depends on is installed here in a version it accepts, then runs the
-# unpacked kestrin-cli (on a text list, on an .xlsx workbook and converting
-# results: the last two load its modules) and the unpacked dialog (on the test
-# display) and closes the dialog: all must end with status 0.
+# root, checks that it holds every file a user needs (in usr/bin/ the two
+# programs alone) and that every package it depends on is installed here in a
+# version it accepts, then runs the unpacked kestrin-cli (on a text list, on
+# an .xlsx workbook and converting results) and the unpacked dialog (on the
+# test display) and closes the dialog: all must end with status 0.
 #   deb_installs_and_runs.sh BUILD_DIR CLOSE_WINDOW VERSION FIXTURES_DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../support/close_dialog.sh"
@@ -46,8 +46,7 @@ for clause in "${clauses[@]}"; do
     exit 1
   fi
 done
-# kestrin-cli does not link libzip or libxlsxwriter: dpkg-shlibdeps finds
-# them in its modules.
+# The workbook libraries the programs link are declared too.
 for library in libzip4 libxlsxwriter4; do
   [[ ",$depends" == *", $library "* || ",$depends" == *",$library "* ]] ||
     { echo "the package does not depend on $library: $depends" >&2; exit 1; }
@@ -56,13 +55,16 @@ done
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 app_id=org.kestrin.Kestrin
-for file in usr/bin/kestrin usr/bin/kestrin-cli usr/bin/libkestrin_uxtheme.so \
-  usr/lib/kestrin/libkestrin_zip_reader.so usr/lib/kestrin/libkestrin_xlsx_writer.so \
+for file in usr/bin/kestrin usr/bin/kestrin-cli \
   usr/share/applications/$app_id.desktop usr/share/metainfo/$app_id.metainfo.xml \
   usr/share/icons/hicolor/scalable/apps/kestrin.svg usr/share/icons/hicolor/48x48/apps/kestrin.png \
   usr/share/man/man1/kestrin-cli.1 usr/share/bash-completion/completions/kestrin-cli; do
   [ -e "$root/$file" ] || { echo "not in the package: $file" >&2; exit 1; }
 done
+
+programs=$(cd "$root/usr/bin" && echo *)
+[ "$programs" = "kestrin kestrin-cli" ] ||
+  { echo "usr/bin/ of the package holds \"$programs\", not the two programs alone" >&2; exit 1; }
 
 # The man page renders without complaints; the completion offers the commands.
 warnings=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/kestrin-cli.1" 2>&1 >/dev/null)

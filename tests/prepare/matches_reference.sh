@@ -1,19 +1,33 @@
 #!/usr/bin/env bash
-# Differential test: kestrin-cli and the plain Python run in bench/ must write
-# the same bytes for a generated list that has every kind of fault.
+# Differential test: kestrin-cli and the plain Python run in tests/reference/
+# must write the same bytes for generated lists that have every kind of fault:
+# one of 20,000 rows, and one of 125,000, whose upload goes into
+# several files.
 #   matches_reference.sh KESTRIN_CLI SOURCE_DIR
 set -euo pipefail
 cli="$1"
 src="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/cli" "$work/python"
-python3 "$src/bench/gen_payees.py" 20000 "$work/cli/payees.txt"
-cp "$work/cli/payees.txt" "$work/python/payees.txt"
-"$cli" prepare "$work/cli/payees.txt" >/dev/null
-python3 "$src/bench/prepare_reference.py" "$work/python/payees.txt" >/dev/null
-cmp "$work/cli/Ready for TIN Match.txt" "$work/python/Ready for TIN Match.txt"
-# The reports differ only in the folder they name.
-cmp <(sed "s#$work/cli#LIST#" "$work/cli/Potential Errors.txt") \
-    <(sed "s#$work/python#LIST#" "$work/python/Potential Errors.txt")
-echo "kestrin-cli and the Python reference agree on $(wc -l <"$work/cli/payees.txt") rows"
+
+compare() {
+  local rows="$1"
+  rm -rf "$work/cli" "$work/python"
+  mkdir -p "$work/cli" "$work/python"
+  python3 "$src/tests/reference/gen_payees.py" "$rows" "$work/cli/payees.txt"
+  cp "$work/cli/payees.txt" "$work/python/payees.txt"
+  "$cli" prepare "$work/cli/payees.txt" >/dev/null
+  python3 "$src/tests/reference/prepare_reference.py" "$work/python/payees.txt" >/dev/null
+  # The same files, and the same bytes in each upload file.
+  diff <(cd "$work/cli" && ls) <(cd "$work/python" && ls)
+  for upload in "$work/cli/Ready for TIN Match"*; do
+    cmp "$upload" "$work/python/$(basename "$upload")"
+  done
+  # The reports differ only in the folder they name.
+  cmp <(sed "s#$work/cli#LIST#" "$work/cli/Potential Errors.txt") \
+      <(sed "s#$work/python#LIST#" "$work/python/Potential Errors.txt")
+  echo "kestrin-cli and the Python reference agree on $(wc -l <"$work/cli/payees.txt") lines"
+}
+
+compare 20000
+compare 125000

@@ -4,11 +4,13 @@
 
 #include <random>
 
+#include "payee_rows_for_tests.h"
 #include "report_lines.h"
 
 namespace kestrin {
 namespace {
 
+using testing::AddRow;
 using testing::LinesOf;
 using Lines = std::vector<std::string>;
 
@@ -26,14 +28,14 @@ class NamePassTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(NamePassTest, cleans_reports_and_queues) {
   const NameCase& c = GetParam();
-  RowLists rows;
-  rows.Append("1", "101010101", c.loaded);
+  PayeeRows rows;
+  AddRow(rows, "1", "101010101", c.loaded);
   Report report;
-  DeleteList queued;
+  RowQueue queued;
   RunNamePass(report, rows, queued);
   EXPECT_EQ(LinesOf(report), c.lines);
-  EXPECT_EQ(rows.NAME_LIST[0], c.cleaned);
-  EXPECT_EQ(queued, c.cleaned.empty() ? DeleteList{0} : DeleteList{});
+  EXPECT_EQ(rows.name(0), c.cleaned);
+  EXPECT_EQ(queued, c.cleaned.empty() ? RowQueue{0} : RowQueue{});
 }
 
 const std::string k75 =
@@ -48,43 +50,45 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{std::string(70, 'A'), std::string(70, 'A'), {kNoEmptyNames}},
         NameCase{std::string(71, 'B'),
                  std::string(70, 'B'),
-                 {"  Line 0 - Name has been truncated.",
-                  "  Line 0 - " + std::string(71, 'B') + ", Length = 71",
-                  "  Line 0 - " + std::string(70, 'B') + ", Length = 70", "", kNoEmptyNames}},
+                 {"  Line 1 - Name has been truncated.",
+                  "  Line 1 - " + std::string(71, 'B') + ", Length = 71",
+                  "  Line 1 - " + std::string(70, 'B') + ", Length = 70", "", kNoEmptyNames}},
         NameCase{"O'BRIEN, J.R.", "OBRIEN JR", {kNoEmptyNames}},
-        NameCase{"SMITH-JONES", "SMITH JONES", {kNoEmptyNames}},
+        // Hyphens stay: the service takes them, and its name control reads them.
+        NameCase{"SMITH-JONES", "SMITH-JONES", {kNoEmptyNames}},
+        NameCase{"- SMITH - JONES -", "- SMITH - JONES -", {kNoEmptyNames}},
         NameCase{"ACME (USA) LLC", "ACME USA LLC", {kNoEmptyNames}},
         NameCase{"  PADDED\t", "PADDED", {kNoEmptyNames}},
         // The invalid character becomes a space; inner spaces are not folded again.
         NameCase{"UNIT #5 LLC",
                  "UNIT  5 LLC",
-                 {"Line 0 - Name (UNIT #5 LLC) contains #", kNoEmptyNames}},
-        NameCase{"A/B/C", "A B C", {"Line 0 - Name (A/B/C) contains //", kNoEmptyNames}},
-        NameCase{"X ;Y", "X Y", {"Line 0 - Name (X;Y) contains ;", kNoEmptyNames}},
+                 {"Line 1 - Name (UNIT #5 LLC) contains #", kNoEmptyNames}},
+        NameCase{"A/B/C", "A B C", {"Line 1 - Name (A/B/C) contains //", kNoEmptyNames}},
+        NameCase{"X ;Y", "X Y", {"Line 1 - Name (X;Y) contains ;", kNoEmptyNames}},
         // Accented letters become plain letters, whatever the encoding.
         NameCase{"CAF\xC9 LLC",  // Windows-1252
                  "CAFE LLC",
-                 {"Line 0 - Name (CAF\u00C9 LLC) has accented letters, sent as CAFE LLC",
+                 {"Line 1 - Name (CAF\u00C9 LLC) has accented letters, sent as CAFE LLC",
                   kNoEmptyNames}},
         NameCase{"Ren\u00E9e Dupont",
                  "Renee Dupont",
-                 {"Line 0 - Name (Ren\u00E9e Dupont) has accented letters, sent as Renee Dupont",
+                 {"Line 1 - Name (Ren\u00E9e Dupont) has accented letters, sent as Renee Dupont",
                   kNoEmptyNames}},
         NameCase{
             "Rene\u0301e",  // "e" and a combining accent
             "Renee",
-            {"Line 0 - Name (Rene\u0301e) has accented letters, sent as Renee", kNoEmptyNames}},
+            {"Line 1 - Name (Rene\u0301e) has accented letters, sent as Renee", kNoEmptyNames}},
         NameCase{
             "MU\u00D1OZ \u00C7A\u011E \u00DCBER",
             "MUNOZ CAG UBER",
-            {"Line 0 - Name (MU\u00D1OZ \u00C7A\u011E \u00DCBER) has accented letters, sent as "
+            {"Line 1 - Name (MU\u00D1OZ \u00C7A\u011E \u00DCBER) has accented letters, sent as "
              "MUNOZ CAG UBER",
              kNoEmptyNames}},
         // Letters without a decomposition, by the table.
         NameCase{"STRA\u00DFE \u00C6\u00E6 \u00D8\u00F8 \u0152\u0153 \u0141\u0142 \u0110\u0111 "
                  "\u00DE\u00FE \u0131",
                  "STRAssE AEae Oo OEoe Ll Dd THth i",
-                 {"Line 0 - Name (STRA\u00DFE \u00C6\u00E6 \u00D8\u00F8 \u0152\u0153 \u0141\u0142 "
+                 {"Line 1 - Name (STRA\u00DFE \u00C6\u00E6 \u00D8\u00F8 \u0152\u0153 \u0141\u0142 "
                   "\u0110\u0111 \u00DE\u00FE \u0131) has accented letters, sent as STRAssE AEae Oo "
                   "OEoe Ll Dd THth i",
                   kNoEmptyNames}},
@@ -92,26 +96,26 @@ INSTANTIATE_TEST_SUITE_P(
         // characters: one space each, listed whole.
         NameCase{"\u0418\u0412\u0410\u041D OOO",
                  "OOO",
-                 {"Line 0 - Name (\u0418\u0412\u0410\u041D OOO) contains \u0418\u0412\u0410\u041D",
+                 {"Line 1 - Name (\u0418\u0412\u0410\u041D OOO) contains \u0418\u0412\u0410\u041D",
                   kNoEmptyNames}},
         NameCase{"A\uFB01B \u00B2",  // compatibility forms stay invalid
                  "A B",
-                 {"Line 0 - Name (A\uFB01B \u00B2) contains \uFB01\u00B2", kNoEmptyNames}},
+                 {"Line 1 - Name (A\uFB01B \u00B2) contains \uFB01\u00B2", kNoEmptyNames}},
         NameCase{
             "Jos\u00E9 #1",
             "Jose  1",
-            {"Line 0 - Name (Jose #1) contains #",
-             "Line 0 - Name (Jos\u00E9 #1) has accented letters, sent as Jose  1", kNoEmptyNames}},
+            {"Line 1 - Name (Jose #1) contains #",
+             "Line 1 - Name (Jos\u00E9 #1) has accented letters, sent as Jose  1", kNoEmptyNames}},
         NameCase{"\u00E9#",
                  "e",
-                 {"Line 0 - Name (e#) contains #",
-                  "Line 0 - Name (\u00E9#) has accented letters, sent as e", kNoEmptyNames}},
+                 {"Line 1 - Name (e#) contains #",
+                  "Line 1 - Name (\u00E9#) has accented letters, sent as e", kNoEmptyNames}},
         // A combining mark after no letter is an invalid character.
-        NameCase{"A \u0301B", "A  B", {"Line 0 - Name (A \u0301B) contains \u0301", kNoEmptyNames}},
+        NameCase{"A \u0301B", "A  B", {"Line 1 - Name (A \u0301B) contains \u0301", kNoEmptyNames}},
         // Typed punctuation counts as the keyboard's.
         NameCase{"O\u2019BRIEN", "OBRIEN", {kNoEmptyNames}},
         NameCase{"O\u2018BRIEN O\u02BCNEIL", "OBRIEN ONEIL", {kNoEmptyNames}},
-        NameCase{"SMITH\u2013JONES\u2014LEE\u2010ROE", "SMITH JONES LEE ROE", {kNoEmptyNames}},
+        NameCase{"SMITH\u2013JONES\u2014LEE\u2010ROE", "SMITH-JONES-LEE-ROE", {kNoEmptyNames}},
         NameCase{"\u201CBEST\u201D FOODS", "BEST FOODS", {kNoEmptyNames}},
         NameCase{"ACME\u00A0\u00A0LLC", "ACME LLC", {kNoEmptyNames}},
         NameCase{"O\x92"
@@ -119,47 +123,47 @@ INSTANTIATE_TEST_SUITE_P(
                  "OBRIEN",
                  {kNoEmptyNames}},  // Windows-1252 apostrophe
         // Leading and trailing spaces left by replaced characters are trimmed.
-        NameCase{"ACME!", "ACME", {"Line 0 - Name (ACME!) contains !", kNoEmptyNames}},
-        NameCase{"*ACME*", "ACME", {"Line 0 - Name (*ACME*) contains **", kNoEmptyNames}},
-        NameCase{"...", "", {"  Line 0 - Name is empty. Record deleted."}},
-        NameCase{"", "", {"  Line 0 - Name is empty. Record deleted."}},
+        NameCase{"ACME!", "ACME", {"Line 1 - Name (ACME!) contains !", kNoEmptyNames}},
+        NameCase{"*ACME*", "ACME", {"Line 1 - Name (*ACME*) contains **", kNoEmptyNames}},
+        NameCase{"...", "", {"  Line 1 - Name is empty. Record deleted."}},
+        NameCase{"", "", {"  Line 1 - Name is empty. Record deleted."}},
         NameCase{"###",
                  "",
-                 {"Line 0 - Name (###) contains ###", "  Line 0 - Name is empty. Record deleted."}},
+                 {"Line 1 - Name (###) contains ###", "  Line 1 - Name is empty. Record deleted."}},
         NameCase{k75,
                  k75.substr(0, 70),
-                 {"  Line 0 - Name has been truncated.", "  Line 0 - " + k75 + ", Length = 75",
-                  "  Line 0 - " + k75.substr(0, 70) + ", Length = 70", "", kNoEmptyNames}},
+                 {"  Line 1 - Name has been truncated.", "  Line 1 - " + k75 + ", Length = 75",
+                  "  Line 1 - " + k75.substr(0, 70) + ", Length = 70", "", kNoEmptyNames}},
         // The report shows the cut as made; the stored name loses its trailing space.
         NameCase{
             kCutAtSpace,
             std::string(69, 'A'),
-            {"  Line 0 - Name has been truncated.", "  Line 0 - " + kCutAtSpace + ", Length = 75",
-             "  Line 0 - " + std::string(69, 'A') + " , Length = 70", "", kNoEmptyNames}}));
+            {"  Line 1 - Name has been truncated.", "  Line 1 - " + kCutAtSpace + ", Length = 75",
+             "  Line 1 - " + std::string(69, 'A') + " , Length = 70", "", kNoEmptyNames}}));
 
 TEST(name_pass, runs_of_two_to_ten_spaces_become_one_and_eleven_become_two) {
   for (std::size_t spaces = 1; spaces <= 11; ++spaces) {
-    RowLists rows;
-    rows.Append("1", "101010101", "A" + std::string(spaces, ' ') + "B");
+    PayeeRows rows;
+    AddRow(rows, "1", "101010101", "A" + std::string(spaces, ' ') + "B");
     Report report;
-    DeleteList queued;
+    RowQueue queued;
     RunNamePass(report, rows, queued);
-    EXPECT_EQ(rows.NAME_LIST[0], spaces == 11 ? "A  B" : "A B") << spaces << " spaces";
+    EXPECT_EQ(rows.name(0), spaces == 11 ? "A  B" : "A B") << spaces << " spaces";
   }
 }
 
-TEST(name_pass, lines_for_one_row_come_in_order_and_rows_number_from_zero) {
-  RowLists rows;
-  rows.Append("1", "101010101", "FINE");
-  rows.Append("1", "202020202", "#" + std::string(80, 'Z'));
+TEST(name_pass, lines_for_one_row_come_in_order) {
+  PayeeRows rows;
+  AddRow(rows, "1", "101010101", "FINE");
+  AddRow(rows, "1", "202020202", "#" + std::string(80, 'Z'));
   Report report;
-  DeleteList queued;
+  RowQueue queued;
   RunNamePass(report, rows, queued);
   const std::string z80(80, 'Z');
   EXPECT_EQ(LinesOf(report),
-            (Lines{"Line 1 - Name (#" + z80 + ") contains #", "  Line 1 - Name has been truncated.",
-                   "  Line 1 - " + z80 + ", Length = 80",
-                   "  Line 1 - " + std::string(70, 'Z') + ", Length = 70", "", kNoEmptyNames}));
+            (Lines{"Line 2 - Name (#" + z80 + ") contains #", "  Line 2 - Name has been truncated.",
+                   "  Line 2 - " + z80 + ", Length = 80",
+                   "  Line 2 - " + std::string(70, 'Z') + ", Length = 70", "", kNoEmptyNames}));
 }
 
 TEST(name_pass, has_invalid_name_char) {
@@ -180,8 +184,8 @@ namespace {
 // The replacements one by one, each a single left-to-right scan.
 std::string CleanOneReplacementAtATime(std::string name) {
   const std::pair<std::string_view, std::string_view> replacements[] = {
-      {"-", " "}, {"(", ""},   {")", ""},     {".", ""},    {",", ""},
-      {"'", ""},  {" ;", ";"}, {"    ", " "}, {"   ", " "}, {"  ", " "}};
+      {"(", ""},   {")", ""},     {".", ""},    {",", ""},  {"'", ""},
+      {" ;", ";"}, {"    ", " "}, {"   ", " "}, {"  ", " "}};
   for (const auto& [from, to] : replacements) {
     std::string result;
     std::size_t copied = 0;

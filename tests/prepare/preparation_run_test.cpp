@@ -71,11 +71,11 @@ TEST(preparation_run, golden_report_and_upload_byte_for_byte) {
   EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt"), expected_report);
   EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"),
             ReadBytes(testing::FixturePath("prepare/mixed.expected-upload.txt")));
-  EXPECT_EQ(run.summary.rows_read, 14u);
+  // The blank line before the last rows no longer ends the list.
+  EXPECT_EQ(run.summary.rows_read, 18u);
   EXPECT_EQ(run.summary.removed_by_pass, (std::array<std::size_t, kPassCount>{4, 2, 1, 1, 0}));
   EXPECT_EQ(run.summary.warned_by_pass, (std::array<std::size_t, kPassCount>{0, 0, 0, 0, 3}));
-  EXPECT_EQ(run.summary.rows_written, 6u);
-  EXPECT_EQ(run.summary.rows_not_read, 1u);
+  EXPECT_EQ(run.summary.rows_written, 10u);
   // Nothing but the list and the two outputs: no temporary file is left behind.
   EXPECT_EQ(folder.Entries(),
             (Lines{"Potential Errors.txt", "Ready for TIN Match.txt", "payees.txt"}));
@@ -111,15 +111,15 @@ TEST(preparation_run, other_extensions_are_refused_and_nothing_is_written) {
   }
 }
 
-TEST(preparation_run, empty_list_gives_every_closing_line_and_an_empty_upload) {
+TEST(preparation_run, a_clean_list_gives_every_closing_line_and_names_its_upload_file) {
   TempFolder folder;
-  WriteBytes(folder / "empty.txt", "");
-  const Outcome run = Prepare(folder / "empty.txt");
+  WriteBytes(folder / "clean.txt", "1;101010101;ACME SUPPLY;\r\n");
+  const Outcome run = Prepare(folder / "clean.txt");
   const std::string sep(79, '-');
   EXPECT_EQ(
       LinesOf(ReadBytes(folder / "Potential Errors.txt")),
       (Lines{"Today's Date: 03/07/24",
-             "File being reviewed: " + folder / "empty.txt",
+             "File being reviewed: " + folder / "clean.txt",
              "",
              "Potential Errors",
              sep,
@@ -159,37 +159,98 @@ TEST(preparation_run, empty_list_gives_every_closing_line_and_an_empty_upload) {
              "All of the errors listed above have been corrected.  The new file 'Ready for",
              "TIN Match.txt' is set to upload.",
              "",
-             "Total rows: 0",
+             "Total rows: 1",
+             "Upload file: Ready for TIN Match.txt",
              "",
              "For help with TIN Matching, see the IRS page on Taxpayer Identification Number "
              "Matching:",
              "https://www.irs.gov/tax-professionals/taxpayer-identification-number-tin-matching"}));
-  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "");
+  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "1;101010101;ACME SUPPLY;\r\n");
   EXPECT_EQ(run.sink.messages, (Lines{"File is ready."}));
 }
 
-TEST(preparation_run, later_passes_number_rows_after_earlier_removals) {
-  TempFolder folder;
-  WriteBytes(folder / "l.txt", "1;101010101;FIRST;\n1;12;SHORT;\n1;101010101;THIRD;\n");
-  Prepare(folder / "l.txt");
-  const Lines lines = LinesOf(ReadBytes(folder / "Potential Errors.txt"));
-  EXPECT_NE(std::find(lines.begin(), lines.end(),
-                      "Line 0 (Name is FIRST) - Identical TIN shows up again on Line 1 (Name is "
-                      "THIRD). Line 1 is removed."),
-            lines.end());
+bool HasLine(const Lines& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-TEST(preparation_run, rows_cut_by_the_service_limit_are_told) {
+// Every section names a row by the number of its own line in the file,
+// blank lines counted, however many rows earlier passes removed.
+TEST(preparation_run, every_section_names_rows_by_their_own_line_in_the_list) {
+  TempFolder folder;
+  WriteBytes(folder / "l.txt",
+             "1;12;SHORT;\n"                      // 1: removed by the TIN quality pass
+             "\n"                                 // 2: blank
+             "1;101010101;FIRST;\n"               // 3
+             "1;12;SHORT AGAIN;\n"                // 4: removed by the TIN quality pass
+             "  \t\r\n"                           // 5: blank
+             "1;101010101;REPEAT;\n"              // 6: removed by the duplicate pass
+             "4;202020202;BAD TYPE;\n"            // 7: removed by the type pass
+             "1;303030303;...;\n"                 // 8: removed by the name pass
+             "2;000112222;NEVER ISSUED #1;\n"     // 9: warned about, its name cleaned
+             "2;404040404;AN ACCOUNT;ACCT 9\n");  // 10: its account number cleaned
+  const Outcome run = Prepare(folder / "l.txt");
+  ASSERT_EQ(run.sink.messages, (Lines{"File is ready."}));
+  const Lines lines = LinesOf(ReadBytes(folder / "Potential Errors.txt"));
+  for (const char* expected :
+       {"  Line 1 - TIN length is 2 (too short). Needs to be 9 digits in length. Name is SHORT.",
+        "  Line 4 - TIN length is 2 (too short). Needs to be 9 digits in length. Name is SHORT "
+        "AGAIN.",
+        "Line 3 (Name is FIRST) - Identical TIN shows up again on Line 6 (Name is REPEAT). Line 6 "
+        "is removed.",
+        "Line 7 - Type is 4, which is incorrect.", "  Line 8 - Name is empty. Record deleted.",
+        "Line 9 - Name (NEVER ISSUED #1) contains #",
+        "Line 10 - Account number (ACCT 9) sent as ACCT9",
+        "  Line 9 - TIN 000112222 cannot have been issued: the area 000 is never issued. Name is "
+        "NEVER ISSUED  1."}) {
+    EXPECT_TRUE(HasLine(lines, expected)) << expected;
+  }
+  EXPECT_EQ(
+      ReadBytes(folder / "Ready for TIN Match.txt"),
+      "1;101010101;FIRST;\r\n2;000112222;NEVER ISSUED  1;\r\n2;404040404;AN ACCOUNT;ACCT9\r\n");
+}
+
+// More rows than the service takes in one file go into several of 100,000
+// rows each, in list order; the plain file of an earlier run goes.
+TEST(preparation_run, more_than_100000_rows_go_into_files_of_100000_each) {
   TempFolder folder;
   std::string list;
-  for (int i = 0; i < 100003; ++i) list += "1;" + std::to_string(100000000 + i) + ";N;\n";
+  for (int i = 0; i < 250003; ++i) list += "1;" + std::to_string(100000000 + i) + ";N;\n";
   WriteBytes(folder / "big.txt", list);
+  WriteBytes(folder / "Ready for TIN Match.txt", "earlier upload");
   const Outcome run = Prepare(folder / "big.txt");
-  const Lines lines = LinesOf(ReadBytes(folder / "Potential Errors.txt"));
-  const auto total = std::find(lines.begin(), lines.end(), "Total rows: 100000");
-  ASSERT_NE(total, lines.end());
-  EXPECT_EQ(*(total + 1), "Rows not read: 3. The service takes at most 100,000 rows.");
-  EXPECT_EQ(run.summary.rows_not_read, 3u);
+  ASSERT_EQ(run.sink.messages, (Lines{"File is ready."}));
+
+  const std::string parts[] = {"Ready for TIN Match (1 of 3).txt",
+                               "Ready for TIN Match (2 of 3).txt",
+                               "Ready for TIN Match (3 of 3).txt"};
+  EXPECT_EQ(folder.Entries(),
+            (Lines{"Potential Errors.txt", parts[0], parts[1], parts[2], "big.txt"}));
+  const std::size_t sizes[] = {100000, 100000, 50003};
+  int next = 0;
+  for (int part = 0; part < 3; ++part) {
+    const Lines rows = LinesOf(ReadBytes(folder / parts[part]));
+    ASSERT_EQ(rows.size(), sizes[part]) << parts[part];
+    EXPECT_EQ(rows.front(), "1;" + std::to_string(100000000 + next) + ";N;") << parts[part];
+    next += static_cast<int>(rows.size());
+    EXPECT_EQ(rows.back(), "1;" + std::to_string(100000000 + next - 1) + ";N;") << parts[part];
+  }
+  const Lines report = LinesOf(ReadBytes(folder / "Potential Errors.txt"));
+  const auto total = std::find(report.begin(), report.end(), "Total rows: 250003");
+  ASSERT_NE(total, report.end());
+  EXPECT_EQ(Lines(total + 1, total + 5),
+            (Lines{"Upload files (the service takes at most 100,000 rows a file):",
+                   "  Ready for TIN Match (1 of 3).txt - 100000 rows",
+                   "  Ready for TIN Match (2 of 3).txt - 100000 rows",
+                   "  Ready for TIN Match (3 of 3).txt - 50003 rows"}));
+  ASSERT_EQ(run.summary.uploads.size(), 3u);
+  EXPECT_EQ(run.summary.uploads[2].path, folder / parts[2]);
+  EXPECT_EQ(run.summary.uploads[2].rows, 50003u);
+
+  // A later run of fewer rows leaves one plain file and no part of the earlier set.
+  WriteBytes(folder / "big.txt", "1;101010101;A;\n");
+  ASSERT_EQ(Prepare(folder / "big.txt").sink.messages, (Lines{"File is ready."}));
+  EXPECT_EQ(folder.Entries(),
+            (Lines{"Potential Errors.txt", "Ready for TIN Match.txt", "big.txt"}));
 }
 
 TEST(preparation_run, total_rows_equals_upload_lines_and_a_second_run_overwrites) {
@@ -223,13 +284,15 @@ TEST(preparation_run, a_report_written_piece_by_piece_equals_the_one_composed_in
   const Outcome run = Prepare(folder / "l.txt");
   ASSERT_EQ(run.sink.messages, (Lines{"File is ready."}));
 
-  RowLists rows;
-  const TextListReading reading = LoadTextList(list, rows);
-  const PreparedFiles in_memory =
-      PrepareFiles(std::move(rows), reading, folder / "l.txt", kSeventhOfMarch);
-  ASSERT_GT(in_memory.report.size(), 2'000'000u);
-  EXPECT_TRUE(ReadBytes(folder / "Potential Errors.txt") == in_memory.report);
-  EXPECT_TRUE(ReadBytes(folder / "Ready for TIN Match.txt") == in_memory.upload);
+  PayeeRows rows;
+  LoadTextList(list, rows);
+  OutputsInMemory in_memory;
+  PrepareFiles(std::move(rows), folder / "l.txt", kSeventhOfMarch, in_memory);
+  ASSERT_GT(in_memory.report_bytes().size(), 2'000'000u);
+  ASSERT_EQ(in_memory.uploads().size(), 1u);
+  EXPECT_TRUE(ReadBytes(folder / "Potential Errors.txt") == in_memory.report_bytes());
+  EXPECT_TRUE(ReadBytes(folder / "Ready for TIN Match.txt") ==
+              in_memory.uploads().front().second.bytes());
 }
 
 TEST(preparation_run, a_write_failing_midway_through_the_report_leaves_the_earlier_pair) {
@@ -247,10 +310,6 @@ TEST(preparation_run, a_write_failing_midway_through_the_report_leaves_the_earli
   EXPECT_EQ(folder.Entries(), (Lines{"Potential Errors.txt", "Ready for TIN Match.txt", "l.txt"}));
 }
 
-bool HasLine(const Lines& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
 TEST(preparation_run, lines_of_ten_million_characters_are_read_whole) {
   TempFolder folder;
   const std::string huge(10'000'000, 'A');
@@ -265,7 +324,7 @@ TEST(preparation_run, lines_of_ten_million_characters_are_read_whole) {
             "1;111222333;" + huge.substr(0, 70) + ";\r\n2;444555666;LAST;\r\n");
   const Lines lines = LinesOf(ReadBytes(folder / "Potential Errors.txt"));
   EXPECT_TRUE(HasLine(lines,
-                      "  Line 1 - TIN length is 10000000 (too long). Needs to be 9 digits in "
+                      "  Line 2 - TIN length is 10000000 (too long). Needs to be 9 digits in "
                       "length. Name is LONG TIN."));
   EXPECT_TRUE(HasLine(lines, "Total rows: 2"));
 }
@@ -286,10 +345,10 @@ TEST(preparation_run, nul_bytes_are_ordinary_bad_characters) {
   EXPECT_EQ(run.summary.removed_by_pass[0], 2u);
   const Lines lines = LinesOf(ReadBytes(folder / "Potential Errors.txt"));
   EXPECT_TRUE(HasLine(lines,
-                      "  Line 1 - TIN (20202\0"s
+                      "  Line 2 - TIN (20202\0"s
                       "02) contains non-numeric characters. "
                       "Record deleted."s));
-  EXPECT_TRUE(HasLine(lines, "Line 0 - Name (AC\0ME) contains \0"s));
+  EXPECT_TRUE(HasLine(lines, "Line 1 - Name (AC\0ME) contains \0"s));
 }
 
 TEST(preparation_run, a_list_named_like_an_output_is_read_before_it_is_replaced) {
@@ -372,8 +431,7 @@ TEST(preparation_run, a_read_error_is_told_and_nothing_written) {
 struct WriteFaultCase {
   FailingFileSystem::Call call;
   int nth;
-  const char* file;  // the output the error names
-  const char* reason;
+  const char* file;  // the output the error names; nullptr: the folder
 };
 
 void PrintTo(const WriteFaultCase& c, std::ostream* out) {
@@ -392,7 +450,9 @@ TEST_P(WriteFaultTest, a_failed_output_is_told_and_earlier_outputs_survive) {
   const FailingFileSystem fs(c.call, c.nth, ENOSPC);
   const Outcome run = Prepare(folder / "l.txt", fs);
 
-  EXPECT_EQ(run.sink.errors, (Lines{"cannot write \"" + folder / c.file + "\": " + c.reason}));
+  const std::string failed =
+      c.file == nullptr ? "write into \"" + folder.path() : "write \"" + folder / c.file;
+  EXPECT_EQ(run.sink.errors, (Lines{"cannot " + failed + "\": No space left on device"}));
   EXPECT_TRUE(run.sink.messages.empty());
   EXPECT_FALSE(run.summary.ready);
   EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "old upload");
@@ -400,37 +460,37 @@ TEST_P(WriteFaultTest, a_failed_output_is_told_and_earlier_outputs_survive) {
   EXPECT_EQ(folder.Entries(), (Lines{"Potential Errors.txt", "Ready for TIN Match.txt", "l.txt"}));
 }
 
-// Opens: 1 the list, 2 the upload's temporary file, 3 the report's; syncs in
-// the same order. The report is written first, as the passes compose it. The upload file's swap
-// into place is the only exchange, the report's the only rename.
+// The calls of a run, in order. Opens: 1 the list, 2 the report's temporary
+// file, 3 the upload file's (once the passes are done), 4 the commit's
+// journal. Writes: the report, the upload file, the journal. Syncs, links
+// and closes: the upload file, then the report (closes after the list's).
+// Renames: 1 the journal into place, 2 and 3 the earlier report and upload
+// file aside, 4 and 5 the new upload file and report into place. Unlinks: 1
+// the journal, which makes the commit final.
+const char* const kReport = "Potential Errors.txt";
+const char* const kUpload = "Ready for TIN Match.txt";
+using Call = FailingFileSystem::Call;
 INSTANTIATE_TEST_SUITE_P(
     preparation_run, WriteFaultTest,
     ::testing::Values(
-        WriteFaultCase{FailingFileSystem::Call::kOpen, 2, "Ready for TIN Match.txt",
-                       "No space left on device"},
-        WriteFaultCase{FailingFileSystem::Call::kOpen, 3, "Potential Errors.txt",
-                       "No space left on device"},
-        WriteFaultCase{FailingFileSystem::Call::kWrite, 1, "Potential Errors.txt",
-                       "No space left on device"},
-        WriteFaultCase{FailingFileSystem::Call::kWrite, 2, "Ready for TIN Match.txt",
-                       "No space left on device"},
-        WriteFaultCase{FailingFileSystem::Call::kFsync, 1, "Ready for TIN Match.txt",
-                       "No space left on device"},
-        WriteFaultCase{FailingFileSystem::Call::kFsync, 2, "Potential Errors.txt",
-                       "No space left on device"},
-        WriteFaultCase{FailingFileSystem::Call::kClose, 3, "Potential Errors.txt",
-                       "No space left on device"},
-        WriteFaultCase{FailingFileSystem::Call::kExchange, 1, "Ready for TIN Match.txt",
-                       "No space left on device"},
-        // The upload file is already in place when the report cannot be: it goes back.
-        WriteFaultCase{FailingFileSystem::Call::kRename, 1, "Potential Errors.txt",
-                       "No space left on device"}));
+        WriteFaultCase{Call::kOpen, 2, kReport}, WriteFaultCase{Call::kOpen, 3, kUpload},
+        WriteFaultCase{Call::kOpen, 4, nullptr}, WriteFaultCase{Call::kWrite, 1, kReport},
+        WriteFaultCase{Call::kWrite, 2, kUpload}, WriteFaultCase{Call::kWrite, 3, nullptr},
+        WriteFaultCase{Call::kFsync, 1, kUpload}, WriteFaultCase{Call::kFsync, 2, kReport},
+        WriteFaultCase{Call::kFsync, 3, nullptr}, WriteFaultCase{Call::kLink, 1, kUpload},
+        WriteFaultCase{Call::kClose, 3, kReport}, WriteFaultCase{Call::kClose, 4, nullptr},
+        WriteFaultCase{Call::kRename, 1, nullptr},
+        // Once outputs are moved, the earlier ones go back.
+        WriteFaultCase{Call::kRename, 2, kReport}, WriteFaultCase{Call::kRename, 3, kUpload},
+        WriteFaultCase{Call::kRename, 4, kUpload}, WriteFaultCase{Call::kRename, 5, kReport},
+        WriteFaultCase{Call::kUnlink, 1, nullptr}));
 
 TEST(preparation_run, a_report_that_cannot_be_put_in_place_takes_a_new_upload_file_with_it) {
   TempFolder folder;
   WriteBytes(folder / "l.txt", "1;101010101;A;\n");
-  // No earlier outputs: the upload file is renamed (1), the report is not (2).
-  const FailingFileSystem fs(FailingFileSystem::Call::kRename, 2, EACCES);
+  // No earlier outputs: the journal is renamed (1), the upload file (2), the
+  // report is not (3).
+  const FailingFileSystem fs(FailingFileSystem::Call::kRename, 3, EACCES);
   const Outcome run = Prepare(folder / "l.txt", fs);
   EXPECT_EQ(run.sink.errors,
             (Lines{"cannot write \"" + folder / "Potential Errors.txt" + "\": Permission denied"}));
@@ -438,15 +498,72 @@ TEST(preparation_run, a_report_that_cannot_be_put_in_place_takes_a_new_upload_fi
   EXPECT_EQ(folder.Entries(), (Lines{"l.txt"}));
 }
 
-TEST(preparation_run, a_folder_that_cannot_swap_names_still_gets_both_files) {
+TEST(preparation_run, a_folder_that_cannot_be_synced_still_gets_its_files) {
   TempFolder folder;
   WriteBytes(folder / "l.txt", "1;101010101;A;\n");
   WriteBytes(folder / "Ready for TIN Match.txt", "old upload");
-  const FailingFileSystem fs(FailingFileSystem::Call::kExchange, 1, EINVAL);
+  const FailingFileSystem fs(FailingFileSystem::Call::kFsync, 4, EINVAL);
   const Outcome run = Prepare(folder / "l.txt", fs);
   EXPECT_EQ(run.sink.messages, (Lines{"File is ready."}));
   EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "1;101010101;A;\r\n");
   EXPECT_EQ(folder.Entries(), (Lines{"Potential Errors.txt", "Ready for TIN Match.txt", "l.txt"}));
+}
+
+// A file that is not a payee list is refused: nothing written, and the
+// earlier outputs beside it stay as they were.
+TEST(preparation_run, what_is_not_a_payee_list_is_refused_and_nothing_is_written) {
+  struct Case {
+    const char* list;
+    const char* reason;
+  };
+  for (const Case& c :
+       {Case{"", "the list holds no payee lines (the file is empty or blank)"},
+        Case{"\r\n  \r\n\t\r\n", "the list holds no payee lines (the file is empty or blank)"},
+        Case{"TIN,NAME\r\n101010101,ACME\r\n",
+             "it looks like a .csv file (its fields are separated by commas, not \";\")"},
+        Case{"1\t101010101\tACME\n",
+             "it looks like a .csv file (its fields are separated by tabs, not \";\")"},
+        Case{"Today's Date: 03/07/24\r\nFile being reviewed: /x/l.txt\r\n",
+             "no line has the form TYPE;TIN;NAME;"}}) {
+    TempFolder folder;
+    WriteBytes(folder / "l.txt", c.list);
+    WriteBytes(folder / "Potential Errors.txt", "old report");
+    WriteBytes(folder / "Ready for TIN Match.txt", "old upload");
+    const Outcome run = Prepare(folder / "l.txt");
+    EXPECT_EQ(run.sink.errors, (Lines{"cannot prepare \"" + folder / "l.txt" + "\": " + c.reason}));
+    EXPECT_TRUE(run.sink.messages.empty());
+    EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "old upload");
+    EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt"), "old report");
+    EXPECT_EQ(folder.Entries(),
+              (Lines{"Potential Errors.txt", "Ready for TIN Match.txt", "l.txt"}));
+  }
+}
+
+TEST(preparation_run, a_list_past_the_row_limit_is_refused_with_the_limit) {
+  TempFolder folder;
+  WriteBytes(folder / "l.txt", "1;101010101;A;\n1;202020202;B;\n1;303030303;C;\n");
+  RecordingSink sink;
+  PreparationOptions options;
+  options.list_limits.rows = 2;
+  const auto summary = RunPreparation(InputFor(folder / "l.txt"), sink, options);
+  EXPECT_EQ(sink.errors,
+            (Lines{"cannot read \"" + folder / "l.txt" + "\": the list has more than 2 rows"}));
+  EXPECT_FALSE(summary.ready);
+  EXPECT_EQ(folder.Entries(), (Lines{"l.txt"}));
+}
+
+// The list itself is never taken for an earlier output, whatever its name,
+// unless a new file of that name replaces it.
+TEST(preparation_run, a_list_named_like_an_earlier_upload_file_stays) {
+  TempFolder folder;
+  const std::string list = folder / "Ready for TIN Match (1 of 2).txt";
+  WriteBytes(list, "1;101010101;A;\n");
+  WriteBytes(folder / "Ready for TIN Match (2 of 2).txt", "2;202020202;B;\r\n");
+  const Outcome run = Prepare(list);
+  ASSERT_EQ(run.sink.messages, (Lines{"File is ready."}));
+  EXPECT_EQ(folder.Entries(), (Lines{"Potential Errors.txt", "Ready for TIN Match (1 of 2).txt",
+                                     "Ready for TIN Match.txt"}));
+  EXPECT_EQ(ReadBytes(list), "1;101010101;A;\n");
 }
 
 TEST(preparation_run, a_missing_output_folder_is_told) {
@@ -456,7 +573,7 @@ TEST(preparation_run, a_missing_output_folder_is_told) {
   PreparationOptions options;
   options.today = [] { return kSeventhOfMarch; };
   const auto summary = RunPreparation({folder / "l.txt", folder / "gone", "l.txt"}, sink, options);
-  EXPECT_EQ(sink.errors, (Lines{"cannot write \"" + folder / "gone/Ready for TIN Match.txt" +
+  EXPECT_EQ(sink.errors, (Lines{"cannot write \"" + folder / "gone/Potential Errors.txt" +
                                 "\": No such file or directory"}));
   EXPECT_FALSE(summary.ready);
 }
@@ -476,13 +593,13 @@ TEST(preparation_run, no_folder_means_no_run) {
 namespace kestrin {
 namespace {
 
-// The real file system, slowed between putting a run's upload file in place
-// and its report, the moment another run could slip in between.
+// The real file system, slowed after each rename while a run puts its files
+// in place, the moments another run could slip in between.
 class SlowCommitFileSystem : public FileSystem {
  public:
-  int Exchange(const char* first, const char* second) const override {
-    const int result = FileSystem::Exchange(first, second);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  int Rename(const char* from, const char* to) const override {
+    const int result = FileSystem::Rename(from, to);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return result;
   }
 };
@@ -523,7 +640,9 @@ TEST(preparation_run, an_output_folder_takes_the_outputs_and_the_list_folder_sta
   RecordingSink sink;
   const PreparationSummary summary = RunPreparation(InputFor(lists / "payees.txt"), sink, options);
   EXPECT_TRUE(summary.ready);
-  EXPECT_EQ(summary.upload_path, out / "Ready for TIN Match.txt");
+  ASSERT_EQ(summary.uploads.size(), 1u);
+  EXPECT_EQ(summary.uploads[0].path, out / "Ready for TIN Match.txt");
+  EXPECT_EQ(summary.uploads[0].rows, 1u);
   EXPECT_EQ(summary.report_path, out / "Potential Errors.txt");
   EXPECT_EQ(ReadBytes(out / "Ready for TIN Match.txt"), "1;101010101;A;\r\n");
   EXPECT_EQ(lists.Entries(), (Lines{"payees.txt"}));

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "common/path_parts.h"
+#include "payee_rows_for_tests.h"
 #include "prepare/preparation_run.h"
 #include "support/recording_sink.h"
 #include "support/temp_folder.h"
@@ -22,11 +24,11 @@ using testing::WriteBytes;
 using Lines = std::vector<std::string>;
 
 // Rows as "type|TIN|name", one string each, to compare byte for byte.
-Lines RowsOf(const RowLists& rows) {
+Lines RowsOf(const PayeeRows& rows) {
   Lines lines;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    lines.push_back(std::string(rows.TYPE_LIST[i]) + "|" + std::string(rows.TIN_LIST[i]) + "|" +
-                    std::string(rows.NAME_LIST[i]));
+    lines.push_back(std::string(rows.type(i)) + "|" + std::string(rows.tin(i)) + "|" +
+                    std::string(rows.name(i)));
   }
   return lines;
 }
@@ -61,7 +63,7 @@ void PrintTo(const ListCase& c, std::ostream* out) { *out << c.fixture; }
 class SheetListTest : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(SheetListTest, rows_match_the_workbook_byte_for_byte) {
-  RowLists rows;
+  PayeeRows rows;
   const auto failure = LoadSheetList(FixturePath(GetParam().fixture), rows);
   ASSERT_FALSE(failure.has_value()) << failure->message;
   EXPECT_EQ(RowsOf(rows), GetParam().rows);
@@ -96,8 +98,32 @@ INSTANTIATE_TEST_SUITE_P(
                   "3|1234567890|After Empty Row", "3||Boolean", "3||Error"}},
         ListCase{"sheets/xlsxwriter-1904.xlsx",
                  {"3|3/5/2024|Acme Supply Co", "3|1/2/1904|Elapsed Time", "3|123456789|Spaced"}},
-        ListCase{"sheets/absolute-paths.xlsx", {"1|123456789|Absolute Paths"}},
-        ListCase{"sheets/header-only.xlsx", {}}, ListCase{"sheets/header-only.xls", {}}));
+        ListCase{"sheets/absolute-paths.xlsx", {"1|123456789|Absolute Paths"}}));
+
+// Column C is the account number under a header that names it; each row
+// keeps the number the spreadsheet shows for it, the header being row 1.
+TEST(sheet_list, column_c_is_read_as_account_numbers_under_an_account_header) {
+  PayeeRows rows;
+  ASSERT_FALSE(LoadSheetList(FixturePath("sheets/accounts.xlsx"), rows).has_value());
+  EXPECT_EQ(testing::ColumnOf(rows, &PayeeRows::account),
+            (Lines{"ACCT-7", "12345", "", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}));
+  EXPECT_EQ(testing::RowLines(rows), (std::vector<std::uint32_t>{2, 3, 4, 5}));
+
+  TempFolder folder;
+  WriteBytes(folder / "notes.csv", "TIN,Name,Notes\n101010101,Acme,pays late\n");
+  PayeeRows other;
+  ASSERT_FALSE(LoadSheetList(folder / "notes.csv", other).has_value());
+  EXPECT_EQ(other.account(0), "");
+}
+
+TEST(sheet_list, an_account_header_begins_with_account_or_acct_in_any_case) {
+  for (const char* header : {"Account", "ACCOUNT NUMBER", " account no. ", "Acct", "acct#"}) {
+    EXPECT_TRUE(IsAccountHeader(header)) << header;
+  }
+  for (const char* header : {"", "Name", "Notes", "No. of account", "Accumulated", "Acc"}) {
+    EXPECT_FALSE(IsAccountHeader(header)) << header;
+  }
+}
 
 // A book holding chosen cells, for the text of each kind of cell.
 class FakeBook : public sheets::Book {
@@ -254,6 +280,37 @@ TEST(sheet_list_run, golden_report_and_upload_from_csv_byte_for_byte) {
   EXPECT_EQ(run.summary.rows_read, 9u);
 }
 
+// A workbook or .csv without a payee row is no list: refused, nothing
+// written, the earlier outputs kept.
+TEST(sheet_list_run, a_list_without_a_row_below_its_header_is_refused) {
+  struct Case {
+    const char* fixture;  // nullptr: `bytes` as a .csv
+    const char* bytes;
+    const char* reason;
+  };
+  const char* const kNoRows = "the list holds no payee rows below its header row";
+  for (const Case& c :
+       {Case{"sheets/header-only.xlsx", "", kNoRows}, Case{"sheets/header-only.xls", "", kNoRows},
+        Case{nullptr, "TIN,Name\r\n\r\n", kNoRows}, Case{nullptr, "", "the list is empty"}}) {
+    TempFolder folder;
+    const std::string list =
+        folder / (c.fixture == nullptr ? std::string("payees.csv")
+                                       : "payees" + std::string(std::strrchr(c.fixture, '.')));
+    WriteBytes(list,
+               c.fixture == nullptr ? std::string(c.bytes) : ReadBytes(FixturePath(c.fixture)));
+    WriteBytes(folder / "Potential Errors.txt", "earlier report");
+    WriteBytes(folder / "Ready for TIN Match.txt", "earlier upload");
+    const auto before = folder.Entries();
+
+    const SheetRun run = Prepare(list);
+
+    EXPECT_EQ(run.sink.errors, (Lines{"cannot prepare \"" + list + "\": " + c.reason})) << list;
+    EXPECT_TRUE(run.sink.messages.empty());
+    EXPECT_EQ(folder.Entries(), before);
+    EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "earlier upload");
+  }
+}
+
 struct UnreadableCase {
   const char* what;
   std::function<std::string(const TempFolder&)> make;  // returns the list's path
@@ -367,11 +424,13 @@ INSTANTIATE_TEST_SUITE_P(
 // Number cells of 7 and 8 digits get the hint about dropped leading zeros;
 // a number of 9 or 6 digits, and text cells, do not.
 TEST(sheet_list, number_cells_are_flagged_for_the_lost_zeros_hint) {
-  RowLists rows;
+  PayeeRows rows;
   ASSERT_FALSE(LoadSheetList(FixturePath("prepare/number-tins.xlsx"), rows).has_value());
-  EXPECT_EQ(rows.TIN_LIST,
-            (RowList{"1234567", "12345678", "123456789", "12345678", "1234567", "123456"}));
-  EXPECT_EQ(rows.TIN_WAS_NUMBER, (std::vector<bool>{true, true, true, false, false, true}));
+  EXPECT_EQ(testing::ColumnOf(rows, &PayeeRows::tin),
+            (Lines{"1234567", "12345678", "123456789", "12345678", "1234567", "123456"}));
+  std::vector<bool> number_cells;
+  for (std::size_t i = 0; i < rows.size(); ++i) number_cells.push_back(rows.tin_was_number(i));
+  EXPECT_EQ(number_cells, (std::vector<bool>{true, true, true, false, false, true}));
 
   TempFolder folder;
   const std::string list = folder / "payees.xlsx";
@@ -381,9 +440,10 @@ TEST(sheet_list, number_cells_are_flagged_for_the_lost_zeros_hint) {
   const std::string hint =
       " - The spreadsheet may have dropped leading zeros: format column A as Text and type the "
       "TIN again.\r\n";
-  EXPECT_NE(report.find("  Line 0" + hint), std::string::npos);
-  EXPECT_NE(report.find("  Line 1" + hint), std::string::npos);
-  for (const char* line : {"  Line 2", "  Line 3", "  Line 4", "  Line 5"}) {
+  // The spreadsheet's own row numbers: the first payee is row 2.
+  EXPECT_NE(report.find("  Line 2" + hint), std::string::npos);
+  EXPECT_NE(report.find("  Line 3" + hint), std::string::npos);
+  for (const char* line : {"  Line 4", "  Line 5", "  Line 6", "  Line 7"}) {
     EXPECT_EQ(report.find(line + hint), std::string::npos) << line;
   }
 }

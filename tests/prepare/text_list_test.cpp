@@ -2,87 +2,151 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <variant>
 
+#include "payee_rows_for_tests.h"
 #include "support/temp_folder.h"
 
 namespace kestrin {
 namespace {
 
+using testing::ColumnOf;
+using Texts = std::vector<std::string>;
+
+Texts Types(const PayeeRows& rows) { return ColumnOf(rows, &PayeeRows::type); }
+Texts Tins(const PayeeRows& rows) { return ColumnOf(rows, &PayeeRows::tin); }
+Texts Names(const PayeeRows& rows) { return ColumnOf(rows, &PayeeRows::name); }
+
 TEST(text_list, reads_one_row_per_line_and_drops_cr_before_lf) {
-  RowLists rows;
+  PayeeRows rows;
   const TextListReading reading =
       LoadTextList("1;101010101;ACME;\r\n2;202020202;JANE ROE;\r\n3;303030303;LAST", rows);
   EXPECT_EQ(reading.rows, 3u);
-  EXPECT_EQ(reading.stop, ListStop::kEndOfFile);
-  EXPECT_EQ(rows.TYPE_LIST, (RowList{"1", "2", "3"}));
-  EXPECT_EQ(rows.TIN_LIST, (RowList{"101010101", "202020202", "303030303"}));
-  EXPECT_EQ(rows.NAME_LIST, (RowList{"ACME", "JANE ROE", "LAST"}));
+  EXPECT_EQ(reading.shaped_rows, 3u);
+  EXPECT_EQ(Types(rows), (Texts{"1", "2", "3"}));
+  EXPECT_EQ(Tins(rows), (Texts{"101010101", "202020202", "303030303"}));
+  EXPECT_EQ(Names(rows), (Texts{"ACME", "JANE ROE", "LAST"}));
 }
 
 TEST(text_list, trims_each_line_before_cutting) {
-  RowLists rows;
+  PayeeRows rows;
   LoadTextList(" \t1;101010101;ACME;  \n", rows);
-  EXPECT_EQ(rows.TYPE_LIST, (RowList{"1"}));
-  EXPECT_EQ(rows.NAME_LIST, (RowList{"ACME"}));
+  EXPECT_EQ(Types(rows), (Texts{"1"}));
+  EXPECT_EQ(Names(rows), (Texts{"ACME"}));
 }
 
 TEST(text_list, skips_a_utf8_byte_order_mark) {
-  RowLists rows;
+  PayeeRows rows;
   LoadTextList(
       "\xEF\xBB\xBF"
       "1;101010101;ACME;\n",
       rows);
-  EXPECT_EQ(rows.TYPE_LIST, (RowList{"1"}));
+  EXPECT_EQ(Types(rows), (Texts{"1"}));
 }
 
-TEST(text_list, first_blank_line_ends_the_list_and_counts_what_is_left) {
-  RowLists rows;
+// A blank line is skipped, and every row keeps the number of its own line,
+// blank lines and a byte-order mark's line counted as the editor counts them.
+TEST(text_list, blank_lines_are_skipped_and_rows_keep_their_line_numbers) {
+  PayeeRows rows;
   const TextListReading reading = LoadTextList(
-      "1;101010101;A;\n1;202020202;B;\n \t\r\n1;303030303;C;\n\n1;404040404;D;\n", rows);
-  EXPECT_EQ(reading.rows, 2u);
-  EXPECT_EQ(reading.stop, ListStop::kBlankLine);
-  EXPECT_EQ(reading.blank_line, 3u);
-  EXPECT_EQ(reading.rows_not_read, 2u);
+      "\xEF\xBB\xBF"
+      "1;101010101;A;\n1;202020202;B;\n \t\r\n1;303030303;C;\n\n\n1;404040404;D;\n\n\r\n",
+      rows);
+  EXPECT_EQ(reading.rows, 4u);
+  EXPECT_EQ(Names(rows), (Texts{"A", "B", "C", "D"}));
+  EXPECT_EQ(testing::RowLines(rows), (std::vector<std::uint32_t>{1, 2, 4, 7}));
 }
 
-TEST(text_list, trailing_blank_lines_leave_nothing_unread) {
-  RowLists rows;
-  const TextListReading reading = LoadTextList("1;101010101;A;\n\n\r\n\n", rows);
-  EXPECT_EQ(reading.rows, 1u);
-  EXPECT_EQ(reading.stop, ListStop::kEndOfFile);
-  EXPECT_EQ(reading.rows_not_read, 0u);
+// The name ends at the third ";", the account number (trimmed) at the
+// fourth; further fields are not read, and a line without a second ";"
+// keeps its whole rest as the name, as before.
+TEST(text_list, the_fourth_field_is_the_account_number) {
+  PayeeRows rows;
+  LoadTextList(
+      "1;101010101;ACME SUPPLY;ACCT 7\n"
+      "1;202020202;ACME SUPPLY; A-7 ;IGNORED;ALSO IGNORED\n"
+      "1;303030303;NO ACCOUNT;\n"
+      "1;404040404;NO ACCOUNT\n"
+      "1;505050505\n",
+      rows);
+  EXPECT_EQ(Names(rows),
+            (Texts{"ACME SUPPLY", "ACME SUPPLY", "NO ACCOUNT", "NO ACCOUNT", "505050505"}));
+  EXPECT_EQ(ColumnOf(rows, &PayeeRows::account), (Texts{"ACCT 7", "A-7", "", "", ""}));
 }
 
-TEST(text_list, reads_at_most_the_service_limit) {
-  std::string list;
-  for (int i = 0; i < 100001; ++i) list += "1;101010101;A;\n";
-  RowLists rows;
-  const TextListReading reading = LoadTextList(list, rows);
-  EXPECT_EQ(rows.size(), 100000u);
-  EXPECT_EQ(reading.stop, ListStop::kRowLimit);
-  EXPECT_EQ(reading.rows_not_read, 1u);
+// What is not a payee list: no rows, or not one line of the list's shape.
+struct NotAListCase {
+  const char* what;
+  const char* bytes;
+  const char* reason;  // nullptr: a list
+};
+
+void PrintTo(const NotAListCase& c, std::ostream* out) { *out << c.what; }
+
+class NotAListTest : public ::testing::TestWithParam<NotAListCase> {};
+
+TEST_P(NotAListTest, says_why_a_list_is_not_one) {
+  const NotAListCase& c = GetParam();
+  PayeeRows rows;
+  const auto reason = NotAListReason(LoadTextList(c.bytes, rows));
+  if (c.reason == nullptr) {
+    EXPECT_FALSE(reason) << *reason;
+  } else {
+    EXPECT_EQ(reason.value_or("a list"), c.reason);
+  }
 }
 
-TEST(text_list, exactly_the_limit_leaves_nothing_unread) {
-  std::string list;
-  for (int i = 0; i < 100000; ++i) list += "1;101010101;A;\n";
-  RowLists rows;
-  EXPECT_EQ(LoadTextList(list, rows).stop, ListStop::kEndOfFile);
+INSTANTIATE_TEST_SUITE_P(
+    text_list, NotAListTest,
+    ::testing::Values(
+        NotAListCase{"empty", "", "the list holds no payee lines (the file is empty or blank)"},
+        NotAListCase{"blank lines", "\xEF\xBB\xBF \r\n\t\n\n",
+                     "the list holds no payee lines (the file is empty or blank)"},
+        NotAListCase{"commas", "TYPE,TIN,NAME\n1,101010101,ACME\n",
+                     "it looks like a .csv file (its fields are separated by commas, not \";\")"},
+        NotAListCase{"tabs", "1\t101010101\tACME\n",
+                     "it looks like a .csv file (its fields are separated by tabs, not \";\")"},
+        NotAListCase{"one \";\" a line", "1;101010101 ACME\n2;202020202 ROE\n",
+                     "no line has the form TYPE;TIN;NAME;"},
+        NotAListCase{"the report picked as the list",
+                     "Today's Date: 03/07/24\r\nFile being reviewed: /lists/payees.txt\r\n\r\n"
+                     "Potential Errors\r\n  - No empty TINs were found.\r\nTotal rows: 0\r\n",
+                     "no line has the form TYPE;TIN;NAME;"},
+        NotAListCase{"a \";\" at the start does not count", ";1;101010101\n",
+                     "no line has the form TYPE;TIN;NAME;"},
+        // One line of the shape makes a list; the others are rows the passes judge.
+        NotAListCase{"one good line among others", "TIN,NAME\n1;101010101;ACME;\n", nullptr},
+        NotAListCase{"an empty TIN and name", "1;;;\n", nullptr}),
+    [](const ::testing::TestParamInfo<NotAListCase>& param) {
+      std::string name;
+      for (const char c : std::string(param.param.what))
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+TEST(text_list, a_list_past_its_limits_is_refused_by_name) {
+  testing::TempFolder folder;
+  testing::WriteBytes(folder / "l.txt", "1;101010101;A;\n\n1;202020202;B;\n1;303030303;C;\n");
+  PayeeRows rows({.rows = 2});
+  const auto read = LoadTextListFile(folder / "l.txt", rows);
+  ASSERT_TRUE(std::holds_alternative<Failure>(read));
+  EXPECT_EQ(std::get<Failure>(read).message,
+            "cannot read \"" + folder / "l.txt" + "\": the list has more than 2 rows");
 }
 
 TEST(text_list, long_lines_are_read_whole_and_reading_goes_on) {
   const std::string long_name(20000, 'N');
-  RowLists rows;
+  PayeeRows rows;
   LoadTextList("1;101010101;" + long_name + ";\n2;202020202;NEXT;\n", rows);
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows.NAME_LIST[0], long_name);
-  EXPECT_EQ(rows.NAME_LIST[1], "NEXT");
+  EXPECT_EQ(rows.name(0), long_name);
+  EXPECT_EQ(rows.name(1), "NEXT");
 }
 
 TEST(text_list, empty_file_gives_no_rows) {
-  RowLists rows;
+  PayeeRows rows;
   EXPECT_EQ(LoadTextList("", rows).rows, 0u);
   EXPECT_EQ(LoadTextList("\xEF\xBB\xBF", rows).rows, 0u);
 }
@@ -90,7 +154,7 @@ TEST(text_list, empty_file_gives_no_rows) {
 // Each line is UTF-8 when it is valid UTF-8, else Windows-1252; the type is
 // the first whole character.
 TEST(text_list, reads_utf8_lines_and_windows_1252_lines_as_utf8) {
-  RowLists rows;
+  PayeeRows rows;
   LoadTextList(
       "2;101010101;Ren\u00E9e Dupont;\r\n"
       "2;202020202;MU\xD1OZ \x93"
@@ -98,16 +162,12 @@ TEST(text_list, reads_utf8_lines_and_windows_1252_lines_as_utf8) {
       "\u00C9;303030303;FIRST CHARACTER;\n"
       "\xC9 NO SEPARATORS\n",
       rows);
-  EXPECT_EQ(rows.NAME_LIST, (RowList{"Ren\u00E9e Dupont",
-                                     "MU\u00D1OZ \u201C"
-                                     "ACME\u201D",
-                                     "FIRST CHARACTER", " NO SEPARATORS"}));
-  EXPECT_EQ(rows.TYPE_LIST, (RowList{"2", "2", "\u00C9", "\u00C9"}));
-  EXPECT_EQ(rows.TIN_LIST, (RowList{"101010101", "202020202", "303030303", ""}));
-}
-
-TEST(text_list, the_row_limit_reads_as_the_report_writes_it) {
-  EXPECT_EQ(MaxTextListRowsText(), "100,000");
+  EXPECT_EQ(Names(rows), (Texts{"Ren\u00E9e Dupont",
+                                "MU\u00D1OZ \u201C"
+                                "ACME\u201D",
+                                "FIRST CHARACTER", " NO SEPARATORS"}));
+  EXPECT_EQ(Types(rows), (Texts{"2", "2", "\u00C9", "\u00C9"}));
+  EXPECT_EQ(Tins(rows), (Texts{"101010101", "202020202", "303030303", ""}));
 }
 
 // The file is read in chunks of 64 KiB: lines that straddle them must come
@@ -130,20 +190,19 @@ class TextListFileTest : public ::testing::TestWithParam<FileCase> {};
 TEST_P(TextListFileTest, reads_the_same_rows_as_from_the_whole_text) {
   testing::TempFolder folder;
   testing::WriteBytes(folder / "l.txt", GetParam().bytes);
-  RowLists from_file;
+  PayeeRows from_file;
   const auto read = LoadTextListFile(folder / "l.txt", from_file);
   ASSERT_TRUE(std::holds_alternative<TextListReading>(read));
-  RowLists from_text;
+  PayeeRows from_text;
   const TextListReading expected = LoadTextList(GetParam().bytes, from_text);
 
   const auto& reading = std::get<TextListReading>(read);
   EXPECT_EQ(reading.rows, expected.rows);
-  EXPECT_EQ(reading.stop, expected.stop);
-  EXPECT_EQ(reading.blank_line, expected.blank_line);
-  EXPECT_EQ(reading.rows_not_read, expected.rows_not_read);
-  EXPECT_EQ(from_file.TYPE_LIST, from_text.TYPE_LIST);
-  EXPECT_EQ(from_file.TIN_LIST, from_text.TIN_LIST);
-  EXPECT_EQ(from_file.NAME_LIST, from_text.NAME_LIST);
+  EXPECT_EQ(reading.shaped_rows, expected.shaped_rows);
+  EXPECT_EQ(Types(from_file), Types(from_text));
+  EXPECT_EQ(Tins(from_file), Tins(from_text));
+  EXPECT_EQ(Names(from_file), Names(from_text));
+  EXPECT_EQ(testing::RowLines(from_file), testing::RowLines(from_text));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,18 +217,17 @@ INSTANTIATE_TEST_SUITE_P(
                                "e;\n2;202020202;Ren\xC3\xA9"
                                "e;\n"},
                       FileCase{"lines_across_chunks", ListAcrossChunks()},
-                      FileCase{"over_the_row_limit",
+                      FileCase{"over_100000_rows",
                                [] {
                                  std::string list;
-                                 for (int i = 0; i < 100005; ++i) list += "2;123;N;\n";
+                                 for (int i = 0; i < 100005; ++i) list += "2;123;N;A7\n";
                                  return list + "\n2;1;N;\n";
-                               }()},
-                      FileCase{"empty", ""}),
+                               }()}),
     [](const ::testing::TestParamInfo<FileCase>& param) { return param.param.what; });
 
 TEST(text_list, a_list_file_that_cannot_be_read_says_why) {
   testing::TempFolder folder;
-  RowLists rows;
+  PayeeRows rows;
   const auto read = LoadTextListFile(folder / "missing.txt", rows);
   ASSERT_TRUE(std::holds_alternative<Failure>(read));
   EXPECT_EQ(std::get<Failure>(read).message,

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "payee_rows_for_tests.h"
 #include "report_lines.h"
 
 namespace kestrin {
 namespace {
 
+using testing::AddRow;
 using testing::LinesOf;
 using Lines = std::vector<std::string>;
 
@@ -42,102 +44,102 @@ class TinQualityTest : public ::testing::TestWithParam<QualityCase> {};
 
 TEST_P(TinQualityTest, reports_each_fault_and_queues_the_row_once) {
   const QualityCase& c = GetParam();
-  RowLists rows;
-  rows.Append("1", c.tin, "ACME");
+  PayeeRows rows;
+  AddRow(rows, "1", c.tin, "ACME");
   Report report;
-  DeleteList queued;
+  RowQueue queued;
   RunTinQualityPass(report, rows, queued);
 
   Lines expected = c.findings;
   for (const auto& line : ClosingLinesExcept(c.kinds)) expected.push_back(line);
   EXPECT_EQ(LinesOf(report), expected);
-  EXPECT_EQ(queued, c.queued ? DeleteList{0} : DeleteList{});
+  EXPECT_EQ(queued, c.queued ? RowQueue{0} : RowQueue{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     tin_quality_pass, TinQualityTest,
     ::testing::Values(
-        QualityCase{"", {"  Line 0 - TIN Empty. Record deleted. Name is ACME."}, {0}, true},
+        QualityCase{"", {"  Line 1 - TIN Empty. Record deleted. Name is ACME."}, {0}, true},
         QualityCase{"12345",
-                    {"  Line 0 - TIN length is 5 (too short). Needs to be 9 digits in length. Name "
+                    {"  Line 1 - TIN length is 5 (too short). Needs to be 9 digits in length. Name "
                      "is ACME."},
                     {1},
                     true},
         QualityCase{
             "12-3456789",
-            {"  Line 0 - TIN length is 10 (too long). Needs to be 9 digits in length. Name is "
+            {"  Line 1 - TIN length is 10 (too long). Needs to be 9 digits in length. Name is "
              "ACME.",
-             "  Line 0 - TIN (12-3456789) contains non-numeric characters. Record deleted."},
+             "  Line 1 - TIN (12-3456789) contains non-numeric characters. Record deleted."},
             {2, 3},
             true},
         QualityCase{"12A4567",
-                    {"  Line 0 - TIN length is 7 (too short). Needs to be 9 digits in length. Name "
+                    {"  Line 1 - TIN length is 7 (too short). Needs to be 9 digits in length. Name "
                      "is ACME.",
-                     "  Line 0 - TIN (12A4567) contains non-numeric characters. Record deleted."},
+                     "  Line 1 - TIN (12A4567) contains non-numeric characters. Record deleted."},
                     {1, 3},
                     true},
         QualityCase{" 23456789",
-                    {"  Line 0 - TIN ( 23456789) contains non-numeric characters. Record deleted."},
+                    {"  Line 1 - TIN ( 23456789) contains non-numeric characters. Record deleted."},
                     {3},
                     true},
         QualityCase{"123456789",
-                    {"  Line 0 - TIN cant be 123456789. Record deleted. Name is ACME."},
+                    {"  Line 1 - TIN cant be 123456789. Record deleted. Name is ACME."},
                     {4},
                     true},
         QualityCase{"999999999",
-                    {"  Line 0 - TIN cant be 999999999. Record deleted. Name is ACME."},
+                    {"  Line 1 - TIN cant be 999999999. Record deleted. Name is ACME."},
                     {4},
                     true},
         QualityCase{"987654321",
-                    {"  Line 0 - TIN cant be 987654321. Record deleted. Name is ACME."},
+                    {"  Line 1 - TIN cant be 987654321. Record deleted. Name is ACME."},
                     {4},
                     true},
         QualityCase{"000000000",
-                    {"  Line 0 - TIN cant be 000000000. Record deleted. Name is ACME."},
+                    {"  Line 1 - TIN cant be 000000000. Record deleted. Name is ACME."},
                     {4},
                     true},
         QualityCase{"000000001", {}, {}, false}, QualityCase{"987654320", {}, {}, false},
         // Nine of one character that is not a digit is no placeholder, only non-numeric.
         QualityCase{"AAAAAAAAA",
-                    {"  Line 0 - TIN (AAAAAAAAA) contains non-numeric characters. Record deleted."},
+                    {"  Line 1 - TIN (AAAAAAAAA) contains non-numeric characters. Record deleted."},
                     {3},
                     true},
         // Lengths count characters, not bytes.
         QualityCase{"12\u00C9",
-                    {"  Line 0 - TIN length is 3 (too short). Needs to be 9 digits in length. Name "
+                    {"  Line 1 - TIN length is 3 (too short). Needs to be 9 digits in length. Name "
                      "is ACME.",
-                     "  Line 0 - TIN (12\u00C9) contains non-numeric characters. Record deleted."},
+                     "  Line 1 - TIN (12\u00C9) contains non-numeric characters. Record deleted."},
                     {1, 3},
                     true},
         QualityCase{
             "12345678\u00C9",
-            {"  Line 0 - TIN (12345678\u00C9) contains non-numeric characters. Record deleted."},
+            {"  Line 1 - TIN (12345678\u00C9) contains non-numeric characters. Record deleted."},
             {3},
             true}));
 
 TEST(tin_quality_pass, no_rows_writes_all_five_closing_lines) {
-  RowLists rows;
+  PayeeRows rows;
   Report report;
-  DeleteList queued;
+  RowQueue queued;
   RunTinQualityPass(report, rows, queued);
   EXPECT_EQ(LinesOf(report), kAllClosingLines);
   EXPECT_TRUE(queued.empty());
 }
 
-TEST(tin_quality_pass, counts_findings_and_numbers_rows_as_loaded) {
-  RowLists rows;
-  rows.Append("1", "101010101", "GOOD");
-  rows.Append("1", "1234", "SHORT ONE");
-  rows.Append("1", "12", "SHORT TWO");
+TEST(tin_quality_pass, counts_findings_and_names_each_row_by_its_line) {
+  PayeeRows rows;
+  AddRow(rows, "1", "101010101", "GOOD");
+  AddRow(rows, "1", "1234", "SHORT ONE");
+  AddRow(rows, "1", "12", "SHORT TWO");
   Report report;
-  DeleteList queued;
+  RowQueue queued;
   RunTinQualityPass(report, rows, queued);
   Lines expected = {
-      "  Line 1 - TIN length is 4 (too short). Needs to be 9 digits in length. Name is SHORT ONE.",
-      "  Line 2 - TIN length is 2 (too short). Needs to be 9 digits in length. Name is SHORT TWO."};
+      "  Line 2 - TIN length is 4 (too short). Needs to be 9 digits in length. Name is SHORT ONE.",
+      "  Line 3 - TIN length is 2 (too short). Needs to be 9 digits in length. Name is SHORT TWO."};
   for (const auto& line : ClosingLinesExcept({1})) expected.push_back(line);
   EXPECT_EQ(LinesOf(report), expected);
-  EXPECT_EQ(queued, (DeleteList{1, 2}));
+  EXPECT_EQ(queued, (RowQueue{1, 2}));
 }
 
 // A number cell drops a TIN's leading zeros; text cells, and lengths no
@@ -156,27 +158,26 @@ class LostZerosTest : public ::testing::TestWithParam<NumberCellCase> {};
 
 TEST_P(LostZerosTest, hints_at_dropped_leading_zeros_after_the_length_line) {
   const NumberCellCase& c = GetParam();
-  RowLists rows;
-  rows.Append("2", "101010101", "FIRST");  // a text cell before it
-  rows.Append("3", c.tin, "ACME");
-  rows.TIN_WAS_NUMBER = {false, c.number_cell};
+  PayeeRows rows;
+  AddRow(rows, "2", "101010101", "FIRST");  // a text cell before it
+  AddRow(rows, "3", c.tin, "ACME", c.number_cell);
   Report report;
-  DeleteList queued;
+  RowQueue queued;
   RunTinQualityPass(report, rows, queued);
 
   const Lines lines = LinesOf(report);
   const std::string hint =
-      "  Line 1 - The spreadsheet may have dropped leading zeros: format column A as Text and "
+      "  Line 2 - The spreadsheet may have dropped leading zeros: format column A as Text and "
       "type the TIN again.";
   const auto at = std::find(lines.begin(), lines.end(), hint);
   EXPECT_EQ(at != lines.end(), c.hint);
   if (at != lines.end()) {
     ASSERT_NE(at, lines.begin());
-    EXPECT_TRUE((at - 1)->starts_with("  Line 1 - TIN length is ")) << *(at - 1);
+    EXPECT_TRUE((at - 1)->starts_with("  Line 2 - TIN length is ")) << *(at - 1);
   }
   // The TIN is never guessed back, and the row goes as before.
-  EXPECT_EQ(rows.TIN_LIST[1], c.tin);
-  EXPECT_EQ(queued, std::string_view(c.tin).size() == 9 ? DeleteList{} : DeleteList{1});
+  EXPECT_EQ(rows.tin(1), c.tin);
+  EXPECT_EQ(queued, std::string_view(c.tin).size() == 9 ? RowQueue{} : RowQueue{1});
 }
 
 INSTANTIATE_TEST_SUITE_P(tin_quality_pass, LostZerosTest,

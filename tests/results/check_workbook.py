@@ -3,8 +3,9 @@
 
 Usage: check_workbook.py WORKBOOK EXPECTED.json
 
-EXPECTED.json is a list of data rows, each a list of four cells: null for no
-cell, or the cell's text. The header row, fills, fonts, widths, frozen header
+EXPECTED.json is a list of data rows, each a list of five cells: null for no
+cell, or the cell's text. The fifth, the account number, makes the sheet's
+fifth column when any row has one. The header row, fills, fonts, widths, frozen header
 and autofilter are checked against the conversion's fixed layout, and the
 "Summary" sheet and its chart against the codes the rows carry. Prints every
 difference and exits 1 on any.
@@ -20,6 +21,7 @@ import openpyxl
 SHEET = "TIN Matching Results"
 SUMMARY = "Summary"
 HEADER = ["TYPE", "TIN", "NAME", "BULK TIN RESULT"]
+ACCOUNT_HEADER = "ACCOUNT"
 DESCRIPTIONS = [
     "0: TIN and Name combination matches IRS records.",
     "1: TIN was missing or TIN not 9-digit numeric.",
@@ -32,8 +34,10 @@ DESCRIPTIONS = [
     "8: TIN and Name combination matches IRS SSN and EIN records.",
 ]
 # Column widths in characters; the file holds them with the 0.7109375 of cell
-# padding every xlsx writer adds. A fits "UNKNOWN", D the longest description.
+# padding every xlsx writer adds. A fits "UNKNOWN", D the longest description,
+# E an account number of 20 characters.
 WIDTHS = {"A": 10, "B": 12, "C": 50, "D": max(len(d) for d in DESCRIPTIONS) + 2}
+ACCOUNT_WIDTH = 22
 PADDING = 0.7109375
 RED, GREEN, YELLOW, WHITE = "FFFF0000", "FF00FF00", "FFFFFF00", "FFFFFFFF"
 FILL_BY_CODE = {"0": GREEN, "1": RED, "2": RED, "3": RED, "4": RED, "5": RED,
@@ -53,22 +57,31 @@ def check(path, expected_rows):
     if workbook.sheetnames != [SHEET, SUMMARY]:
         return ["sheets %r, expected [%r, %r]" % (workbook.sheetnames, SHEET, SUMMARY)]
     sheet = workbook[SHEET]
+    accounts = any(len(row) > 4 and row[4] is not None for row in expected_rows)
+    header = HEADER + [ACCOUNT_HEADER] if accounts else HEADER
+    widths = dict(WIDTHS, E=ACCOUNT_WIDTH) if accounts else WIDTHS
+    last = "E" if accounts else "D"
     if sheet.freeze_panes != "A2":
         problems.append("frozen at %r, expected the header row (A2)" % sheet.freeze_panes)
-    want_filter = "A1:D%d" % (len(expected_rows) + 1)
+    want_filter = "A1:%s%d" % (last, len(expected_rows) + 1)
     if sheet.auto_filter.ref != want_filter:
         problems.append("autofilter %r, expected %r" % (sheet.auto_filter.ref, want_filter))
 
-    for column, width in WIDTHS.items():
+    for column, width in widths.items():
         got = sheet.column_dimensions[column].width
         if abs(got - (width + PADDING)) > 1e-9:
             problems.append("column %s width %r, expected %r" % (column, got, width + PADDING))
+    # What a clerk types into the TIN, name and account columns stays text.
+    for column in ("B", "C", "E") if accounts else ("B", "C"):
+        got = sheet.column_dimensions[column].number_format
+        if got != "@":
+            problems.append("column %s number format %r, expected text (@)" % (column, got))
 
-    rows = [HEADER] + expected_rows
+    rows = [header] + expected_rows
     if sheet.max_row != len(rows):
         problems.append("%d rows, expected %d" % (sheet.max_row, len(rows)))
-    if sheet.max_column > 4:
-        problems.append("%d columns, expected at most 4" % sheet.max_column)
+    if sheet.max_column > len(header):
+        problems.append("%d columns, expected at most %d" % (sheet.max_column, len(header)))
 
     for r, expected in enumerate(rows, start=1):
         for c, want in enumerate(expected, start=1):
@@ -77,6 +90,14 @@ def check(path, expected_rows):
             if want is None:
                 if cell.value is not None:
                     problems.append("%s holds %r, expected no cell" % (where, cell.value))
+                continue
+            text_column = r > 1 and c in (2, 3, 5)
+            if text_column and cell.number_format != "@":
+                problems.append("%s number format %r, expected text (@)" % (where, cell.number_format))
+            if want == "" and text_column:
+                # An empty TIN or name is a blank cell formatted as text.
+                if cell.value is not None:
+                    problems.append("%s holds %r, expected a blank text cell" % (where, cell.value))
                 continue
             if cell.data_type != "s" or cell.value != want:
                 problems.append("%s is %r (type %s), expected text %r"

@@ -13,6 +13,7 @@ struct ResultLineCase {
   const char* tin;
   const char* name;
   const char* code;
+  const char* account = "";
 };
 
 void PrintTo(const ResultLineCase& c, std::ostream* out) { *out << '"' << c.line << '"'; }
@@ -25,15 +26,20 @@ TEST_P(ResultFieldsTest, cuts_type_tin_name_and_code) {
   EXPECT_EQ(GetTinField(c.line), c.tin);
   EXPECT_EQ(GetResultNameField(c.line), c.name);
   EXPECT_EQ(GetResultCodeField(c.line), c.code);
+  EXPECT_EQ(GetResultAccountField(c.line), c.account);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     result_fields, ResultFieldsTest,
     ::testing::Values(
         ResultLineCase{"1;101010101;ACME SUPPLY;0", "1", "101010101", "ACME SUPPLY", "0"},
-        // A fifth field stays part of the code, which then matches nothing.
-        ResultLineCase{"2;202020202;JANE ROE;3;", "2", "202020202", "JANE ROE", "3;"},
-        ResultLineCase{"3;303030303;A;7;EXTRA", "3", "303030303", "A", "7;EXTRA"},
+        // Five fields: the fourth is the account number, the last the code.
+        ResultLineCase{"1;101010101;ACME SUPPLY;ACCT7;0", "1", "101010101", "ACME SUPPLY", "0",
+                       "ACCT7"},
+        ResultLineCase{"2;202020202;JANE ROE;3;", "2", "202020202", "JANE ROE", "", "3"},
+        ResultLineCase{"3;303030303;A;;7", "3", "303030303", "A", "7", ""},
+        // A sixth field stays part of the code, which then matches nothing.
+        ResultLineCase{"3;303030303;A;7;0;EXTRA", "3", "303030303", "A", "0;EXTRA", "7"},
         // Exactly two ";": no third, so no name and the whole line as code.
         ResultLineCase{"1;101010101;ACME", "1", "101010101", "", "1;101010101;ACME"},
         // Exactly one ";": the third search finds it again.

@@ -132,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"EIN", "101010101", "A", kNo},
                       {"EIN", "101010101", "B", kNo},
                       {"EIN", "101010101", "C", kNo},
-                      {"EIN", "101010101", "D", kNo},
+                      // Five fields: the fourth is the account number, the last empty.
+                      {"EIN", "101010101", "D", kNo, "0"},
                       {kNo, "101010101", "E", D0},
                       {kNo, "101010101", "F", D0},
                       {kNo, "101010101", "G", D0},
@@ -148,8 +149,14 @@ INSTANTIATE_TEST_SUITE_P(
             "an empty line keeps its row",
             "1;101010101;A;0\n\n2;202020202;B;1\n",
             {{"EIN", "101010101", "A", D0}, {kNo, "", "", kNo}, {"SSN", "202020202", "B", D1}}},
-        WorkbookCase{"an empty results file gives the header alone", "", {}},
-        WorkbookCase{"a lone line feed is one empty line", "\n", {{kNo, "", "", kNo}}},
+        WorkbookCase{"the account number of five fields goes into column E",
+                     "1;101010101;ACME SUPPLY;ACCT7;0\n2;202020202;JANE ROE;3\n"
+                     "3;303030303;ANY CO;;6\n1;404040404;B;A 1;4;MORE\n",
+                     {{"EIN", "101010101", "ACME SUPPLY", D0, "ACCT7"},
+                      {"SSN", "202020202", "JANE ROE", D3},
+                      {"UNKNOWN", "303030303", "ANY CO", D6},
+                      // A sixth field makes the code no code.
+                      {"EIN", "404040404", "B", kNo, "A 1"}}},
         WorkbookCase{"CR LF, a last line without LF and a byte-order mark",
                      "\xEF\xBB\xBF"
                      "1;101010101;A;0\r\n2;202020202;B;6\r\n3;303030303;C;8",
@@ -191,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"UNKNOWN", "303030303", "TAB\tBELL_x0007_", D7},
                       {kNo, "", "", kNo},
                       {"EIN", "404040404", kLongName, D6},
-                      {"EIN", "505050505", "=HYPERLINK(\"x\")", kNo},
+                      {"EIN", "505050505", "=HYPERLINK(\"x\")", kNo, "5"},
                       {kNo, "12", "NUL\xEF\xBF\xBDHERE", D8}}}));
 
 TEST(results_conversion, a_line_of_any_length_is_read_whole) {
@@ -236,29 +243,69 @@ TEST(results_conversion, summary_counts_lines_by_code) {
   EXPECT_EQ(run.summary.workbook_path, folder / kWorkbook);
 }
 
-// A file in which no line carries a code 0 to 8 is still converted, and the
-// user is asked whether it is the service's results file; one coded line is
-// enough to say nothing.
-TEST(results_conversion, warns_when_no_line_carries_a_result_code) {
-  struct Case {
-    const char* results;
-    bool warned;
-  };
-  for (const Case& c :
-       {Case{"1;101010101;ACME SUPPLY;\r\n2;202020202;JANE ROE;\r\n", true}, Case{"", true},
-        Case{"1;1;A;9\n1;1;A;x\n", true}, Case{"1;1;A;x\n1;1;A;8\n", false}}) {
-    TempFolder folder;
-    WriteBytes(folder / "results.txt", c.results);
-    const Outcome run = Convert(folder / "results.txt");
-    EXPECT_TRUE(run.summary.ready) << c.results;
-    EXPECT_EQ(run.sink.messages, (Lines{"File is ready."})) << c.results;
-    EXPECT_EQ(run.sink.warnings,
-              c.warned ? Lines{"No line of this file carries a result code: is it the service's "
-                               "results file?"}
-                       : Lines{})
-        << c.results;
-    EXPECT_TRUE(Exists(folder / kWorkbook)) << c.results;
-  }
+// What is not the service's results file is refused: nothing written, an
+// earlier workbook kept.
+struct RefusedCase {
+  const char* what;
+  std::string bytes;
+  const char* reason;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.what; }
+
+class RefusedResultsTest : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedResultsTest, names_the_file_and_the_reason_and_writes_nothing) {
+  const RefusedCase& c = GetParam();
+  TempFolder folder;
+  WriteBytes(folder / "results.txt", c.bytes);
+  WriteBytes(folder / kWorkbook, "earlier workbook");
+  const Outcome run = Convert(folder / "results.txt");
+  EXPECT_EQ(run.sink.errors,
+            (Lines{"cannot convert \"" + folder / "results.txt" + "\": " + c.reason}));
+  EXPECT_TRUE(run.sink.messages.empty());
+  EXPECT_FALSE(run.summary.ready);
+  EXPECT_TRUE(ReadBytes(folder / kWorkbook) == "earlier workbook");
+  EXPECT_EQ(folder.Entries(), (Lines{kWorkbook, "results.txt"}));
+}
+
+const char* const kNoCode =
+    "no line carries a result code 0 to 8 in its last field: is it the service's results file?";
+
+INSTANTIATE_TEST_SUITE_P(
+    results_conversion, RefusedResultsTest,
+    ::testing::Values(
+        RefusedCase{"the upload file", "1;101010101;ACME SUPPLY;\r\n2;202020202;JANE ROE;\r\n"s,
+                    kNoCode},
+        RefusedCase{"an empty file", ""s, kNoCode}, RefusedCase{"a lone line feed", "\n"s, kNoCode},
+        RefusedCase{"codes outside 0 to 8", "1;1;A;9\n1;1;A;x\n1;1;A;0 \n"s, kNoCode},
+        // Their first bytes, and lines that would look like results.
+        RefusedCase{"a workbook", "PK\x03\x04\x14\0\0\0\x08\0\n1;1;A;0\n"s,
+                    "it is a workbook or zip archive, not a text file"},
+        RefusedCase{"an .xls workbook", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\n1;1;A;0\n"s,
+                    "it is an .xls workbook or another Office file, not a text file"},
+        RefusedCase{"UTF-16 text",
+                    "\xFF\xFE"
+                    "1\0;\0"
+                    "1\0;\0A\0;\0"
+                    "0\0\n\0"s,
+                    "it is UTF-16 text, which is not read: save it as UTF-8"},
+        RefusedCase{"binary", std::string(300, '\0') + "1;1;A;0\n" + std::string(300, '\0'),
+                    "it is not a text file"}),
+    [](const ::testing::TestParamInfo<RefusedCase>& param) {
+      std::string name;
+      for (const char c : std::string(param.param.what)) name += std::isalnum(c) ? c : '_';
+      return name;
+    });
+
+// One coded line among others is enough, and a stray NUL does not make a
+// text file binary.
+TEST(results_conversion, one_line_with_a_result_code_makes_a_results_file) {
+  TempFolder folder;
+  WriteBytes(folder / "results.txt", "1;1;A;x\n1;1;A\0B;8\n\n"s);
+  const Outcome run = Convert(folder / "results.txt");
+  EXPECT_EQ(run.sink.messages, (Lines{"File is ready."}));
+  EXPECT_EQ(run.summary.lines_by_code[8], 1u);
 }
 
 TEST(results_conversion, empty_path_says_select_a_file_first_and_writes_nothing) {
@@ -384,14 +431,16 @@ TEST_P(SaveFaultTest, is_told_with_the_file_and_the_earlier_workbook_survives) {
   EXPECT_EQ(folder.Entries(), (Lines{kWorkbook, "results.txt"}));
 }
 
-// Opens: 1 the results file, 2 the temporary workbook, 3 its sync after the
-// library wrote it. Closes: 1 handing the temporary file to the library.
+// Opens: 1 the results file read through first, 2 the same for the
+// conversion, 3 the temporary workbook, 4 its sync after the library wrote
+// it. Closes: 1 the first reading, 2 handing the temporary file to the
+// library.
 INSTANTIATE_TEST_SUITE_P(
     results_conversion, SaveFaultTest,
     ::testing::Values(
-        SaveFaultCase{"read-only folder", FailingFileSystem::Call::kOpen, 2, EROFS},
-        SaveFaultCase{"permission refused", FailingFileSystem::Call::kOpen, 2, EACCES},
-        SaveFaultCase{"close of the temporary file", FailingFileSystem::Call::kClose, 1, EIO},
+        SaveFaultCase{"read-only folder", FailingFileSystem::Call::kOpen, 3, EROFS},
+        SaveFaultCase{"permission refused", FailingFileSystem::Call::kOpen, 3, EACCES},
+        SaveFaultCase{"close of the temporary file", FailingFileSystem::Call::kClose, 2, EIO},
         SaveFaultCase{"disk full at the sync", FailingFileSystem::Call::kFsync, 1, ENOSPC},
         SaveFaultCase{"workbook locked at the rename", FailingFileSystem::Call::kRename, 1,
                       EBUSY}));

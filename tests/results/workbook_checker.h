@@ -7,8 +7,9 @@
 
 namespace kestrin::testing {
 
-// One data row of the results sheet: no cell, or the cell's text, per column.
-using SheetRow = std::array<std::optional<std::string>, 4>;
+// One data row of the results sheet: no cell, or the cell's text, per column
+// A to E (E, the account number, only where a line has one).
+using SheetRow = std::array<std::optional<std::string>, 5>;
 
 // Reads the workbook with openpyxl and compares it with the conversion's
 // layout and `rows` (below the header). Returns "" when they agree, else

@@ -33,9 +33,6 @@ int FailingFileSystem::Rename(const char* from, const char* to) const {
   return ShouldFail(Call::kRename) ? -1 : FileSystem::Rename(from, to);
 }
 
-int FailingFileSystem::Exchange(const char* first, const char* second) const {
-  return ShouldFail(Call::kExchange) ? -1 : FileSystem::Exchange(first, second);
-}
 int FailingFileSystem::Unlink(const char* path) const {
   return ShouldFail(Call::kUnlink) ? -1 : FileSystem::Unlink(path);
 }

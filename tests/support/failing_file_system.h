@@ -10,7 +10,7 @@ namespace kestrin::testing {
 // chosen errno: a full disk on the third write, a rename refused, and so on.
 class FailingFileSystem : public FileSystem {
  public:
-  enum class Call { kOpen, kRead, kWrite, kFsync, kClose, kRename, kExchange, kUnlink, kLink };
+  enum class Call { kOpen, kRead, kWrite, kFsync, kClose, kRename, kUnlink, kLink };
 
   FailingFileSystem(Call call, int nth, int error = ENOSPC)
       : call_(call), nth_(nth), error_(error) {}
@@ -21,7 +21,6 @@ class FailingFileSystem : public FileSystem {
   int Fsync(int fd) const override;
   int Close(int fd) const override;
   int Rename(const char* from, const char* to) const override;
-  int Exchange(const char* first, const char* second) const override;
   int Unlink(const char* path) const override;
   int Link(int fd, const char* path) const override;
 

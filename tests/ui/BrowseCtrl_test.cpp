@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/dcmemory.h>
+#include <wx/dnd.h>
 #include <wx/settings.h>
 #include <wx/tooltip.h>
 
@@ -248,6 +249,29 @@ TEST_F(BrowseTest, the_box_selects_all_on_gaining_focus_and_nothing_on_losing_it
   lost.SetEventObject(edit);
   edit->GetEventHandler()->ProcessEvent(lost);
   EXPECT_FALSE(edit->HasSelection());
+}
+
+// A file dragged from a file manager onto the control or its box fills the
+// box as if typed, but not while the control is disabled.
+TEST_F(BrowseTest, a_dropped_file_fills_the_box_unless_disabled) {
+  auto drop_on = [](wxWindow* window, const wxString& path) {
+    auto* target = dynamic_cast<wxFileDropTarget*>(window->GetDropTarget());
+    EXPECT_NE(target, nullptr);
+    if (target == nullptr) return false;
+    wxArrayString files;
+    files.push_back(path);
+    files.push_back("/lists/second.txt");
+    return target->OnDropFiles(5, 5, files);
+  };
+  Choose("/lists/chosen.txt");
+  EXPECT_TRUE(drop_on(browse_->GetEditBox(), "/lists/dropped.xlsx"));
+  EXPECT_EQ(browse_->GetPathName(), "/lists/dropped.xlsx") << "the first file, as typed";
+  EXPECT_TRUE(drop_on(browse_, "/lists/on the button.txt"));
+  EXPECT_EQ(browse_->GetPathName(), "/lists/on the button.txt");
+  browse_->Disable();
+  EXPECT_FALSE(drop_on(browse_, "/lists/refused.txt"));
+  EXPECT_FALSE(drop_on(browse_->GetEditBox(), "/lists/refused.txt"));
+  EXPECT_EQ(browse_->GetPathName(), "/lists/on the button.txt");
 }
 
 TEST_F(BrowseTest, the_tooltip_says_browse) {

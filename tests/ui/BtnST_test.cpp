@@ -1,13 +1,13 @@
 #include "ui/BtnST.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 
-#include <memory>
+#include <functional>
 
+#include "ui/draw_3d_rect.h"
 #include "wx_fixture.h"
 
 namespace {
@@ -339,28 +339,44 @@ TEST_F(ButtonPaintTest, an_empty_caption_paints_only_the_face) {
   EXPECT_EQ(Hex(PixelAt(image, 40, 15)), Hex(kFace));
 }
 
-// --- themed drawing through a stand-in module ---
+// --- themed drawing ---
+
+// The real theme helper, counting the calls a button makes and keeping the
+// last state drawn; it can be told to be off or to have no theme data.
+class CountingTheme : public CThemeHelperST {
+ public:
+  bool themed = true;
+  bool open_fails = false;
+  int opened = 0;
+  int closed = 0;
+  int drawn = 0;
+  int last_state = 0;
+
+  ThemeHandle OpenThemeData(wxWindow* window, const char16_t* class_list) override {
+    ++opened;
+    return open_fails ? nullptr : CThemeHelperST::OpenThemeData(window, class_list);
+  }
+  bool CloseThemeData(ThemeHandle theme) override {
+    ++closed;
+    return CThemeHelperST::CloseThemeData(theme);
+  }
+  bool DrawThemeBackground(ThemeHandle theme, wxDC& dc, int part, int state, const wxRect& rect,
+                           const wxRect* clip) override {
+    ++drawn;
+    last_state = state;
+    return CThemeHelperST::DrawThemeBackground(theme, dc, part, state, rect, clip);
+  }
+  bool IsAppThemed() override { return themed; }
+};
 
 class ThemedButtonTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    helper_ = std::make_unique<CThemeHelperST>(STUB_THEME_FULL);
-    ASSERT_TRUE(helper_->IsLoaded());
-    stub_ = ::dlopen(STUB_THEME_FULL, RTLD_NOW | RTLD_NOLOAD);
     button_ = new TestXPButton(frame_, 3666, "Convert", wxPoint(10, 10), wxSize(80, 30));
-    button_->AttachThemeHelper(helper_.get());
+    button_->AttachThemeHelper(&theme_);
   }
-  void TearDown() override {
-    WindowTest::TearDown();
-    ::dlclose(stub_);
-    helper_.reset();
-  }
-  int& StubInt(const char* name) { return *static_cast<int*>(::dlsym(stub_, name)); }
-  int Calls(int entry) { return static_cast<int*>(::dlsym(stub_, "stub_calls"))[entry]; }
-
-  std::unique_ptr<CThemeHelperST> helper_;
-  void* stub_ = nullptr;
+  CountingTheme theme_;
   TestXPButton* button_ = nullptr;
 };
 
@@ -382,9 +398,9 @@ TEST_P(ThemeStateTest, the_face_state_follows_disabled_pressed_hot_default_norma
   button_->SetDefaultButton(c.is_default);
   if (c.hovering) SendMouse(button_, wxEVT_MOTION, 5, 5);
   Render(button_, c.item_state);
-  EXPECT_EQ(StubInt("stub_last_state"), c.expected);
-  EXPECT_EQ(Calls(0), 1) << "theme data opened once per face";
-  EXPECT_EQ(Calls(1), 1) << "and closed again";
+  EXPECT_EQ(theme_.last_state, c.expected);
+  EXPECT_EQ(theme_.opened, 1) << "theme data opened once per face";
+  EXPECT_EQ(theme_.closed, 1) << "and closed again";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -397,29 +413,58 @@ INSTANTIATE_TEST_SUITE_P(
         ThemeStateCase{"disabled_default", true, false, CButtonST::ODS_DISABLED, PBS_DISABLED},
         ThemeStateCase{"focused_only", false, false, CButtonST::ODS_FOCUS, PBS_NORMAL}));
 
+// The face is the theme's own push button drawn over the whole button, with
+// nothing else where there is no caption.
+TEST_F(ThemedButtonTest, the_face_is_the_themes_push_button) {
+  button_->SetLabel("");
+  SendMouse(button_, wxEVT_MOTION, 5, 5);
+  // The theme may leave corners unpainted: both start from one colour.
+  auto drawn = [](const std::function<void(wxDC&)>& draw) {
+    wxBitmap bitmap(80, 30, 24);
+    {
+      wxMemoryDC dc(bitmap);
+      dc.SetBackground(*wxRED_BRUSH);
+      dc.Clear();
+      draw(dc);
+    }
+    return bitmap.ConvertToImage();
+  };
+  const wxImage image = drawn([&](wxDC& dc) { button_->DrawItem(dc, wxRect(0, 0, 80, 30), 0); });
+  const wxImage face = drawn([&](wxDC& dc) {
+    // The button paints without antialiasing, its one-pixel lines on whole pixels.
+    UseCrispDrawing(dc);
+    CThemeHelperST plain;
+    ThemeHandle theme = plain.OpenThemeData(button_, u"BUTTON");
+    plain.DrawThemeBackground(theme, dc, BP_PUSHBUTTON, PBS_HOT, wxRect(0, 0, 80, 30));
+    plain.CloseThemeData(theme);
+  });
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 80; ++x)
+      ASSERT_EQ(Hex(PixelAt(image, x, y)), Hex(PixelAt(face, x, y)))
+          << "at (" << x << ", " << y << ")";
+}
+
 TEST_F(ThemedButtonTest, themed_drawing_adds_no_edge_even_when_theme_data_cannot_be_opened) {
-  StubInt("stub_open_fails") = 1;
+  theme_.open_fails = true;
   button_->SetStateColor(CButtonST::FaceHot, wxColour(250, 250, 250), false);
   SendMouse(button_, wxEVT_MOTION, 5, 5);
   const wxImage image = Render(button_, 0);
   // Classic face, no edge: the edge looks only at IsAppThemed.
   EXPECT_EQ(Hex(PixelAt(image, 10, 0)), "#FAFAFA");
-  EXPECT_EQ(Calls(2), 0);
+  EXPECT_EQ(theme_.drawn, 0);
 }
 
 TEST_F(ThemedButtonTest, an_unthemed_application_draws_classically) {
-  StubInt("stub_themed") = 0;
+  theme_.themed = false;
   SendMouse(button_, wxEVT_MOTION, 5, 5);
   const wxImage image = Render(button_, 0);
   EXPECT_EQ(Hex(PixelAt(image, 10, 0)), Hex(Sys(wxSYS_COLOUR_BTNHIGHLIGHT)));
-  EXPECT_EQ(Calls(0), 0);
-  EXPECT_EQ(Calls(2), 0);
+  EXPECT_EQ(theme_.opened, 0);
+  EXPECT_EQ(theme_.drawn, 0);
 }
 
-TEST_F(WindowTest, without_the_visual_styles_module_the_xp_button_draws_classically) {
-  CThemeHelperST missing("libkestrin_no_such_module.so");
+TEST_F(WindowTest, without_a_theme_helper_the_xp_button_draws_classically) {
   auto* button = new TestXPButton(frame_, 3666, "Convert", wxPoint(10, 10), wxSize(80, 30));
-  button->AttachThemeHelper(&missing);
   SendMouse(button, wxEVT_MOTION, 5, 5);
   const wxImage image = Render(button, 0);
   EXPECT_EQ(Hex(PixelAt(image, 10, 0)), Hex(Sys(wxSYS_COLOUR_BTNHIGHLIGHT)));

@@ -1,130 +1,147 @@
 #include "ui/ThemeHelperST.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/renderer.h>
+
+#include <functional>
+#include <ostream>
 
 #include "wx_fixture.h"
 
 namespace {
 
-constexpr const char16_t* kButtonClass = u"BUTTON";
+const wxColour kBackground(1, 2, 3);
 
-// The call counters of a loaded stub module.
-class StubCounters {
- public:
-  explicit StubCounters(const char* path) : handle_(::dlopen(path, RTLD_NOW | RTLD_NOLOAD)) {}
-  ~StubCounters() {
-    if (handle_ != nullptr) ::dlclose(handle_);
-  }
-  int Calls(int entry) const { return static_cast<int*>(::dlsym(handle_, "stub_calls"))[entry]; }
-  bool Loaded() const { return handle_ != nullptr; }
-
- private:
-  void* handle_;
-};
-
-bool IsLoaded(const char* path) {
-  void* handle = ::dlopen(path, RTLD_NOW | RTLD_NOLOAD);
-  if (handle != nullptr) ::dlclose(handle);
-  return handle != nullptr;
-}
-
-using ThemeHelperWindowTest = WindowTest;
-
-TEST_F(ThemeHelperWindowTest, our_module_is_found_by_bare_name_and_draws_a_button_face) {
-  CThemeHelperST helper;
-  ASSERT_TRUE(helper.IsLoaded());
-  EXPECT_EQ(helper.IsAppThemed(), 1);
-
-  HTHEME theme = helper.OpenThemeData(static_cast<wxWindow*>(frame_), kButtonClass);
-  ASSERT_NE(theme, nullptr);
+// `draw` run on a 60x30 bitmap cleared to kBackground.
+wxImage Drawn(const std::function<void(wxDC&)>& draw) {
   wxBitmap bitmap(60, 30, 24);
   {
     wxMemoryDC dc(bitmap);
-    dc.SetBackground(wxBrush(wxColour(1, 2, 3)));
+    dc.SetBackground(wxBrush(kBackground));
     dc.Clear();
-    const ThemeRect rect{0, 0, 60, 30};
-    EXPECT_EQ(helper.DrawThemeBackground(theme, static_cast<wxDC*>(&dc), BP_PUSHBUTTON, PBS_HOT,
-                                         &rect, nullptr),
-              KESTRIN_S_OK);
-    EXPECT_EQ(
-        helper.DrawThemeBackground(theme, static_cast<wxDC*>(&dc), 99, PBS_HOT, &rect, nullptr),
-        KESTRIN_E_INVALIDARG);
+    draw(dc);
   }
-  EXPECT_NE(PixelAt(bitmap.ConvertToImage(), 30, 15), wxColour(1, 2, 3)) << "the face was painted";
-  EXPECT_EQ(helper.CloseThemeData(theme), KESTRIN_S_OK);
-  // Only buttons have theme data.
-  EXPECT_EQ(helper.OpenThemeData(static_cast<wxWindow*>(frame_), u"EDIT"), nullptr);
+  return bitmap.ConvertToImage();
 }
 
-TEST(theme_helper, without_the_module_every_call_answers_not_available) {
-  CThemeHelperST helper("libkestrin_no_such_module.so");
-  EXPECT_FALSE(helper.IsLoaded());
-  EXPECT_EQ(helper.IsAppThemed(), 0);
-  int window = 0;
-  EXPECT_EQ(helper.OpenThemeData(&window, kButtonClass), nullptr);
-  int theme = 0;
-  EXPECT_EQ(helper.CloseThemeData(&theme), KESTRIN_E_FAIL);
-  const ThemeRect rect{0, 0, 10, 10};
-  EXPECT_EQ(helper.DrawThemeBackground(&theme, &window, BP_PUSHBUTTON, PBS_NORMAL, &rect, nullptr),
-            KESTRIN_E_FAIL);
+// Pixels that differ between two images of one size.
+int DifferentPixels(const wxImage& a, const wxImage& b) {
+  int different = 0;
+  for (int y = 0; y < a.GetHeight(); ++y)
+    for (int x = 0; x < a.GetWidth(); ++x) different += PixelAt(a, x, y) != PixelAt(b, x, y);
+  return different;
 }
 
-// A module that lacks an entry point answers for it as if it were missing,
-// and still answers the entry points it has.
-struct PartialCase {
+struct StateCase {
   const char* name;
-  const char* path;
-  bool has_open;
-  bool has_close;
-  bool has_draw;
-  bool has_themed;
+  int state;
+  int renderer_flags;  // what the toolkit's renderer is asked for
 };
 
-void PrintTo(const PartialCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const StateCase& c, std::ostream* out) { *out << c.name; }
 
-class PartialModuleTest : public ::testing::TestWithParam<PartialCase> {};
+class ThemeStateDrawingTest : public WindowTest, public ::testing::WithParamInterface<StateCase> {};
 
-TEST_P(PartialModuleTest, a_missing_entry_point_answers_as_if_the_module_were_missing) {
-  const PartialCase& c = GetParam();
-  CThemeHelperST helper(c.path);
+TEST_P(ThemeStateDrawingTest, a_push_button_state_is_drawn_as_the_native_renderer_draws_it) {
+  const StateCase& c = GetParam();
+  CThemeHelperST helper;
   ASSERT_TRUE(helper.IsLoaded());
-  int window = 0, theme = 0;
-  const ThemeRect rect{0, 0, 10, 10};
-
-  EXPECT_EQ(helper.IsAppThemed(), c.has_themed ? 1 : 0);
-  EXPECT_EQ(helper.OpenThemeData(&window, kButtonClass) != nullptr, c.has_open);
-  EXPECT_EQ(helper.CloseThemeData(&theme), c.has_close ? KESTRIN_S_OK : KESTRIN_E_FAIL);
-  EXPECT_EQ(helper.DrawThemeBackground(&theme, &window, BP_PUSHBUTTON, PBS_NORMAL, &rect, nullptr),
-            c.has_draw ? KESTRIN_S_OK : KESTRIN_E_FAIL);
-
-  const StubCounters counters(c.path);
-  EXPECT_EQ(counters.Calls(0), c.has_open ? 1 : 0);
-  EXPECT_EQ(counters.Calls(1), c.has_close ? 1 : 0);
-  EXPECT_EQ(counters.Calls(2), c.has_draw ? 1 : 0);
-  EXPECT_EQ(counters.Calls(3), c.has_themed ? 1 : 0);
+  ASSERT_TRUE(helper.IsAppThemed());
+  ThemeHandle theme = helper.OpenThemeData(frame_, u"BUTTON");
+  ASSERT_NE(theme, nullptr);
+  const wxRect face(2, 3, 50, 24);
+  const wxImage themed = Drawn([&](wxDC& dc) {
+    EXPECT_TRUE(helper.DrawThemeBackground(theme, dc, BP_PUSHBUTTON, c.state, face));
+  });
+  const wxImage native = Drawn([&](wxDC& dc) {
+    wxRendererNative::Get().DrawPushButton(frame_, dc, face, c.renderer_flags);
+  });
+  EXPECT_TRUE(helper.CloseThemeData(theme));
+  EXPECT_NE(PixelAt(themed, 27, 15), kBackground) << "the face was painted";
+  EXPECT_EQ(DifferentPixels(themed, native), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(theme_helper, PartialModuleTest,
-                         ::testing::Values(PartialCase{"no_draw_no_close", STUB_THEME_NO_DRAW, true,
-                                                       false, false, true},
-                                           PartialCase{"no_open_no_themed", STUB_THEME_NO_OPEN,
-                                                       false, true, true, false}));
+INSTANTIATE_TEST_SUITE_P(
+    theme_helper, ThemeStateDrawingTest,
+    ::testing::Values(StateCase{"normal", PBS_NORMAL, 0},
+                      StateCase{"hot", PBS_HOT, wxCONTROL_CURRENT},
+                      StateCase{"pressed", PBS_PRESSED, wxCONTROL_PRESSED | wxCONTROL_CURRENT},
+                      StateCase{"disabled", PBS_DISABLED, wxCONTROL_DISABLED},
+                      StateCase{"defaulted", PBS_DEFAULTED, wxCONTROL_ISDEFAULT}));
 
-TEST(theme_helper, two_helpers_load_and_release_the_module_independently) {
-  ASSERT_FALSE(IsLoaded(STUB_THEME_FULL));
-  auto first = std::make_unique<CThemeHelperST>(STUB_THEME_FULL);
-  auto second = std::make_unique<CThemeHelperST>(STUB_THEME_FULL);
-  first.reset();
-  // The second still answers from the module.
-  EXPECT_TRUE(IsLoaded(STUB_THEME_FULL));
-  EXPECT_EQ(second->IsAppThemed(), 1);
-  int window = 0;
-  EXPECT_NE(second->OpenThemeData(&window, kButtonClass), nullptr);
-  second.reset();
-  EXPECT_FALSE(IsLoaded(STUB_THEME_FULL));
+using ThemeHelperTest = WindowTest;
+
+// A pressed face and a disabled one look unlike one at rest, or the button
+// would not show what it is doing.
+TEST_F(ThemeHelperTest, pressed_and_disabled_faces_differ_from_the_normal_one) {
+  CThemeHelperST helper;
+  ThemeHandle theme = helper.OpenThemeData(frame_, u"BUTTON");
+  auto face = [&](int state) {
+    return Drawn([&](wxDC& dc) {
+      helper.DrawThemeBackground(theme, dc, BP_PUSHBUTTON, state, wxRect(0, 0, 60, 30));
+    });
+  };
+  const wxImage normal = face(PBS_NORMAL);
+  EXPECT_GT(DifferentPixels(face(PBS_PRESSED), normal), 0);
+  EXPECT_GT(DifferentPixels(face(PBS_DISABLED), normal), 0);
+  helper.CloseThemeData(theme);
+}
+
+TEST_F(ThemeHelperTest, draws_only_inside_the_clip_rectangle) {
+  CThemeHelperST helper;
+  ThemeHandle theme = helper.OpenThemeData(frame_, u"BUTTON");
+  const wxRect clip(10, 5, 20, 10);
+  const wxImage image = Drawn([&](wxDC& dc) {
+    EXPECT_TRUE(helper.DrawThemeBackground(theme, dc, BP_PUSHBUTTON, PBS_NORMAL,
+                                           wxRect(0, 0, 60, 30), &clip));
+  });
+  helper.CloseThemeData(theme);
+  int painted_inside = 0;
+  for (int y = 0; y < image.GetHeight(); ++y)
+    for (int x = 0; x < image.GetWidth(); ++x) {
+      if (clip.Contains(x, y)) {
+        painted_inside += PixelAt(image, x, y) != kBackground;
+      } else {
+        EXPECT_EQ(PixelAt(image, x, y), kBackground) << "at (" << x << ", " << y << ")";
+      }
+    }
+  EXPECT_GT(painted_inside, 0);
+}
+
+TEST_F(ThemeHelperTest, only_buttons_have_theme_data) {
+  CThemeHelperST helper;
+  EXPECT_EQ(helper.OpenThemeData(frame_, u"EDIT"), nullptr);
+  EXPECT_EQ(helper.OpenThemeData(frame_, nullptr), nullptr);
+  EXPECT_EQ(helper.OpenThemeData(nullptr, u"BUTTON"), nullptr);
+  EXPECT_FALSE(helper.CloseThemeData(nullptr));
+}
+
+// An unknown part or state, or no theme data, draws nothing.
+TEST_F(ThemeHelperTest, refuses_to_draw_what_it_does_not_know) {
+  CThemeHelperST helper;
+  ThemeHandle theme = helper.OpenThemeData(frame_, u"BUTTON");
+  const wxRect rect(0, 0, 60, 30);
+  const wxImage untouched = Drawn([](wxDC&) {});
+  struct Refused {
+    const char* name;
+    ThemeHandle theme;
+    int part;
+    int state;
+  } const cases[] = {
+      {"unknown part", theme, 99, PBS_NORMAL},
+      {"state below the first", theme, BP_PUSHBUTTON, PBS_NORMAL - 1},
+      {"state past the last", theme, BP_PUSHBUTTON, PBS_DEFAULTED + 1},
+      {"no theme data", nullptr, BP_PUSHBUTTON, PBS_NORMAL},
+  };
+  for (const Refused& c : cases) {
+    const wxImage image = Drawn([&](wxDC& dc) {
+      EXPECT_FALSE(helper.DrawThemeBackground(c.theme, dc, c.part, c.state, rect)) << c.name;
+    });
+    EXPECT_EQ(DifferentPixels(image, untouched), 0) << c.name;
+  }
+  helper.CloseThemeData(theme);
 }
 
 }  // namespace

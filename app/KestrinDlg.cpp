@@ -1,0 +1,248 @@
+#include "app/KestrinDlg.h"
+
+#include <wx/utils.h>
+
+#include <string>
+
+#include "app/AboutDlg.h"
+#include "app/app_resources.h"
+#include "app/dropped_file.h"
+#include "app/kestrin_templates.h"
+#include "common/text.h"
+#include "prepare/list_kinds.h"
+#include "ui/file_drop.h"
+
+namespace {
+
+// A job only shows its bar when it runs longer than this.
+constexpr long kQuietMilliseconds = 500;
+constexpr int kProgressTickMilliseconds = 100;
+
+constexpr const char* kPayeeChooserTitle = "Select the payee list";
+constexpr const char* kResultsChooserTitle = "Select the results file";
+constexpr const char* kResultsFilter = "Results files (*.txt)|*.txt|All files (*)|*";
+
+// "Payee lists (*.txt, ...)|*.txt;...|All files (*)|*": every kind of list
+// first, then anything.
+wxString PayeeFilter() {
+  return "Payee lists (" + kestrin::ListExtensions("*.", ", ") + ")|" +
+         kestrin::ListExtensions("*.", ";") + "|All files (*)|*";
+}
+
+// A control's string as the jobs take it: the file system's own bytes.
+std::string ToJobText(const wxString& text) {
+  if (text.empty()) return {};
+  const wxCharBuffer bytes = text.fn_str();
+  if (bytes.data() != nullptr && bytes.length() > 0)
+    return std::string(bytes.data(), bytes.length());
+  // A name the file-name encoding cannot hold is passed on as UTF-8 rather
+  // than lost, which would read as no file at all.
+  return text.utf8_string();
+}
+
+}  // namespace
+
+CKestrinDlg::CKestrinDlg(wxWindow* parent, DialogJobs jobs)
+    : CBaseDialog(MainDialogTemplate(), parent),
+      m_hIcon(ApplicationIcons()),
+      m_jobs(std::move(jobs)),
+      m_boxes(this),
+      m_progressTimer(this) {
+  Bind(wxEVT_BUTTON, &CKestrinDlg::OnRun, this, IDC_RUN);
+  Bind(wxEVT_BUTTON, &CKestrinDlg::OnConvert, this, IDC_CONVERT);
+  Bind(wxEVT_CONTEXT_MENU, &CKestrinDlg::OnContextMenu, this);
+  Bind(wxEVT_CHAR_HOOK, &CKestrinDlg::OnCharHook, this);
+  Bind(wxEVT_TIMER, &CKestrinDlg::OnProgressTimer, this);
+}
+
+// A job still running is waited for before the controls it reports to go.
+CKestrinDlg::~CKestrinDlg() {
+  m_job.Join();
+  if (m_busy) wxEndBusyCursor();
+}
+
+bool CKestrinDlg::DoDataExchange(bool saving) {
+  if (!CBaseDialog::DoDataExchange(saving)) return false;
+  if (saving || m_bound) return true;
+  // Each member takes over its placeholder, in this order.
+  const wxRect input = TemplateWindow(IDC_BROWSE_INPUT)->GetRect();
+  m_browseInput.Create(this, IDC_BROWSE_INPUT, input.GetPosition(), input.GetSize());
+  ReplaceTemplateControl(IDC_BROWSE_INPUT, m_browseInput);
+  const wxRect results = TemplateWindow(IDC_BROWSE_RESULTS)->GetRect();
+  m_browseResults.Create(this, IDC_BROWSE_RESULTS, results.GetPosition(), results.GetSize());
+  ReplaceTemplateControl(IDC_BROWSE_RESULTS, m_browseResults);
+  for (auto [id, button] : {std::pair{IDC_RUN, &m_btnRun}, std::pair{IDC_CONVERT, &m_btnConvert}}) {
+    const wxWindow* placeholder = TemplateWindow(id);
+    button->Create(this, id, placeholder->GetLabel(), placeholder->GetPosition(),
+                   placeholder->GetSize());
+    ReplaceTemplateControl(id, *button);
+  }
+  m_browseInput.SetChooserText(kPayeeChooserTitle, PayeeFilter());
+  m_browseResults.SetChooserText(kResultsChooserTitle, kResultsFilter);
+
+  // A file dropped on a box fills that box; dropped elsewhere on the dialog
+  // it goes to the box its kind and place point to.
+  SetDropTarget(new PathDropTarget([this](wxCoord, wxCoord y, const wxString& path) {
+    if (m_busy) return false;
+    DropFile(path, y);
+    return true;
+  }));
+
+  // The bar sits at the foot of the dialog, left of the version.
+  m_progress.Create(
+      this, wxRect(ConvertDialogToPixels(wxPoint(18, 385)), ConvertDialogToPixels(wxSize(340, 9))));
+  m_bound = true;
+  return true;
+}
+
+bool CKestrinDlg::OnInitDialog() {
+  CBaseDialog::OnInitDialog();
+  SetIcons(m_hIcon);
+  m_btnRun.AttachThemeHelper(&m_theme);
+  m_btnConvert.AttachThemeHelper(&m_theme);
+  // As for any dialog whose initialisation returns true, the keyboard starts
+  // at the first tab stop: the payee list's box.
+  m_browseInput.SetFocus();
+  return true;
+}
+
+void CKestrinDlg::OnSysCommand(int command) {
+  if ((command & 0xFFF0) != IDM_ABOUTBOX) return;
+  CAboutDlg dlgAbout;
+  dlgAbout.ShowModal();
+}
+
+int CKestrinDlg::ChooseFromMenu(wxMenu& menu, const wxPoint& pos) {
+  return GetPopupMenuSelectionFromUser(menu, pos);
+}
+
+void CKestrinDlg::DropFile(const wxString& path, int y) {
+  const int payee_y = m_browseInput.GetRect().GetTop() + m_browseInput.GetSize().y / 2;
+  const int results_y = m_browseResults.GetRect().GetTop() + m_browseResults.GetSize().y / 2;
+  CBrowseCtrl& box = BoxForDroppedFile(path, y, payee_y, results_y) == DropBox::kResults
+                         ? m_browseResults
+                         : m_browseInput;
+  box.SetPathName(path);
+  box.SetFocus();
+}
+
+void CKestrinDlg::OnRun(wxCommandEvent& /*event*/) {
+  if (m_busy) return;
+  const kestrin::PreparationInput input{ToJobText(m_browseInput.GetPathName()),
+                                        ToJobText(m_browseInput.GetFileDir()),
+                                        ToJobText(m_browseInput.GetFileName())};
+  StartJob(m_btnRun, m_browseInput, "Preparing",
+           [prepare = m_jobs.prepare, input](JobSink& sink) { prepare(input, sink); });
+}
+
+void CKestrinDlg::OnConvert(wxCommandEvent& /*event*/) {
+  if (m_busy) return;
+  const kestrin::ConversionInput input{ToJobText(m_browseResults.GetPathName()),
+                                       ToJobText(m_browseResults.GetFileDir())};
+  StartJob(m_btnConvert, m_browseResults, "Converting",
+           [convert = m_jobs.convert, input](JobSink& sink) { convert(input, sink); });
+}
+
+void CKestrinDlg::StartJob(CXPStyleButtonST& button, CBrowseCtrl& box, const wxString& doing,
+                           std::function<void(JobSink&)> work) {
+  m_jobButton = &button;
+  m_jobBox = &box;
+  m_doing = doing;
+  SetBusy(true);
+  m_jobClock.Start();
+  m_progressTimer.Start(kProgressTickMilliseconds);
+  m_job.Start(*this, std::move(work), [this] { OnJobEnded(); });
+}
+
+void CKestrinDlg::SetBusy(bool busy) {
+  m_busy = busy;
+  if (busy) {
+    wxBeginBusyCursor();
+  } else {
+    wxEndBusyCursor();
+  }
+  for (wxWindow* control :
+       std::initializer_list<wxWindow*>{&m_browseInput, &m_btnRun, &m_btnConvert, &m_browseResults})
+    control->Enable(!busy);
+}
+
+void CKestrinDlg::OnProgressTimer(wxTimerEvent& /*event*/) {
+  if (!m_busy || m_jobClock.Time() < kQuietMilliseconds) return;
+  // A list being loaded has no rows to count yet.
+  const std::size_t rows = m_job.Sink().Rows();
+  wxString text = m_doing + "...";
+  if (rows > 0) text += " " + wxString::FromUTF8(kestrin::GroupedCount(rows)) + " rows done";
+  if (m_closeWhenDone) text = "Closing once the job has ended. " + text;
+  m_progress.Show(text);
+}
+
+void CKestrinDlg::OnJobEnded() {
+  m_job.Join();
+  m_progressTimer.Stop();
+  m_progress.Hide();
+  SetBusy(false);
+  // The outcome stays busy for Close until its boxes were seen.
+  m_busy = true;
+  MessageBoxSink& boxes = Messages();
+  const JobSink& sink = m_job.Sink();
+  bool select_first = false;
+  for (const std::string& warning : sink.Warnings()) boxes.Warning(warning);
+  for (const JobSink::Said& said : sink.Messages()) {
+    if (said.error) {
+      boxes.Error(said.text);
+    } else if (said.text == kestrin::kFileIsReady) {
+      boxes.Ready(sink.Details(), sink.Folder());
+    } else {
+      boxes.Message(said.text);
+      select_first = select_first || said.text == kestrin::kSelectFileFirst;
+    }
+  }
+  m_busy = false;
+  if (m_closeWhenDone) {
+    m_closeWhenDone = false;
+    CBaseDialog::OnCancel();
+    return;
+  }
+  // "Select a file first": the keyboard goes to the empty box; otherwise it
+  // returns to the button, so Enter runs the job again.
+  if (select_first) {
+    m_jobBox->SetFocus();
+  } else {
+    m_jobButton->SetFocus();
+  }
+}
+
+void CKestrinDlg::OnCancel() {
+  if (m_busy) {
+    m_closeWhenDone = true;
+    m_progress.Show("Closing once the job has ended...");
+    return;
+  }
+  CBaseDialog::OnCancel();
+}
+
+// GTK has no system menu to extend: the about item lives in the dialog's own
+// context menu, opened on its background.
+void CKestrinDlg::OnContextMenu(wxContextMenuEvent& event) {
+  if (event.GetEventObject() != this) {
+    event.Skip();
+    return;
+  }
+  wxMenu menu;
+  menu.Append(IDM_ABOUTBOX, kAboutMenuText);
+  const wxPoint pos = event.GetPosition() == wxDefaultPosition
+                          ? wxDefaultPosition
+                          : ScreenToClient(event.GetPosition());
+  const int chosen = ChooseFromMenu(menu, pos);
+  if (chosen != wxID_NONE) OnSysCommand(chosen);
+}
+
+void CKestrinDlg::OnCharHook(wxKeyEvent& event) {
+  if (event.GetKeyCode() == WXK_F1 && !event.HasAnyModifiers()) {
+    OnSysCommand(IDM_ABOUTBOX);
+    return;
+  }
+  event.Skip();
+}
+
+MessageBoxSink& CKestrinDlg::Messages() { return m_messages != nullptr ? *m_messages : m_boxes; }

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <wx/iconbndl.h>
+#include <wx/menu.h>
+#include <wx/stopwatch.h>
+#include <wx/timer.h>
+
+#include "app/background_job.h"
+#include "app/control_ids.h"
+#include "app/dialog_jobs.h"
+#include "app/job_progress.h"
+#include "app/message_box_sink.h"
+#include "common/message_sink.h"
+#include "ui/BaseDialog.h"
+#include "ui/BrowseCtrl.h"
+#include "ui/BtnST.h"
+#include "ui/ThemeHelperST.h"
+
+// The "&About Kestrin..." item of the dialog's menu.
+inline constexpr const char* kAboutMenuText = "&About Kestrin...";
+
+// Kestrin's main dialog: the instructions, the payee list's browse control
+// with Run, the results file's browse control with Convert. Run prepares the
+// list, Convert converts the results, each on a worker thread: meanwhile the
+// window repaints, the boxes and buttons are disabled, the pointer is busy
+// and, after half a second, a bar counts the rows done. Every outcome is a
+// message box once the job ends. The about box opens from the dialog's
+// context menu and on F1.
+class CKestrinDlg : public CBaseDialog {
+ public:
+  explicit CKestrinDlg(wxWindow* parent = nullptr, DialogJobs jobs = RealDialogJobs());
+  ~CKestrinDlg() override;
+
+  // Where the jobs' outcomes go instead of real message boxes (null: real
+  // boxes again).
+  void SetMessageSink(MessageBoxSink* sink) { m_messages = sink; }
+
+  CBrowseCtrl& InputBrowse() { return m_browseInput; }
+  CBrowseCtrl& ResultsBrowse() { return m_browseResults; }
+  CXPStyleButtonST& RunButton() { return m_btnRun; }
+  CXPStyleButtonST& ConvertButton() { return m_btnConvert; }
+  CThemeHelperST& ThemeHelper() { return m_theme; }
+  const JobProgress& Progress() const { return m_progress; }
+
+  // A job was started and its outcome not yet shown.
+  bool IsBusy() const { return m_busy; }
+
+  // Opens the about box for IDM_ABOUTBOX (low four bits ignored).
+  void OnSysCommand(int command);
+
+  // Closing while a job runs waits for it: the window closes once the job
+  // has ended and its outcome was shown.
+  void OnCancel() override;
+
+  // Puts a dropped file in the box its kind and the drop height `y` (client
+  // coordinates) point to.
+  void DropFile(const wxString& path, int y);
+
+ protected:
+  bool DoDataExchange(bool saving) override;
+  bool OnInitDialog() override;
+  // Shows the context menu at `pos` (client coordinates) and returns the
+  // chosen command, or wxID_NONE.
+  virtual int ChooseFromMenu(wxMenu& menu, const wxPoint& pos);
+
+ private:
+  void OnRun(wxCommandEvent& event);
+  void OnConvert(wxCommandEvent& event);
+  void OnContextMenu(wxContextMenuEvent& event);
+  void OnCharHook(wxKeyEvent& event);
+  void OnProgressTimer(wxTimerEvent& event);
+  void StartJob(CXPStyleButtonST& button, CBrowseCtrl& box, const wxString& doing,
+                std::function<void(JobSink&)> work);
+  void OnJobEnded();
+  void SetBusy(bool busy);
+  MessageBoxSink& Messages();
+
+  // Members in the order the buttons need: the theme helper outlives them.
+  CThemeHelperST m_theme;
+  CBrowseCtrl m_browseInput;
+  CBrowseCtrl m_browseResults;
+  CXPStyleButtonST m_btnRun;
+  wxIconBundle m_hIcon;
+  CXPStyleButtonST m_btnConvert;
+
+  DialogJobs m_jobs;
+  MessageBoxSink m_boxes;
+  MessageBoxSink* m_messages = nullptr;
+  bool m_bound = false;
+
+  JobProgress m_progress;
+  wxTimer m_progressTimer;
+  wxStopWatch m_jobClock;
+  wxString m_doing;  // "Converting", "Preparing"
+  CXPStyleButtonST* m_jobButton = nullptr;
+  CBrowseCtrl* m_jobBox = nullptr;
+  bool m_busy = false;
+  bool m_closeWhenDone = false;
+  // Declared last, so it is destroyed first: waits for a running job while
+  // everything it reports to still exists.
+  BackgroundJob m_job;
+};

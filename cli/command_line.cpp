@@ -1,0 +1,116 @@
+#include "cli/command_line.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "cli/command_options.h"
+#include "cli/convert_command.h"
+#include "cli/interrupt_handling.h"
+#include "cli/prepare_command.h"
+#include "common/failure.h"
+#include "common/path_parts.h"
+#include "prepare/list_kinds.h"
+
+namespace {
+
+// The help; the kinds of list come from their table.
+const std::string kUsage =
+    "Usage: kestrin-cli [OPTIONS] COMMAND FILE...\n"
+    "\n"
+    "Commands:\n"
+    "  prepare LIST...     check payee lists (" +
+    kestrin::ListExtensions(".", ", ") +
+    ") and write\n"
+    "                      \"Potential Errors.txt\" and \"Ready for TIN Match.txt\" beside each\n"
+    "  convert RESULTS...  turn the service's results files into \"Tin Match Results.xlsx\"\n"
+    "                      beside each, then count the lines by result code\n"
+    "\n"
+    "Options:\n"
+    "  -o, --output-dir DIR  write the outputs into DIR instead of beside each file;\n"
+    "                        a file whose outputs would overwrite another's is refused\n"
+    "      --json            print one JSON object per file and nothing else on stdout\n"
+    "  -q, --quiet           print nothing on stdout; failures still go to stderr\n"
+    "  -h, --help            show this help and exit\n"
+    "  -V, --version         show the version and exit\n"
+    "\n"
+    "Each file is handled on its own; with several, a last line counts those ready\n"
+    "and failed. The exit status is 0 only when every file is ready (\"File is\n"
+    "ready.\"), 1 when any failed and 2 for a wrong command line.\n";
+
+int UsageError(const std::string& problem) {
+  std::fprintf(stderr, "kestrin-cli: %s\n\n%s", problem.c_str(), kUsage.c_str());
+  return 2;
+}
+
+// The output folder's full form, or the reason it cannot be one.
+bool OutputFolder(const std::string& dir, std::string* folder, std::string* problem) {
+  struct stat status {};
+  if (::stat(dir.c_str(), &status) != 0) {
+    *problem = kestrin::FileFailure("use", dir, errno).message + " as the output folder";
+    return false;
+  }
+  std::string name;
+  if (!S_ISDIR(status.st_mode) || !kestrin::SplitPath(dir + "/x", folder, &name)) {
+    *problem = kestrin::FileFailure("use", dir, "not a folder").message + " as the output folder";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int kestrin::RunCommandLine(int argc, char** argv) {
+  kestrin::CommandOptions options;
+  std::string command;
+  bool options_end = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (options_end || argument.empty() || argument[0] != '-' || argument == "-") {
+      if (command.empty()) {
+        command = argument;
+      } else {
+        options.files.push_back(argument);
+      }
+    } else if (argument == "--") {
+      options_end = true;
+    } else if (argument == "-h" || argument == "--help") {
+      std::fputs(kUsage.c_str(), stdout);
+      return 0;
+    } else if (argument == "-V" || argument == "--version") {
+      std::printf("kestrin-cli %s\n", KESTRIN_VERSION);
+      return 0;
+    } else if (argument == "--json") {
+      options.json = true;
+    } else if (argument == "-q" || argument == "--quiet") {
+      options.quiet = true;
+    } else if (argument == "-o" || argument == "--output-dir" ||
+               argument.starts_with("--output-dir=")) {
+      std::string dir;
+      if (argument.starts_with("--output-dir=")) {
+        dir = argument.substr(std::strlen("--output-dir="));
+      } else if (i + 1 < argc) {
+        dir = argv[++i];
+      } else {
+        return UsageError(argument + " needs a folder");
+      }
+      std::string folder, problem;
+      if (!OutputFolder(dir, &folder, &problem)) return UsageError(problem);
+      options.output_dir = folder;
+    } else {
+      return UsageError("unknown option \"" + argument + "\"");
+    }
+  }
+  if (command.empty()) return UsageError("no command given");
+  if (command != "prepare" && command != "convert") {
+    return UsageError("unknown command \"" + command + "\"");
+  }
+  if (options.files.empty()) return UsageError(command + " needs at least one file");
+
+  kestrin::RemoveTemporariesOnInterrupt();
+  if (command == "prepare") return kestrin::RunPrepareCommand(options);
+  return kestrin::RunConvertCommand(options);
+}

@@ -1,0 +1,28 @@
+#include "prepare/list_kinds.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace kestrin {
+
+const ListKind* FindListKind(std::string_view extension) {
+  const auto same = [extension](const ListKind& kind) {
+    return std::equal(
+        extension.begin(), extension.end(), kind.extension.begin(), kind.extension.end(),
+        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  };
+  const auto found = std::find_if(kListKinds.begin(), kListKinds.end(), same);
+  return found == kListKinds.end() ? nullptr : &*found;
+}
+
+std::string ListExtensions(std::string_view before_each, std::string_view between) {
+  std::string joined;
+  for (const ListKind& kind : kListKinds) {
+    if (!joined.empty()) joined += between;
+    joined += before_each;
+    joined += kind.extension;
+  }
+  return joined;
+}
+
+}  // namespace kestrin

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrin {
+
+// The most rows, and the most bytes of text, one list may hold. Loaders
+// refuse a list past either as they read it, so an absurd input costs a
+// bounded amount of memory, and a row's place in the text fits 32 bits.
+inline constexpr std::size_t kMaxListRows = 10'000'000;
+inline constexpr std::size_t kMaxListTextBytes = std::size_t{1} << 30;
+
+struct ListLimits {
+  std::size_t rows = kMaxListRows;
+  std::size_t text_bytes = kMaxListTextBytes;  // at most kMaxListTextBytes
+};
+
+// One row as a loader reads it.
+struct PayeeFields {
+  std::string_view type = {};  // one character as read (a spreadsheet's: "1", "2" or "3")
+  std::string_view tin = {};
+  std::string_view name = {};
+  std::string_view account = {};  // the payer's own account number; "" when there is none
+  std::uint32_t line = 0;         // the row's own number in the list, as its user counts
+  bool tin_was_number = false;    // a spreadsheet's number cell, which may have lost leading zeros
+  bool utf8 = false;              // the texts are known to be UTF-8: not looked through again
+};
+
+// Positions (from 0, in the rows as the running pass sees them) queued for
+// removal; each position at most once.
+using RowQueue = std::vector<std::uint32_t>;
+
+// The payee rows of one list, in list order. A row's texts lie back to back
+// in one buffer and the row keeps where: 24 bytes a row besides its text, so
+// a million rows stay small, and removing rows moves only those 24 bytes.
+// Texts are UTF-8: a text that is not is read as Windows-1252 when appended.
+class PayeeRows {
+ public:
+  PayeeRows() = default;
+  explicit PayeeRows(ListLimits limits);
+
+  std::size_t size() const { return rows_.size(); }
+  bool empty() const { return rows_.empty(); }
+
+  std::string_view type(std::size_t i) const { return Text(i, kType); }
+  std::string_view tin(std::size_t i) const { return Text(i, kTin); }
+  std::string_view name(std::size_t i) const { return Text(i, kName); }
+  std::string_view account(std::size_t i) const { return Text(i, kAccount); }
+  std::uint32_t line(std::size_t i) const { return rows_[i].line; }
+  bool tin_was_number(std::size_t i) const { return rows_[i].tin_was_number; }
+
+  // Appends a row; false, appending nothing, when it would take the list
+  // past its limits (or its type is over 255 bytes, which no character is).
+  [[nodiscard]] bool Append(const PayeeFields& fields);
+  // Why Append refused a row, as a failure's reason: "the list has more
+  // than 10,000,000 rows" or "the list holds more than 1 GiB of text".
+  std::string RefusalReason() const;
+  // Room for `rows` more rows holding `bytes` more bytes of text.
+  void Reserve(std::size_t rows, std::size_t bytes);
+
+  // Writes a cleaned text over row i's own, in place: cleaning never
+  // lengthens a UTF-8 text, so the buffer never moves and views of other
+  // rows stay valid. A longer text is cut to the old length.
+  void ShortenName(std::size_t i, std::string_view cleaned) { Shorten(i, kName, cleaned); }
+  void ShortenAccount(std::size_t i, std::string_view cleaned) { Shorten(i, kAccount, cleaned); }
+
+  // Sorts `positions` and removes those rows, keeping the order of the rest.
+  void Remove(RowQueue& positions);
+
+ private:
+  enum Field { kType, kTin, kName, kAccount };
+  struct Row {
+    std::uint32_t line;
+    std::uint32_t start;                 // the type's first byte; the other texts follow it
+    std::array<std::uint32_t, 3> sizes;  // of the TIN, the name and the account
+    std::uint8_t type_size;
+    bool tin_was_number;
+  };
+  static_assert(sizeof(Row) == 24);
+
+  std::string_view Text(std::size_t i, Field field) const {
+    const Row& row = rows_[i];
+    std::size_t at = row.start + row.type_size;
+    if (field == kType) return {text_.data() + row.start, row.type_size};
+    for (int before = kTin; before < field; ++before) at += row.sizes[before - kTin];
+    return {text_.data() + at, row.sizes[field - kTin]};
+  }
+  void Shorten(std::size_t i, Field field, std::string_view cleaned);
+
+  ListLimits limits_;
+  std::string text_;
+  std::vector<Row> rows_;
+};
+
+}  // namespace kestrin

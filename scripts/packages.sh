@@ -1,0 +1,42 @@
+# The Debian packages each kind of work needs, and a function that installs
+# the missing ones. Sourced by the scripts that need packages, so that each
+# installs only what it uses: a demo needs no test tools, CI no office suite.
+#   source scripts/packages.sh; install_packages "${kestrin_build_cli[@]}"
+
+# Building kestrin-cli: the compiler and the libraries the two jobs link.
+kestrin_build_cli=(
+  build-essential cmake ninja-build pkg-config ccache
+  libxlsxwriter-dev zlib1g-dev libzip-dev libexpat1-dev libutf8proc-dev
+)
+# Building the desktop application too.
+kestrin_build_app=(libwxgtk3.2-dev libx11-dev)
+# Building and running every test: GoogleTest, clang with its sanitizer and
+# fuzzer runtimes, the format check, a private display for the desktop tests,
+# and what the install and package tests call.
+kestrin_test=(
+  git libgtest-dev libgmock-dev
+  clang libclang-rt-14-dev clang-format
+  xvfb xauth x11-utils appstream desktop-file-utils
+  python3 python3-openpyxl unzip
+  dpkg-dev fakeroot file man-db bash-completion
+)
+# The benchmarks and the readers they are compared with.
+kestrin_bench=(hyperfine time python3 python3-openpyxl python3-xlsxwriter python3-xlwt python3-xlrd xlsx2csv)
+# The README's pictures of the dialog.
+kestrin_screenshots=(xvfb xauth imagemagick xdotool openbox)
+
+# Installs those of the named packages that are not installed yet.
+install_packages() {
+  local missing=() package
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
+  done
+  [ "${#missing[@]}" -gt 0 ] || return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "these packages are missing; install them as root: ${missing[*]}" >&2
+    return 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
+}

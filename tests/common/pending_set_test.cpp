@@ -1,0 +1,190 @@
+#include "common/pending_set.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/stale_temporaries.h"
+#include "support/failing_file_system.h"
+#include "support/temp_folder.h"
+
+namespace kestrin {
+namespace {
+
+using testing::FailingFileSystem;
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+using Files = std::map<std::string, std::string>;  // every entry of a folder: name, bytes
+
+Files FilesIn(const TempFolder& folder) {
+  Files files;
+  for (const std::string& name : folder.Entries()) files[name] = ReadBytes(folder / name);
+  return files;
+}
+
+void Put(const TempFolder& folder, const Files& files) {
+  for (const std::string& name : folder.Entries()) ::unlink((folder / name).c_str());
+  for (const auto& [name, bytes] : files) WriteBytes(folder / name, bytes);
+}
+
+// Outputs are "out.txt" and "part N.txt"; "list.txt" is not one.
+bool IsOutput(std::string_view name) { return name == "out.txt" || name.starts_with("part "); }
+
+const Files kEarlier = {{"out.txt", "earlier out"},
+                        {"part 1.txt", "earlier part 1"},
+                        {"part 2.txt", "earlier part 2"},
+                        {"list.txt", "the list"}};
+const Files kNew = {{"out.txt", "new out"}, {"part 1.txt", "new part 1"}, {"list.txt", "the list"}};
+
+// Writes kNew's outputs as pending files and commits them.
+std::optional<Failure> CommitNewSet(const TempFolder& folder, const FileSystem& fs) {
+  std::vector<PendingFile> pending;
+  for (const char* name : {"part 1.txt", "out.txt"}) {
+    auto created = PendingFile::Create(folder / name, fs);
+    if (auto* failure = std::get_if<Failure>(&created)) return *failure;
+    pending.push_back(std::move(std::get<PendingFile>(created)));
+    if (auto failure = pending.back().Write(kNew.at(name))) return failure;
+  }
+  std::vector<PendingFile*> files;
+  for (PendingFile& file : pending) files.push_back(&file);
+  return CommitPendingSet(folder.path(), files, IsOutput, fs);
+}
+
+TEST(pending_set, replaces_every_earlier_output_and_leaves_nothing_hidden) {
+  TempFolder folder;
+  Put(folder, kEarlier);
+  ASSERT_FALSE(CommitNewSet(folder, RealFileSystem()));
+  EXPECT_EQ(FilesIn(folder), kNew);  // "part 2.txt" went, "list.txt" stayed
+}
+
+// Whichever step fails, the earlier outputs are all back, the new ones gone,
+// and no hidden file is left.
+class FailedStepTest : public ::testing::TestWithParam<std::pair<FailingFileSystem::Call, int>> {};
+
+TEST_P(FailedStepTest, puts_every_earlier_output_back) {
+  TempFolder folder;
+  Put(folder, kEarlier);
+  const FailingFileSystem fs(GetParam().first, GetParam().second, EIO);
+  const auto failure = CommitNewSet(folder, fs);
+  ASSERT_TRUE(failure);
+  EXPECT_NE(failure->message.find("Input/output error"), std::string::npos) << failure->message;
+  EXPECT_EQ(FilesIn(folder), kEarlier);
+}
+
+// Renames: 1 the journal into place, 2 to 4 the three earlier outputs aside,
+// 5 and 6 the new files into place. Unlinks: 1 the journal. Opens, writes
+// and syncs after the two files' own: the journal's.
+INSTANTIATE_TEST_SUITE_P(pending_set, FailedStepTest,
+                         ::testing::Values(std::pair{FailingFileSystem::Call::kRename, 1},
+                                           std::pair{FailingFileSystem::Call::kRename, 2},
+                                           std::pair{FailingFileSystem::Call::kRename, 4},
+                                           std::pair{FailingFileSystem::Call::kRename, 5},
+                                           std::pair{FailingFileSystem::Call::kRename, 6},
+                                           std::pair{FailingFileSystem::Call::kUnlink, 1},
+                                           std::pair{FailingFileSystem::Call::kOpen, 3},
+                                           std::pair{FailingFileSystem::Call::kWrite, 3},
+                                           std::pair{FailingFileSystem::Call::kFsync, 3}));
+
+TEST(pending_set, failures_of_the_journal_name_the_folder) {
+  TempFolder folder;
+  Put(folder, kEarlier);
+  const FailingFileSystem fs(FailingFileSystem::Call::kOpen, 3, ENOSPC);
+  const auto failure = CommitNewSet(folder, fs);
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->message,
+            "cannot write into \"" + folder.path() + "\": No space left on device");
+}
+
+// The real file system, but the process kills itself on its Nth call, as a
+// crash would end it.
+class KillingFileSystem : public FileSystem {
+ public:
+  explicit KillingFileSystem(int nth) : nth_(nth) {}
+  int Open(const char* path, int flags, mode_t mode) const override {
+    Step();
+    return FileSystem::Open(path, flags, mode);
+  }
+  ssize_t Write(int fd, const void* data, std::size_t size) const override {
+    Step();
+    return FileSystem::Write(fd, data, size);
+  }
+  int Fsync(int fd) const override {
+    Step();
+    return FileSystem::Fsync(fd);
+  }
+  int Close(int fd) const override {
+    Step();
+    return FileSystem::Close(fd);
+  }
+  int Rename(const char* from, const char* to) const override {
+    Step();
+    return FileSystem::Rename(from, to);
+  }
+  int Unlink(const char* path) const override {
+    Step();
+    return FileSystem::Unlink(path);
+  }
+  int Link(int fd, const char* path) const override {
+    Step();
+    return FileSystem::Link(fd, path);
+  }
+  int steps() const { return steps_; }
+
+ private:
+  void Step() const {
+    if (++steps_ == nth_) ::kill(::getpid(), SIGKILL);
+  }
+  int nth_;  // 0: never
+  mutable int steps_ = 0;
+};
+
+// Killed at any step, the commit leaves the earlier outputs or the new ones
+// once the next commit in the folder has undone what was left.
+TEST(pending_set, a_commit_cut_short_at_any_step_is_undone_by_the_next) {
+  TempFolder folder;
+  Put(folder, kEarlier);
+  const KillingFileSystem counting(0);
+  ASSERT_FALSE(CommitNewSet(folder, counting));
+  for (int nth = 1; nth <= counting.steps(); ++nth) {
+    Put(folder, kEarlier);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      CommitNewSet(folder, KillingFileSystem(nth));
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "step " << nth;
+    UndoUnfinishedCommits(folder.path());
+    for (const char* name : {"out.txt", "part 1.txt"}) RemoveStaleTemporaries(folder / name);
+    const Files left = FilesIn(folder);
+    EXPECT_TRUE(left == kEarlier || left == kNew) << "killed at step " << nth;
+  }
+}
+
+// A journal is only undone once its process is gone, and one that cannot be
+// read is left for a person to look at, with whatever it set aside.
+TEST(pending_set, journals_of_running_processes_and_unreadable_ones_are_left) {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  TempFolder folder;
+  const std::string running = ".kestrin-commit-" + std::to_string(::getppid()) + "-1-1";
+  const std::string unreadable = ".kestrin-commit-" + std::to_string(gone) + "-1-1";
+  WriteBytes(folder / running, "kestrin commit\naside\tx\tout.txt\n");
+  WriteBytes(folder / unreadable, "not a journal");
+  WriteBytes(folder / (unreadable + ".aside-0"), "an earlier output");
+  EXPECT_EQ(UndoUnfinishedCommits(folder.path()), 0);
+  EXPECT_EQ(folder.Entries(),
+            (std::vector<std::string>{running, unreadable, unreadable + ".aside-0"}));
+}
+
+}  // namespace
+}  // namespace kestrin

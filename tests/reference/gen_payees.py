@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Writes a payee list of N rows with every kind of fault the passes look for.
+
+Usage: gen_payees.py ROWS OUT [--same-tin | --plain]
+  --same-tin  every row carries the same TIN (the duplicate pass's worst case)
+  --plain     a list as most payers keep it: plain names and nine-digit TINs,
+              about one row in a hundred with a fault
+Some rows carry an account number (clean, or with characters the service does
+not take), and now and then a blank line stands between rows.
+"""
+import random
+import sys
+
+WORDS = ["ACME", "NORTHWIND", "CONTOSO", "FABRIKAM", "TRADERS", "SUPPLY", "LLC", "INC.",
+         "O'BRIEN", "SMITH-JONES", "(USA)", "HOLDINGS", "J.R.", "PLUMBING", "&", "SONS",
+         "CAFÉ", "#5", "A/B", "CONSULTING", "GROUP", "PAYROLL", "SERVICES",
+         # accented letters, typed punctuation and other scripts
+         "MUÑOZ", "Renée", "STRAßE", "ØSTERGÅRD", "ŁÓDŹ", "ÆBLE", "Œuvre", "Ðorđe", "Þór",
+         "Rene\u0301e", "O’NEIL", "LEE–ROE", "“BEST”", "NO\u00a0BREAK", "ЗАО", "ﬁne", "Ω"]
+
+
+def tin_for(rng, i):
+    kind = rng.random()
+    if kind < 0.01:
+        return ""                                   # empty
+    if kind < 0.02:
+        return str(rng.randrange(10**4, 10**8))     # too short
+    if kind < 0.03:
+        return "%02d-%07d" % (rng.randrange(100), rng.randrange(10**7))  # too long, hyphens
+    if kind < 0.04:
+        return "12A45678B"                          # non-numeric
+    if kind < 0.045:
+        return rng.choice(["123456789", "999999999", "000000000"])  # placeholder
+    if kind < 0.10 and i > 0:
+        return None                                 # repeat an earlier TIN
+    return "%09d" % rng.randrange(1, 10**9)
+
+
+PLAIN_WORDS = ["ACME", "NORTHWIND", "CONTOSO", "FABRIKAM", "TRADERS", "SUPPLY", "LLC", "INC",
+               "HOLDINGS", "PLUMBING", "SONS", "CONSULTING", "GROUP", "PAYROLL", "SERVICES",
+               "JOHN", "MARY", "SMITH", "GARCIA", "LEE", "NGUYEN", "BROWN", "SMITH-JONES", "&"]
+
+
+EIN_PREFIXES = [p for p in range(1, 100) if p not in (7, 8, 9, 17, 18, 19, 28, 29, 49, 69, 70,
+                                                     78, 79, 89, 96, 97)]
+
+
+def plain_tin(rng, kind):
+    """A TIN that may have been issued as its type says."""
+    if kind == "1":
+        return "%02d%07d" % (rng.choice(EIN_PREFIXES), rng.randrange(10**7))
+    area = rng.randrange(1, 899)
+    return "%03d%02d%04d" % (area + (area >= 666), rng.randrange(1, 100), rng.randrange(1, 10**4))
+
+
+def account_for(rng):
+    kind = rng.random()
+    if kind < 0.90:
+        return None
+    if kind < 0.96:
+        return "A%07d" % rng.randrange(10**7)                 # sent as it is
+    if kind < 0.98:
+        return "ACCT %d-%d" % (rng.randrange(100), rng.randrange(1000))  # spaces, hyphens
+    if kind < 0.99:
+        return "".join(rng.choice("ABCDEFGHJK0123456789") for _ in range(26))  # over 20
+    return rng.choice(["#/-", "NÚM %d" % rng.randrange(10), " "])
+
+
+def name_for(rng):
+    kind = rng.random()
+    if kind < 0.01:
+        return "..."                                # empty after cleaning
+    if kind < 0.03:
+        return " ".join(rng.choice(WORDS) for _ in range(14))  # over 70 characters
+    return " ".join(rng.choice(WORDS) for _ in range(rng.randrange(1, 5)))
+
+
+def main():
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    rows, out = int(sys.argv[1]), sys.argv[2]
+    same_tin = "--same-tin" in sys.argv[3:]
+    plain = "--plain" in sys.argv[3:]
+    rng = random.Random(1099)
+    seen = []
+    with open(out, "wb") as f:
+        for i in range(rows):
+            if plain and rng.random() < 0.99:
+                kind = rng.choice("12")
+                name = " ".join(rng.choice(PLAIN_WORDS) for _ in range(rng.randrange(1, 5)))
+                f.write(("%s;%s;%s;\r\n" % (kind, plain_tin(rng, kind), name)).encode())
+                continue
+            tin = "101010101" if same_tin else tin_for(rng, i)
+            if tin is None:
+                tin = rng.choice(seen)
+            elif len(seen) < 50000:
+                seen.append(tin)
+            kind = "4" if rng.random() < 0.01 else rng.choice("123")
+            account = account_for(rng)
+            line = "%s;%s;%s;%s\r\n" % (kind, tin, name_for(rng), account or "")
+            if account is not None and rng.random() < 0.1:
+                line = line[:-2] + ";MORE\r\n"    # a further field, not read
+            if rng.random() < 0.005:
+                line = rng.choice(["\r\n", "   \r\n", "\t\r\n"]) + line  # a blank line first
+            # Some lines as a Windows program saves them, where the code page can.
+            try:
+                data = line.encode("cp1252") if rng.random() < 0.05 else line.encode("utf-8")
+            except UnicodeEncodeError:
+                data = line.encode("utf-8")
+            f.write(data)
+
+
+if __name__ == "__main__":
+    main()

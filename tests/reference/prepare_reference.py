@@ -1,0 +1,303 @@
+#!/usr/bin/env python3
+"""A plain Python preparation run, for comparison with kestrin-cli prepare.
+
+Usage: prepare_reference.py LIST
+Writes "Potential Errors.txt" and "Ready for TIN Match.txt" (or, for more than
+100,000 rows, "Ready for TIN Match (1 of n).txt" ...) beside LIST, the same
+bytes kestrin-cli writes, and removes the upload files of an earlier run.
+Works on characters: each line is UTF-8, or Windows-1252 when it is not valid
+UTF-8; the files are written as UTF-8. A file that is no payee list is refused
+with kestrin-cli's reason, and nothing is written.
+"""
+import datetime
+import os
+import re
+import sys
+import unicodedata
+
+PLACEHOLDERS = ["123456789", "987654321", "000000000", "111111111", "222222222", "333333333",
+                "444444444", "555555555", "666666666", "777777777", "888888888", "999999999"]
+ALPHABET = set("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789- &")
+ASCII_LETTERS = set("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")
+WS = " \t\n\v\f\r"
+SEP = "-" * 79
+MAX_UPLOAD_ROWS = 100000
+MAX_ROWS = 10000000
+UPLOAD_PART = re.compile(r"Ready for TIN Match \([1-9][0-9]* of [1-9][0-9]*\)\.txt$")
+# Latin letters without a canonical decomposition.
+SPELLED = {"Æ": "AE", "æ": "ae", "Ð": "D", "ð": "d", "Ø": "O", "ø": "o", "Þ": "TH", "þ": "th",
+           "ß": "ss", "Đ": "D", "đ": "d", "ı": "i", "Ł": "L", "ł": "l", "Œ": "OE", "œ": "oe"}
+TYPED = str.maketrans({"\u2018": "'", "\u2019": "'", "\u02bc": "'", "\u2010": "-", "\u2013": "-",
+                       "\u2014": "-", "\u201c": "", "\u201d": "", "\u00a0": " "})
+# Assigned EIN prefixes; ITIN and ATIN groups (area 900-999).
+EIN_PREFIXES = set(range(1, 7)) | set(range(10, 17)) | set(range(20, 28)) | set(range(30, 49)) | \
+    set(range(50, 69)) | set(range(71, 78)) | set(range(80, 89)) | set(range(90, 96)) | {98, 99}
+ITIN_ATIN_GROUPS = set(range(50, 66)) | set(range(70, 89)) | set(range(90, 100))
+
+
+def cut(line):
+    """Type, TIN, name and account number of a line."""
+    opening = closing = 0
+    for i, c in enumerate(line):
+        if c == ";":
+            if opening == 0 and closing == 0:
+                opening = i
+            elif opening != 0 and closing == 0:
+                closing = i
+                break
+    tin = line[opening + 1:closing] if closing - opening - 1 > 0 else ""
+    if not closing:
+        return [line[:1], tin, line[1:].replace(";", ""), ""]
+    fields = line[closing + 1:].split(";")
+    account = fields[1].strip(WS) if len(fields) > 1 else ""
+    return [line[:1], tin, fields[0], account]
+
+
+def load(data):
+    """The rows, each with its line's number (from 1, blank lines counted),
+    or the reason the file is no payee list."""
+    if data.startswith(b"\xef\xbb\xbf"):
+        data = data[3:]
+    rows, shaped, separator = [], 0, None
+    lines = data.split(b"\n")
+    if lines and lines[-1] == b"":
+        lines.pop()
+    for number, raw in enumerate(lines, 1):
+        line = raw[:-1] if raw.endswith(b"\r") else raw
+        line = line.strip(WS.encode())
+        if not line:
+            continue
+        try:
+            text = line.decode("utf-8")
+        except UnicodeDecodeError:
+            text = line.decode("cp1252", errors="replace")
+        if not rows:
+            separator = "," if "," in text else "\t" if "\t" in text else None
+        if text[1:].count(";") >= 2:
+            shaped += 1
+        if len(rows) == MAX_ROWS:
+            return None, "the list has more than 10,000,000 rows"
+        rows.append(cut(text) + [number])
+    if not rows:
+        return None, "the list holds no payee lines (the file is empty or blank)"
+    if not shaped:
+        if separator == ",":
+            return None, 'it looks like a .csv file (its fields are separated by commas, not ";")'
+        if separator == "\t":
+            return None, 'it looks like a .csv file (its fields are separated by tabs, not ";")'
+        return None, "no line has the form TYPE;TIN;NAME;"
+    return rows, None
+
+
+def tin_pass(out, rows):
+    counts = [0] * 5
+    gone = []
+    for i, (_, t, name, _, line) in enumerate(rows):
+        n, q = len(t), False
+        if n == 0:
+            out.append("  Line %d - TIN Empty. Record deleted. Name is %s." % (line, name)); counts[0] += 1; q = True
+        if 1 <= n < 9:
+            out.append("  Line %d - TIN length is %d (too short). Needs to be 9 digits in length. Name is %s." % (line, n, name)); counts[1] += 1; q = True
+        if n > 9:
+            out.append("  Line %d - TIN length is %d (too long). Needs to be 9 digits in length. Name is %s." % (line, n, name)); counts[2] += 1; q = True
+        if not all("0" <= c <= "9" for c in t):
+            out.append("  Line %d - TIN (%s) contains non-numeric characters. Record deleted." % (line, t)); counts[3] += 1; q = True
+        if t in PLACEHOLDERS:
+            out.append("  Line %d - TIN cant be %s. Record deleted. Name is %s." % (line, t, name)); counts[4] += 1; q = True
+        if q:
+            gone.append(i)
+    closing = ["  - No empty TINs were found.", "  - No TINs less than 9 digits were found.",
+               "  - No TINs more than 9 digits were found.",
+               "  - No TINs with non-numeric characters were found.",
+               "  - No obviously incorrect TINs were found."]
+    out.extend(c for c, k in zip(closing, counts) if k == 0)
+    return gone
+
+
+def duplicate_pass(out, rows):
+    first, later = {}, {}
+    for k, (_, t, _, _, _) in enumerate(rows):
+        if t in first:
+            later.setdefault(first[t], []).append(k)
+        else:
+            first[t] = k
+    gone = []
+    for j in sorted(later):
+        for k in later[j]:
+            out.append("Line %d (Name is %s) - Identical TIN shows up again on Line %d (Name is %s). Line %d is removed." % (rows[j][4], rows[j][2], rows[k][4], rows[k][2], rows[k][4]))
+            gone.append(k)
+    if not gone:
+        out.append("  - No duplicate TINs were found in this list.")
+    return gone
+
+
+def type_pass(out, rows):
+    gone = []
+    for i, (ty, _, _, _, line) in enumerate(rows):
+        if ty not in ("1", "2", "3"):
+            out.append("Line %d - Type is %s, which is incorrect." % (line, ty))
+            gone.append(i)
+    if not gone:
+        out.append("  - All TIN types have value of 1, 2 or 3.")
+    return gone
+
+
+def plain_letter(c):
+    """The plain letters of an accented Latin letter, else None."""
+    if c in SPELLED:
+        return SPELLED[c]
+    parts = unicodedata.normalize("NFD", c)
+    if parts[0] in ASCII_LETTERS and all(unicodedata.category(m).startswith("M") for m in parts[1:]):
+        return parts[0]
+    return None
+
+
+def account_to_send(account):
+    """The account number's ASCII letters and digits, the first 20 of them."""
+    return "".join(c for c in account if c.isascii() and c.isalnum())[:20]
+
+
+def name_pass(out, rows):
+    gone = []
+    for i, row in enumerate(rows):
+        line = row[4]
+        name = row[2].translate(TYPED)
+        for a, b in (("(", ""), (")", ""), (".", ""), (",", ""), ("'", ""),
+                     (" ;", ";"), ("    ", " "), ("   ", " "), ("  ", " ")):
+            name = name.replace(a, b)
+        name = name.strip(WS)
+        if any(c not in ALPHABET for c in name):
+            # Accented letters become plain; a mark right after a letter is
+            # that letter's accent.
+            plain, bad, accented, letter_before = [], [], False, False
+            for c in name:
+                if c in ALPHABET:
+                    plain.append(c)
+                    letter_before = c in ASCII_LETTERS
+                elif letter_before and unicodedata.category(c).startswith("M"):
+                    accented = True
+                elif len(c.encode()) > 1 and plain_letter(c) is not None:
+                    plain.append(plain_letter(c))
+                    accented = letter_before = True
+                else:
+                    plain.append(c)
+                    bad.append(c)
+                    letter_before = False
+            plain = "".join(plain)
+            sent = "".join(" " if c in bad else c for c in plain).strip(WS)
+            if bad:
+                out.append("Line %d - Name (%s) contains %s" % (line, plain, "".join(bad)))
+            if accented:
+                out.append("Line %d - Name (%s) has accented letters, sent as %s" % (line, name, sent))
+            name = sent
+        if len(name) > 70:
+            out.append("  Line %d - Name has been truncated." % line)
+            out.append("  Line %d - %s, Length = %d" % (line, name, len(name)))
+            name = name[:70]
+            out.append("  Line %d - %s, Length = 70" % (line, name))
+            out.append("")
+            name = name.rstrip(WS)
+        row[2] = name
+        if not name:
+            out.append("  Line %d - Name is empty. Record deleted." % line)
+            gone.append(i)
+            continue
+        sent = account_to_send(row[3])
+        if sent != row[3]:
+            if sent:
+                out.append("Line %d - Account number (%s) sent as %s" % (line, row[3], sent))
+            else:
+                out.append("Line %d - Account number (%s) has no letters or digits: sent without one" % (line, row[3]))
+            row[3] = sent
+    if not gone:
+        out.append("  - No empty names were found.")
+    return gone
+
+
+def ssn_faults(t):
+    area, group, serial = int(t[:3]), int(t[3:5]), int(t[5:])
+    faults = []
+    if area == 0 or area == 666:
+        faults.append("the area %s is never issued" % t[:3])
+    if group == 0:
+        faults.append("the group 00 is never issued")
+    if serial == 0:
+        faults.append("the serial 0000 is never issued")
+    if area >= 900 and group not in ITIN_ATIN_GROUPS:
+        faults.append("an area from 900 is issued only as an ITIN or ATIN, and neither has the group %s" % t[3:5])
+    return faults
+
+
+def ein_faults(t):
+    return [] if int(t[:2]) in EIN_PREFIXES else ["the prefix %s is not one the IRS assigns" % t[:2]]
+
+
+def warning_pass(out, rows):
+    warned = 0
+    for ty, t, name, _, line in rows:
+        if ty == "3":
+            if ssn_faults(t) and ein_faults(t):
+                out.append("  Line %d - TIN %s cannot have been issued as an SSN, ITIN, ATIN or EIN. Name is %s." % (line, t, name))
+                warned += 1
+            continue
+        faults = ein_faults(t) if ty == "1" else ssn_faults(t)
+        for fault in faults:
+            out.append("  Line %d - TIN %s cannot have been issued: %s. Name is %s." % (line, t, fault, name))
+        warned += bool(faults)
+    if not warned:
+        out.append("  - No TIN warnings.")
+    return []
+
+
+def upload_names(rows):
+    """The upload files' names with their rows: one file for 100,000 rows or
+    fewer, else files of 100,000 rows each, in list order."""
+    parts = max(1, -(-len(rows) // MAX_UPLOAD_ROWS))
+    if parts == 1:
+        return [("Ready for TIN Match.txt", rows)]
+    return [("Ready for TIN Match (%d of %d).txt" % (k + 1, parts),
+             rows[k * MAX_UPLOAD_ROWS:(k + 1) * MAX_UPLOAD_ROWS]) for k in range(parts)]
+
+
+def main():
+    path = os.path.abspath(sys.argv[1])
+    folder = os.path.dirname(path)
+    with open(path, "rb") as f:
+        rows, refusal = load(f.read())
+    if refusal:
+        sys.exit('cannot prepare "%s": %s' % (path, refusal))
+    today = datetime.date.today()
+    out = ["Today's Date: " + today.strftime("%m/%d/%y"),
+           "File being reviewed: " + path, "", "Potential Errors"]
+    for heading, blank, run in (("1. TIN QUALITY.", False, tin_pass),
+                                ("2. TIN DUPLICATES.", True, duplicate_pass),
+                                ("3. TIN TYPE QUALITY.", True, type_pass),
+                                ("4. NAME QUALITY.", True, name_pass),
+                                ("5. TIN WARNINGS.", True, warning_pass)):
+        out += [SEP, "", heading] + ([""] if blank else [])
+        gone = set(run(out, rows))
+        rows = [r for i, r in enumerate(rows) if i not in gone]
+        out.append("")
+    uploads = upload_names(rows)
+    out += ["", "All of the errors listed above have been corrected.  The new file 'Ready for",
+            "TIN Match.txt' is set to upload.", "", "Total rows: %d" % len(rows)]
+    if len(uploads) == 1:
+        out.append("Upload file: " + uploads[0][0])
+    else:
+        out.append("Upload files (the service takes at most 100,000 rows a file):")
+        out += ["  %s - %d rows" % (name, len(part)) for name, part in uploads]
+    out += ["", "For help with TIN Matching, see the IRS page on Taxpayer Identification Number Matching:",
+            "https://www.irs.gov/tax-professionals/taxpayer-identification-number-tin-matching"]
+    for entry in os.listdir(folder):
+        if entry != os.path.basename(path) and (entry == "Ready for TIN Match.txt" or UPLOAD_PART.match(entry)):
+            os.remove(os.path.join(folder, entry))
+    for name, part in uploads:
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write("".join("%s;%s;%s;%s\r\n" % tuple(r[:4]) for r in part).encode())
+    with open(os.path.join(folder, "Potential Errors.txt"), "wb") as f:
+        f.write("".join(line + "\r\n" for line in out).encode())
+    print("File is ready.")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,3 +1,0 @@
-#include "ui/KestrinApp.h"
-
-wxIMPLEMENT_APP(CKestrinApp);
