@@ -21,10 +21,6 @@ cache=${KESTRIN_MINGW_CACHE:-/var/cache/kestrin-mingw}
 jobs=${KESTRIN_MINGW_JOBS:-$(nproc)}
 triplet=x86_64-w64-mingw32
 
-packages=(
-  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
-  cmake ninja-build make pkg-config m4 dpkg-dev xz-utils
-)
 # The compiler and what it links with: their versions are part of the key.
 toolchain_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
@@ -33,7 +29,7 @@ toolchain_packages=(
 # Source packages, taken from bookworm itself (point releases included) so that the same
 # mirror gives the same versions however its security suite is configured.
 sources=(
-  libpng1.6 expat utf8proc libzip libxlsxwriter nettle libxml2 googletest wxwidgets3.2
+  libpng1.6 expat utf8proc libzip libxlsxwriter googletest wxwidgets3.2
 )
 
 say() { printf '%s\n' "build-windows-deps: $*" >&2; }
@@ -103,47 +99,49 @@ add_deb_src() {
   say "added $list (deb-src for bookworm main)"
 }
 
-say "apt-get update and install (log: $setup_log)"
-quietly apt-get update
+say "packages and the source index (log: $setup_log)"
+source "$repo/scripts/packages.sh"
+quietly install_packages "${kestrin_windows_build[@]}"
+# The index of an earlier run does for the key, so a cached run needs no apt-get update; a
+# build updates it first (below). Without a deb-src entry for bookworm main, one is added.
 if ! apt-get source --print-uris -qq "expat/bookworm" >/dev/null 2>&1; then
-  add_deb_src
   quietly apt-get update
+  if ! apt-get source --print-uris -qq "expat/bookworm" >/dev/null 2>&1; then
+    add_deb_src
+    quietly apt-get update
+  fi
 fi
-quietly apt-get install -y --no-install-recommends "${packages[@]}"
 
 # --- The key --------------------------------------------------------------------------------
 
-# "name version sha256" of each source package's .dsc, from the index (nothing downloaded).
-uris=$(apt-get source --print-uris -qq "${sources[@]/%//bookworm}" 2>>"$setup_log") ||
-  die "apt-get source cannot find the sources in bookworm (log: $setup_log)"
-source_lines=""
-for pkg in "${sources[@]}"; do
-  dsc=$(awk -v pkg="$pkg" 'index($2, pkg "_") == 1 && $2 ~ /\.dsc$/ { print $2, $4 }' <<<"$uris")
-  [ -n "$dsc" ] || die "apt-get source knows no $pkg in bookworm (log: $setup_log)"
-  source_lines+="$pkg ${dsc}"$'\n'
-done
-
-inputs="sources:
+compute_key() { # sets inputs, key, prefix and tarball from the index and the installed packages
+  local uris source_lines="" pkg dsc
+  # "name version sha256" of each source package's .dsc, from the index (nothing downloaded).
+  uris=$(apt-get source --print-uris -qq "${sources[@]/%//bookworm}" 2>>"$setup_log") ||
+    die "apt-get source cannot find the sources in bookworm (log: $setup_log)"
+  for pkg in "${sources[@]}"; do
+    dsc=$(awk -v pkg="$pkg" 'index($2, pkg "_") == 1 && $2 ~ /\.dsc$/ { print $2, $4 }' <<<"$uris")
+    [ -n "$dsc" ] || die "apt-get source knows no $pkg in bookworm (log: $setup_log)"
+    source_lines+="$pkg ${dsc}"$'\n'
+  done
+  inputs="sources:
 ${source_lines}toolchain packages:
 $(dpkg-query -W -f='${Package} ${Version}\n' "${toolchain_packages[@]}")
 recipe:
 $(sha256sum "${BASH_SOURCE[0]}" "$repo"/cmake/mingw-w64-*.cmake | awk '{ print $1 }')
 "
-key=$(printf '%s' "$inputs" | sha256sum | cut -c1-16)
-prefix=$cache/$key
-tarball=$cache/$key.tar.gz
+  key=$(printf '%s' "$inputs" | sha256sum | cut -c1-16)
+  prefix=$cache/$key
+  tarball=$cache/$key.tar.gz
+}
 
-mkdir -p "$cache"
-exec 9>"$cache/.lock" # two runs at once: the second waits and then finds the first's result
-flock 9
-
-rm -f "$setup_log" # from here on, failures say what they are themselves
-if [ -f "$prefix/.complete" ]; then
-  say "cached: $prefix"
-  printf '%s\n' "$prefix"
-  exit 0
-fi
-if [ -f "$tarball" ]; then
+from_cache() { # prints the prefix and succeeds when the key's prefix or tarball is there
+  if [ -f "$prefix/.complete" ]; then
+    say "cached: $prefix"
+    printf '%s\n' "$prefix"
+    return 0
+  fi
+  [ -f "$tarball" ] || return 1
   say "unpacking $tarball"
   rm -rf "$prefix" "$cache/.unpack"
   mkdir "$cache/.unpack"
@@ -152,8 +150,22 @@ if [ -f "$tarball" ]; then
   mv "$cache/.unpack/$key" "$prefix"
   rmdir "$cache/.unpack"
   printf '%s\n' "$prefix"
+}
+
+mkdir -p "$cache"
+exec 9>"$cache/.lock" # two runs at once: the second waits and then finds the first's result
+flock 9
+
+compute_key
+if from_cache; then
+  rm -f "$setup_log"
   exit 0
 fi
+# Building: with a fresh index, so that the sources fetched are the ones the key names.
+quietly apt-get update
+compute_key
+rm -f "$setup_log" # from here on, failures say what they are themselves
+if from_cache; then exit 0; fi
 
 # --- Build ------------------------------------------------------------------------------------
 
@@ -184,6 +196,7 @@ step() { # step NAME COMMAND...: runs the command with its output in logs/NAME.l
 }
 
 fetch_sources() {
+  apt-get update # the index may be older than what the mirror still serves
   cd "$work/src"
   # apt fetches as _apt where it can; let it write here.
   if id _apt >/dev/null 2>&1; then chown _apt "$work/src"; fi
@@ -205,6 +218,17 @@ cmake_build() { # cmake_build NAME SOURCE_DIR CMAKE_ARGS...
     -DBUILD_SHARED_LIBS=OFF "$@"
   cmake --build "$work/build/$name" --parallel "$jobs"
   cmake --install "$work/build/$name"
+}
+
+# The licences of what goes into the programs, as Debian's sources state them, for the zip
+# (GoogleTest goes only into the tests).
+copy_licences() {
+  local pkg
+  mkdir -p "$prefix/share/licences"
+  for pkg in "${sources[@]}"; do
+    [ "$pkg" = googletest ] && continue
+    cp "$(srcdir "$pkg")/debian/copyright" "$prefix/share/licences/$pkg.txt"
+  done
 }
 
 build_libpng() {
@@ -254,30 +278,6 @@ build_libxlsxwriter() {
     -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF
 }
 
-build_nettle() {
-  local src build=$work/build/nettle
-  src=$(srcdir nettle)
-  mkdir -p "$build"
-  cd "$build"
-  # Debian's patch to aclocal.m4 (and configure) makes config.h.in look out of date, and
-  # make would run autoheader, which is not installed; config.h.in does not depend on it.
-  touch "$src/stamp-h.in"
-  # Ciphers and hashes only: without public-key algorithms there is no GMP to build.
-  "$src/configure" --host=$triplet --prefix="$prefix" \
-    CC=$triplet-gcc-posix CXX=$triplet-g++-posix CFLAGS=-O2 \
-    --disable-shared --disable-public-key --disable-documentation --disable-openssl
-  make -j"$jobs" all-here # the library alone, not its tools, examples and tests
-  make install-here
-}
-
-build_libxml2() {
-  cmake_build libxml2 "$(srcdir libxml2)" \
-    -DLIBXML2_WITH_HTML=ON -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_ICU=OFF \
-    -DLIBXML2_WITH_ZLIB=OFF -DLIBXML2_WITH_LZMA=OFF -DLIBXML2_WITH_PYTHON=OFF \
-    -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF -DLIBXML2_WITH_MODULES=OFF \
-    -DLIBXML2_WITH_PROGRAMS=OFF -DLIBXML2_WITH_TESTS=OFF
-}
-
 build_googletest() {
   cmake_build googletest "$(srcdir googletest)" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
 }
@@ -312,8 +312,7 @@ build_wxwidgets() {
 # Requires.private) is what each program needs: merge it in, so that pkg-config without
 # --static (CMake's pkg_check_modules) links bcrypt, zlib and the rest. And the defines that
 # make a header declare static functions, not DLL imports: utf8proc's .pc says the opposite
-# (UTF8PROC_EXPORTS), expat's says nothing. (libzip's installed zipconf.h defines ZIP_STATIC,
-# libxml2's .pc LIBXML_STATIC.)
+# (UTF8PROC_EXPORTS), expat's says nothing. (libzip's installed zipconf.h defines ZIP_STATIC.)
 finish_pkgconfig() {
   local pc
   for pc in "$prefix"/lib/pkgconfig/*.pc; do
@@ -337,13 +336,12 @@ finish_pkgconfig() {
 }
 
 step sources fetch_sources
+step licences copy_licences
 step libpng build_libpng
 step expat build_expat
 step utf8proc build_utf8proc
 step libzip build_libzip
 step libxlsxwriter build_libxlsxwriter
-step nettle build_nettle
-step libxml2 build_libxml2
 step googletest build_googletest
 step wxwidgets build_wxwidgets
 step pkgconfig finish_pkgconfig
