@@ -11,6 +11,13 @@ struct Failure {
   std::string message;
 };
 
+// An errno value of Kestrin's own: the file is open in another program that does not let
+// it be replaced or removed (Windows refuses that; Linux never does).
+inline constexpr int kErrnoInUse = 0x4B00;
+
+// The reason an errno value stands for: the C library's text, or Kestrin's for its own.
+std::string ErrorText(int error_number);
+
 // "cannot <verb> "<path>": <reason>", the one shape every file failure takes.
 Failure FileFailure(std::string_view verb, std::string_view path, std::string_view reason);
 

@@ -1,14 +1,12 @@
 #include "common/pending_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <random>
 
 #include "common/interrupt_cleanup.h"
 #include "common/path_parts.h"
+#include "common/processes.h"
 #include "common/stale_temporaries.h"
 
 namespace kestrin {
@@ -20,7 +18,7 @@ std::string TemporaryName(const std::string& target) {
   static std::atomic<unsigned> counter{0};
   static const unsigned seed = std::random_device{}();
   return FolderOf(target) + "." + NameOf(target) + std::string(kTemporaryMarker) +
-         std::to_string(::getpid()) + "-" + std::to_string(seed % 100000) + "-" +
+         std::to_string(CurrentProcessId()) + "-" + std::to_string(seed % 100000) + "-" +
          std::to_string(counter++);
 }
 
@@ -29,15 +27,18 @@ std::string TemporaryName(const std::string& target) {
 std::variant<PendingFile, Failure> PendingFile::Create(std::string target, const FileSystem& fs) {
   RemoveStaleTemporaries(target, fs);
   // Unnamed until complete, the file vanishes with the process if it dies.
-  const std::string folder = FolderOf(target);
-  const int unnamed = fs.Open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY, 0666);
-  if (unnamed >= 0) {
-    std::string temporary = TemporaryName(target);
-    return PendingFile(std::move(target), std::move(temporary), unnamed, false, fs);
-  }
-  // File systems without unnamed files (FAT, network shares, older kernels).
-  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-    return FileFailure("write", target, errno);
+  if constexpr (kOpenUnnamed != 0) {
+    const std::string folder = FolderOf(target);
+    const int unnamed =
+        fs.Open(folder.empty() ? "." : folder.c_str(), kOpenUnnamed | O_WRONLY, 0666);
+    if (unnamed >= 0) {
+      std::string temporary = TemporaryName(target);
+      return PendingFile(std::move(target), std::move(temporary), unnamed, false, fs);
+    }
+    // File systems without unnamed files (FAT, network shares, older kernels).
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      return FileFailure("write", target, errno);
+    }
   }
   for (int attempt = 0; attempt < 16; ++attempt) {
     std::string temporary = TemporaryName(target);

@@ -8,6 +8,7 @@
 
 #include "common/folder_lock.h"
 #include "common/line_reader.h"
+#include "common/path_parts.h"
 #include "common/pending_file.h"
 #include "common/text_fields.h"
 #include "common/utf8.h"
@@ -20,9 +21,10 @@ namespace kestrin {
 namespace {
 
 // The library writes the temporary file by name and never syncs it; a full
-// disk can surface only here on some file systems.
+// disk can surface only here on some file systems. Open for writing: Windows
+// flushes no file open only for reading.
 std::optional<Failure> SyncWrittenFile(const PendingFile& pending, const FileSystem& fs) {
-  const int fd = fs.Open(pending.temporary().c_str(), O_RDONLY, 0);
+  const int fd = fs.Open(pending.temporary().c_str(), O_WRONLY, 0);
   if (fd < 0) return FileFailure("write", pending.target(), errno);
   if (fs.Fsync(fd) != 0) {
     const int error = errno;
@@ -64,7 +66,7 @@ std::optional<Failure> Convert(const ConversionInput& input, const ConversionOpt
   const ResultsScan& scan = std::get<ResultsScan>(scanned);
   auto opened = LineReader::Open(input.path, fs);
   if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
-  LineReader& reader = std::get<LineReader>(opened);
+  std::optional<LineReader> reader(std::move(std::get<LineReader>(opened)));
 
   auto created = PendingFile::Create(summary.workbook_path, fs);
   if (auto* failure = std::get_if<Failure>(&created)) return *failure;
@@ -74,13 +76,16 @@ std::optional<Failure> Convert(const ConversionInput& input, const ConversionOpt
   // The library's temporary files go beside the workbook: a folder known to
   // be writable, and on disk rather than in memory as /tmp may be.
   const std::string folder = options.output_folder.value_or(input.folder);
-  const std::string scratch = folder.empty() ? std::string("/") : folder;
+  const std::string scratch = FolderPath(folder);
   auto started =
       ResultsWorkbook::Create(pending.temporary(), pending.target(), scratch, scan.accounts);
   if (auto* failure = std::get_if<Failure>(&started)) return *failure;
   ResultsWorkbook& workbook = std::get<ResultsWorkbook>(started);
 
-  if (auto failure = ConvertLines(reader, workbook, summary, *options.progress)) return failure;
+  if (auto failure = ConvertLines(*reader, workbook, summary, *options.progress)) return failure;
+  // Closed before anything is put in place: the results file may have the
+  // workbook's name, and Windows replaces no file that is open.
+  reader.reset();
   if (auto failure = workbook.Close(summary)) return failure;
   if (auto failure = SyncWrittenFile(pending, fs)) return failure;
   // Runs putting files into this folder take turns, as preparation runs do.
@@ -98,7 +103,7 @@ ConversionSummary RunConversion(const ConversionInput& input, MessageSink& messa
     return summary;
   }
   summary.workbook_path =
-      options.output_folder.value_or(input.folder) + "/" + std::string(kResultsWorkbookName);
+      JoinPath(options.output_folder.value_or(input.folder), kResultsWorkbookName);
   if (auto failure = Convert(input, options, summary)) {
     messages.Error(failure->message);
     return summary;

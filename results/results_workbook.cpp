@@ -81,7 +81,7 @@ std::variant<ResultsWorkbook, Failure> ResultsWorkbook::Create(const std::string
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, std::string(kResultsSheetName).c_str());
   if (sheet == nullptr) {
     std::string reason = "the spreadsheet library made no sheet";
-    if (errno != 0) reason += " (" + std::string(std::strerror(errno)) + ")";
+    if (errno != 0) reason += " (" + ErrorText(errno) + ")";
     return fail(reason);
   }
 
@@ -163,7 +163,7 @@ Failure ResultsWorkbook::LibraryFailure(int error) const {
   std::string reason = lxw_strerror(static_cast<lxw_error>(error));
   if (error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_CREATING_TMPFILE ||
       error == LXW_ERROR_ZIP_FILE_OPERATION || error == LXW_ERROR_ZIP_CLOSE) {
-    if (errno != 0) reason += " (" + std::string(std::strerror(errno)) + ")";
+    if (errno != 0) reason += " (" + ErrorText(errno) + ")";
   }
   return FileFailure("write", reported_path_, "the spreadsheet library failed: " + reason);
 }
@@ -215,7 +215,7 @@ std::optional<Failure> ResultsWorkbook::Close(const ResultCounts& counts) {
     lxw_workbook_free(workbook);
     return FileFailure("write", reported_path_,
                        std::string("the spreadsheet library's temporary file: ") +
-                           (error != 0 ? std::strerror(error) : "write error"));
+                           (error != 0 ? ErrorText(error) : std::string("write error")));
   }
   // The filter covers the header and every line: the clerk can show only the
   // mismatches.

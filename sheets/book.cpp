@@ -1,13 +1,12 @@
 #include "sheets/book.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "common/failure.h"
+#include "common/file_system.h"
+#include "common/path_parts.h"
 #include "sheets/compound_file.h"
 #include "sheets/csv_book.h"
 #include "sheets/date_system.h"
@@ -22,20 +21,20 @@ enum class Signature { kZip, kCompoundFile, kBiff, kOther };
 
 // What the file's first bytes say it is, or why it cannot be opened.
 std::variant<Signature, Failure> ReadSignature(const std::string& path) {
-  // O_NONBLOCK so that a FIFO given by mistake cannot hang the open.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
-  if (fd < 0) return Failure{std::strerror(errno)};
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const bool is_folder = S_ISDIR(info.st_mode);
-    ::close(fd);
-    return Failure{is_folder ? std::strerror(EISDIR) : "not a regular file"};
+  const FileSystem& fs = RealFileSystem();
+  const int fd = fs.Open(path.c_str(), O_RDONLY | kOpenNoWait, 0);
+  if (fd < 0) return Failure{ErrorText(errno)};
+  const auto status = StatusOf(fd);
+  if (!status || !status->regular) {
+    const bool is_folder = status && status->folder;
+    fs.Close(fd);
+    return Failure{is_folder ? ErrorText(EISDIR) : "not a regular file"};
   }
   unsigned char head[8] = {};
-  const ssize_t got = ::read(fd, head, sizeof head);
+  const ssize_t got = fs.Read(fd, head, sizeof head);
   const int error = errno;
-  ::close(fd);
-  if (got < 0) return Failure{std::strerror(error)};
+  fs.Close(fd);
+  if (got < 0) return Failure{ErrorText(error)};
   if (got == 0) return Failure{"the file is empty"};
   static constexpr unsigned char kZip[] = {'P', 'K'};
   static constexpr unsigned char kCompound[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
@@ -49,10 +48,10 @@ std::variant<Signature, Failure> ReadSignature(const std::string& path) {
 }
 
 std::string LowerExtension(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::size_t dot = path.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  std::string extension = path.substr(dot);
+  const std::string name = NameOf(path);
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return {};
+  std::string extension = name.substr(dot);
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return extension;

@@ -1,13 +1,10 @@
 #include "sheets/compound_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "common/file_system.h"
 #include "sheets/little_endian.h"
 
 namespace kestrin::sheets {
@@ -194,31 +191,32 @@ std::variant<std::string, Failure> CompoundFile::ReadStream(std::string_view nam
 }
 
 std::variant<std::string, Failure> ReadFileBytes(const std::string& path, std::uint64_t max_bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return Failure{std::strerror(errno)};
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
+  const FileSystem& fs = RealFileSystem();
+  const int fd = fs.Open(path.c_str(), O_RDONLY | kOpenNoWait, 0);
+  if (fd < 0) return Failure{ErrorText(errno)};
+  const auto status = StatusOf(fd);
+  if (!status || !status->regular) {
+    fs.Close(fd);
     return Failure{"not a regular file"};
   }
-  if (static_cast<std::uint64_t>(info.st_size) > max_bytes) {
-    ::close(fd);
+  if (status->size > max_bytes) {
+    fs.Close(fd);
     return Failure{"the workbook is too large"};
   }
-  std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+  std::string bytes(static_cast<std::size_t>(status->size), '\0');
   std::size_t filled = 0;
   while (filled < bytes.size()) {
-    const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+    const ssize_t got = fs.Read(fd, bytes.data() + filled, bytes.size() - filled);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       const int error = errno;
-      ::close(fd);
-      return Failure{std::strerror(error)};
+      fs.Close(fd);
+      return Failure{ErrorText(error)};
     }
     if (got == 0) break;  // the file shrank while being read
     filled += static_cast<std::size_t>(got);
   }
-  ::close(fd);
+  fs.Close(fd);
   bytes.resize(filled);
   return bytes;
 }

@@ -1,6 +1,7 @@
 #include "dialog_test_support.h"
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/time.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
@@ -76,11 +77,15 @@ void FlushEvents() {
 }
 
 void WaitWhile(const std::function<bool()>& busy) {
+  // The wait is an event loop's, not a sleep: Windows makes a timer's
+  // messages only for a thread that waits for messages (Wine, at least).
+  wxEventLoop loop;
+  const wxEventLoopActivator active(&loop);
   const wxLongLong start = wxGetLocalTimeMillis();
   while (busy() && wxGetLocalTimeMillis() - start < 60000) {
     wxTheApp->Yield(true);
     FlushEvents();
-    wxMilliSleep(2);
+    loop.DispatchTimeout(2);
   }
 }
 

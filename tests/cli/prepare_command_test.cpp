@@ -132,6 +132,7 @@ TEST(prepare_command, an_output_dir_that_is_no_folder_is_a_usage_error) {
 }
 
 TEST(prepare_command, json_is_one_object_per_list_and_nothing_else) {
+  SKIP_WITHOUT_PYTHON();
   TempFolder folder, other, scratch;
   WriteBytes(folder / "payees.txt", kGoodList);
   // A name in Windows-1252, not UTF-8: the JSON still gives it back byte for byte.
@@ -187,6 +188,7 @@ TEST(prepare_command, more_than_100000_rows_name_every_upload_file) {
                         folder / "Ready for TIN Match (2 of 2).txt" + " (1 rows)\n"))
       << run.out;
 
+  if (!testing::kPythonAtHand) return;  // the JSON needs Python to read it
   const CliRun json = RunCli(scratch, "prepare --json '" + folder / "payees.txt" + "'");
   auto values = ParseJsonLines(scratch, json.out);
   EXPECT_EQ(values["0.upload"], "null");

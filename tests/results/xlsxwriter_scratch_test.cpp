@@ -1,9 +1,12 @@
 #include "results/xlsxwriter_scratch.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -37,6 +40,9 @@ TEST(xlsxwriter_scratch, a_healthy_sheet_has_no_failed_write) {
 }
 
 TEST(xlsxwriter_scratch, a_full_disk_under_the_rows_is_seen) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the full disk is Linux's /dev/full";
+#else
   TempFolder folder;
   lxw_workbook* workbook = NewBook(folder / "book.xlsx", true);
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
@@ -52,6 +58,7 @@ TEST(xlsxwriter_scratch, a_full_disk_under_the_rows_is_seen) {
   EXPECT_TRUE(SheetScratchFailed(sheet));
   EXPECT_EQ(errno, ENOSPC);
   lxw_workbook_free(workbook);
+#endif
 }
 
 }  // namespace
