@@ -113,6 +113,7 @@ class CButtonST : public wxControl {
   // The focus came from a click (no rectangle until a key is pressed).
   bool m_bFocusByMouse = false;
   bool m_bFocusCue = true;
+  bool m_bHasFocus = false;  // between the focus events, not HasFocus()
 };
 
 // A CButtonST whose face is drawn with visual styles (the desktop's theme)
