@@ -57,6 +57,7 @@ CKestrinDlg::CKestrinDlg(wxWindow* parent, DialogJobs jobs)
       m_jobs(std::move(jobs)),
       m_boxes(this),
       m_progressTimer(this) {
+  m_passwords.emplace(*this);
   Bind(wxEVT_BUTTON, &CKestrinDlg::OnRun, this, IDC_RUN);
   Bind(wxEVT_BUTTON, &CKestrinDlg::OnConvert, this, IDC_CONVERT);
   Bind(wxEVT_CONTEXT_MENU, &CKestrinDlg::OnContextMenu, this);
@@ -64,8 +65,10 @@ CKestrinDlg::CKestrinDlg(wxWindow* parent, DialogJobs jobs)
   Bind(wxEVT_TIMER, &CKestrinDlg::OnProgressTimer, this);
 }
 
-// A job still running is waited for before the controls it reports to go.
+// A job still running is waited for before the controls it reports to go;
+// one waiting for a password is told first that none will come.
 CKestrinDlg::~CKestrinDlg() {
+  m_passwords->Close();
   m_job.Join();
   if (m_busy) wxEndBusyCursor();
 }
@@ -141,7 +144,10 @@ void CKestrinDlg::OnRun(wxCommandEvent& /*event*/) {
                                         ToJobText(m_browseInput.GetFileDir()),
                                         ToJobText(m_browseInput.GetFileName())};
   StartJob(m_btnRun, m_browseInput, "Preparing",
-           [prepare = m_jobs.prepare, input](JobSink& sink) { prepare(input, sink); });
+           [prepare = m_jobs.prepare, input, passwords = &*m_passwords](JobSink& sink) {
+             sink.SetPasswords(passwords);
+             prepare(input, sink);
+           });
 }
 
 void CKestrinDlg::OnConvert(wxCommandEvent& /*event*/) {
@@ -223,6 +229,8 @@ void CKestrinDlg::OnJobEnded() {
 
 void CKestrinDlg::OnCancel() {
   if (m_busy) {
+    // A job waiting for a password gets none: it ends without writing.
+    m_passwords->Close();
     m_closeWhenDone = true;
     m_progress.Show("Closing once the job has ended...");
     return;

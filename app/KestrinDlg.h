@@ -5,11 +5,14 @@
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
 
+#include <optional>
+
 #include "app/background_job.h"
 #include "app/control_ids.h"
 #include "app/dialog_jobs.h"
 #include "app/job_progress.h"
 #include "app/message_box_sink.h"
+#include "app/window_password_prompt.h"
 #include "common/message_sink.h"
 #include "ui/BaseDialog.h"
 #include "ui/BrowseCtrl.h"
@@ -34,6 +37,10 @@ class CKestrinDlg : public CBaseDialog {
   // Where the jobs' outcomes go instead of real message boxes (null: real
   // boxes again).
   void SetMessageSink(MessageBoxSink* sink) { m_messages = sink; }
+  // What asks for a workbook's password instead of the password dialog.
+  void SetPasswordAsker(WindowPasswordPrompt::AskFn ask) {
+    m_passwords.emplace(*this, std::move(ask));
+  }
 
   CBrowseCtrl& InputBrowse() { return m_browseInput; }
   CBrowseCtrl& ResultsBrowse() { return m_browseResults; }
@@ -96,6 +103,8 @@ class CKestrinDlg : public CBaseDialog {
   CBrowseCtrl* m_jobBox = nullptr;
   bool m_busy = false;
   bool m_closeWhenDone = false;
+  // Asks for a protected list's password while the job waits; outlives the job.
+  std::optional<WindowPasswordPrompt> m_passwords;
   // Declared last, so it is destroyed first: waits for a running job while
   // everything it reports to still exists.
   BackgroundJob m_job;

@@ -8,8 +8,8 @@
 DialogJobs RealDialogJobs() {
   return {
       [](const kestrin::PreparationInput& input, JobSink& sink) {
-        const kestrin::PreparationSummary summary =
-            kestrin::RunPreparation(input, sink, {.progress = &sink});
+        const kestrin::PreparationSummary summary = kestrin::RunPreparation(
+            input, sink, {.progress = &sink, .passwords = sink.Passwords()});
         if (summary.ready) sink.SetDetails(PreparationDetails(summary), input.folder);
       },
       [](const kestrin::ConversionInput& input, JobSink& sink) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/message_sink.h"
+#include "common/password_prompt.h"
 
 // What a job running off the interface thread says, kept until it ends: its
 // messages in order, the details of what it did, and the rows done so far
@@ -22,6 +23,10 @@ class JobSink : public kestrin::MessageSink, public kestrin::ProgressSink {
   void Error(std::string_view text) override { m_said.push_back({true, std::string(text)}); }
   void Warning(std::string_view text) override { m_warnings.emplace_back(text); }
   void RowsDone(std::size_t rows) override { m_rows.store(rows, std::memory_order_relaxed); }
+
+  // Who answers when the job needs a workbook's password; no one unless set.
+  void SetPasswords(kestrin::PasswordPrompt* passwords) { m_passwords = passwords; }
+  kestrin::PasswordPrompt* Passwords() const { return m_passwords; }
 
   // Lines shown beneath "File is ready.", and the folder the files went to.
   void SetDetails(std::string details, std::string folder) {
@@ -42,4 +47,5 @@ class JobSink : public kestrin::MessageSink, public kestrin::ProgressSink {
   std::string m_details;
   std::string m_folder;
   std::atomic<std::size_t> m_rows{0};
+  kestrin::PasswordPrompt* m_passwords = nullptr;
 };

@@ -6,11 +6,13 @@
 #include <string>
 
 #include "cli/command_options.h"
+#include "cli/command_passwords.h"
 #include "cli/convert_command.h"
 #include "cli/prepare_command.h"
 #include "common/failure.h"
 #include "common/file_system.h"
 #include "common/interrupt_cleanup.h"
+#include "common/password_file.h"
 #include "common/path_parts.h"
 #include "prepare/list_kinds.h"
 
@@ -33,6 +35,9 @@ const std::string kUsage =
     "                        a file whose outputs would overwrite another's is refused\n"
     "      --json            print one JSON object per file and nothing else on stdout\n"
     "  -q, --quiet           print nothing on stdout; failures still go to stderr\n"
+    "      --password-file FILE\n"
+    "                        the password of password-protected workbooks is the first\n"
+    "                        line of FILE; without it, it is asked on the terminal\n"
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
     "\n"
@@ -87,6 +92,14 @@ int kestrin::RunCommandLine(const std::vector<std::string>& arguments) {
       options.json = true;
     } else if (argument == "-q" || argument == "--quiet") {
       options.quiet = true;
+    } else if (argument == "--password-file" || argument.starts_with("--password-file=")) {
+      if (argument.starts_with("--password-file=")) {
+        options.password_file = argument.substr(std::strlen("--password-file="));
+      } else if (i + 1 < argc) {
+        options.password_file = arguments[++i];
+      } else {
+        return UsageError(argument + " needs a file");
+      }
     } else if (argument == "-o" || argument == "--output-dir" ||
                argument.starts_with("--output-dir=")) {
       std::string dir;
@@ -111,6 +124,19 @@ int kestrin::RunCommandLine(const std::vector<std::string>& arguments) {
   if (options.files.empty()) return UsageError(command + " needs at least one file");
 
   kestrin::RemoveTemporariesOnInterrupt();
-  if (command == "prepare") return kestrin::RunPrepareCommand(options);
+  if (command == "prepare") {
+    // Read once, before any list: a file that cannot give a password is a
+    // mistake in the command, whether or not a list turns out to need it.
+    kestrin::CommandPasswords passwords;
+    if (options.password_file) {
+      auto read = kestrin::ReadPasswordFile(*options.password_file);
+      if (auto* failure = std::get_if<kestrin::Failure>(&read)) {
+        return UsageError(failure->message);
+      }
+      passwords = kestrin::CommandPasswords(std::move(std::get<kestrin::Password>(read)),
+                                            *options.password_file);
+    }
+    return kestrin::RunPrepareCommand(options, passwords);
+  }
   return kestrin::RunConvertCommand(options);
 }

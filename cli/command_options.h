@@ -12,6 +12,9 @@ struct CommandOptions {
   std::optional<std::string> output_dir;  // the full form, without a trailing "/"
   bool json = false;                      // one JSON object per file on stdout
   bool quiet = false;                     // nothing on stdout
+  // Where the password of password-protected workbooks is, for scripts; the
+  // terminal is asked when not set.
+  std::optional<std::string> password_file;
 };
 
 }  // namespace kestrin

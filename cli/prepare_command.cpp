@@ -45,6 +45,8 @@ void PrintJson(const std::string& list_path, const PreparationSummary& summary,
   line.Text("path", list_path)
       .Text("status", summary.ready ? "ready" : "failed")
       .TextOrNull("error", summary.ready ? std::nullopt : problem)
+      .TextOrNull("read_as", summary.read_as.empty() ? std::nullopt
+                                                     : std::optional<std::string>(summary.read_as))
       .Count("rows_read", summary.rows_read)
       .Object("removed_by_pass", removed)
       .Object("warned_by_pass", warned)
@@ -57,7 +59,8 @@ void PrintJson(const std::string& list_path, const PreparationSummary& summary,
   std::fflush(stdout);
 }
 
-bool PrepareOne(const std::string& list_path, const CommandOptions& options, OutputClaims& claims) {
+bool PrepareOne(const std::string& list_path, const CommandOptions& options, OutputClaims& claims,
+                PasswordPrompt& passwords) {
   PreparationInput input;
   input.path = list_path;
   // The report names the list by its full path, whatever the working folder.
@@ -66,6 +69,7 @@ bool PrepareOne(const std::string& list_path, const CommandOptions& options, Out
   }
   PreparationOptions run_options;
   run_options.output_folder = options.output_dir;
+  run_options.passwords = &passwords;
   // Only a person at a terminal wants the count; a log file would fill with it.
   TerminalProgress progress("preparing", "rows", stderr);
   if (IsTerminal(stderr)) run_options.progress = &progress;
@@ -94,10 +98,11 @@ bool PrepareOne(const std::string& list_path, const CommandOptions& options, Out
 
 }  // namespace
 
-int RunPrepareCommand(const CommandOptions& options) {
+int RunPrepareCommand(const CommandOptions& options, PasswordPrompt& passwords) {
   OutputClaims claims;
-  return RunEachFile(options,
-                     [&](const std::string& list) { return PrepareOne(list, options, claims); });
+  return RunEachFile(options, [&](const std::string& list) {
+    return PrepareOne(list, options, claims, passwords);
+  });
 }
 
 }  // namespace kestrin

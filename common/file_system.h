@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <compare>
@@ -45,6 +46,10 @@ class FileSystem {
   virtual int Unlink(const char* path) const;
   // Gives the unnamed file open on `fd` (kOpenUnnamed) the name `path`.
   virtual int Link(int fd, const char* path) const;
+  // Who may read and write a file (common/output_access.h decides).
+  virtual int Stat(const char* path, struct stat* status) const;
+  virtual int Fstat(int fd, struct stat* status) const;
+  virtual int Fchmod(int fd, mode_t mode) const;
 };
 
 // The real thing: plain POSIX calls, or their Win32 counterparts. On Windows, as on

@@ -42,6 +42,10 @@ int FileSystem::Link(int fd, const char* path) const {
   return ::linkat(AT_FDCWD, proc_path, AT_FDCWD, path, AT_SYMLINK_FOLLOW);
 }
 
+int FileSystem::Stat(const char* path, struct stat* status) const { return ::stat(path, status); }
+int FileSystem::Fstat(int fd, struct stat* status) const { return ::fstat(fd, status); }
+int FileSystem::Fchmod(int fd, mode_t mode) const { return ::fchmod(fd, mode); }
+
 const FileSystem& RealFileSystem() {
   static const FileSystem real;
   return real;

@@ -1,6 +1,7 @@
 // The file-system seam on Windows: the descriptors are the C library's, each holding a
 // Win32 handle, and paths go to the system as UTF-16 (common/win32.h).
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -165,6 +166,31 @@ int FileSystem::Link(int, const char*) const {
   errno = ENOTSUP;
   return -1;
 }
+
+// What the C library's stat would say, for a UTF-8 path: the type, the size and whether
+// the file is read-only. Nothing more exists to tell: who may read a file is its access
+// control list's business (common/output_access.h).
+int FileSystem::Stat(const char* path, struct stat* status) const {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!::GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data)) {
+    return FailWithLastError();
+  }
+  *status = {};
+  const bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  const bool read_only = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+  status->st_mode = static_cast<decltype(status->st_mode)>((folder ? _S_IFDIR | 0111 : _S_IFREG) |
+                                                           (read_only ? 0444 : 0666));
+  status->st_size = static_cast<decltype(status->st_size)>(
+      (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow);
+  status->st_nlink = 1;
+  return 0;
+}
+
+int FileSystem::Fstat(int fd, struct stat* status) const { return ::fstat(fd, status); }
+
+// Windows has no mode bits to change: a file keeps what its folder's access control
+// list gives it.
+int FileSystem::Fchmod(int, mode_t) const { return 0; }
 
 const FileSystem& RealFileSystem() {
   static const FileSystem real;

@@ -14,6 +14,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "common/terminal_password.h"
+
 namespace kestrin {
 namespace {
 
@@ -45,6 +47,8 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
+      // A password being typed left the console without echo.
+      RestoreTerminalEcho();
       RemoveTemporaryFiles();
       break;
     default:
@@ -61,6 +65,8 @@ void RemoveFile(const char* path) { ::unlink(path); }
 constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
 
 void OnInterrupt(int signal_number) {
+  // A password being typed left the terminal without echo.
+  RestoreTerminalEcho();
   RemoveTemporaryFiles();
   // The handler was reset on entry: the signal, delivered again once the
   // handler returns, ends the process with the status a shell expects.

@@ -13,7 +13,8 @@ void ForgetTemporaryFile(int slot);
 void RemoveTemporaryFiles();
 
 // Ctrl-C, a closed terminal or console window, or a kill removes the run's
-// temporary output files before the process ends the way it would have ended.
+// temporary output files, and gives the terminal its echo back if a password
+// was being typed, before the process ends the way it would have ended.
 // For command-line programs; a window has its own ways to end.
 void RemoveTemporariesOnInterrupt();
 

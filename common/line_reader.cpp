@@ -30,14 +30,23 @@ bool TakeLine(std::string_view& rest, std::string_view& line) {
   return true;
 }
 
-std::variant<LineReader, Failure> LineReader::Open(const std::string& path, const FileSystem& fs) {
+std::variant<LineReader, Failure> LineReader::Open(const std::string& path, const FileSystem& fs,
+                                                   TextEncoding encoding) {
   auto opened = OpenRegularFile(path, fs);
   if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
-  return LineReader(path, std::get<OpenedFile>(opened).fd, std::get<OpenedFile>(opened).size, fs);
+  return LineReader(path, std::get<OpenedFile>(opened).fd, std::get<OpenedFile>(opened).size, fs,
+                    encoding);
 }
 
-LineReader::LineReader(std::string path, int fd, std::uint64_t size, const FileSystem& fs)
-    : path_(std::move(path)), fd_(fd), size_(size), fs_(&fs), chunk_(kChunkBytes, '\0') {}
+LineReader::LineReader(std::string path, int fd, std::uint64_t size, const FileSystem& fs,
+                       TextEncoding encoding)
+    : path_(std::move(path)),
+      fd_(fd),
+      size_(size),
+      fs_(&fs),
+      chunk_(kChunkBytes, '\0'),
+      encoding_(encoding),
+      decoder_(encoding) {}
 
 LineReader::LineReader(LineReader&& other) noexcept
     : path_(std::move(other.path_)),
@@ -48,6 +57,10 @@ LineReader::LineReader(LineReader&& other) noexcept
       begin_(other.begin_),
       end_(other.end_),
       carried_(std::move(other.carried_)),
+      encoding_(other.encoding_),
+      decoder_(std::move(other.decoder_)),
+      raw_(std::move(other.raw_)),
+      at_start_(other.at_start_),
       line_number_(other.line_number_),
       at_end_(other.at_end_),
       failure_(std::move(other.failure_)) {
@@ -60,6 +73,7 @@ LineReader::~LineReader() {
 
 bool LineReader::Fill() {
   if (at_end_) return false;
+  if (encoding_ != TextEncoding::kUtf8OrWindows1252) return FillDecoded();
   for (;;) {
     const ssize_t got = fs_->Read(fd_, chunk_.data(), chunk_.size());
     if (got < 0) {
@@ -72,6 +86,38 @@ bool LineReader::Fill() {
     end_ = static_cast<std::size_t>(got);
     if (got == 0) at_end_ = true;
     return got > 0;
+  }
+}
+
+// Reads the next bytes and decodes them into the chunk, until it holds at
+// least one character or the file ends.
+bool LineReader::FillDecoded() {
+  raw_.resize(kChunkBytes);
+  for (;;) {
+    const ssize_t got = fs_->Read(fd_, raw_.data(), raw_.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      failure_ = FileFailure("read", path_, errno);
+      at_end_ = true;
+      return false;
+    }
+    chunk_.clear();
+    begin_ = 0;
+    if (got == 0) {
+      at_end_ = true;
+      decoder_.Finish(chunk_);
+    } else {
+      std::string_view bytes(raw_.data(), static_cast<std::size_t>(got));
+      if (at_start_) {
+        // The mark says the encoding and is no character of the first line.
+        at_start_ = false;
+        const DetectedEncoding mark = DetectTextEncoding(bytes);
+        if (mark.encoding == encoding_) bytes.remove_prefix(mark.mark_length);
+      }
+      decoder_.Decode(bytes, chunk_);
+    }
+    end_ = chunk_.size();
+    if (end_ > 0 || at_end_) return end_ > 0;
   }
 }
 

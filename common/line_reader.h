@@ -8,6 +8,7 @@
 
 #include "common/failure.h"
 #include "common/file_system.h"
+#include "common/text_encoding.h"
 
 namespace kestrin {
 
@@ -22,14 +23,17 @@ bool TakeLine(std::string_view& rest, std::string_view& line);
 // Reads a text file one line at a time, in chunks, so that memory stays
 // bounded by the longest line rather than the file. Lines end at LF; a CR
 // right before the LF, or at the very end of the file, is not part of the
-// line. A file that ends with LF has no empty last line.
+// line. A file that ends with LF has no empty last line. A file in UTF-16 or
+// UTF-32 is read as UTF-8, without its byte-order mark; other files as they
+// are, byte for byte.
 class LineReader {
  public:
   // Lines longer than this are refused rather than held in memory.
   static constexpr std::uint64_t kMaxLineBytes = std::uint64_t{1} << 30;
 
-  static std::variant<LineReader, Failure> Open(const std::string& path,
-                                                const FileSystem& fs = RealFileSystem());
+  static std::variant<LineReader, Failure> Open(
+      const std::string& path, const FileSystem& fs = RealFileSystem(),
+      TextEncoding encoding = TextEncoding::kUtf8OrWindows1252);
 
   LineReader(LineReader&& other) noexcept;
   LineReader& operator=(LineReader&&) = delete;
@@ -48,8 +52,10 @@ class LineReader {
   const std::optional<Failure>& failure() const { return failure_; }
 
  private:
-  LineReader(std::string path, int fd, std::uint64_t size, const FileSystem& fs);
+  LineReader(std::string path, int fd, std::uint64_t size, const FileSystem& fs,
+             TextEncoding encoding);
   bool Fill();  // false at end of file or on failure
+  bool FillDecoded();
 
   std::string path_;
   int fd_;
@@ -59,6 +65,10 @@ class LineReader {
   std::size_t begin_ = 0;  // unread bytes are chunk_[begin_, end_)
   std::size_t end_ = 0;
   std::string carried_;  // a line that runs past the end of a chunk
+  TextEncoding encoding_;
+  WideTextDecoder decoder_;
+  std::string raw_;  // the file's bytes before decoding, for wide text
+  bool at_start_ = true;
   std::uint64_t line_number_ = 0;
   bool at_end_ = false;
   std::optional<Failure> failure_;

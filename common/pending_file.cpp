@@ -1,12 +1,13 @@
 #include "common/pending_file.h"
 
-#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cerrno>
-#include <random>
+#include <cstring>
 
 #include "common/interrupt_cleanup.h"
 #include "common/path_parts.h"
-#include "common/processes.h"
 #include "common/stale_temporaries.h"
 
 namespace kestrin {
@@ -14,26 +15,21 @@ namespace {
 
 constexpr std::size_t kWriteChunk = 1 << 16;
 
-std::string TemporaryName(const std::string& target) {
-  static std::atomic<unsigned> counter{0};
-  static const unsigned seed = std::random_device{}();
-  return FolderOf(target) + "." + NameOf(target) + std::string(kTemporaryMarker) +
-         std::to_string(CurrentProcessId()) + "-" + std::to_string(seed % 100000) + "-" +
-         std::to_string(counter++);
-}
-
 }  // namespace
 
-std::variant<PendingFile, Failure> PendingFile::Create(std::string target, const FileSystem& fs) {
+std::variant<PendingFile, Failure> PendingFile::Create(std::string target,
+                                                       const std::string& source,
+                                                       const FileSystem& fs) {
   RemoveStaleTemporaries(target, fs);
   // Unnamed until complete, the file vanishes with the process if it dies.
   if constexpr (kOpenUnnamed != 0) {
     const std::string folder = FolderOf(target);
     const int unnamed =
-        fs.Open(folder.empty() ? "." : folder.c_str(), kOpenUnnamed | O_WRONLY, 0666);
+        fs.Open(folder.empty() ? "." : folder.c_str(), kOpenUnnamed | O_WRONLY, kTemporaryMode);
     if (unnamed >= 0) {
       std::string temporary = TemporaryName(target);
-      return PendingFile(std::move(target), std::move(temporary), unnamed, false, fs);
+      const OutputAccess access = OutputAccess::For(unnamed, source, fs);
+      return PendingFile(std::move(target), std::move(temporary), unnamed, false, access, fs);
     }
     // File systems without unnamed files (FAT, network shares, older kernels).
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
@@ -43,9 +39,10 @@ std::variant<PendingFile, Failure> PendingFile::Create(std::string target, const
   for (int attempt = 0; attempt < 16; ++attempt) {
     std::string temporary = TemporaryName(target);
     const int slot = RememberTemporaryFile(temporary.c_str());
-    const int fd = fs.Open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    const int fd = fs.Open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, kTemporaryMode);
     if (fd >= 0) {
-      PendingFile file(std::move(target), std::move(temporary), fd, true, fs);
+      const OutputAccess access = OutputAccess::For(fd, source, fs);
+      PendingFile file(std::move(target), std::move(temporary), fd, true, access, fs);
       file.slot_ = slot;
       return file;
     }
@@ -57,11 +54,12 @@ std::variant<PendingFile, Failure> PendingFile::Create(std::string target, const
 }
 
 PendingFile::PendingFile(std::string target, std::string temporary, int fd, bool named,
-                         const FileSystem& fs)
+                         OutputAccess access, const FileSystem& fs)
     : target_(std::move(target)),
       temporary_(std::move(temporary)),
       fd_(fd),
       named_(named),
+      access_(access),
       fs_(&fs) {}
 
 PendingFile::PendingFile(PendingFile&& other) noexcept
@@ -70,8 +68,10 @@ PendingFile::PendingFile(PendingFile&& other) noexcept
       fd_(other.fd_),
       named_(other.named_),
       synced_(other.synced_),
+      reopen_(other.reopen_),
       committed_(other.committed_),
       slot_(other.slot_),
+      access_(other.access_),
       fs_(other.fs_) {
   other.fd_ = -1;
   other.slot_ = -1;
@@ -104,12 +104,33 @@ std::optional<Failure> PendingFile::Write(std::string_view bytes) {
   return std::nullopt;
 }
 
-std::optional<Failure> PendingFile::CloseForExternalWriter() {
-  if (fd_ < 0) return std::nullopt;
-  return NameAndClose();
+std::variant<std::string, Failure> PendingFile::PathForExternalWriter() {
+  if (fd_ < 0 || synced_) return FileFailure("write", target_, EBADF);
+  if (!named_) {
+    const std::string proc_path = "/proc/self/fd/" + std::to_string(fd_);
+    struct stat status {};
+    if (fs_->Stat(proc_path.c_str(), &status) == 0) return proc_path;
+    // Without /proc (a chroot, a bare container) the file needs its name now.
+    if (auto failure = Name()) return *failure;
+  }
+#ifdef _WIN32
+  // A library may open the file without sharing it (minizip does), which a handle open
+  // here would refuse: the file is closed for it, and opened again by name to be synced.
+  const int fd = fd_;
+  fd_ = -1;
+  reopen_ = true;
+  if (fs_->Close(fd) != 0) return FileFailure("write", target_, errno);
+#endif
+  return temporary_;
 }
 
 std::optional<Failure> PendingFile::Sync() {
+  if (fd_ < 0 && reopen_ && !synced_) {
+    reopen_ = false;
+    // For writing: Windows flushes no file open only for reading.
+    fd_ = fs_->Open(temporary_.c_str(), O_WRONLY, 0);
+    if (fd_ < 0) return FileFailure("write", target_, errno);
+  }
   if (fd_ < 0 || synced_) return std::nullopt;
   synced_ = true;
   // A full disk can surface only at fsync or close on some file systems.
@@ -119,30 +140,46 @@ std::optional<Failure> PendingFile::Sync() {
     fd_ = -1;
     return FileFailure("write", target_, error);
   }
-  // An unnamed file stays open until it gets its name at the commit.
-  if (!named_) return std::nullopt;
-  return NameAndClose();
+  return std::nullopt;
 }
 
-std::optional<Failure> PendingFile::NameAndClose() {
-  if (fd_ < 0) return std::nullopt;
-  const int fd = fd_;
-  fd_ = -1;
+void PendingFile::NarrowTo(const std::string& replaced) {
+  if (fd_ >= 0) access_.NarrowTo(replaced, *fs_);
+}
+
+std::optional<Failure> PendingFile::Name() {
   for (int attempt = 0; !named_; ++attempt) {
     slot_ = RememberTemporaryFile(temporary_.c_str());
-    if (fs_->Link(fd, temporary_.c_str()) == 0) {
+    if (fs_->Link(fd_, temporary_.c_str()) == 0) {
       named_ = true;
       break;
     }
     const int error = errno;
     ForgetTemporaryFile(slot_);
     slot_ = -1;
-    if (error != EEXIST || attempt == 15) {
-      fs_->Close(fd);
-      return FileFailure("write", target_, error);
-    }
+    if (error != EEXIST || attempt == 15) return FileFailure("write", target_, error);
     temporary_ = TemporaryName(target_);
   }
+  return std::nullopt;
+}
+
+std::optional<Failure> PendingFile::NameAndClose() {
+  if (fd_ < 0) return std::nullopt;
+  const int fd = fd_;
+  const auto fail = [&](Failure failure) {
+    fs_->Close(fd);
+    fd_ = -1;
+    return failure;
+  };
+  // The access comes before the name: nobody else can open it before then.
+  if (const int error = access_.ApplyTo(fd, *fs_); error != 0) {
+    return fail(FileFailure("write", target_,
+                            "its folder's file system cannot keep it as private as the file it "
+                            "comes from (" +
+                                std::string(std::strerror(error)) + ")"));
+  }
+  if (auto failure = Name()) return fail(*failure);
+  fd_ = -1;
   if (fs_->Close(fd) != 0) return FileFailure("write", target_, errno);
   return std::nullopt;
 }
@@ -153,8 +190,8 @@ std::optional<Failure> PendingFile::SyncAndName() {
 }
 
 std::optional<Failure> PendingFile::Commit() {
-  if (auto failure = Sync()) return failure;
-  if (auto failure = NameAndClose()) return failure;
+  NarrowTo(target_);
+  if (auto failure = SyncAndName()) return failure;
   if (fs_->Rename(temporary_.c_str(), target_.c_str()) != 0) {
     return FileFailure("write", target_, errno);
   }

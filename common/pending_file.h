@@ -7,6 +7,7 @@
 
 #include "common/failure.h"
 #include "common/file_system.h"
+#include "common/output_access.h"
 
 namespace kestrin {
 
@@ -15,12 +16,16 @@ namespace kestrin {
 // of that name survives. Dropped without Commit, the temporary file goes.
 // Where the file system allows, the file has no name until the commit, so a
 // process that dies while writing leaves nothing; elsewhere its hidden name
-// is removed by the next Create for the same target.
+// is removed by the next Create for the same target. The temporary file is
+// its owner's alone (kTemporaryMode) until, just before it gets its name, it
+// is given the access of an output made from its source (OutputAccess).
 class PendingFile {
  public:
   // Creates the temporary file in the target's folder, first removing those
-  // that dead processes left there for the same target.
-  static std::variant<PendingFile, Failure> Create(std::string target,
+  // that dead processes left there for the same target. `source` is the file
+  // the output is made from: the output is never open to anyone it is closed
+  // to.
+  static std::variant<PendingFile, Failure> Create(std::string target, const std::string& source,
                                                    const FileSystem& fs = RealFileSystem());
 
   PendingFile(PendingFile&& other) noexcept;
@@ -32,29 +37,42 @@ class PendingFile {
   // Appends bytes; failures are reported against the target's name.
   std::optional<Failure> Write(std::string_view bytes);
 
-  // Names and closes the temporary file, leaving it for another writer to
-  // fill by name (a library that opens files itself); Commit still renames it.
-  std::optional<Failure> CloseForExternalWriter();
+  // A path by which a writer that opens files itself (a library) fills the
+  // file: the unnamed file's /proc/self/fd path where there is one, else its
+  // hidden name beside the target (always on Windows, which has no unnamed
+  // files). The file stays open here; Commit syncs and places what the other
+  // writer left in it.
+  std::variant<std::string, Failure> PathForExternalWriter();
 
   // Flushes the bytes to the disk; a full disk that only shows at the flush
   // is told here, before anything is replaced. No more writes after it.
   std::optional<Failure> Sync();
 
-  // Syncs and gives the file its hidden name, closed: ready for a commit of
-  // several files together (common/pending_set.h) to name in its journal.
+  // Narrows the access the output will have to that of the file at
+  // `replaced` (an earlier output it replaces), when there is one. Only
+  // before SyncAndName.
+  void NarrowTo(const std::string& replaced);
+
+  // Syncs, gives the file its access and its hidden name, and closes it:
+  // ready for a commit of several files together (common/pending_set.h) to
+  // name in its journal.
   std::optional<Failure> SyncAndName();
 
-  // Syncs, then renames the temporary file over the target.
+  // Syncs, narrows the access to that of the earlier target when not yet
+  // named, then renames the temporary file over the target.
   std::optional<Failure> Commit();
 
   const std::string& target() const { return target_; }
-  // The hidden name the file has from CloseForExternalWriter, SyncAndName or
-  // the commit on.
+  // The hidden name the file has from SyncAndName or the commit on (and from
+  // the start where the file system has no unnamed files).
   const std::string& temporary() const { return temporary_; }
 
  private:
-  PendingFile(std::string target, std::string temporary, int fd, bool named, const FileSystem& fs);
-  // Gives an unnamed file its hidden name; closes the file.
+  PendingFile(std::string target, std::string temporary, int fd, bool named, OutputAccess access,
+              const FileSystem& fs);
+  // Gives an unnamed file its hidden name, without closing it.
+  std::optional<Failure> Name();
+  // Gives the file its access and its hidden name; closes the file.
   std::optional<Failure> NameAndClose();
   void Discard();
 
@@ -63,8 +81,10 @@ class PendingFile {
   int fd_;
   bool named_;  // the temporary name exists in the folder
   bool synced_ = false;
+  bool reopen_ = false;  // closed for another writer: opened again to be synced
   bool committed_ = false;
   int slot_ = -1;  // the temporary name, for removal on a signal
+  OutputAccess access_;
   const FileSystem* fs_;
 };
 

@@ -220,9 +220,6 @@ std::optional<Failure> CommitPendingSet(
     const std::string& folder, const std::vector<PendingFile*>& files,
     const std::function<bool(std::string_view)>& is_earlier_output, const FileSystem& fs) {
   UndoUnfinishedCommits(folder, fs);
-  for (PendingFile* file : files) {
-    if (auto failure = file->SyncAndName()) return failure;
-  }
   const std::string journal = JournalName();
   std::vector<JournalEntry> entries;
   std::set<std::string> targets;
@@ -235,6 +232,12 @@ std::optional<Failure> CommitPendingSet(
     entries.push_back({true, aside, name});
   }
   const std::size_t asides = entries.size();
+  // The set replaces the earlier outputs together, so none of its files is
+  // open to anyone that any of them was closed to.
+  for (PendingFile* file : files) {
+    for (std::size_t k = 0; k < asides; ++k) file->NarrowTo(JoinPath(folder, entries[k].target));
+    if (auto failure = file->SyncAndName()) return failure;
+  }
   for (PendingFile* file : files) {
     entries.push_back({false, NameOf(file->temporary()), NameOf(file->target())});
   }

@@ -18,7 +18,8 @@ namespace kestrin {
 // name, and so does any file whose name one of the set takes. Call it holding
 // the folder's FolderLock.
 //
-// Every file is synced and named first; then a journal naming the earlier
+// Every file is narrowed to the access of every earlier output it goes in
+// place of (PendingFile::NarrowTo), synced and named first; then a journal naming the earlier
 // outputs and the files is written, every earlier output is moved aside,
 // every file renamed into place, and the journal removed, which makes the
 // commit final. So the folder never holds outputs of two runs at once. A

@@ -1,6 +1,8 @@
 #include "common/stale_temporaries.h"
 
+#include <atomic>
 #include <charconv>
+#include <random>
 
 #include "common/folder_entries.h"
 #include "common/path_parts.h"
@@ -25,6 +27,14 @@ ProcessId OwnerOf(std::string_view entry, std::string_view name) {
 }
 
 }  // namespace
+
+std::string TemporaryName(const std::string& target) {
+  static std::atomic<unsigned> counter{0};
+  static const unsigned seed = std::random_device{}();
+  return FolderOf(target) + "." + NameOf(target) + std::string(kTemporaryMarker) +
+         std::to_string(CurrentProcessId()) + "-" + std::to_string(seed % 100000) + "-" +
+         std::to_string(counter++);
+}
 
 int RemoveStaleTemporaries(const std::string& target, const FileSystem& fs) {
   const std::string folder = FolderOf(target);

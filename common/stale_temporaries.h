@@ -11,6 +11,9 @@ namespace kestrin {
 // its target, so that the process that made it can be told from the name.
 inline constexpr std::string_view kTemporaryMarker = ".kestrin-";
 
+// A new temporary name of that form for `target`, unique within the process.
+std::string TemporaryName(const std::string& target);
+
 // Removes the temporaries of `target` left by processes that no longer exist
 // (killed, or the machine lost power); never one of a running process.
 // Returns how many were removed.

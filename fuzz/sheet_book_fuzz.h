@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared by the .xlsx, .xls, .ods and .csv targets: any bytes as a workbook. The reader
+// Shared by the .xlsx, .xls, .ods, .csv and web page targets: any bytes as a workbook. The reader
 // either says why it cannot read it or yields a sheet whose rows, turned into
 // payee rows and run through the passes, keep every row accounted for.
 
@@ -10,17 +10,23 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
 #include "prepare/prepared_files.h"
 #include "prepare/sheet_list.h"
+#include "seed_password.h"
 #include "sheets/book.h"
+#include "sheets/file_content.h"
 #include "upload_invariants.h"
 
 namespace kestrin::fuzz {
 
-inline int FuzzWorkbook(const std::uint8_t* data, std::size_t size, const char* extension) {
+// Reads the bytes as the file named with `extension` (by its content, as a
+// run does), or as `kind` whatever the content when given.
+inline int FuzzWorkbook(const std::uint8_t* data, std::size_t size, const char* extension,
+                        std::optional<sheets::ContentKind> kind = std::nullopt) {
   static const std::string folder = [] {
     std::string pattern = "/dev/shm/kestrin-fuzz-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
@@ -35,7 +41,15 @@ inline int FuzzWorkbook(const std::uint8_t* data, std::size_t size, const char* 
   sheets::LoadOptions options;
   options.max_part_bytes = std::uint64_t{64} << 20;
   options.max_total_bytes = std::uint64_t{128} << 20;
-  auto opened = sheets::OpenBook(path, options);
+  SeedPassword password;
+  options.passwords = &password;
+  options.max_key_rounds = kFuzzKeyRounds;
+  sheets::FileContent content;
+  if (kind) {
+    content.kind = *kind;
+    content.size = size;
+  }
+  auto opened = kind ? sheets::OpenBookAs(path, content, options) : sheets::OpenBook(path, options);
   if (std::holds_alternative<kestrin::Failure>(opened)) {
     if (std::get<kestrin::Failure>(opened).message.empty())
       Violated("an error without a reason", "");

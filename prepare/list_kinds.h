@@ -4,28 +4,35 @@
 #include <string>
 #include <string_view>
 
+#include "sheets/file_content.h"
+
 namespace kestrin {
 
-// How a kind of list is loaded: line by line as "TYPE;TIN;NAME;" text, or
-// as the first sheet of a workbook (or .csv file), column A the TIN.
+// How a kind of list is loaded when it holds what its name says: line by
+// line as "TYPE;TIN;NAME;" text, or as the first sheet of a workbook (or .csv
+// file), column A the TIN. What a file holds decides in the end
+// (LoadListFile): a workbook named .txt is read as a workbook.
 enum class ListReader { kText, kSheet };
 
 struct ListKind {
   std::string_view extension;  // "xlsx": lower case, without the dot
   std::string_view label;      // ".xlsx workbook": what messages call such a file
   ListReader reader;
+  // What a file of the kind holds when its name tells the truth; any other
+  // content is read as what it is, and the summary says so.
+  sheets::ContentKind content;
 };
 
 // Every kind of payee list, in the order texts name them. The preparation
-// run picks its loader here; the dialog's chooser and drop handling and
+// run accepts a list by its name here; the dialog's chooser and drop handling and
 // kestrin-cli's help read it, and its messages, completion and man page are
 // tested against it.
 inline constexpr std::array<ListKind, 5> kListKinds = {{
-    {"txt", "text list", ListReader::kText},
-    {"csv", ".csv list", ListReader::kSheet},
-    {"xls", ".xls workbook", ListReader::kSheet},
-    {"xlsx", ".xlsx workbook", ListReader::kSheet},
-    {"ods", ".ods workbook", ListReader::kSheet},
+    {"txt", "text list", ListReader::kText, sheets::ContentKind::kText},
+    {"csv", ".csv list", ListReader::kSheet, sheets::ContentKind::kText},
+    {"xls", ".xls workbook", ListReader::kSheet, sheets::ContentKind::kXls},
+    {"xlsx", ".xlsx workbook", ListReader::kSheet, sheets::ContentKind::kXlsx},
+    {"ods", ".ods workbook", ListReader::kSheet, sheets::ContentKind::kOds},
 }};
 
 // The kind of list a file with `extension` (in any case) is; null when it is

@@ -11,31 +11,19 @@
 #include "common/path_parts.h"
 #include "common/pending_file.h"
 #include "common/pending_set.h"
+#include "prepare/list_file.h"
 #include "prepare/list_kinds.h"
 #include "prepare/prepared_files.h"
-#include "prepare/sheet_list.h"
-#include "prepare/text_list.h"
 
 namespace kestrin {
 namespace {
 
-std::variant<PayeeRows, Failure> LoadList(const std::string& path, ListReader reader,
-                                          const PreparationOptions& options) {
-  PayeeRows rows(options.list_limits);
-  if (reader == ListReader::kSheet) {
-    if (auto failure = LoadSheetList(path, rows)) return *failure;
-    return rows;
-  }
-  auto reading = LoadTextListFile(path, rows, *options.file_system);
-  if (auto* failure = std::get_if<Failure>(&reading)) return *failure;
-  return rows;
-}
-
 // The report and the upload files as pending files, each composed straight
-// into its file.
+// into its file, and open to nobody the list is closed to.
 class PendingOutputs final : public PreparationOutputs {
  public:
-  PendingOutputs(std::string folder, const FileSystem& fs) : folder_(std::move(folder)), fs_(fs) {}
+  PendingOutputs(std::string folder, std::string list, const FileSystem& fs)
+      : folder_(std::move(folder)), list_(std::move(list)), fs_(fs) {}
 
   Report& report() override {
     if (reports_.empty()) Start(kReportFileName);
@@ -65,12 +53,13 @@ class PendingOutputs final : public PreparationOutputs {
 
  private:
   Report& Start(std::string_view name) {
-    auto created = PendingFile::Create(JoinPath(folder_, name), fs_);
+    auto created = PendingFile::Create(JoinPath(folder_, name), list_, fs_);
     if (auto* failure = std::get_if<Failure>(&created)) return reports_.emplace_back(*failure);
     return reports_.emplace_back(files_.emplace_back(std::move(std::get<PendingFile>(created))));
   }
 
   std::string folder_;
+  std::string list_;
   const FileSystem& fs_;
   std::deque<PendingFile> files_;  // deques: each file and report stays in place
   std::deque<Report> reports_;
@@ -97,7 +86,7 @@ std::optional<Failure> WriteFiles(PayeeRows rows, const PreparationInput& input,
   const FileSystem& fs = *options.file_system;
   // The files are written as the passes compose them, under no name until
   // the set is complete.
-  PendingOutputs outputs(folder, fs);
+  PendingOutputs outputs(folder, input.path, fs);
   // An unwritable folder is told before the passes run.
   if (const auto& failure = outputs.report().failure()) return failure;
   summary = PrepareFiles(std::move(rows), input.path, options.today(), outputs);
@@ -127,23 +116,27 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
     messages.Error(FileFailure("prepare", input.path, "cannot tell which folder it is in").message);
     return summary;
   }
+  // The name says whether a file is a list at all; its content how to read it.
   const ListKind* kind = FindListKind(GetFileExtension(input.file_name));
   if (kind == nullptr) {
     messages.Message(kNotAListFile);
     return summary;
   }
 
-  auto loaded = LoadList(input.path, kind->reader, options);
+  auto loaded = LoadListFile(input.path, input.file_name, *kind, options.list_limits,
+                             *options.file_system, options.passwords);
   if (auto* failure = std::get_if<Failure>(&loaded)) {
     messages.Error(failure->message);
     return summary;
   }
-  PayeeRows& rows = std::get<PayeeRows>(loaded);
-  summary.rows_read = rows.size();
+  LoadedList& list = std::get<LoadedList>(loaded);
+  summary.rows_read = list.rows.size();
   options.progress->RowsDone(summary.rows_read);
   // Outputs go beside the list unless told otherwise; "/" is the folder "".
   const std::string folder = options.output_folder.value_or(input.folder);
-  if (auto failure = WriteFiles(std::move(rows), input, folder, options, summary)) {
+  auto failure = WriteFiles(std::move(list.rows), input, folder, options, summary);
+  summary.read_as = std::move(list.read_as);  // the passes' summary knows nothing of it
+  if (failure) {
     messages.Error(failure->message);
     return summary;
   }

@@ -5,6 +5,7 @@
 
 #include "common/file_system.h"
 #include "common/message_sink.h"
+#include "common/password_prompt.h"
 #include "prepare/payee_rows.h"
 #include "prepare/preparation_summary.h"
 #include "prepare/today.h"
@@ -29,6 +30,9 @@ struct PreparationOptions {
   ProgressSink* progress = &NoProgress();
   // A list past these is refused as it is read.
   ListLimits list_limits = {};
+  // Asked for the password of a password-protected workbook (after Excel's
+  // default one); none: such a list is refused as encrypted.
+  PasswordPrompt* passwords = nullptr;
 };
 
 // The Run button's job: loads the payee list, runs the passes of kPasses,

@@ -4,6 +4,7 @@ namespace kestrin {
 
 std::vector<std::string> SummaryLines(const PreparationSummary& summary) {
   std::vector<std::string> lines;
+  if (!summary.read_as.empty()) lines.push_back("Read as: " + summary.read_as);
   lines.push_back("Rows read: " + std::to_string(summary.rows_read));
   for (std::size_t i = 0; i < kPasses.size(); ++i) {
     const std::string name(kPasses[i].name);

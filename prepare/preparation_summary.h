@@ -18,6 +18,9 @@ struct UploadFile {
 // line show.
 struct PreparationSummary {
   bool ready = false;  // every file written and "File is ready." said
+  // What the list turned out to be when its name said otherwise, e.g. "an
+  // .xlsx workbook named payees.xls"; empty when the name told the truth.
+  std::string read_as;
   std::size_t rows_read = 0;
   // Rows each pass of kPasses removed, and rows it warned about but kept.
   std::array<std::size_t, kPassCount> removed_by_pass{};
@@ -27,10 +30,11 @@ struct PreparationSummary {
   std::vector<UploadFile> uploads;  // in list order
 };
 
-// The lines that say what a run did, beneath "File is ready.": rows read,
-// removed by each pass, kept with warnings and written, the report and every
-// upload file ("Upload file: /lists/Ready for TIN Match.txt"), one line each
-// without a line end.
+// The lines that say what a run did, beneath "File is ready.": what the list
+// was read as when its name said otherwise ("Read as: an .xlsx workbook named
+// payees.xls"), rows read, removed by each pass, kept with warnings and
+// written, the report and every upload file ("Upload file: /lists/Ready for
+// TIN Match.txt"), one line each without a line end.
 std::vector<std::string> SummaryLines(const PreparationSummary& summary);
 
 }  // namespace kestrin

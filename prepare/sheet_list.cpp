@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <variant>
 
 #include "common/text.h"
@@ -81,10 +82,18 @@ std::string TinTypeFromDashes(std::string_view text) {
   return "3";
 }
 
-std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows) {
+namespace {
+
+sheets::LoadOptions SheetListOptions(PasswordPrompt* passwords) {
   sheets::LoadOptions options;
   options.columns = kColumnsRead;
-  auto opened = sheets::OpenBook(path, options);
+  options.passwords = passwords;
+  return options;
+}
+
+std::optional<Failure> AppendRows(const std::string& path,
+                                  std::variant<std::unique_ptr<sheets::Book>, Failure> opened,
+                                  PayeeRows& rows) {
   if (auto* error = std::get_if<kestrin::Failure>(&opened)) {
     return FileFailure("read", path, error->message);
   }
@@ -113,6 +122,20 @@ std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows) {
     if (!appended) return FileFailure("read", path, rows.RefusalReason());
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
+                                     PasswordPrompt* passwords) {
+  return AppendRows(path, sheets::OpenBook(path, SheetListOptions(passwords)), rows);
+}
+
+std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
+                                     const sheets::FileContent& content, char separator,
+                                     PasswordPrompt* passwords) {
+  return AppendRows(path, sheets::OpenBookAs(path, content, SheetListOptions(passwords), separator),
+                    rows);
 }
 
 }  // namespace kestrin

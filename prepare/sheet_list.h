@@ -6,8 +6,10 @@
 #include <string_view>
 
 #include "common/failure.h"
+#include "common/password_prompt.h"
 #include "prepare/payee_rows.h"
 #include "sheets/book.h"
+#include "sheets/file_content.h"
 
 namespace kestrin {
 
@@ -16,12 +18,21 @@ namespace kestrin {
 // payee is row 2): column A as the TIN, column B as the name, and column C as
 // the account number when the header names it (IsAccountHeader). Says why,
 // naming the file, when the workbook cannot be read, holds no row below its
-// header or its rows do not fit a row list.
-std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows);
+// header or its rows do not fit a row list. A password-protected workbook's
+// password is asked of `passwords` (none: it is refused).
+std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
+                                     PasswordPrompt* passwords = nullptr);
 
 // Whether a header cell names the account number column: it begins with
 // "Account" or "Acct", in any case, once trimmed.
 bool IsAccountHeader(std::string_view header);
+
+// The same for a file whose content is already told (sheets::IdentifyFile);
+// text is read as a table with `separator` between its fields, or the one
+// its first line shows when 0.
+std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
+                                     const sheets::FileContent& content, char separator = 0,
+                                     PasswordPrompt* passwords = nullptr);
 
 // A cell as text: a number as its integer digits (truncated toward zero, the
 // full digits however large), a date as month/day/year ("3/5/2024"), a text

@@ -104,8 +104,9 @@ TextListReading LoadTextList(std::string_view bytes, PayeeRows& rows) {
 }
 
 std::variant<TextListReading, Failure> LoadTextListFile(const std::string& path, PayeeRows& rows,
-                                                        const FileSystem& fs) {
-  auto opened = LineReader::Open(path, fs);
+                                                        const FileSystem& fs,
+                                                        TextEncoding encoding) {
+  auto opened = LineReader::Open(path, fs, encoding);
   if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
   LineReader& reader = std::get<LineReader>(opened);
   // Room for the rows a list of this size holds, a line being at least a

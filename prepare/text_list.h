@@ -8,6 +8,7 @@
 
 #include "common/failure.h"
 #include "common/file_system.h"
+#include "common/text_encoding.h"
 #include "prepare/payee_rows.h"
 
 namespace kestrin {
@@ -41,9 +42,11 @@ TextListReading LoadTextList(std::string_view bytes, PayeeRows& rows);
 std::optional<std::string> NotAListReason(const TextListReading& reading);
 
 // The same for the list in the file at `path`, read line by line: memory
-// holds the rows read, not the file. Says why, naming the file, when the file
-// cannot be read, is not a payee list or its rows do not fit a row list.
-std::variant<TextListReading, Failure> LoadTextListFile(const std::string& path, PayeeRows& rows,
-                                                        const FileSystem& fs = RealFileSystem());
+// holds the rows read, not the file. A list in UTF-16 or UTF-32 (`encoding`)
+// is read as its UTF-8. Says why, naming the file, when the file cannot be
+// read, is not a payee list or its rows do not fit a row list.
+std::variant<TextListReading, Failure> LoadTextListFile(
+    const std::string& path, PayeeRows& rows, const FileSystem& fs = RealFileSystem(),
+    TextEncoding encoding = TextEncoding::kUtf8OrWindows1252);
 
 }  // namespace kestrin

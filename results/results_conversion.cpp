@@ -1,7 +1,5 @@
 #include "results/results_conversion.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
 #include <optional>
 #include <variant>
@@ -19,21 +17,6 @@
 
 namespace kestrin {
 namespace {
-
-// The library writes the temporary file by name and never syncs it; a full
-// disk can surface only here on some file systems. Open for writing: Windows
-// flushes no file open only for reading.
-std::optional<Failure> SyncWrittenFile(const PendingFile& pending, const FileSystem& fs) {
-  const int fd = fs.Open(pending.temporary().c_str(), O_WRONLY, 0);
-  if (fd < 0) return FileFailure("write", pending.target(), errno);
-  if (fs.Fsync(fd) != 0) {
-    const int error = errno;
-    fs.Close(fd);
-    return FileFailure("write", pending.target(), error);
-  }
-  if (fs.Close(fd) != 0) return FileFailure("write", pending.target(), errno);
-  return std::nullopt;
-}
 
 std::optional<Failure> ConvertLines(LineReader& reader, ResultsWorkbook& workbook,
                                     ConversionSummary& summary, ProgressSink& progress) {
@@ -68,17 +51,20 @@ std::optional<Failure> Convert(const ConversionInput& input, const ConversionOpt
   if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
   std::optional<LineReader> reader(std::move(std::get<LineReader>(opened)));
 
-  auto created = PendingFile::Create(summary.workbook_path, fs);
+  // The workbook has no name until it is complete, like the preparation's
+  // outputs: the library writes it through the path of the unnamed file.
+  auto created = PendingFile::Create(summary.workbook_path, input.path, fs);
   if (auto* failure = std::get_if<Failure>(&created)) return *failure;
   PendingFile& pending = std::get<PendingFile>(created);
-  if (auto failure = pending.CloseForExternalWriter()) return failure;
+  auto writer_path = pending.PathForExternalWriter();
+  if (auto* failure = std::get_if<Failure>(&writer_path)) return *failure;
 
   // The library's temporary files go beside the workbook: a folder known to
   // be writable, and on disk rather than in memory as /tmp may be.
   const std::string folder = options.output_folder.value_or(input.folder);
   const std::string scratch = FolderPath(folder);
-  auto started =
-      ResultsWorkbook::Create(pending.temporary(), pending.target(), scratch, scan.accounts);
+  auto started = ResultsWorkbook::Create(std::get<std::string>(writer_path), pending.target(),
+                                         scratch, scan.accounts, fs);
   if (auto* failure = std::get_if<Failure>(&started)) return *failure;
   ResultsWorkbook& workbook = std::get<ResultsWorkbook>(started);
 
@@ -87,8 +73,8 @@ std::optional<Failure> Convert(const ConversionInput& input, const ConversionOpt
   // workbook's name, and Windows replaces no file that is open.
   reader.reset();
   if (auto failure = workbook.Close(summary)) return failure;
-  if (auto failure = SyncWrittenFile(pending, fs)) return failure;
   // Runs putting files into this folder take turns, as preparation runs do.
+  // The commit syncs what the library wrote, which it never does itself.
   const FolderLock lock(folder);
   return pending.Commit();
 }

@@ -57,7 +57,10 @@ lxw_format* FillFormat(lxw_workbook* workbook, ResultFill fill) {
 std::variant<ResultsWorkbook, Failure> ResultsWorkbook::Create(const std::string& file,
                                                                const std::string& reported_path,
                                                                const std::string& scratch_folder,
-                                                               bool accounts) {
+                                                               bool accounts,
+                                                               const FileSystem& fs) {
+  // The library's temporary files are named like the workbook's own.
+  const ScratchFilesFor scratch(reported_path, fs);
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   std::string tmpdir = scratch_folder;
@@ -85,7 +88,7 @@ std::variant<ResultsWorkbook, Failure> ResultsWorkbook::Create(const std::string
     return fail(reason);
   }
 
-  ResultsWorkbook built(workbook, sheet, *formats, reported_path, accounts ? 5 : 4);
+  ResultsWorkbook built(workbook, sheet, *formats, reported_path, accounts ? 5 : 4, fs);
   if (auto failure = built.WriteHeader()) return *failure;
   return built;
 }
@@ -124,12 +127,14 @@ std::optional<Failure> ResultsWorkbook::WriteHeader() {
 }
 
 ResultsWorkbook::ResultsWorkbook(lxw_workbook* workbook, lxw_worksheet* sheet, Formats formats,
-                                 std::string reported_path, std::uint16_t columns)
+                                 std::string reported_path, std::uint16_t columns,
+                                 const FileSystem& fs)
     : workbook_(workbook),
       sheet_(sheet),
       formats_(formats),
       reported_path_(std::move(reported_path)),
-      columns_(columns) {}
+      columns_(columns),
+      fs_(&fs) {}
 
 ResultsWorkbook::ResultsWorkbook(ResultsWorkbook&& other) noexcept
     : workbook_(other.workbook_),
@@ -137,7 +142,8 @@ ResultsWorkbook::ResultsWorkbook(ResultsWorkbook&& other) noexcept
       formats_(other.formats_),
       reported_path_(std::move(other.reported_path_)),
       columns_(other.columns_),
-      next_row_(other.next_row_) {
+      next_row_(other.next_row_),
+      fs_(other.fs_) {
   other.workbook_ = nullptr;
   other.sheet_ = nullptr;
 }
@@ -207,6 +213,8 @@ std::optional<Failure> ResultsWorkbook::AddRow(std::string_view type_text, std::
 }
 
 std::optional<Failure> ResultsWorkbook::Close(const ResultCounts& counts) {
+  // The summary sheet and the save make temporary files.
+  const ScratchFilesFor scratch(reported_path_, *fs_);
   lxw_workbook* workbook = workbook_;
   workbook_ = nullptr;
   // A full disk while the rows went to the sheet's temporary file.

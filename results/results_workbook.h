@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "common/failure.h"
+#include "common/file_system.h"
 #include "results/result_codes.h"
 
 struct lxw_workbook;
@@ -27,13 +28,16 @@ inline constexpr std::string_view kResultsSheetName = "TIN Matching Results";
 class ResultsWorkbook final {
  public:
   // Starts a workbook that Close() writes to `file`. The library keeps its
-  // own temporary files in `scratch_folder`, unlinked as soon as they are
-  // opened, so nothing is left behind whatever happens.
-  // With `accounts`, the sheet has a fifth column, "ACCOUNT".
+  // own temporary files in `scratch_folder`, made through `fs` without a
+  // name where the file system allows and otherwise unlinked as soon as
+  // they are opened (results/xlsxwriter_scratch.h), so nothing is left
+  // behind whatever happens. With `accounts`, the sheet has a fifth column,
+  // "ACCOUNT".
   static std::variant<ResultsWorkbook, Failure> Create(const std::string& file,
                                                        const std::string& reported_path,
                                                        const std::string& scratch_folder,
-                                                       bool accounts = false);
+                                                       bool accounts = false,
+                                                       const FileSystem& fs = RealFileSystem());
 
   ResultsWorkbook(ResultsWorkbook&& other) noexcept;
   ResultsWorkbook& operator=(ResultsWorkbook&&) = delete;
@@ -63,7 +67,7 @@ class ResultsWorkbook final {
   };
 
   ResultsWorkbook(lxw_workbook* workbook, lxw_worksheet* sheet, Formats formats,
-                  std::string reported_path, std::uint16_t columns);
+                  std::string reported_path, std::uint16_t columns, const FileSystem& fs);
   std::optional<Failure> WriteText(std::uint32_t row, std::uint16_t column, std::string_view text,
                                    lxw_format* format);
   static std::optional<Formats> MakeFormats(lxw_workbook* workbook);
@@ -77,6 +81,7 @@ class ResultsWorkbook final {
   std::string reported_path_;
   std::uint16_t columns_;  // 4, or 5 with the account number
   std::uint32_t next_row_ = 1;
+  const FileSystem* fs_;  // makes the library's temporary files
 };
 
 }  // namespace kestrin

@@ -4,14 +4,27 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
 
-// The fields used below are those of libxlsxwriter 1.1.x; check them again
-// before allowing another version.
+#include "common/scratch_file.h"
+
+// The fields used below, and lxw_tmpfile being called through the dynamic
+// linker's table (so the definition below takes its place; the Windows build
+// links the library statically, with its own definition renamed away by
+// scripts/build-windows-deps.sh), are those of libxlsxwriter 1.1.x; check
+// them again before allowing another version.
 #if !defined(LXW_VERSION_ID) || LXW_VERSION_ID < 110 || LXW_VERSION_ID >= 120
 #error "results/xlsxwriter_scratch.cpp was checked against libxlsxwriter 1.1.x only"
 #endif
 
 namespace kestrin {
+namespace {
+
+thread_local const ScratchFilesFor* current_scratch = nullptr;
+
+}  // namespace
 
 bool SheetScratchFailed(lxw_worksheet* sheet) {
   if (sheet == nullptr || sheet->optimize_tmpfile == nullptr) return false;
@@ -19,4 +32,24 @@ bool SheetScratchFailed(lxw_worksheet* sheet) {
   return std::fflush(sheet->optimize_tmpfile) != 0 || std::ferror(sheet->optimize_tmpfile) != 0;
 }
 
+ScratchFilesFor::ScratchFilesFor(std::string target, const FileSystem& fs)
+    : target_(std::move(target)), fs_(fs), previous_(current_scratch) {
+  current_scratch = this;
+}
+
+ScratchFilesFor::~ScratchFilesFor() { current_scratch = previous_; }
+
 }  // namespace kestrin
+
+// The library's own version names each file for an instant in `tmpdir`
+// ("tmp.XXXXXX", unlinked once open): a kill in that instant left it in the
+// clerk's folder for good.
+extern "C" FILE* lxw_tmpfile(char* tmpdir) {
+  using kestrin::current_scratch;
+  if (current_scratch != nullptr) {
+    return kestrin::OpenScratchFile(current_scratch->target(), current_scratch->fs());
+  }
+  // No folder given: where the library would have looked first.
+  const char* folder = tmpdir != nullptr ? tmpdir : std::getenv("TMPDIR");
+  return kestrin::OpenScratchFile(std::string(folder != nullptr ? folder : "/tmp") + "/xlsxwriter");
+}

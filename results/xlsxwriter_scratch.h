@@ -1,18 +1,45 @@
 #pragma once
 
+#include <string>
+
+#include "common/file_system.h"
+
 struct lxw_worksheet;
 
 namespace kestrin {
 
-// The one place that reaches past libxlsxwriter's public API: in
-// constant-memory mode the library writes each row to a temporary file and
-// never checks those writes, so a full disk would be saved as a truncated
-// sheet and reported as a success. The fields it reads are checked against
-// the library version at build time (see the .cpp), so an upgrade breaks the
-// build here rather than the workbooks silently.
+// The one place that reaches past libxlsxwriter's public API. The fields and
+// functions it relies on are checked against the library version at build
+// time (see the .cpp), so an upgrade breaks the build here rather than the
+// workbooks silently.
 
-// Whether a write to the sheet's temporary file failed. Sets errno to the
-// cause when it knows one.
+// In constant-memory mode the library writes each row to a temporary file
+// and never checks those writes, so a full disk would be saved as a
+// truncated sheet and reported as a success. Whether a write to the sheet's
+// temporary file failed; sets errno to the cause when it knows one.
 bool SheetScratchFailed(lxw_worksheet* sheet);
+
+// The library makes its temporary files (the rows of a constant-memory
+// sheet, each part of the workbook while it is saved) through lxw_tmpfile,
+// which the .cpp replaces: they are made by OpenScratchFile
+// (common/scratch_file.h) for `target` through `fs` while a ScratchFilesFor
+// lives on the calling thread, unnamed where the file system allows, so a
+// process killed while saving leaves none of them behind. Without one, they
+// go to the folder the library names, made the same way.
+class ScratchFilesFor {
+ public:
+  ScratchFilesFor(std::string target, const FileSystem& fs);
+  ScratchFilesFor(const ScratchFilesFor&) = delete;
+  ScratchFilesFor& operator=(const ScratchFilesFor&) = delete;
+  ~ScratchFilesFor();
+
+  const std::string& target() const { return target_; }
+  const FileSystem& fs() const { return fs_; }
+
+ private:
+  std::string target_;
+  const FileSystem& fs_;
+  const ScratchFilesFor* previous_;
+};
 
 }  // namespace kestrin

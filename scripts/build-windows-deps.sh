@@ -29,7 +29,7 @@ toolchain_packages=(
 # Source packages, taken from bookworm itself (point releases included) so that the same
 # mirror gives the same versions however its security suite is configured.
 sources=(
-  libpng1.6 expat utf8proc libzip libxlsxwriter googletest wxwidgets3.2
+  libpng1.6 expat utf8proc libzip libxlsxwriter nettle libxml2 googletest wxwidgets3.2
 )
 
 say() { printf '%s\n' "build-windows-deps: $*" >&2; }
@@ -271,11 +271,42 @@ build_libxlsxwriter() {
   sed -i 's|^    if(MSVC)$|    if(WIN32)|' "$src/CMakeLists.txt"
   if grep -q '#undef _WIN32' "$src/src/utility.c" "$src/src/packager.c"; then exit 1; fi
   grep -A1 '^    if(WIN32)$' "$src/CMakeLists.txt" | grep -q 'minizip/iowin32.c'
+  # Kestrin makes the library's scratch files itself (results/xlsxwriter_scratch.cpp defines
+  # lxw_tmpfile). On Linux its definition takes the shared library's place; a static link
+  # takes no second definition, so the library's own is renamed away here.
+  sed -i 's/^lxw_tmpfile(char \*tmpdir)$/lxw_tmpfile_unused(char *tmpdir)/' "$src/src/utility.c"
+  grep -q '^lxw_tmpfile_unused(char \*tmpdir)$' "$src/src/utility.c"
   # The bundled minizip and md5; temporary files through tmpfileplus (in %TEMP%), not the C
   # library's tmpfile(), which writes to the root of drive C: on Windows.
   cmake_build libxlsxwriter "$src" \
     -DUSE_SYSTEM_MINIZIP=OFF -DUSE_OPENSSL_MD5=OFF -DUSE_STANDARD_TMPFILE=OFF \
     -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF
+}
+
+build_nettle() {
+  local src build=$work/build/nettle
+  src=$(srcdir nettle)
+  mkdir -p "$build"
+  cd "$build"
+  # Debian's patch to aclocal.m4 (and configure) makes config.h.in look out of date, and
+  # make would run autoheader, which is not installed; config.h.in does not depend on it.
+  touch "$src/stamp-h.in"
+  # Ciphers and hashes only: without public-key algorithms there is no GMP to build.
+  "$src/configure" --host=$triplet --prefix="$prefix" \
+    CC=$triplet-gcc-posix CXX=$triplet-g++-posix CFLAGS=-O2 \
+    --disable-shared --disable-public-key --disable-documentation --disable-openssl
+  make -j"$jobs" all-here # the library alone, not its tools, examples and tests
+  make install-here
+}
+
+build_libxml2() {
+  # The HTML parser (web pages saved from a spreadsheet) and XML; no encodings beyond its
+  # own (Kestrin hands it UTF-8), no compression, network or modules.
+  cmake_build libxml2 "$(srcdir libxml2)" \
+    -DLIBXML2_WITH_HTML=ON -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_ICU=OFF \
+    -DLIBXML2_WITH_ZLIB=OFF -DLIBXML2_WITH_LZMA=OFF -DLIBXML2_WITH_PYTHON=OFF \
+    -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF -DLIBXML2_WITH_MODULES=OFF \
+    -DLIBXML2_WITH_PROGRAMS=OFF -DLIBXML2_WITH_TESTS=OFF
 }
 
 build_googletest() {
@@ -312,7 +343,8 @@ build_wxwidgets() {
 # Requires.private) is what each program needs: merge it in, so that pkg-config without
 # --static (CMake's pkg_check_modules) links bcrypt, zlib and the rest. And the defines that
 # make a header declare static functions, not DLL imports: utf8proc's .pc says the opposite
-# (UTF8PROC_EXPORTS), expat's says nothing. (libzip's installed zipconf.h defines ZIP_STATIC.)
+# (UTF8PROC_EXPORTS), expat's says nothing. (libzip's installed zipconf.h defines ZIP_STATIC,
+# libxml2's .pc LIBXML_STATIC.)
 finish_pkgconfig() {
   local pc
   for pc in "$prefix"/lib/pkgconfig/*.pc; do
@@ -342,6 +374,8 @@ step expat build_expat
 step utf8proc build_utf8proc
 step libzip build_libzip
 step libxlsxwriter build_libxlsxwriter
+step nettle build_nettle
+step libxml2 build_libxml2
 step googletest build_googletest
 step wxwidgets build_wxwidgets
 step pkgconfig finish_pkgconfig

@@ -6,7 +6,7 @@
 # Building kestrin-cli: the compiler and the libraries the two jobs link.
 kestrin_build_cli=(
   build-essential cmake ninja-build pkg-config ccache
-  libxlsxwriter-dev zlib1g-dev libzip-dev libexpat1-dev libutf8proc-dev
+  libxlsxwriter-dev zlib1g-dev libzip-dev libexpat1-dev libxml2-dev libutf8proc-dev nettle-dev
 )
 # Building the desktop application too.
 kestrin_build_app=(libwxgtk3.2-dev libx11-dev)
@@ -27,11 +27,12 @@ kestrin_bench=(hyperfine time python3 python3-openpyxl python3-xlsxwriter python
 # and packing the zip.
 kestrin_windows_build=(
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
-  cmake ninja-build make pkg-config ccache dpkg-dev xz-utils zip
+  cmake ninja-build make pkg-config m4 ccache dpkg-dev xz-utils zip
 )
 # Running the Windows test suites under Wine, the window ones on a private
-# display with a window manager.
-kestrin_windows_test=(wine64 wine xvfb xauth openbox)
+# display with a window manager, and the smoke test, which drives the window
+# (xdotool), takes its pictures (imagemagick) and reads the workbooks (unzip).
+kestrin_windows_test=(wine64 wine xvfb xauth openbox xdotool imagemagick unzip)
 # The README's pictures of the dialog.
 kestrin_screenshots=(xvfb xauth imagemagick xdotool openbox)
 

@@ -8,6 +8,13 @@
 
 namespace kestrin::sheets {
 
+// The versions of the record format: Excel 2.x, 3.0, 4.0, 5.0/95 and 97-2003.
+enum class BiffVersion { k2, k3, k4, k5, k8 };
+
+// Record types both the workbook's description and its sheets hold.
+inline constexpr std::uint16_t kBiffBof2 = 0x0009, kBiffBof3 = 0x0209, kBiffBof4 = 0x0409,
+                               kBiffBof = 0x0809, kBiffEof = 0x000A, kBiffContinue = 0x003C;
+
 struct BiffRecord {
   std::uint16_t type;
   std::string_view data;

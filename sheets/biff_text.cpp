@@ -114,6 +114,45 @@ bool BiffPieces::Skip(std::uint64_t count) {
   return true;
 }
 
+std::uint16_t CodePageOfCharacterSet(std::uint8_t character_set) {
+  switch (character_set) {
+    case 0:  // ANSI
+      return 1252;
+    case 77:  // Mac
+      return 10000;
+    case 128:
+      return 932;  // Shift JIS
+    case 129:
+      return 949;  // Hangul
+    case 130:
+      return 1361;  // Johab
+    case 134:
+      return 936;  // GB 2312
+    case 136:
+      return 950;  // Big5
+    case 161:
+      return 1253;  // Greek
+    case 162:
+      return 1254;  // Turkish
+    case 163:
+      return 1258;  // Vietnamese
+    case 177:
+      return 1255;  // Hebrew
+    case 178:
+      return 1256;  // Arabic
+    case 186:
+      return 1257;  // Baltic
+    case 204:
+      return 1251;  // Russian
+    case 222:
+      return 874;  // Thai
+    case 238:
+      return 1250;  // Eastern European
+    default:
+      return 0;  // the default, symbol and OEM sets
+  }
+}
+
 bool BiffPieces::ReadString(std::uint32_t count, bool extended, std::string& out) {
   std::uint8_t flags = 0;
   if (!ReadU8(&flags)) return false;
@@ -131,12 +170,41 @@ bool BiffPieces::ReadString(std::uint32_t count, bool extended, std::string& out
     const std::string_view piece = pieces_[piece_];
     const std::size_t unit = wide ? 2 : 1;
     const std::size_t here = std::min<std::size_t>(count, (piece.size() - at_) / unit);
-    if (here == 0) return false;  // half a character at the end of a record
+    if (here == 0) {
+      // Half a character at the end of a record, which some writers leave:
+      // the characters go on in the next record.
+      at_ = piece.size();
+      continue;
+    }
     DecodeBiff8Characters(piece.substr(at_, here * unit), wide, out);
     at_ += here * unit;
     count -= static_cast<std::uint32_t>(here);
   }
   return Skip(std::uint64_t{runs} * 4 + phonetic);
+}
+
+bool ReadByteString(std::string_view data, std::size_t at, int length_bytes,
+                    const CodePage& code_page, std::string& out) {
+  const auto size = static_cast<std::size_t>(length_bytes);
+  if (data.size() < at + size) return false;
+  const std::size_t length =
+      length_bytes == 1 ? static_cast<unsigned char>(data[at]) : Le16(data.data() + at);
+  code_page.Decode(data.substr(at + size, length), out);
+  return data.size() - at - size >= length;
+}
+
+bool ReadUnicodeString(std::string_view data, std::size_t at, BiffRecords* records,
+                       std::string& out) {
+  if (data.size() < at + 3) return false;
+  std::vector<std::string_view> pieces{data.substr(at + 2)};
+  while (records != nullptr) {
+    auto next = records->Peek();
+    if (!next || next->type != 0x003C) break;  // CONTINUE
+    pieces.push_back(next->data);
+    records->Next();
+  }
+  BiffPieces reader(std::move(pieces));
+  return reader.ReadString(Le16(data.data() + at), false, out);
 }
 
 }  // namespace kestrin::sheets

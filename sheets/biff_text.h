@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sheets/biff_records.h"
+
 namespace kestrin::sheets {
 
 // The byte strings of Excel 95 and older workbooks, turned into UTF-8 through
@@ -24,9 +26,14 @@ class CodePage {
 // as `wide` says; surrogate pairs joined, a lone surrogate U+FFFD.
 void DecodeBiff8Characters(std::string_view bytes, bool wide, std::string& out);
 
+// The Windows code page a FONT record's character set stands for (Russian is
+// Windows-1251, and so on); 0 for a character set that names none.
+std::uint16_t CodePageOfCharacterSet(std::uint8_t character_set);
+
 // A BIFF8 record and the CONTINUE records after it, read as one: where
 // characters of a string go on in the next piece, that piece starts with a
-// byte of flags of its own.
+// byte of flags of its own. Bytes too few for a whole character at the end
+// of a piece are passed over, as Excel's and LibreOffice's readers do.
 class BiffPieces {
  public:
   explicit BiffPieces(std::vector<std::string_view> pieces) : pieces_(std::move(pieces)) {}
@@ -47,5 +54,16 @@ class BiffPieces {
   std::size_t piece_ = 0;
   std::size_t at_ = 0;
 };
+
+// Appends a byte string of BIFF2-7 whose length takes `length_bytes` (1 or 2)
+// bytes at `at`; false when it runs past `data` (what is there is appended).
+bool ReadByteString(std::string_view data, std::size_t at, int length_bytes,
+                    const CodePage& code_page, std::string& out);
+
+// Appends a BIFF8 string, its length, flags and characters at `at`, going on
+// in the CONTINUE records that follow when `records` is given (and taking
+// them); false when it runs past them.
+bool ReadUnicodeString(std::string_view data, std::size_t at, BiffRecords* records,
+                       std::string& out);
 
 }  // namespace kestrin::sheets

@@ -1,30 +1,18 @@
 #include "sheets/biff_workbook.h"
 
 #include <cstring>
-#include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "sheets/biff_globals.h"
 #include "sheets/biff_records.h"
 #include "sheets/biff_text.h"
-#include "sheets/number_format.h"
 
 namespace kestrin::sheets {
 namespace {
 
-enum class Biff { k2, k3, k4, k5, k8 };
-
-// Record types.
-constexpr std::uint16_t kBof2 = 0x0009, kBof3 = 0x0209, kBof4 = 0x0409, kBof = 0x0809;
-constexpr std::uint16_t kEof = 0x000A;
-constexpr std::uint16_t kFilePass = 0x002F;
-constexpr std::uint16_t kCodePage = 0x0042;
-constexpr std::uint16_t kDateMode = 0x0022;
-constexpr std::uint16_t kBoundSheet = 0x0085;
-constexpr std::uint16_t kFormat2 = 0x001E, kFormat = 0x041E;
-constexpr std::uint16_t kXf2 = 0x0043, kXf3 = 0x0243, kXf4 = 0x0443, kXf = 0x00E0;
-constexpr std::uint16_t kSst = 0x00FC, kContinue = 0x003C;
+// Cell record types: BIFF2's, then those of BIFF3 on, which later programs
+// also write into BIFF2 files.
 constexpr std::uint16_t kBlank2 = 0x0001, kInteger2 = 0x0002, kNumber2 = 0x0003, kLabel2 = 0x0004,
                         kBoolErr2 = 0x0005, kFormula2 = 0x0006, kString2 = 0x0007, kIxfe2 = 0x0044;
 constexpr std::uint16_t kBlank = 0x0201, kMulBlank = 0x00BE, kNumber = 0x0203, kLabel = 0x0204,
@@ -55,27 +43,57 @@ double RkValue(std::uint32_t rk) {
   return (rk & 1) != 0 ? value / 100 : value;
 }
 
+// The least length of a BIFF3-8 cell record, 0 for a record that is no cell.
+std::size_t LeastCellLength(std::uint16_t type) {
+  switch (type) {
+    case kBlank:
+    case kMulBlank:
+    case kMulRk:
+      return 6;
+    case kBoolErr:
+    case kLabel:
+    case kRString:
+      return 8;
+    case kRk:
+    case kLabelSst:
+      return 10;
+    case kNumber:
+    case kFormula:
+    case kFormula3:
+    case kFormula4:
+      return 14;
+    default:
+      return 0;
+  }
+}
+
+bool IsBof(std::uint16_t type) {
+  return type == kBiffBof || type == kBiffBof4 || type == kBiffBof3 || type == kBiffBof2;
+}
+
+// Reads the first worksheet's cells into a Sheet.
 class Reader {
  public:
   Reader(std::string_view stream, std::uint32_t columns) : stream_(stream), columns_(columns) {}
   std::optional<Failure> Read();
-  BiffWorkbook Take() { return {std::move(sheet_), date_1904_}; }
+  BiffWorkbook Take() { return {std::move(sheet_), globals_ && globals_->date_1904()}; }
 
  private:
-  // The records that describe the workbook; refuses an encrypted one.
-  std::optional<Failure> Describe(const BiffRecord& record, BiffRecords& records);
-  void ReadCell(const BiffRecord& record, BiffRecords& records);
-  void ResolveFormats();
+  std::optional<Failure> ReadGlobals(BiffRecords& records);
   std::optional<Failure> ReadSheet(std::size_t at);
+  void ReadRecord(const BiffRecord& record, BiffRecords& records);
+  void ReadStringResult(const BiffRecord& record, BiffRecords& records);
+  void ReadBiff2Cell(const BiffRecord& record);
+  void ReadCell(const BiffRecord& record, BiffRecords& records);
+  void ReadMulti(std::uint16_t type, std::string_view data);
 
-  bool IsDate(std::uint32_t xf) const { return xf < date_xfs_.size() && date_xfs_[xf]; }
   bool Kept(std::uint32_t row, std::uint32_t column) {
     if (column < columns_) return true;
     sheet_.NoteRow(row);
     return false;
   }
   void PutNumber(std::uint32_t row, std::uint32_t column, double value, std::uint32_t xf) {
-    if (Kept(row, column)) sheet_.AddNumber(row, column, value, IsDate(xf));
+    if (Kept(row, column)) sheet_.AddNumber(row, column, value, globals_->IsDate(xf));
   }
   void PutText(std::uint32_t row, std::uint32_t column, std::string_view text) {
     if (Kept(row, column)) sheet_.AddText(row, column, text);
@@ -84,139 +102,29 @@ class Reader {
     if (Kept(row, column)) sheet_.AddOther(row, column, kind);
   }
   void PutFormula(std::uint32_t row, std::uint32_t column, const char* result, std::uint32_t xf);
-  // A byte string of BIFF2-7 whose length takes `length_bytes` bytes at `at`.
-  std::string ByteString(std::string_view data, std::size_t at, int length_bytes);
-  // A BIFF8 string: length, flags and characters at `at`, maybe going on in
-  // CONTINUE records.
-  std::string UnicodeString(std::string_view data, std::size_t at, BiffRecords* records);
+  std::string ByteString(std::string_view data, std::size_t at, int length_bytes) {
+    std::string out;
+    if (!ReadByteString(data, at, length_bytes, globals_->code_page(), out)) damaged_ = true;
+    return out;
+  }
+  std::string UnicodeString(std::string_view data, std::size_t at, BiffRecords* records) {
+    std::string out;
+    if (!ReadUnicodeString(data, at, records, out)) damaged_ = true;
+    return out;
+  }
   void FinishPendingString();
 
   std::string_view stream_;
   std::uint32_t columns_;
-  Biff biff_ = Biff::k8;
-  CodePage code_page_;
-  bool date_1904_ = false;
-  std::map<std::uint16_t, std::string> formats_;  // by id; BIFF2-4 number them in order
-  std::uint16_t next_format_ = 0;
-  std::vector<std::uint16_t> xf_formats_;
-  std::vector<bool> date_xfs_;
+  BiffVersion biff_ = BiffVersion::k8;
+  std::optional<BiffGlobals> globals_;
   // A record or string shorter than its own lengths say.
   bool damaged_ = false;
   std::uint16_t ixfe_ = 0;  // BIFF2: the cell format of the next cell past 62
-  std::vector<std::size_t> sheet_offsets_;
-  std::size_t sheets_listed_ = 0;
-  TextPool shared_;
-  bool has_shared_ = false;
   // The formula whose string result the next STRING record holds.
   std::optional<std::pair<std::uint32_t, std::uint32_t>> pending_string_;
   Sheet sheet_;
 };
-
-std::string Reader::ByteString(std::string_view data, std::size_t at, int length_bytes) {
-  std::string out;
-  if (data.size() < at + length_bytes) {
-    damaged_ = true;
-    return out;
-  }
-  const std::size_t length =
-      length_bytes == 1 ? static_cast<unsigned char>(data[at]) : Le16(data.data() + at);
-  if (data.size() - at - length_bytes < length) damaged_ = true;  // past the record's end
-  code_page_.Decode(data.substr(at + length_bytes, length), out);
-  return out;
-}
-
-std::string Reader::UnicodeString(std::string_view data, std::size_t at, BiffRecords* records) {
-  std::string out;
-  if (data.size() < at + 3) {
-    damaged_ = true;
-    return out;
-  }
-  std::vector<std::string_view> pieces{data.substr(at + 2)};
-  while (records != nullptr) {
-    auto next = records->Peek();
-    if (!next || next->type != kContinue) break;
-    pieces.push_back(next->data);
-    records->Next();
-  }
-  BiffPieces reader(std::move(pieces));
-  if (!reader.ReadString(Le16(data.data() + at), false, out)) damaged_ = true;
-  return out;
-}
-
-void Reader::ResolveFormats() {
-  date_xfs_.clear();
-  for (const std::uint16_t format : xf_formats_) {
-    const auto custom = formats_.find(format);
-    date_xfs_.push_back(custom != formats_.end() ? IsDateFormatCode(custom->second)
-                                                 : IsBuiltInDateFormat(format));
-  }
-}
-
-std::optional<Failure> Reader::Describe(const BiffRecord& record, BiffRecords& records) {
-  const std::string_view d = record.data;
-  switch (record.type) {
-    case kFilePass:
-      return Failure{"the workbook is encrypted (password protected)"};
-    case kDateMode:
-      if (d.size() >= 2) date_1904_ = Le16(d.data()) == 1;
-      break;
-    case kCodePage:
-      if (d.size() >= 2 && biff_ != Biff::k8) code_page_ = CodePage(Le16(d.data()));
-      break;
-    case kBoundSheet:
-      // The first worksheet; charts, macro sheets and modules are passed over.
-      ++sheets_listed_;
-      if (d.size() >= 6 && d[5] == 0) sheet_offsets_.push_back(Le32(d.data()));
-      break;
-    case kFormat2:
-      formats_[next_format_++] = ByteString(d, 0, 1);
-      break;
-    case kFormat:
-      if (biff_ == Biff::k4) {
-        formats_[next_format_++] = ByteString(d, 2, 1);
-      } else if (biff_ == Biff::k5 && d.size() >= 2) {
-        formats_[Le16(d.data())] = ByteString(d, 2, 1);
-      } else if (d.size() >= 2) {
-        formats_[Le16(d.data())] = UnicodeString(d, 2, nullptr);
-      }
-      break;
-    case kXf2:
-      if (d.size() >= 3) xf_formats_.push_back(static_cast<std::uint8_t>(d[2]) & 0x3F);
-      break;
-    case kXf3:
-    case kXf4:
-      if (d.size() >= 2) xf_formats_.push_back(static_cast<std::uint8_t>(d[1]));
-      break;
-    case kXf:
-      if (d.size() >= 4) xf_formats_.push_back(Le16(d.data() + 2));
-      break;
-    case kSst: {
-      if (biff_ != Biff::k8) break;
-      std::vector<std::string_view> pieces{d.substr(std::min<std::size_t>(8, d.size()))};
-      while (auto next = records.Peek()) {
-        if (next->type != kContinue) break;
-        pieces.push_back(next->data);
-        records.Next();
-      }
-      // The counts the record gives are not trusted: the strings are read
-      // until the record and its CONTINUE records end.
-      BiffPieces reader(std::move(pieces));
-      shared_ = TextPool();
-      std::string text;
-      std::uint16_t count = 0;
-      while (!reader.AtEnd() && reader.ReadU16(&count)) {
-        text.clear();
-        if (!reader.ReadString(count, true, text)) break;
-        shared_.Add(text);
-      }
-      has_shared_ = true;
-      break;
-    }
-    default:
-      break;
-  }
-  return std::nullopt;
-}
 
 void Reader::FinishPendingString() {
   if (!pending_string_) return;
@@ -247,101 +155,92 @@ void Reader::PutFormula(std::uint32_t row, std::uint32_t column, const char* res
   }
 }
 
-void Reader::ReadCell(const BiffRecord& record, BiffRecords& records) {
+void Reader::ReadRecord(const BiffRecord& record, BiffRecords& records) {
+  const std::uint16_t type = record.type;
+  if ((type == kString || (biff_ == BiffVersion::k2 && type == kString2)) && pending_string_) {
+    ReadStringResult(record, records);
+  } else if (biff_ == BiffVersion::k2 && type == kIxfe2) {
+    if (record.data.size() >= 2) ixfe_ = Le16(record.data.data());
+  } else if (biff_ == BiffVersion::k2 && type >= kBlank2 && type <= kFormula2) {
+    ReadBiff2Cell(record);
+  } else if (LeastCellLength(type) != 0) {
+    ReadCell(record, records);
+  }
+}
+
+void Reader::ReadStringResult(const BiffRecord& record, BiffRecords& records) {
+  const auto [row, column] = *pending_string_;
+  pending_string_.reset();
+  if (biff_ == BiffVersion::k8) {
+    PutText(row, column, UnicodeString(record.data, 0, &records));
+  } else {
+    // BIFF2's STRING record has a one-byte length, a later one's two bytes.
+    const bool short_length = record.type == kString2 && biff_ == BiffVersion::k2;
+    PutText(row, column, ByteString(record.data, 0, short_length ? 1 : 2));
+  }
+}
+
+// BIFF2's own cell records: row, column, three bytes of attributes, value.
+void Reader::ReadBiff2Cell(const BiffRecord& record) {
   const std::string_view d = record.data;
   const char* p = d.data();
-  const auto type = record.type;
-  if ((type == kString || (biff_ == Biff::k2 && type == kString2)) && pending_string_) {
-    const auto [row, column] = *pending_string_;
-    pending_string_.reset();
-    if (biff_ == Biff::k8) {
-      PutText(row, column, UnicodeString(d, 0, &records));
-    } else {
-      PutText(row, column, ByteString(d, 0, biff_ == Biff::k2 ? 1 : 2));
-    }
-    return;
-  }
-  if (type == kContinue) return;
-
-  if (biff_ == Biff::k2) {
-    if (type == kIxfe2 && d.size() >= 2) ixfe_ = Le16(p);
-    if (type < kBlank2 || type > kFormula2) return;
-    static constexpr std::size_t kSizes[] = {0, 7, 9, 15, 8, 9, 15};
-    if (d.size() < kSizes[type]) {
-      damaged_ = true;
-      return;
-    }
-    FinishPendingString();
-    const std::uint32_t row = Le16(p), column = Le16(p + 2);
-    const std::uint32_t cell_xf = static_cast<std::uint8_t>(p[4]) & 0x3F;
-    const std::uint32_t xf = cell_xf == 63 ? ixfe_ : cell_xf;
-    if (xf_formats_.empty() && Kept(row, column)) {
-      // Without XF records the cell names its number format itself.
-      const std::uint16_t format = static_cast<std::uint8_t>(p[5]) & 0x3F;
-      const auto custom = formats_.find(format);
-      const bool is_date =
-          custom != formats_.end() ? IsDateFormatCode(custom->second) : IsBuiltInDateFormat(format);
-      if (type == kNumber2 && d.size() >= 15) {
-        sheet_.AddNumber(row, column, Float64(p + 7), is_date);
-        return;
-      }
-      if (type == kInteger2 && d.size() >= 9) {
-        sheet_.AddNumber(row, column, Le16(p + 7), is_date);
-        return;
-      }
-    }
-    switch (type) {
-      case kBlank2:
-        PutOther(row, column, CellKind::kBlank);
-        break;
-      case kInteger2:
-        PutNumber(row, column, Le16(p + 7), xf);
-        break;
-      case kNumber2:
-        PutNumber(row, column, Float64(p + 7), xf);
-        break;
-      case kLabel2:
-        PutText(row, column, ByteString(d, 7, 1));
-        break;
-      case kBoolErr2:
-        PutOther(row, column, p[8] != 0 ? CellKind::kError : CellKind::kBoolean);
-        break;
-      case kFormula2:
-        PutFormula(row, column, p + 7, xf);
-        break;
-      default:
-        break;
-    }
-    return;
-  }
-
-  switch (type) {
-    case kBlank:
-    case kNumber:
-    case kLabel:
-    case kRString:
-    case kLabelSst:
-    case kBoolErr:
-    case kRk:
-    case kFormula:
-    case kFormula3:
-    case kFormula4:
-    case kMulBlank:
-    case kMulRk:
-      break;
-    default:
-      return;
-  }
-  std::size_t least = 6;
-  if (type == kNumber || type == kFormula || type == kFormula3 || type == kFormula4) least = 14;
-  if (type == kRk || type == kLabelSst) least = 10;
-  if (type == kBoolErr || type == kLabel || type == kRString) least = 8;
-  if (d.size() < least) {
+  const std::uint16_t type = record.type;
+  static constexpr std::size_t kSizes[] = {0, 7, 9, 15, 8, 9, 15};
+  if (d.size() < kSizes[type]) {
     damaged_ = true;
     return;
   }
   FinishPendingString();
-  const std::uint32_t row = Le16(p), column = Le16(p + 2), xf = Le16(p + 4);
+  const std::uint32_t row = Le16(p), column = Le16(p + 2);
+  const std::uint32_t cell_xf = static_cast<std::uint8_t>(p[4]) & 0x3F;
+  const std::uint32_t xf = cell_xf == 63 ? ixfe_ : cell_xf;
+  if (!globals_->has_cell_formats() && (type == kNumber2 || type == kInteger2)) {
+    // Without XF records the cell names its number format itself.
+    if (!Kept(row, column)) return;
+    const bool is_date = globals_->IsDateFormat(static_cast<std::uint8_t>(p[5]) & 0x3F);
+    sheet_.AddNumber(row, column, type == kNumber2 ? Float64(p + 7) : Le16(p + 7), is_date);
+    return;
+  }
+  switch (type) {
+    case kBlank2:
+      PutOther(row, column, CellKind::kBlank);
+      break;
+    case kInteger2:
+      PutNumber(row, column, Le16(p + 7), xf);
+      break;
+    case kNumber2:
+      PutNumber(row, column, Float64(p + 7), xf);
+      break;
+    case kLabel2:
+      PutText(row, column, ByteString(d, 7, 1));
+      break;
+    case kBoolErr2:
+      PutOther(row, column, p[8] != 0 ? CellKind::kError : CellKind::kBoolean);
+      break;
+    default:  // kFormula2
+      PutFormula(row, column, p + 7, xf);
+      break;
+  }
+}
+
+// The cell records of BIFF3 on: row, column, a two-byte cell format, value.
+void Reader::ReadCell(const BiffRecord& record, BiffRecords& records) {
+  const std::string_view d = record.data;
+  const char* p = d.data();
+  const std::uint16_t type = record.type;
+  if (d.size() < LeastCellLength(type)) {
+    damaged_ = true;
+    return;
+  }
+  FinishPendingString();
+  if (type == kMulRk || type == kMulBlank) {
+    ReadMulti(type, d);
+    return;
+  }
+  const std::uint32_t row = Le16(p), column = Le16(p + 2);
+  std::uint32_t xf = Le16(p + 4);
+  // In a BIFF2 file, format 63 says the IXFE record before gives it.
+  if (biff_ == BiffVersion::k2 && xf == 63) xf = ixfe_;
   switch (type) {
     case kBlank:
       PutOther(row, column, CellKind::kBlank);
@@ -354,16 +253,13 @@ void Reader::ReadCell(const BiffRecord& record, BiffRecords& records) {
       break;
     case kLabel:
     case kRString:
-      if (biff_ == Biff::k8) {
-        PutText(row, column, UnicodeString(d, 6, &records));
-      } else {
-        PutText(row, column, ByteString(d, 6, 2));
-      }
+      PutText(row, column,
+              biff_ == BiffVersion::k8 ? UnicodeString(d, 6, &records) : ByteString(d, 6, 2));
       break;
     case kLabelSst:
       if (Kept(row, column)) {
         const std::uint32_t index = Le32(p + 6);
-        if (has_shared_ && index < sheet_.shared_text_count()) {
+        if (index < sheet_.shared_text_count()) {
           sheet_.AddSharedText(row, column, index);
         } else {
           sheet_.AddText(row, column, "");  // an index past the shared strings
@@ -373,62 +269,78 @@ void Reader::ReadCell(const BiffRecord& record, BiffRecords& records) {
     case kBoolErr:
       PutOther(row, column, p[7] != 0 ? CellKind::kError : CellKind::kBoolean);
       break;
-    case kFormula:
-    case kFormula3:
-    case kFormula4:
+    default:  // the formulas
       PutFormula(row, column, p + 6, xf);
       break;
-    case kMulBlank:
-    case kMulRk: {
-      // Row, first column, then one entry a column, then the last column.
-      const std::size_t entry = type == kMulRk ? 6 : 2;
-      const std::size_t count = (d.size() - 6) / entry;
-      for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t at_column = column + static_cast<std::uint32_t>(i);
-        const char* e = p + 4 + i * entry;
-        if (type == kMulRk) {
-          PutNumber(row, at_column, RkValue(Le32(e + 2)), Le16(e));
-        } else {
-          PutOther(row, at_column, CellKind::kBlank);
-        }
-      }
-      break;
+  }
+}
+
+// MULRK and MULBLANK: row, first column, one entry a column, last column.
+void Reader::ReadMulti(std::uint16_t type, std::string_view d) {
+  const char* p = d.data();
+  const std::uint32_t row = Le16(p), column = Le16(p + 2);
+  const std::size_t entry = type == kMulRk ? 6 : 2;
+  const std::size_t count = (d.size() - 6) / entry;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t at_column = column + static_cast<std::uint32_t>(i);
+    const char* e = p + 4 + i * entry;
+    if (type == kMulRk) {
+      PutNumber(row, at_column, RkValue(Le32(e + 2)), Le16(e));
+    } else {
+      PutOther(row, at_column, CellKind::kBlank);
     }
-    default:
-      break;
   }
 }
 
 std::optional<Failure> Reader::ReadSheet(std::size_t at) {
   BiffRecords records(stream_, at);
-  bool formats_changed = false;
-  int depth = 0;  // inside a chart embedded in the sheet, with its own BOF and EOF
+  // BIFF2-4 files describe their formats among their cells, so what they
+  // describe is taken in as it comes.
+  const bool describes_itself = biff_ <= BiffVersion::k4;
+  std::size_t described = globals_->format_count();
+  bool unresolved = false;  // formats read since the cell formats were resolved
+  int depth = 0;            // inside a chart embedded in the sheet, with its own BOF and EOF
   while (auto record = records.Next()) {
-    if (record->type == kBof || record->type == kBof4 || record->type == kBof3 ||
-        record->type == kBof2) {
+    if (IsBof(record->type)) {
       ++depth;
       continue;
     }
-    if (record->type == kEof) {
+    if (record->type == kBiffEof) {
       if (--depth <= 0) break;
       continue;
     }
     if (depth > 1) continue;
-    if (biff_ == Biff::k2 || biff_ == Biff::k3 || biff_ == Biff::k4) {
-      // Formats and cells share one run of records here.
-      const std::size_t formats = formats_.size(), xfs = xf_formats_.size();
-      if (auto error = Describe(*record, records)) return error;
-      if (formats != formats_.size() || xfs != xf_formats_.size()) {
-        formats_changed = true;
-      } else if (formats_changed) {
-        ResolveFormats();
-        formats_changed = false;
+    if (describes_itself) {
+      if (auto error = globals_->Describe(*record, records)) return error;
+      if (globals_->format_count() != described) {
+        described = globals_->format_count();
+        unresolved = true;
+      } else if (unresolved) {
+        // Once for a run of format records, not once for each.
+        globals_->Finish();
+        unresolved = false;
       }
     }
-    ReadCell(*record, records);
+    ReadRecord(*record, records);
   }
   FinishPendingString();
-  if (records.truncated() || damaged_) return kDamaged;
+  if (records.truncated() || damaged_ || globals_->damaged()) return kDamaged;
+  return std::nullopt;
+}
+
+std::optional<Failure> Reader::ReadGlobals(BiffRecords& records) {
+  records.Next();  // the BOF
+  bool ended = false;
+  while (auto record = records.Next()) {
+    if (record->type == kBiffEof) {
+      ended = true;
+      break;
+    }
+    if (auto error = globals_->Describe(*record, records)) return error;
+  }
+  if (!ended || globals_->damaged()) return kDamaged;
+  globals_->Finish();
+  if (globals_->has_shared_strings()) sheet_.SetSharedTexts(globals_->TakeSharedStrings());
   return std::nullopt;
 }
 
@@ -438,22 +350,23 @@ std::optional<Failure> Reader::Read() {
   if (!bof || bof->data.size() < 4) return Failure{"not an .xls workbook"};
   const std::uint16_t kind = Le16(bof->data.data() + 2);
   switch (bof->type) {
-    case kBof2:
-      biff_ = Biff::k2;
+    case kBiffBof2:
+      biff_ = BiffVersion::k2;
       break;
-    case kBof3:
-      biff_ = Biff::k3;
+    case kBiffBof3:
+      biff_ = BiffVersion::k3;
       break;
-    case kBof4:
-      biff_ = Biff::k4;
+    case kBiffBof4:
+      biff_ = BiffVersion::k4;
       break;
-    case kBof:
-      biff_ = Le16(bof->data.data()) == 0x0500 ? Biff::k5 : Biff::k8;
+    case kBiffBof:
+      biff_ = Le16(bof->data.data()) == 0x0500 ? BiffVersion::k5 : BiffVersion::k8;
       break;
     default:
       return Failure{"not an .xls workbook"};
   }
-  if (biff_ == Biff::k4 && kind == kWorkbook4) {
+  globals_.emplace(biff_);
+  if (biff_ == BiffVersion::k4 && kind == kWorkbook4) {
     return Failure{"the workbook is an Excel 4.0 workbook, which is not read"};
   }
   if (kind != kGlobals) {
@@ -464,30 +377,18 @@ std::optional<Failure> Reader::Read() {
     return ReadSheet(0);
   }
 
-  records.Next();
-  bool ended = false;
-  while (auto record = records.Next()) {
-    if (record->type == kEof) {
-      ended = true;
-      break;
-    }
-    if (auto error = Describe(*record, records)) return error;
-  }
-  if (!ended || damaged_) return kDamaged;
-  ResolveFormats();
-  if (has_shared_) sheet_.SetSharedTexts(std::move(shared_));
-
-  for (const std::size_t at : sheet_offsets_) {
+  if (auto error = ReadGlobals(records)) return error;
+  for (const std::size_t at : globals_->worksheet_offsets()) {
     BiffRecords sheet(stream_, at);
     auto sheet_bof = sheet.Peek();
-    if (!sheet_bof || sheet_bof->type != kBof || sheet_bof->data.size() < 4) {
+    if (!sheet_bof || sheet_bof->type != kBiffBof || sheet_bof->data.size() < 4) {
       return Failure{"the workbook is damaged (sheet offset)"};
     }
     // A dialog sheet is listed as a worksheet; its BOF tells.
     if (Le16(sheet_bof->data.data() + 2) != kWorksheet) continue;
     return ReadSheet(at);
   }
-  if (sheets_listed_ == 0) return Failure{"the workbook has no sheet"};
+  if (globals_->sheets_listed() == 0) return Failure{"the workbook has no sheet"};
   return Failure{"the workbook has no worksheet (only charts, macro sheets or modules)"};
 }
 

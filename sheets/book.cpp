@@ -1,51 +1,18 @@
 #include "sheets/book.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
-#include "common/failure.h"
-#include "common/file_system.h"
 #include "common/path_parts.h"
-#include "sheets/compound_file.h"
 #include "sheets/csv_book.h"
 #include "sheets/date_system.h"
+#include "sheets/file_content.h"
+#include "sheets/html_book.h"
 #include "sheets/ods_book.h"
 #include "sheets/xls_book.h"
 #include "sheets/xlsx_book.h"
 
 namespace kestrin::sheets {
 namespace {
-
-enum class Signature { kZip, kCompoundFile, kBiff, kOther };
-
-// What the file's first bytes say it is, or why it cannot be opened.
-std::variant<Signature, Failure> ReadSignature(const std::string& path) {
-  const FileSystem& fs = RealFileSystem();
-  const int fd = fs.Open(path.c_str(), O_RDONLY | kOpenNoWait, 0);
-  if (fd < 0) return Failure{ErrorText(errno)};
-  const auto status = StatusOf(fd);
-  if (!status || !status->regular) {
-    const bool is_folder = status && status->folder;
-    fs.Close(fd);
-    return Failure{is_folder ? ErrorText(EISDIR) : "not a regular file"};
-  }
-  unsigned char head[8] = {};
-  const ssize_t got = fs.Read(fd, head, sizeof head);
-  const int error = errno;
-  fs.Close(fd);
-  if (got < 0) return Failure{ErrorText(error)};
-  if (got == 0) return Failure{"the file is empty"};
-  static constexpr unsigned char kZip[] = {'P', 'K'};
-  static constexpr unsigned char kCompound[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-  if (got >= 2 && std::memcmp(head, kZip, 2) == 0) return Signature::kZip;
-  if (got == 8 && std::memcmp(head, kCompound, 8) == 0) return Signature::kCompoundFile;
-  // Excel 2.x-4.0 files are their records alone, starting with a BOF record.
-  if (got >= 4 && head[0] == 0x09 && (head[1] == 0 || head[1] == 2 || head[1] == 4)) {
-    return Signature::kBiff;
-  }
-  return Signature::kOther;
-}
 
 std::string LowerExtension(const std::string& path) {
   const std::string name = NameOf(path);
@@ -57,7 +24,60 @@ std::string LowerExtension(const std::string& path) {
   return extension;
 }
 
+bool NamesWorkbook(const std::string& extension) {
+  return extension == ".xls" || extension == ".xlsx" || extension == ".ods";
+}
+
+// The reader for the content; null with `refusal` set when there is none.
+std::unique_ptr<Book> BookFor(const std::string& path, const FileContent& content,
+                              const LoadOptions& options, char separator,
+                              std::optional<Failure>& refusal) {
+  const std::string extension = LowerExtension(path);
+  switch (content.kind) {
+    case ContentKind::kXls:
+      return std::make_unique<XlsBook>(options);
+    case ContentKind::kXlsx:
+      return std::make_unique<XlsxBook>(options);
+    case ContentKind::kOds:
+      return std::make_unique<OdsBook>(options);
+    case ContentKind::kZip:
+      // A package whose parts could not tell: the name decides, and the
+      // reader says what is wrong with it.
+      if (extension == ".ods") return std::make_unique<OdsBook>(options);
+      return std::make_unique<XlsxBook>(options);
+    case ContentKind::kHtml:
+      return std::make_unique<HtmlBook>(options);
+    case ContentKind::kSpreadsheetXml:
+      refusal = Failure{
+          "the workbook is an Excel 2003 XML spreadsheet, which is not read (save it as .xlsx)"};
+      return nullptr;
+    case ContentKind::kText:
+      if (content.size == 0 && NamesWorkbook(extension)) {
+        refusal = Failure{"the file is empty"};
+        return nullptr;
+      }
+      return std::make_unique<CsvBook>(options, separator);
+    case ContentKind::kBinary:
+      if (NamesWorkbook(extension)) {
+        refusal = Failure{"not an " + extension + " workbook"};
+        return nullptr;
+      }
+      // Any bytes are a list of texts, as they always were for a .csv.
+      return std::make_unique<CsvBook>(options, separator);
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+Failure ReasonAlone(const Failure& failure, const std::string& path) {
+  const std::string prefix = "\"" + path + "\": ";
+  const std::size_t at = failure.message.find(prefix);
+  if (failure.message.starts_with("cannot ") && at != std::string::npos) {
+    return Failure{failure.message.substr(at + prefix.size())};
+  }
+  return failure;
+}
 
 const Sheet* Book::GetSheet(int index) const {
   return index == 0 && first_sheet_ ? &*first_sheet_ : nullptr;
@@ -74,46 +94,18 @@ bool Book::SplitDate(double value, int* year, int* month, int* day) const {
 
 std::variant<std::unique_ptr<Book>, Failure> OpenBook(const std::string& path,
                                                       const LoadOptions& options) {
-  const std::string extension = LowerExtension(path);
-  if (extension == ".csv") {
-    // Any bytes are a list of texts; an empty file is an empty list.
-    auto book = std::make_unique<CsvBook>(options);
-    if (auto failure = book->Load(path)) return *failure;
-    return book;
-  }
-  if (extension != ".xls" && extension != ".xlsx" && extension != ".ods") {
-    return Failure{"not a .csv, .xls, .xlsx or .ods list"};
-  }
-  auto signature = ReadSignature(path);
-  if (auto* error = std::get_if<Failure>(&signature)) return *error;
-  const Signature kind = std::get<Signature>(signature);
+  auto content = IdentifyFile(path, options);
+  if (auto* failure = std::get_if<Failure>(&content)) return *failure;
+  return OpenBookAs(path, std::get<FileContent>(content), options);
+}
 
-  std::unique_ptr<Book> book;
-  if (extension == ".ods") {
-    if (kind == Signature::kCompoundFile) {
-      return Failure{"not an .ods workbook (it looks like an .xls workbook)"};
-    }
-    if (kind != Signature::kZip) return Failure{"not an .ods workbook"};
-    book = std::make_unique<OdsBook>(options);
-  } else if (extension == ".xlsx") {
-    if (kind == Signature::kCompoundFile) {
-      // Office keeps a password-protected .xlsx inside a compound file.
-      if (CompoundFileHasStream(path, "EncryptedPackage")) {
-        return Failure{"the workbook is encrypted (password protected)"};
-      }
-      return Failure{"not an .xlsx workbook (it looks like an .xls workbook)"};
-    }
-    if (kind != Signature::kZip) return Failure{"not an .xlsx workbook"};
-    book = std::make_unique<XlsxBook>(options);
-  } else {
-    if (kind == Signature::kZip) {
-      return Failure{"not an .xls workbook (it looks like an .xlsx workbook)"};
-    }
-    if (kind != Signature::kCompoundFile && kind != Signature::kBiff) {
-      return Failure{"not an .xls workbook"};
-    }
-    book = std::make_unique<XlsBook>(options);
-  }
+std::variant<std::unique_ptr<Book>, Failure> OpenBookAs(const std::string& path,
+                                                        const FileContent& content,
+                                                        const LoadOptions& options,
+                                                        char separator) {
+  std::optional<Failure> refusal;
+  std::unique_ptr<Book> book = BookFor(path, content, options, separator, refusal);
+  if (!book) return *refusal;
   if (auto failure = book->Load(path)) return *failure;
   return book;
 }

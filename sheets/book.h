@@ -9,6 +9,10 @@
 #include "common/failure.h"
 #include "sheets/sheet.h"
 
+namespace kestrin {
+class PasswordPrompt;
+}
+
 namespace kestrin::sheets {
 
 // A reader says why it could not read a workbook as a Failure whose message
@@ -22,6 +26,13 @@ struct LoadOptions {
   std::uint32_t columns = kMaxColumns;
   std::uint64_t max_part_bytes = std::uint64_t{1} << 30;
   std::uint64_t max_total_bytes = std::uint64_t{1} << 30;
+  // Asked for the password of a protected workbook (after Excel's default
+  // one); none: such a workbook is refused as encrypted.
+  PasswordPrompt* passwords = nullptr;
+  // The most rounds of hashing a workbook's encryption may ask for to turn a
+  // password into its key. Excel asks for 100,000; ten million take a few
+  // seconds, and more are a damaged or hostile file.
+  std::uint64_t max_key_rounds = 10'000'000;
 };
 
 // A loaded workbook: its first sheet and its date system.
@@ -50,9 +61,21 @@ class Book {
   bool date_1904_ = false;
 };
 
-// A new book of the kind the path's extension names (.csv, .xls, .xlsx or
-// .ods, in any case), loaded; or why it could not be.
+// The reason alone from a failure that names the file.
+Failure ReasonAlone(const Failure& failure, const std::string& path);
+
+// A new book of the kind the file's content is (IdentifyFile), loaded; or
+// why it could not be. Text, whatever its name, is read as a .csv list.
 std::variant<std::unique_ptr<Book>, Failure> OpenBook(const std::string& path,
                                                       const LoadOptions& options = {});
+
+struct FileContent;
+
+// The same for a file whose content is already told. Text is read with
+// `separator` between its fields, or when 0 the one its first line shows.
+std::variant<std::unique_ptr<Book>, Failure> OpenBookAs(const std::string& path,
+                                                        const FileContent& content,
+                                                        const LoadOptions& options,
+                                                        char separator = 0);
 
 }  // namespace kestrin::sheets

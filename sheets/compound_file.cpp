@@ -1,10 +1,9 @@
 #include "sheets/compound_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
-#include "common/file_system.h"
+#include "common/read_file.h"
 #include "sheets/little_endian.h"
 
 namespace kestrin::sheets {
@@ -48,38 +47,51 @@ std::variant<CompoundFile, Failure> CompoundFile::Parse(std::string_view bytes) 
   file.mini_cutoff_ = Le32(header + 0x38);
   file.first_mini_fat_ = Le32(header + 0x3C);
 
-  // The sector table's own sectors: 109 in the header, the rest in a chain
-  // of DIFAT sectors, each ending with the next one's number.
+  if (auto failure = file.ReadSectorTable()) return *failure;
+  if (auto failure = file.ReadDirectory()) return *failure;
+  if (file.entries_.empty() || file.entries_[0].type != 5) return kDamaged;
+  return file;
+}
+
+// The sector table, whose own sectors are 109 in the header and the rest in
+// a chain of DIFAT sectors, each ending with the next one's number.
+std::optional<Failure> CompoundFile::ReadSectorTable() {
+  const char* header = bytes_.data();
+  const std::size_t first_sector = sector_size_;  // after the header
   const std::uint32_t fat_sectors = Le32(header + 0x2C);
-  if (fat_sectors > file.sector_count_) return kDamaged;
+  if (fat_sectors > sector_count_) return kDamaged;
   std::vector<std::uint32_t> fat_at;
   for (std::size_t i = 0; i < 109 && fat_at.size() < fat_sectors; ++i) {
     fat_at.push_back(Le32(header + 0x4C + 4 * i));
   }
-  const std::size_t per_sector = file.sector_size_ / 4;
+  const std::size_t per_sector = sector_size_ / 4;
   std::uint32_t difat = Le32(header + 0x44);
   for (std::uint32_t hops = 0; fat_at.size() < fat_sectors; ++hops) {
-    if (difat >= file.sector_count_ || hops > file.sector_count_) return kDamaged;
-    const std::size_t at = first_sector + std::size_t{difat} * file.sector_size_;
-    if (bytes.size() - at < file.sector_size_) return kDamaged;
+    if (difat >= sector_count_ || hops > sector_count_) return kDamaged;
+    const std::size_t at = first_sector + std::size_t{difat} * sector_size_;
+    if (bytes_.size() - at < sector_size_) return kDamaged;
     for (std::size_t i = 0; i + 1 < per_sector && fat_at.size() < fat_sectors; ++i) {
-      fat_at.push_back(Le32(bytes.data() + at + 4 * i));
+      fat_at.push_back(Le32(bytes_.data() + at + 4 * i));
     }
-    difat = Le32(bytes.data() + at + 4 * (per_sector - 1));
+    difat = Le32(bytes_.data() + at + 4 * (per_sector - 1));
   }
-  file.fat_.reserve(fat_at.size() * per_sector);
+  fat_.reserve(fat_at.size() * per_sector);
   for (const std::uint32_t sector : fat_at) {
-    if (sector >= file.sector_count_) return kDamaged;
-    const std::size_t at = first_sector + std::size_t{sector} * file.sector_size_;
-    const std::size_t have = std::min<std::size_t>(file.sector_size_, bytes.size() - at);
+    if (sector >= sector_count_) return kDamaged;
+    const std::size_t at = first_sector + std::size_t{sector} * sector_size_;
+    const std::size_t have = std::min<std::size_t>(sector_size_, bytes_.size() - at);
     for (std::size_t i = 0; i < per_sector; ++i) {
       // Entries a short last sector lacks are free sectors.
-      file.fat_.push_back(4 * i + 4 <= have ? Le32(bytes.data() + at + 4 * i) : kNoEntry);
+      fat_.push_back(4 * i + 4 <= have ? Le32(bytes_.data() + at + 4 * i) : kNoEntry);
     }
   }
+  return std::nullopt;
+}
 
-  auto directory =
-      file.ReadChain(Le32(header + 0x30), std::uint64_t{file.sector_count_} * file.sector_size_);
+// The directory of streams and storages.
+std::optional<Failure> CompoundFile::ReadDirectory() {
+  const char* header = bytes_.data();
+  auto directory = ReadChain(Le32(header + 0x30), std::uint64_t{sector_count_} * sector_size_);
   if (auto* error = std::get_if<Failure>(&directory)) return *error;
   const std::string& entries = std::get<std::string>(directory);
   for (std::size_t at = 0; at + kEntrySize <= entries.size(); at += kEntrySize) {
@@ -98,10 +110,9 @@ std::variant<CompoundFile, Failure> CompoundFile::Parse(std::string_view bytes) 
     entry.size = Le32(e + 0x78);
     // Version 3 files may leave junk in the size's high half.
     if (Le16(header + 0x1A) >= 4) entry.size |= std::uint64_t{Le32(e + 0x7C)} << 32;
-    file.entries_.push_back(std::move(entry));
+    entries_.push_back(std::move(entry));
   }
-  if (file.entries_.empty() || file.entries_[0].type != 5) return kDamaged;
-  return file;
+  return std::nullopt;
 }
 
 std::variant<std::vector<std::uint32_t>, Failure> CompoundFile::Chain(
@@ -191,33 +202,8 @@ std::variant<std::string, Failure> CompoundFile::ReadStream(std::string_view nam
 }
 
 std::variant<std::string, Failure> ReadFileBytes(const std::string& path, std::uint64_t max_bytes) {
-  const FileSystem& fs = RealFileSystem();
-  const int fd = fs.Open(path.c_str(), O_RDONLY | kOpenNoWait, 0);
-  if (fd < 0) return Failure{ErrorText(errno)};
-  const auto status = StatusOf(fd);
-  if (!status || !status->regular) {
-    fs.Close(fd);
-    return Failure{"not a regular file"};
-  }
-  if (status->size > max_bytes) {
-    fs.Close(fd);
-    return Failure{"the workbook is too large"};
-  }
-  std::string bytes(static_cast<std::size_t>(status->size), '\0');
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const ssize_t got = fs.Read(fd, bytes.data() + filled, bytes.size() - filled);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int error = errno;
-      fs.Close(fd);
-      return Failure{ErrorText(error)};
-    }
-    if (got == 0) break;  // the file shrank while being read
-    filled += static_cast<std::size_t>(got);
-  }
-  fs.Close(fd);
-  bytes.resize(filled);
+  auto bytes = ReadWholeFile(path, RealFileSystem(), max_bytes);
+  if (auto* failure = std::get_if<Failure>(&bytes)) return ReasonAlone(*failure, path);
   return bytes;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -37,6 +38,8 @@ class CompoundFile {
   };
 
   explicit CompoundFile(std::string_view bytes) : bytes_(bytes) {}
+  std::optional<Failure> ReadSectorTable();
+  std::optional<Failure> ReadDirectory();
   std::variant<std::vector<std::uint32_t>, Failure> Chain(const std::vector<std::uint32_t>& table,
                                                           std::uint32_t start) const;
   // The bytes of a chain of regular sectors, at most `size` of them.
@@ -55,7 +58,8 @@ class CompoundFile {
 // True when the file at `path` is a compound file with this top-level stream.
 bool CompoundFileHasStream(const std::string& path, const char* name);
 
-// The whole file at `path`, refused past `max_bytes`.
+// The whole file at `path`, refused past `max_bytes`; the reason alone when
+// it cannot be read.
 std::variant<std::string, Failure> ReadFileBytes(const std::string& path, std::uint64_t max_bytes);
 
 }  // namespace kestrin::sheets

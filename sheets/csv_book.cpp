@@ -4,14 +4,11 @@
 #include <variant>
 
 #include "common/read_file.h"
-#include "common/utf8.h"
+#include "common/text_encoding.h"
 
 namespace kestrin::sheets {
-namespace {
 
-// The separator the first line uses: a comma, unless that line holds
-// semicolons or tabs and no comma.
-char SeparatorOf(std::string_view text) {
+char CsvSeparatorOf(std::string_view text) {
   bool quoted = false;
   bool semicolon = false;
   bool tab = false;
@@ -27,11 +24,7 @@ char SeparatorOf(std::string_view text) {
   return tab ? '\t' : ',';
 }
 
-// The reason alone from a failure that names the file: the caller names it.
-std::string ReasonOf(const std::string& message, const std::string& path) {
-  const std::string prefix = "cannot read \"" + path + "\": ";
-  return message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message;
-}
+namespace {
 
 class CsvReader {
  public:
@@ -125,15 +118,17 @@ class CsvReader {
 
 std::optional<Failure> CsvBook::Load(const std::string& path) {
   auto bytes = ReadWholeFile(path);
-  if (auto* failure = std::get_if<Failure>(&bytes)) {
-    return Failure{ReasonOf(failure->message, path)};
+  if (auto* failure = std::get_if<Failure>(&bytes)) return ReasonAlone(*failure, path);
+  std::string text;
+  {
+    std::string raw = std::move(std::get<std::string>(bytes));
+    const DetectedEncoding detected = DetectTextEncoding(raw);
+    text = DecodeText(std::string_view(raw).substr(detected.mark_length), detected.encoding);
   }
-  std::string_view raw = std::get<std::string>(bytes);
-  if (raw.starts_with(kUtf8ByteOrderMark)) raw.remove_prefix(kUtf8ByteOrderMark.size());
-  const std::string text = Utf8FromUtf8OrWindows1252(raw);
 
   Sheet sheet;
-  CsvReader reader(text, SeparatorOf(text), options_.columns, sheet);
+  CsvReader reader(text, separator_ != 0 ? separator_ : CsvSeparatorOf(text), options_.columns,
+                   sheet);
   if (auto failure = reader.Read()) return failure;
   sheet.Finish();
   first_sheet_ = std::move(sheet);

@@ -257,73 +257,93 @@ bool FastXmlScanner::SkipByteOrderMark(bool last) {
   return true;
 }
 
+// Text up to the next "<", which outside the root element may only be white
+// space.
+FastXmlScanner::Step FastXmlScanner::ScanText(std::string_view data, std::size_t at, bool last) {
+  const std::size_t next = data.find('<', at);
+  if (next == std::string_view::npos && !last) return {at, true, {}};  // the text may go on
+  const std::string_view raw =
+      data.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at);
+  if (open_lengths_.empty()) {
+    for (char c : raw) {
+      if (!IsSpace(c)) {
+        return {at, false, std::string(had_root_ ? "junk after document element" : kInvalid)};
+      }
+    }
+  } else {
+    std::optional<std::string> error;
+    EmitText(raw, error);
+    if (error) return {at, false, std::move(error)};
+  }
+  return {next == std::string_view::npos ? data.size() : next, false, {}};
+}
+
+// A comment, a CDATA section, a declaration or a processing instruction at
+// the start of `rest`: how many bytes it takes, or 0 when it is none of them.
+FastXmlScanner::Step FastXmlScanner::ScanDeclaration(std::string_view rest, bool last) {
+  const Step wait{0, true, {}};
+  if (rest.substr(0, 4) == "<!--") {
+    const std::size_t end = rest.find("-->", 4);
+    return end == std::string_view::npos ? wait : Step{end + 3, false, {}};
+  }
+  if (rest.substr(0, 9) == "<![CDATA[") {
+    const std::size_t end = rest.find("]]>", 9);
+    if (end == std::string_view::npos) return wait;
+    if (open_lengths_.empty()) return {0, false, std::string(kInvalid)};
+    const std::string_view raw = rest.substr(9, end - 9);
+    if (Holds(raw, '\r')) {
+      text_.clear();
+      // No references in CDATA: only the line ends change.
+      for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+        text_ += raw[i] == '\r' ? '\n' : raw[i];
+      }
+      handler_.Text(text_);
+    } else {
+      handler_.Text(raw);
+    }
+    return {end + 3, false, {}};
+  }
+  if (rest.size() < 9 && !last && std::string_view("<![CDATA[").substr(0, rest.size()) == rest) {
+    return wait;  // cannot tell yet
+  }
+  if (rest.substr(0, 2) == "<!") {
+    if (rest.size() < 9 && !last) return wait;
+    if (rest.substr(0, 9) == "<!DOCTYPE") return {0, false, std::string(kDocumentType)};
+    return {0, false, std::string(kInvalid)};
+  }
+  if (rest.substr(0, 2) == "<?") {
+    const std::size_t end = rest.find("?>", 2);
+    return end == std::string_view::npos ? wait : Step{end + 2, false, {}};
+  }
+  return {0, false, {}};
+}
+
 std::optional<std::string> FastXmlScanner::Scan(bool last) {
   if (!SkipByteOrderMark(last)) return std::nullopt;
   const std::string_view data = pending_;
   std::size_t at = 0;
   while (at < data.size() && !handler_.failure) {
     if (data[at] != '<') {
-      const std::size_t next = data.find('<', at);
-      if (next == std::string_view::npos && !last) break;  // the text may go on
-      const std::string_view raw =
-          data.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at);
-      if (open_lengths_.empty()) {
-        for (char c : raw) {
-          if (!IsSpace(c)) return std::string(had_root_ ? "junk after document element" : kInvalid);
-        }
-      } else {
-        std::optional<std::string> error;
-        EmitText(raw, error);
-        if (error) return error;
-      }
-      if (next == std::string_view::npos) {
-        at = data.size();
-        break;
-      }
-      at = next;
+      Step text = ScanText(data, at, last);
+      if (text.error) return text.error;
+      if (text.wait) break;
+      at = text.next;
       continue;
     }
-    const std::string_view rest = data.substr(at);
-    if (rest.substr(0, 4) == "<!--") {
-      const std::size_t end = rest.find("-->", 4);
-      if (end == std::string_view::npos) break;
-      at += end + 3;
-    } else if (rest.substr(0, 9) == "<![CDATA[") {
-      const std::size_t end = rest.find("]]>", 9);
-      if (end == std::string_view::npos) break;
-      if (open_lengths_.empty()) return std::string(kInvalid);
-      const std::string_view raw = rest.substr(9, end - 9);
-      if (Holds(raw, '\r')) {
-        text_.clear();
-        // No references in CDATA: only the line ends change.
-        for (std::size_t i = 0; i < raw.size(); ++i) {
-          if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-          text_ += raw[i] == '\r' ? '\n' : raw[i];
-        }
-        handler_.Text(text_);
-      } else {
-        handler_.Text(raw);
-      }
-      at += end + 3;
-    } else if (rest.size() < 9 && !last &&
-               std::string_view("<![CDATA[").substr(0, rest.size()) == rest) {
-      break;  // cannot tell yet
-    } else if (rest.substr(0, 2) == "<!") {
-      if (rest.size() < 9 && !last) break;
-      if (rest.substr(0, 9) == "<!DOCTYPE") return std::string("document type declaration");
-      return std::string(kInvalid);
-    } else if (rest.substr(0, 2) == "<?") {
-      const std::size_t end = rest.find("?>", 2);
-      if (end == std::string_view::npos) break;
-      at += end + 2;
-    } else {
-      std::optional<std::string> error;
-      char* const begin = pending_.data();
-      const char* next = Tag(begin + at + 1, begin + pending_.size(), error);
-      if (error) return error;
-      if (next == nullptr) break;  // the tag goes on in the next piece
-      at = static_cast<std::size_t>(next - begin);
+    Step declaration = ScanDeclaration(data.substr(at), last);
+    if (declaration.error) return declaration.error;
+    if (declaration.wait) break;
+    if (declaration.next > 0) {
+      at += declaration.next;
+      continue;
     }
+    std::optional<std::string> error;
+    char* const begin = pending_.data();
+    const char* next = Tag(begin + at + 1, begin + pending_.size(), error);
+    if (error) return error;
+    if (next == nullptr) break;  // the tag goes on in the next piece
+    at = static_cast<std::size_t>(next - begin);
   }
   pending_.erase(0, at);
   return std::nullopt;

@@ -12,9 +12,10 @@ namespace kestrin::sheets {
 // A small streaming XML scanner for the two large parts of a workbook (the
 // sheet and its shared strings), several times faster than expat on them.
 // It reads UTF-8 only (a byte-order mark is skipped), refuses document type
-// declarations, knows only the predefined entities and character references,
-// checks that tags nest, and ends lines as XML does (CR LF and a lone CR read
-// as LF; in attribute values, as every line end and tab do, as a space).
+// declarations (the caller reads such a part with expat), knows only the
+// predefined entities and character references, checks that tags nest, and
+// ends lines as XML does (CR LF and a lone CR read as LF; in attribute
+// values, as every line end and tab do, as a space).
 // Bytes arrive in pieces of any size; a token cut between pieces waits for
 // the next.
 class FastXmlScanner {
@@ -25,6 +26,11 @@ class FastXmlScanner {
   std::optional<std::string> Feed(std::string_view piece);
   // After the last piece.
   std::optional<std::string> Finish();
+
+  // The error a document type declaration gives: the scanner reads none.
+  static constexpr std::string_view kDocumentType = "document type declaration";
+  // Whether an element has been handed on yet.
+  bool started() const { return had_root_; }
 
   // False when the part declares an encoding other than UTF-8, or its first
   // bytes are UTF-16 (a byte-order mark, or "<" next to a zero byte); then the
@@ -38,7 +44,16 @@ class FastXmlScanner {
     char* value;
     char* value_end;
   };
+  // How far scanning one token got: where the next starts, or that it must
+  // wait for more bytes, or what is wrong.
+  struct Step {
+    std::size_t next;
+    bool wait;
+    std::optional<std::string> error;
+  };
   std::optional<std::string> Scan(bool last);
+  Step ScanText(std::string_view data, std::size_t at, bool last);
+  Step ScanDeclaration(std::string_view rest, bool last);
   bool SkipByteOrderMark(bool last);
   void EmitText(std::string_view raw, std::optional<std::string>& error);
   char* Tag(char* p, char* end, std::optional<std::string>& error);

@@ -9,11 +9,35 @@ namespace {
 
 std::string MiB(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
+Failure OpenFailure(int error) {
+  switch (error) {
+    case ZIP_ER_NOZIP:
+      // The file starts as a zip package does, so its end is missing.
+      return Failure{"the workbook is damaged or truncated"};
+    case ZIP_ER_INCONS:
+    case ZIP_ER_EOF:
+    case ZIP_ER_SEEK:
+      return Failure{"the workbook is damaged or truncated"};
+    default: {
+      zip_error_t detail;
+      zip_error_init_with_code(&detail, error);
+      Failure failure{zip_error_strerror(&detail)};
+      zip_error_fini(&detail);
+      return failure;
+    }
+  }
+}
+
 }  // namespace
 
 std::variant<std::unique_ptr<ZipPackage>, Failure> ZipPackage::Open(const std::string& path,
                                                                     const LoadOptions& options) {
   return LibzipPackage::Open(path, options);
+}
+
+std::variant<std::unique_ptr<ZipPackage>, Failure> ZipPackage::OpenBytes(
+    std::string_view bytes, const LoadOptions& options) {
+  return LibzipPackage::OpenBytes(bytes, options);
 }
 
 LibzipPackage::~LibzipPackage() { zip_discard(archive_); }
@@ -30,23 +54,41 @@ std::variant<std::unique_ptr<ZipPackage>, Failure> LibzipPackage::Open(const std
       return Failure{"the workbook is damaged (" + *reason + ")"};
     archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
   }
-  if (archive == nullptr) {
-    switch (error) {
-      case ZIP_ER_NOZIP:
-        // The file starts as a zip package does, so its end is missing.
-        return Failure{"the workbook is damaged or truncated"};
-      case ZIP_ER_INCONS:
-      case ZIP_ER_EOF:
-      case ZIP_ER_SEEK:
-        return Failure{"the workbook is damaged or truncated"};
-      default: {
-        zip_error_t detail;
-        zip_error_init_with_code(&detail, error);
-        Failure failure{zip_error_strerror(&detail)};
-        zip_error_fini(&detail);
-        return failure;
-      }
+  if (archive == nullptr) return OpenFailure(error);
+  return std::unique_ptr<ZipPackage>(new LibzipPackage(archive, options));
+}
+
+std::variant<std::unique_ptr<ZipPackage>, Failure> LibzipPackage::OpenBytes(
+    std::string_view bytes, const LoadOptions& options) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  if (source == nullptr) {
+    Failure failure{zip_error_strerror(&error)};
+    zip_error_fini(&error);
+    return failure;
+  }
+  // Kept for a second open: an open that fails leaves the source to its
+  // caller, one that succeeds hands it to the archive.
+  zip_source_keep(source);
+  zip* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  std::optional<Failure> failure;
+  if (archive == nullptr && zip_error_code_zip(&error) == ZIP_ER_INCONS) {
+    // The same leniency as for a file (Open above).
+    if (auto reason = CheckLocalHeadersInMemory(bytes)) {
+      failure = Failure{"the workbook is damaged (" + *reason + ")"};
+    } else {
+      zip_error_fini(&error);
+      zip_error_init(&error);
+      archive = zip_open_from_source(source, ZIP_RDONLY, &error);
     }
+  }
+  if (archive == nullptr && !failure) failure = OpenFailure(zip_error_code_zip(&error));
+  zip_error_fini(&error);
+  zip_source_free(source);  // the keep above
+  if (failure) {
+    zip_source_free(source);  // no archive took it
+    return *failure;
   }
   return std::unique_ptr<ZipPackage>(new LibzipPackage(archive, options));
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "sheets/zip_package.h"
@@ -19,6 +20,8 @@ class LibzipPackage final : public ZipPackage {
 
   static std::variant<std::unique_ptr<ZipPackage>, Failure> Open(const std::string& path,
                                                                  const LoadOptions& options);
+  static std::variant<std::unique_ptr<ZipPackage>, Failure> OpenBytes(std::string_view bytes,
+                                                                      const LoadOptions& options);
 
   bool Has(const std::string& part) const override;
   std::optional<Failure> Stream(const std::string& part, const BufferFor& buffer,

@@ -2,25 +2,13 @@
 
 #include <vector>
 
+#include "sheets/odf_encryption.h"
 #include "sheets/ods_content_handler.h"
 #include "sheets/xml_part.h"
 #include "sheets/zip_package.h"
 
 namespace kestrin::sheets {
-namespace {
 
-// A password-protected document lists how each of its parts is encrypted.
-class ManifestHandler : public XmlHandler {
- public:
-  void Start(std::string_view name, const char**) override {
-    if (name == "encryption-data") encrypted = true;
-  }
-  void End(std::string_view) override {}
-
-  bool encrypted = false;
-};
-
-// The package's media type, from its "mimetype" part (a few dozen bytes).
 std::variant<std::string, Failure> ReadMediaType(ZipPackage& package) {
   std::vector<char> buffer;
   std::string media_type;
@@ -39,8 +27,6 @@ std::variant<std::string, Failure> ReadMediaType(ZipPackage& package) {
   return media_type;
 }
 
-}  // namespace
-
 std::optional<Failure> OdsBook::Load(const std::string& path) {
   auto opened = ZipPackage::Open(path, options_);
   if (auto* error = std::get_if<Failure>(&opened)) return *error;
@@ -54,15 +40,26 @@ std::optional<Failure> OdsBook::Load(const std::string& path) {
       return Failure{"not an .ods workbook (it is another kind of document)"};
     }
   }
+  // A password-protected document's manifest says how its parts are
+  // encrypted; the content is read through its decryption.
+  OdfManifestHandler manifest;
   if (package.Has("META-INF/manifest.xml")) {
-    ManifestHandler manifest;
     if (auto failure = ParseXmlPart(package, "META-INF/manifest.xml", manifest)) return failure;
-    if (manifest.encrypted) return Failure{"the workbook is encrypted (password protected)"};
   }
-  if (!package.Has("content.xml")) return Failure{"not an .ods workbook (no content part)"};
+  if (!package.Has("content.xml")) {
+    if (manifest.other() != nullptr) return UnreadOdfEncryption(*manifest.other());
+    return Failure{"not an .ods workbook (no content part)"};
+  }
+  std::unique_ptr<ZipPackage> decrypted;
+  if (manifest.content() != nullptr) {
+    auto unlocked = UnlockOdfContent(package, manifest, path, options_);
+    if (auto* error = std::get_if<Failure>(&unlocked)) return *error;
+    decrypted = std::move(std::get<std::unique_ptr<ZipPackage>>(unlocked));
+  }
 
   OdsContentHandler content(options_.columns, options_.max_part_bytes);
-  if (auto failure = ParseXmlPart(package, "content.xml", content, XmlReader::kFast)) {
+  if (auto failure = ParseXmlPart(decrypted ? *decrypted : package, "content.xml", content,
+                                  XmlReader::kFast)) {
     return failure;
   }
   if (!content.has_table()) return Failure{"the workbook has no sheet"};

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <string>
+#include <variant>
+
 #include "sheets/book.h"
+#include "sheets/zip_package.h"
 
 namespace kestrin::sheets {
 
@@ -12,5 +16,8 @@ class OdsBook : public Book {
   using Book::Book;
   std::optional<Failure> Load(const std::string& path) override;
 };
+
+// The package's media type, from its "mimetype" part (a few dozen bytes).
+std::variant<std::string, Failure> ReadMediaType(ZipPackage& package);
 
 }  // namespace kestrin::sheets

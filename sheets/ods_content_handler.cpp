@@ -1,11 +1,12 @@
 #include "sheets/ods_content_handler.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
-#include "sheets/date_system.h"
+#include "sheets/ods_values.h"
 
 namespace kestrin::sheets {
 namespace {
@@ -19,115 +20,54 @@ std::string_view LocalName(const char* name) {
   return colon != nullptr ? std::string_view(colon + 1) : std::string_view(name);
 }
 
-// A repeat count: at least 1; a count past the sheet's size is no larger than
-// the sheet.
-std::uint32_t ParseRepeat(const char* text) {
-  std::uint64_t value = 0;
-  const char* end = text + std::strlen(text);
-  const auto [stop, error] = std::from_chars(text, end, value);
-  if (error == std::errc::result_out_of_range) return kMaxRows;
-  if (error != std::errc() || stop != end || value == 0) return 1;
-  return static_cast<std::uint32_t>(std::min<std::uint64_t>(value, kMaxRows));
-}
-
-bool ParseNumber(const char* text, double* value) {
-  const char* end = text + std::strlen(text);
-  while (text < end && *text == ' ') ++text;
-  if (text < end && *text == '+') ++text;
-  const auto [stop, error] = std::from_chars(text, end, *value);
-  return error == std::errc() && stop == end && std::isfinite(*value);
-}
-
-// Reads `digits` decimal digits at `*p`.
-bool ReadDigits(const char*& p, int digits, int* value) {
-  *value = 0;
-  for (int i = 0; i < digits; ++i, ++p) {
-    if (*p < '0' || *p > '9') return false;
-    *value = *value * 10 + (*p - '0');
-  }
-  return true;
-}
-
-// "2024-03-05" or "2024-03-05T18:30:00[.fff]": the serial of that day and time.
-bool ParseDateValue(const char* text, double* serial) {
-  const char* p = text;
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  if (!ReadDigits(p, 4, &year) || *p++ != '-' || !ReadDigits(p, 2, &month) || *p++ != '-' ||
-      !ReadDigits(p, 2, &day)) {
-    return false;
-  }
-  double fraction = 0;
-  if (*p == 'T') {
-    ++p;
-    if (!ReadDigits(p, 2, &hour) || *p++ != ':' || !ReadDigits(p, 2, &minute) || *p++ != ':' ||
-        !ReadDigits(p, 2, &second)) {
-      return false;
-    }
-    if (*p == '.') {
-      double scale = 0.1;
-      for (++p; *p >= '0' && *p <= '9'; ++p, scale /= 10) fraction += (*p - '0') * scale;
-    }
-  }
-  if (year < 1 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
-      second > 60) {
-    return false;
-  }
-  *serial = SerialFromDate(year, month, day,
-                           (hour * 3600 + minute * 60 + second + fraction) / 86400, false);
-  return true;
-}
-
-// An ISO 8601 duration such as "PT18H30M00S" or "-P1DT2H": in days.
-bool ParseTimeValue(const char* text, double* days) {
-  const char* p = text;
-  const bool negative = *p == '-';
-  if (negative) ++p;
-  if (*p++ != 'P') return false;
-  double total = 0;
-  bool in_time = false;
-  bool any = false;
-  while (*p != 0) {
-    if (*p == 'T' && !in_time) {
-      in_time = true;
-      ++p;
-      continue;
-    }
-    const char* end = p;
-    while ((*end >= '0' && *end <= '9') || *end == '.') ++end;
-    double amount = 0;
-    const auto [stop, error] = std::from_chars(p, end, amount);
-    if (error != std::errc() || stop != end || end == p) return false;
-    switch (*end) {
-      case 'D':
-        if (in_time) return false;
-        total += amount;
-        break;
-      case 'H':
-        if (!in_time) return false;
-        total += amount / 24;
-        break;
-      case 'M':
-        if (!in_time) return false;  // months have no fixed length
-        total += amount / 1440;
-        break;
-      case 'S':
-        if (!in_time) return false;
-        total += amount / 86400;
-        break;
-      default:
-        return false;
-    }
-    any = true;
-    p = end + 1;
-  }
-  if (!any || !std::isfinite(total)) return false;
-  *days = negative ? -total : total;
-  return true;
-}
-
 bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+bool EqualsNoCase(std::string_view text, std::string_view upper) {
+  return text.size() == upper.size() &&
+         std::equal(text.begin(), text.end(), upper.begin(), [](char a, char b) {
+           return std::toupper(static_cast<unsigned char>(a)) == b;
+         });
+}
+
+// "of:=TRUE()", "=FALSE()": a formula that is a boolean constant, whatever
+// its namespace prefix.
+bool IsBooleanFormula(std::string_view formula) {
+  const std::size_t equals = formula.find('=');
+  if (equals == std::string_view::npos) return false;
+  const std::string_view body = formula.substr(equals + 1);
+  return EqualsNoCase(body, "TRUE()") || EqualsNoCase(body, "FALSE()") ||
+         EqualsNoCase(body, "TRUE") || EqualsNoCase(body, "FALSE");
+}
+
+// The words a boolean is shown as, in English.
+bool IsBooleanWord(std::string_view text) {
+  return EqualsNoCase(text, "TRUE") || EqualsNoCase(text, "FALSE");
+}
+
 }  // namespace
+
+OdsContentHandler::CellAttributes OdsContentHandler::ReadCellAttributes(const char** attributes) {
+  CellAttributes cell;
+  for (const char** a = attributes; *a != nullptr; a += 2) {
+    const std::string_view local = LocalName(a[0]);
+    if (local == "value-type") {
+      (std::string_view(a[0]).starts_with("calcext:") ? cell.calc_type : cell.office_type) = a[1];
+    } else if (local == "value") {
+      cell.value = a[1];
+    } else if (local == "date-value") {
+      cell.date_value = a[1];
+    } else if (local == "time-value") {
+      cell.time_value = a[1];
+    } else if (local == "string-value") {
+      cell.string_value = a[1];
+    } else if (local == "formula") {
+      cell.formula = a[1];
+    } else if (local == "number-columns-repeated") {
+      cell.repeat = ParseRepeat(a[1]);
+    }
+  }
+  return cell;
+}
 
 OdsContentHandler::OdsContentHandler(std::uint32_t columns, std::uint64_t max_text_bytes)
     : columns_(columns), max_text_bytes_(max_text_bytes) {}
@@ -149,7 +89,7 @@ void OdsContentHandler::Start(std::string_view name, const char** attributes) {
   if (name == "table-row") {
     StartRow(attributes);
   } else if (in_row_ && (name == "table-cell" || name == "covered-table-cell")) {
-    StartCell(attributes);
+    StartCell(attributes, name == "covered-table-cell");
   }
 }
 
@@ -222,74 +162,76 @@ void OdsContentHandler::EndRow() {
       {static_cast<std::uint32_t>(first), count, row_begin_, cells_.size(), row_noted_});
 }
 
-void OdsContentHandler::StartCell(const char** attributes) {
+void OdsContentHandler::StartCell(const char** attributes, bool covered) {
   cell_depth_ = depth_;
   value_ = Value::kNone;
-  column_repeat_ = 1;
   number_ = 0;
   has_string_value_ = false;
+  shown_may_be_boolean_ = false;
   paragraphs_ = 0;
   paragraph_depth_ = 0;
   skip_depth_ = 0;
   text_.clear();
-  const char* value = nullptr;
-  const char* date_value = nullptr;
-  const char* time_value = nullptr;
-  for (const char** a = attributes; *a != nullptr; a += 2) {
-    const std::string_view local = LocalName(a[0]);
-    if (local == "value-type") {
-      const std::string_view type = a[1];
-      if (type == "float" || type == "percentage" || type == "currency") {
-        value_ = Value::kNumber;
-      } else if (type == "date") {
-        value_ = Value::kDate;
-      } else if (type == "time") {
-        value_ = Value::kTime;
-      } else if (type == "boolean") {
-        value_ = Value::kBoolean;
-      } else if (type == "string") {
-        value_ = Value::kString;
-      } else if (type != "void") {
-        value_ = Value::kOther;
-      }
-    } else if (local == "value") {
-      value = a[1];
-    } else if (local == "date-value") {
-      date_value = a[1];
-    } else if (local == "time-value") {
-      time_value = a[1];
-    } else if (local == "string-value") {
-      has_string_value_ = true;
-      text_ = a[1];
-    } else if (local == "number-columns-repeated") {
-      column_repeat_ = ParseRepeat(a[1]);
+  const CellAttributes cell = ReadCellAttributes(attributes);
+  column_repeat_ = cell.repeat;
+  // A cell hidden under a merged cell keeps what it held before the merge;
+  // Excel and LibreOffice show it empty, as an empty cell is no cell here.
+  covered_ = covered;
+  if (covered) return;
+  if (cell.string_value != nullptr) {
+    has_string_value_ = true;
+    text_ = cell.string_value;
+  }
+  value_ = ValueOf(cell);
+}
+
+// The cell's value by its type; a value that cannot be read makes an error
+// cell, as in other workbooks.
+OdsContentHandler::Value OdsContentHandler::ValueOf(const CellAttributes& cell) {
+  // LibreOffice's own type tells a boolean that a formula's float result does
+  // not (office:value-type="float", calcext:value-type="boolean").
+  const std::string_view type =
+      cell.calc_type != nullptr && std::string_view(cell.calc_type) == "boolean" ? "boolean"
+      : cell.office_type != nullptr                                              ? cell.office_type
+                                                                                 : "void";
+  if (type == "float" || type == "percentage" || type == "currency") {
+    if (cell.value == nullptr || !ParseNumber(cell.value, &number_)) return Value::kOther;
+    if (cell.formula != nullptr && (number_ == 0 || number_ == 1)) {
+      // LibreOffice and Google Sheets save TRUE and FALSE as formulas whose
+      // result is the float 1 or 0; the formula or the text shown tells.
+      if (IsBooleanFormula(cell.formula)) return Value::kBoolean;
+      shown_may_be_boolean_ = true;
     }
+    return Value::kNumber;
   }
-  // A value that cannot be read makes an error cell, as in other workbooks.
-  switch (value_) {
-    case Value::kNumber:
-      if (value == nullptr || !ParseNumber(value, &number_)) value_ = Value::kOther;
-      break;
-    case Value::kDate:
-      if (date_value == nullptr || !ParseDateValue(date_value, &number_)) value_ = Value::kOther;
-      break;
-    case Value::kTime:
-      if (time_value == nullptr || !ParseTimeValue(time_value, &number_)) value_ = Value::kOther;
-      break;
-    default:
-      break;
+  if (type == "date") {
+    if (cell.date_value == nullptr || !ParseDateValue(cell.date_value, &number_)) {
+      return Value::kOther;
+    }
+    return Value::kDate;
   }
+  if (type == "time") {
+    if (cell.time_value == nullptr || !ParseTimeValue(cell.time_value, &number_)) {
+      return Value::kOther;
+    }
+    return Value::kTime;
+  }
+  if (type == "boolean") return Value::kBoolean;
+  if (type == "string") return Value::kString;
+  return type == "void" ? Value::kNone : Value::kOther;
 }
 
 void OdsContentHandler::StartInCell(std::string_view name, const char** attributes) {
-  if (skip_depth_ != 0) return;
+  if (skip_depth_ != 0 || covered_) return;
   if (name == "annotation") {
     skip_depth_ = depth_;
     return;
   }
-  // Only string cells and cells without a type keep their paragraphs.
+  // Only string cells and cells without a type keep their paragraphs, and a
+  // formula's 1 or 0, whose shown TRUE or FALSE says it is a boolean.
   const bool wants_text =
-      (value_ == Value::kString || value_ == Value::kNone) && !has_string_value_;
+      ((value_ == Value::kString || value_ == Value::kNone) && !has_string_value_) ||
+      shown_may_be_boolean_;
   if (!wants_text) return;
   if (paragraph_depth_ == 0) {
     if (name == "p" && depth_ == cell_depth_ + 1) {
@@ -345,7 +287,8 @@ void OdsContentHandler::EndCell() {
   Cell cell{0, CellKind::kEmpty, false, number_, 0};
   switch (value_) {
     case Value::kNumber:
-      cell.kind = CellKind::kNumber;
+      cell.kind =
+          shown_may_be_boolean_ && IsBooleanWord(text_) ? CellKind::kBoolean : CellKind::kNumber;
       break;
     case Value::kDate:
     case Value::kTime:

@@ -48,7 +48,21 @@ class OdsContentHandler : public XmlHandler {
 
   void StartRow(const char** attributes);
   void EndRow();
-  void StartCell(const char** attributes);
+  // The attributes of a cell that say what it holds.
+  struct CellAttributes {
+    const char* office_type = nullptr;  // office:value-type
+    const char* calc_type = nullptr;    // calcext:value-type, LibreOffice's own
+    const char* value = nullptr;
+    const char* date_value = nullptr;
+    const char* time_value = nullptr;
+    const char* string_value = nullptr;
+    const char* formula = nullptr;
+    std::uint32_t repeat = 1;
+  };
+  static CellAttributes ReadCellAttributes(const char** attributes);
+  Value ValueOf(const CellAttributes& cell);
+
+  void StartCell(const char** attributes, bool covered);
   void EndCell();
   void StartInCell(std::string_view name, const char** attributes);
   void Append(std::string_view literal);
@@ -74,6 +88,8 @@ class OdsContentHandler : public XmlHandler {
   std::uint32_t column_repeat_ = 1;
   double number_ = 0;
   bool has_string_value_ = false;
+  bool covered_ = false;               // under a merged cell
+  bool shown_may_be_boolean_ = false;  // a formula's 1 or 0, until its shown text tells
   int paragraphs_ = 0;
   int paragraph_depth_ = 0;  // nonzero inside a paragraph
   int skip_depth_ = 0;       // nonzero inside an annotation, whose text is no content

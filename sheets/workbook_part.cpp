@@ -5,6 +5,10 @@
 namespace kestrin::sheets {
 
 void WorkbookHandler::Start(std::string_view name, const char** attributes) {
+  if (!had_root_) {
+    had_root_ = true;
+    is_workbook = name == "workbook";
+  }
   if (name == "extLst") {
     ++in_extensions_;
   } else if (in_extensions_ > 0) {

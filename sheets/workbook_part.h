@@ -14,6 +14,7 @@ class WorkbookHandler : public XmlHandler {
   void Start(std::string_view name, const char** attributes) override;
   void End(std::string_view name) override;
 
+  bool is_workbook = false;  // the part's root element is a workbook
   bool date_1904 = false;
   // The relationship id of each sheet, chart and macro sheets included.
   std::vector<std::string> sheet_ids;
@@ -22,6 +23,7 @@ class WorkbookHandler : public XmlHandler {
   // Extensions (extLst) repeat elements such as workbookPr under their own
   // namespace; only the workbook's own ones count.
   int in_extensions_ = 0;
+  bool had_root_ = false;
   bool had_properties_ = false;
 };
 

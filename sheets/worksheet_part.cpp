@@ -71,7 +71,9 @@ void WorksheetHandler::Text(std::string_view text) {
 void WorksheetHandler::StartRow(const char** attributes) {
   const char* r = FindAttribute(attributes, "r");
   std::uint32_t number = 0;
-  if (r != nullptr) {
+  // An empty reference, as some writers leave, is no reference: the row
+  // follows the one before.
+  if (r != nullptr && *r != '\0') {
     if (!ParseUnsigned(r, &number) || number == 0 || number > kMaxRows) {
       failure = Failure{"the workbook is damaged (row number \"" + std::string(r) + "\")"};
       return;
@@ -102,7 +104,7 @@ void WorksheetHandler::StartCell(const char** attributes) {
     else if (n[0] == 's' && n[1] == 0)
       style = a[1];
   }
-  if (reference != nullptr) {
+  if (reference != nullptr && *reference != '\0') {
     if (!ParseCellReference(reference, &cell_row_, &cell_column_)) {
       failure =
           Failure{"the workbook is damaged (cell reference \"" + std::string(reference) + "\")"};
@@ -144,8 +146,14 @@ void WorksheetHandler::AddValue(std::uint32_t row, std::uint32_t column) {
     case 's': {
       std::uint32_t index = 0;
       if (!ParseUnsigned(value_, &index) || index >= sheet_.shared_text_count()) {
-        failure =
-            Failure{"the workbook is damaged (shared string \"" + value_ + "\" does not exist)"};
+        // An error, not an empty cell: the text is lost, and a TIN read as
+        // empty would be reported as missing rather than as damaged.
+        const std::string where =
+            missing_shared_strings_.empty()
+                ? ""
+                : ": the part \"" + missing_shared_strings_ + "\" that holds them is missing";
+        failure = Failure{"the workbook is damaged (shared string \"" + value_ +
+                          "\" does not exist" + where + ")"};
         return;
       }
       sheet_.AddSharedText(row, column, index);

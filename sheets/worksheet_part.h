@@ -19,6 +19,10 @@ class WorksheetHandler : public XmlHandler {
                    bool date_1904)
       : sheet_(sheet), date_styles_(date_styles), columns_(columns), date_1904_(date_1904) {}
 
+  // The shared strings part the workbook names but lacks, for the error of a
+  // cell that needs it.
+  void set_missing_shared_strings(std::string part) { missing_shared_strings_ = std::move(part); }
+
   void Start(std::string_view name, const char** attributes) override;
   void End(std::string_view name) override;
   void Text(std::string_view text) override;
@@ -33,6 +37,7 @@ class WorksheetHandler : public XmlHandler {
   const std::vector<bool>& date_styles_;
   std::uint32_t columns_;
   bool date_1904_;
+  std::string missing_shared_strings_;
 
   std::uint32_t row_ = 0;
   std::uint32_t next_row_ = 0;

@@ -1,5 +1,6 @@
 #include "sheets/xls_book.h"
 
+#include "sheets/biff_encryption.h"
 #include "sheets/biff_workbook.h"
 #include "sheets/compound_file.h"
 
@@ -32,6 +33,8 @@ std::optional<Failure> XlsBook::Load(const std::string& path) {
     stream = std::move(file);  // BIFF2-4: the records start the file
   }
 
+  // A password-protected workbook's records are read once decrypted.
+  if (auto failure = DecryptWorkbookStream(stream, path, options_)) return failure;
   auto read = ReadBiffWorkbook(stream, options_.columns);
   if (auto* error = std::get_if<Failure>(&read)) return *error;
   BiffWorkbook& workbook = std::get<BiffWorkbook>(read);

@@ -1,5 +1,9 @@
 #include "sheets/xlsx_book.h"
 
+#include <string>
+#include <variant>
+
+#include "sheets/encrypted_package.h"
 #include "sheets/package_paths.h"
 #include "sheets/relationships_part.h"
 #include "sheets/shared_strings_part.h"
@@ -26,23 +30,59 @@ std::optional<std::string> FirstWorksheetPart(const WorkbookHandler& workbook,
   return std::nullopt;
 }
 
+// The workbook part the package's relationships name, or why there is none.
+std::variant<std::string, Failure> WorkbookPartOf(ZipPackage& package) {
+  if (!package.Has("_rels/.rels")) {
+    return Failure{"not an .xlsx workbook (no package relationships)"};
+  }
+  RelationshipsHandler package_rels;
+  if (auto failure = ParseXmlPart(package, "_rels/.rels", package_rels)) return *failure;
+  const Relationship* office = package_rels.OfType("/officeDocument");
+  if (office == nullptr) return Failure{"not an .xlsx workbook (no workbook part)"};
+  std::string part = ResolveTarget("", office->target);
+  // Excel's binary workbook keeps the same package with binary parts.
+  if (part.ends_with(".bin")) {
+    return Failure{
+        "the workbook is an Excel binary workbook (.xlsb), which is not read (save it as .xlsx)"};
+  }
+  return part;
+}
+
+// The part of `type` ("/styles") the workbook's relationships name; "" when
+// they name none.
+std::string NamedPart(const RelationshipsHandler& relationships, const std::string& folder,
+                      std::string_view type) {
+  const Relationship* r = relationships.OfType(type);
+  return r == nullptr ? std::string() : ResolveTarget(folder, r->target);
+}
+
 }  // namespace
 
 std::optional<Failure> XlsxBook::Load(const std::string& path) {
-  auto opened = ZipPackage::Open(path, options_);
+  // A password-protected workbook is a compound file holding the package
+  // encrypted; it is read from memory once decrypted.
+  std::string decrypted;
+  std::variant<std::unique_ptr<ZipPackage>, Failure> opened = Failure{};
+  if (IsEncryptedPackage(path)) {
+    auto package = DecryptPackage(path, options_);
+    if (auto* error = std::get_if<Failure>(&package)) return *error;
+    decrypted = std::move(std::get<std::string>(package));
+    opened = ZipPackage::OpenBytes(decrypted, options_);
+  } else {
+    opened = ZipPackage::Open(path, options_);
+  }
   if (auto* error = std::get_if<Failure>(&opened)) return *error;
   ZipPackage& package = *std::get<std::unique_ptr<ZipPackage>>(opened);
 
-  RelationshipsHandler package_rels;
-  if (!package.Has("_rels/.rels"))
-    return Failure{"not an .xlsx workbook (no package relationships)"};
-  if (auto failure = ParseXmlPart(package, "_rels/.rels", package_rels)) return failure;
-  const Relationship* office = package_rels.OfType("/officeDocument");
-  if (office == nullptr) return Failure{"not an .xlsx workbook (no workbook part)"};
-  const std::string workbook_part = ResolveTarget("", office->target);
-
+  auto found = WorkbookPartOf(package);
+  if (auto* error = std::get_if<Failure>(&found)) return *error;
+  const std::string& workbook_part = std::get<std::string>(found);
   WorkbookHandler workbook;
   if (auto failure = ParseXmlPart(package, workbook_part, workbook)) return failure;
+  // A word processor's or a presentation's package is built the same way.
+  if (!workbook.is_workbook) {
+    return Failure{"not an .xlsx workbook (it is another kind of document)"};
+  }
   date_1904_ = workbook.date_1904;
   if (workbook.sheet_ids.empty()) return Failure{"the workbook has no sheet"};
 
@@ -56,24 +96,26 @@ std::optional<Failure> XlsxBook::Load(const std::string& path) {
     return Failure{"the workbook's first sheet is missing"};
   }
 
+  // A part the workbook names but the package lacks is read as empty, as
+  // Excel repairs such a workbook: without styles every number is a number;
+  // without shared strings only a cell that needs one is an error.
   StylesHandler styles;
-  if (const Relationship* r = workbook_rels.OfType("/styles")) {
-    if (auto failure = ParseXmlPart(package, ResolveTarget(folder, r->target), styles)) {
-      return failure;
-    }
+  const std::string styles_part = NamedPart(workbook_rels, folder, "/styles");
+  if (package.Has(styles_part)) {
+    if (auto failure = ParseXmlPart(package, styles_part, styles)) return failure;
   }
-
   Sheet sheet;
-  if (const Relationship* r = workbook_rels.OfType("/sharedStrings")) {
+  const std::string strings_part = NamedPart(workbook_rels, folder, "/sharedStrings");
+  if (package.Has(strings_part)) {
     SharedStringsHandler shared;
-    if (auto failure =
-            ParseXmlPart(package, ResolveTarget(folder, r->target), shared, XmlReader::kFast)) {
+    if (auto failure = ParseXmlPart(package, strings_part, shared, XmlReader::kFast)) {
       return failure;
     }
     sheet.SetSharedTexts(std::move(shared.strings));
   }
 
   WorksheetHandler cells(sheet, styles.date_styles, options_.columns, date_1904_);
+  if (!package.Has(strings_part)) cells.set_missing_shared_strings(strings_part);
   if (auto failure = ParseXmlPart(package, *sheet_part, cells, XmlReader::kFast)) return failure;
   sheet.Finish();
   first_sheet_ = std::move(sheet);

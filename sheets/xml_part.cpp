@@ -27,7 +27,7 @@ std::string_view LocalName(const char* name) {
 struct Context {
   XML_Parser parser;
   XmlHandler* handler;
-  bool had_doctype = false;
+  bool had_entity = false;
 };
 
 void StopWith(Context& context) { XML_StopParser(context.parser, XML_FALSE); }
@@ -49,14 +49,19 @@ void OnText(void* data, const XML_Char* text, int length) {
   context.handler->Text(std::string_view(text, static_cast<std::size_t>(length)));
 }
 
-void OnDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+// A document type is read, but an entity of its own, the only thing that
+// could expand ("billion laughs"), is refused as it is declared. External
+// entities and the external part of the document type are never loaded.
+void OnEntityDeclaration(void* data, const XML_Char*, int, const XML_Char* value, int,
+                         const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
+  if (value == nullptr) return;  // an external entity: never loaded, so never expanded
   auto& context = *static_cast<Context*>(data);
-  context.had_doctype = true;
+  context.had_entity = true;
   StopWith(context);
 }
 
-Failure DocumentTypeFailure(const std::string& part) {
-  return Failure{"part \"" + part + "\" declares a document type, which workbooks never do"};
+Failure EntityFailure(const std::string& part) {
+  return Failure{"part \"" + part + "\" declares an entity, which workbooks never do"};
 }
 
 std::optional<Failure> ParseWithExpat(ZipPackage& package, const std::string& part,
@@ -67,7 +72,7 @@ std::optional<Failure> ParseWithExpat(ZipPackage& package, const std::string& pa
   XML_SetUserData(parser, &context);
   XML_SetElementHandler(parser, OnStart, OnEnd);
   XML_SetCharacterDataHandler(parser, OnText);
-  XML_SetStartDoctypeDeclHandler(parser, OnDoctype);
+  XML_SetEntityDeclHandler(parser, OnEntityDeclaration);
   XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
 
   // The zip reader inflates straight into the parser's own buffer.
@@ -80,7 +85,7 @@ std::optional<Failure> ParseWithExpat(ZipPackage& package, const std::string& pa
       return std::nullopt;
     }
     if (handler.failure) return handler.failure;
-    if (context.had_doctype) return DocumentTypeFailure(part);
+    if (context.had_entity) return EntityFailure(part);
     return Failure{"the workbook is damaged (part \"" + part + "\", line " +
                    std::to_string(XML_GetCurrentLineNumber(parser)) + ": " +
                    XML_ErrorString(XML_GetErrorCode(parser)) + ")"};
@@ -101,7 +106,6 @@ FastOutcome ParseFast(ZipPackage& package, const std::string& part, XmlHandler& 
   bool first = true;
   FastOutcome outcome;
   const auto damaged = [&](const std::string& reason) {
-    if (reason == "document type declaration") return DocumentTypeFailure(part);
     return Failure{"the workbook is damaged (part \"" + part + "\": " + reason + ")"};
   };
   outcome.failure = package.Stream(
@@ -121,6 +125,11 @@ FastOutcome ParseFast(ZipPackage& package, const std::string& part, XmlHandler& 
         }
         auto error = size == 0 ? scanner.Finish() : scanner.Feed(piece);
         if (handler.failure) return handler.failure;
+        if (error && *error == FastXmlScanner::kDocumentType && !scanner.started()) {
+          // A document type before the first element: expat reads it.
+          outcome.needs_expat = true;
+          return Failure{};  // stops the stream
+        }
         if (error) return damaged(*error);
         return std::nullopt;
       });

@@ -31,8 +31,9 @@ enum class XmlReader {
   kFast,  // FastXmlScanner, for the large parts; expat when not UTF-8
 };
 
-// Streams a part through `handler`. Document type declarations are refused,
-// so no entity can expand.
+// Streams a part through `handler`. A document type is read without
+// loading anything outside the part, and one that declares an entity of its
+// own is refused, so no entity can expand.
 std::optional<Failure> ParseXmlPart(ZipPackage& package, const std::string& part,
                                     XmlHandler& handler, XmlReader reader = XmlReader::kExpat);
 

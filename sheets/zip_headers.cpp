@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <variant>
 #include <vector>
@@ -22,12 +23,14 @@ constexpr std::size_t kMaxComment = 0xFFFF;
 constexpr std::uint16_t kEncrypted = 1u << 0;
 constexpr std::uint16_t kSizesFollowData = 1u << 3;
 
+// A zip file on the disk, or one held in memory (a decrypted package).
 class File {
  public:
   explicit File(const std::string& path) : fd_(RealFileSystem().Open(path.c_str(), O_RDONLY, 0)) {
     const auto status = fd_ >= 0 ? StatusOf(fd_) : std::nullopt;
     if (status) size_ = status->size;
   }
+  explicit File(std::string_view bytes) : fd_(-1), bytes_(bytes), size_(bytes.size()) {}
   ~File() {
     if (fd_ >= 0) RealFileSystem().Close(fd_);
   }
@@ -37,7 +40,13 @@ class File {
   std::uint64_t size() const { return size_; }
   bool Read(std::uint64_t offset, std::size_t length, std::vector<unsigned char>& out) const {
     // Checked before anything is allocated: the lengths come from the file.
-    if (fd_ < 0 || offset > size_ || length > size_ - offset) return false;
+    if (offset > size_ || length > size_ - offset) return false;
+    if (bytes_.data() != nullptr) {
+      out.resize(length);
+      if (length > 0) std::memcpy(out.data(), bytes_.data() + offset, length);
+      return true;
+    }
+    if (fd_ < 0) return false;
     out.resize(length);
     std::size_t done = 0;
     while (done < length) {
@@ -50,6 +59,7 @@ class File {
 
  private:
   int fd_;
+  std::string_view bytes_;
   std::uint64_t size_ = 0;
 };
 
@@ -134,8 +144,9 @@ std::optional<std::string> CheckEntry(const File& file, const Entry& central,
 
 }  // namespace
 
-std::optional<std::string> CheckLocalHeaders(const std::string& path) {
-  const File file(path);
+namespace {
+
+std::optional<std::string> CheckFile(const File& file) {
   auto read = CentralEntries(file);
   if (auto* reason = std::get_if<std::string>(&read)) return *reason;
   auto& entries = std::get<std::vector<Entry>>(read);
@@ -148,6 +159,16 @@ std::optional<std::string> CheckLocalHeaders(const std::string& path) {
     if (auto reason = CheckEntry(file, entry, &previous_end)) return reason;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> CheckLocalHeaders(const std::string& path) {
+  return CheckFile(File(path));
+}
+
+std::optional<std::string> CheckLocalHeadersInMemory(std::string_view bytes) {
+  return CheckFile(File(bytes));
 }
 
 }  // namespace kestrin::sheets

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kestrin::sheets {
 
@@ -12,5 +13,7 @@ namespace kestrin::sheets {
 // The reason when they disagree on what does change it (method, name, sizes,
 // checksum, where the data lies), or when the headers cannot be read.
 std::optional<std::string> CheckLocalHeaders(const std::string& path);
+// The same for a zip file held in memory.
+std::optional<std::string> CheckLocalHeadersInMemory(std::string_view bytes);
 
 }  // namespace kestrin::sheets

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "sheets/book.h"
@@ -25,6 +26,10 @@ class ZipPackage {
   // it cannot be read.
   static std::variant<std::unique_ptr<ZipPackage>, Failure> Open(const std::string& path,
                                                                  const LoadOptions& options);
+  // The same for a package held in memory (a decrypted one), which must
+  // outlive the object.
+  static std::variant<std::unique_ptr<ZipPackage>, Failure> OpenBytes(std::string_view bytes,
+                                                                      const LoadOptions& options);
 
   virtual bool Has(const std::string& part) const = 0;
 

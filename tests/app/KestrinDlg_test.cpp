@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/AboutDlg.h"
+#include "app/password_dialog.h"
 #include "dialog_test_support.h"
 #include "support/failing_file_system.h"
 #include "support/temp_folder.h"
@@ -417,6 +418,86 @@ TEST_F(MainDialogTest, the_window_handles_events_while_a_job_runs) {
   EXPECT_EQ(progress_seen.rfind("Converting... ", 0), 0u) << progress_seen;
   EXPECT_NE(progress_seen.find("250,000"), std::string::npos) << progress_seen;
   EXPECT_EQ(Texts(), std::vector<std::string>{"File is ready."});
+}
+
+// A password-protected payee list, copied into `folder` as payees.xlsx; its
+// password is kListPassword.
+std::string ProtectedList(const TempFolder& folder) {
+  const char* source = std::getenv("KESTRIN_SOURCE");
+  const std::string fixtures =
+      source != nullptr ? std::string(source) + "/tests/fixtures" : std::string("tests/fixtures");
+  WriteBytes(folder / "payees.xlsx", ReadBytes(fixtures + "/sheets/encrypted-accents.xlsx"));
+  return folder / "payees.xlsx";
+}
+const std::string kListPassword = "Caf\xC3\xA9-\xC3\x9F";
+
+TEST_F(MainDialogTest, run_asks_for_a_protected_lists_password_in_a_dialog) {
+  Open();
+  TempFolder folder;
+  const std::string list = ProtectedList(folder);
+  Type(dialog_->InputBrowse(), list);
+  const bool opened =
+      WhenModalOpens([&] { Click(dialog_->RunButton()); },
+                     [&](wxDialog& dialog) {
+                       auto* password = dynamic_cast<PasswordDialog*>(&dialog);
+                       ASSERT_NE(password, nullptr);
+                       EXPECT_EQ(password->GetParent(), dialog_.get());
+                       password->PasswordBox().SetValue(wxString::FromUTF8(kListPassword));
+                       password->EndModal(wxID_OK);
+                     });
+  EXPECT_TRUE(opened);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].text.rfind("File is ready.\n\nRows read: 16\n", 0), 0u) << boxes_[0].text;
+  for (const char* output : {"Potential Errors.txt", "Ready for TIN Match.txt"}) {
+    EXPECT_EQ(ReadBytes(folder / output).find(kListPassword), std::string::npos) << output;
+  }
+}
+
+TEST_F(MainDialogTest, a_wrong_password_is_asked_again_and_cancel_writes_nothing) {
+  Open();
+  TempFolder folder;
+  const std::string list = ProtectedList(folder);
+  WriteBytes(folder / "Ready for TIN Match.txt", "old upload");
+  std::vector<bool> told_wrong;
+  dialog_->SetPasswordAsker([&](const wxString& path, bool wrong_before) {
+    EXPECT_EQ(path.utf8_string(), list);
+    told_wrong.push_back(wrong_before);
+    return told_wrong.size() == 1 ? std::optional<kestrin::Password>(kestrin::Password("wrong"))
+                                  : std::nullopt;
+  });
+  Type(dialog_->InputBrowse(), list);
+  Click(dialog_->RunButton());
+  EXPECT_EQ(told_wrong, (std::vector<bool>{false, true}));
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(
+      Unwrapped(wxString::FromUTF8(boxes_[0].text)),
+      "cannot read \"" + list + "\": the workbook is password protected and no password was given");
+  EXPECT_EQ(boxes_[0].style, wxOK | wxICON_ERROR);
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"Ready for TIN Match.txt", "payees.xlsx"}));
+  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "old upload");
+}
+
+// Closing the window while the password is asked must neither leave the job
+// waiting for ever nor write anything: the question is cancelled, the run
+// ends, its outcome is shown and the window closes.
+TEST_F(MainDialogTest, closing_while_the_password_is_asked_cancels_it_and_closes) {
+  Open();
+  TempFolder folder;
+  const std::string list = ProtectedList(folder);
+  dialog_->Hide();
+  Type(dialog_->InputBrowse(), list);
+  bool asked = false;
+  const int result = RunModal(*dialog_, [&] {
+    asked =
+        WhenModalOpens([&] { Click(dialog_->RunButton()); }, [&](wxDialog&) { dialog_->Close(); });
+  });
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(result, wxID_CANCEL);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(
+      Unwrapped(wxString::FromUTF8(boxes_[0].text)),
+      "cannot read \"" + list + "\": the workbook is password protected and no password was given");
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"payees.xlsx"});
 }
 
 TEST_F(MainDialogTest, closing_during_a_job_waits_for_it_and_then_closes) {

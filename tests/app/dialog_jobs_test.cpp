@@ -28,6 +28,20 @@ TEST(dialog_jobs, preparation_details_give_every_pass_and_name_every_file) {
             "Upload file: /srv/lists/Ready for TIN Match (3 of 3).txt (46024 rows)");
 }
 
+TEST(dialog_jobs, preparation_details_say_first_what_a_list_was_read_as) {
+  kestrin::PreparationSummary summary;
+  summary.read_as = "an .xlsx workbook named payees.xls";
+  summary.rows_read = 2;
+  summary.rows_written = 2;
+  summary.report_path = "/srv/lists/Potential Errors.txt";
+  summary.uploads = {{"/srv/lists/Ready for TIN Match.txt", 2}};
+  const std::string details = PreparationDetails(summary);
+  EXPECT_EQ(details.substr(0, details.find("Removed")),
+            "Read as: an .xlsx workbook named payees.xls\n"
+            "Rows read: 2\n");
+  EXPECT_TRUE(details.ends_with("\nUpload file: /srv/lists/Ready for TIN Match.txt")) << details;
+}
+
 TEST(dialog_jobs, conversion_details_give_the_match_rate_of_codes_0_6_7_8) {
   kestrin::ConversionSummary summary;
   summary.lines = 8;

@@ -38,6 +38,26 @@ TEST(prepare_command, prints_ready_and_the_summary) {
             "1;101010101;ACME;\r\n2;202020202;SMITH;\r\n");
 }
 
+TEST(prepare_command, a_list_whose_name_says_otherwise_is_read_and_named_in_the_summary) {
+  SKIP_WITHOUT_PYTHON();
+  TempFolder folder, scratch;
+  // A text list saved under a workbook's name, as some programs export.
+  WriteBytes(folder / "payees.xls", kGoodList);
+  const CliRun run = RunCli(scratch, "prepare '" + folder / "payees.xls" + "'");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.substr(0, run.out.find("Removed")),
+            "File is ready.\n"
+            "Read as: a text list named payees.xls\n"
+            "Rows read: 3\n");
+  const CliRun json = RunCli(scratch, "prepare --json '" + folder / "payees.xls" + "'");
+  EXPECT_EQ(ParseJsonLines(scratch, json.out)["0.read_as"], Quoted("a text list named payees.xls"));
+  WriteBytes(folder / "payees.txt", kGoodList);
+  EXPECT_EQ(ParseJsonLines(
+                scratch,
+                RunCli(scratch, "prepare --json '" + folder / "payees.txt" + "'").out)["0.read_as"],
+            "null");
+}
+
 TEST(prepare_command, failures_go_to_stderr_with_status_1_and_no_summary) {
   struct Case {
     std::string file;

@@ -61,6 +61,8 @@ class NoUnnamedFiles : public FileSystem {
   }
 };
 
+const std::string kNoSource;  // the outputs are their owner's alone
+
 #endif
 
 class InterruptTest : public ::testing::TestWithParam<int> {};
@@ -78,10 +80,12 @@ TEST_P(InterruptTest, removes_the_temporary_outputs_and_ends_by_the_signal) {
   if (child == 0) {
     RemoveTemporariesOnInterrupt();
     const NoUnnamedFiles fs;
-    auto first = PendingFile::Create(folder / "out.txt", fs);
-    auto second = PendingFile::Create(folder / "out.xlsx");
+    auto first = PendingFile::Create(folder / "out.txt", kNoSource, fs);
+    auto second = PendingFile::Create(folder / "out.xlsx", kNoSource, fs);
     if (std::get<PendingFile>(first).Write("half")) ::_exit(3);
-    if (std::get<PendingFile>(second).CloseForExternalWriter()) ::_exit(3);
+    if (std::holds_alternative<Failure>(std::get<PendingFile>(second).PathForExternalWriter())) {
+      ::_exit(3);
+    }
     if (testing::EntriesOf(folder.path()).size() != 3) ::_exit(4);
     ::raise(signal_number);
     ::_exit(5);  // not reached: the signal ends the process

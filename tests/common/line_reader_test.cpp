@@ -13,8 +13,9 @@ using testing::TempFolder;
 using testing::WriteBytes;
 using Lines = std::vector<std::string>;
 
-Lines ReadAll(const std::string& path, const FileSystem& fs = RealFileSystem()) {
-  auto opened = LineReader::Open(path, fs);
+Lines ReadAll(const std::string& path, const FileSystem& fs = RealFileSystem(),
+              TextEncoding encoding = TextEncoding::kUtf8OrWindows1252) {
+  auto opened = LineReader::Open(path, fs, encoding);
   if (auto* failure = std::get_if<Failure>(&opened)) return {"FAILED: " + failure->message};
   LineReader& reader = std::get<LineReader>(opened);
   Lines lines;
@@ -49,6 +50,31 @@ TEST_P(LineReaderTest, take_line_cuts_bytes_in_memory_alike) {
   Lines lines;
   while (TakeLine(rest, line)) lines.emplace_back(line);
   EXPECT_EQ(lines, c.lines);
+}
+
+// ASCII bytes as UTF-16LE behind its mark, as Excel saves "Unicode Text", or
+// as UTF-32BE without one.
+std::string Widen(std::string_view ascii, TextEncoding encoding) {
+  std::string out = encoding == TextEncoding::kUtf16Le ? "\xFF\xFE" : "";
+  for (const char c : ascii) {
+    if (encoding == TextEncoding::kUtf16Le) {
+      out += c;
+      out += '\0';
+    } else {
+      out += std::string(3, '\0') + c;
+    }
+  }
+  return out;
+}
+
+TEST_P(LineReaderTest, wide_text_reads_as_its_utf8_lines) {
+  const LinesCase& c = GetParam();
+  for (const TextEncoding encoding : {TextEncoding::kUtf16Le, TextEncoding::kUtf32Be}) {
+    TempFolder folder;
+    WriteBytes(folder / "r.txt", Widen(c.bytes, encoding));
+    EXPECT_EQ(ReadAll(folder / "r.txt", RealFileSystem(), encoding), c.lines)
+        << EncodingName(encoding);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -19,10 +19,14 @@ using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
 
+// No source file: the outputs are their owner's alone (output_access_test
+// has the rest).
+const std::string kNoSource;
+
 TEST(pending_file, commit_replaces_the_target_and_leaves_nothing_else) {
   TempFolder folder;
   WriteBytes(folder / "out.txt", "old");
-  auto created = PendingFile::Create(folder / "out.txt");
+  auto created = PendingFile::Create(folder / "out.txt", kNoSource);
   auto& file = std::get<PendingFile>(created);
   ASSERT_FALSE(file.Write(std::string(200000, 'x')));
   EXPECT_EQ(ReadBytes(folder / "out.txt"), "old");  // untouched until the commit
@@ -34,7 +38,7 @@ TEST(pending_file, commit_replaces_the_target_and_leaves_nothing_else) {
 TEST(pending_file, dropped_without_commit_removes_its_temporary_file) {
   TempFolder folder;
   {
-    auto created = PendingFile::Create(folder / "out.txt");
+    auto created = PendingFile::Create(folder / "out.txt", kNoSource);
     ASSERT_FALSE(std::get<PendingFile>(created).Write("partial"));
   }
   EXPECT_TRUE(folder.Entries().empty());
@@ -45,7 +49,7 @@ TEST(pending_file, a_failing_write_in_the_middle_keeps_the_old_file) {
   WriteBytes(folder / "out.txt", "old");
   const FailingFileSystem fs(FailingFileSystem::Call::kWrite, 3, ENOSPC);
   {
-    auto created = PendingFile::Create(folder / "out.txt", fs);
+    auto created = PendingFile::Create(folder / "out.txt", kNoSource, fs);
     auto failure = std::get<PendingFile>(created).Write(std::string(1 << 20, 'x'));
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->message,
@@ -57,7 +61,7 @@ TEST(pending_file, a_failing_write_in_the_middle_keeps_the_old_file) {
 
 TEST(pending_file, a_folder_that_does_not_exist_is_named) {
   TempFolder folder;
-  auto created = PendingFile::Create(folder / "nowhere/out.txt");
+  auto created = PendingFile::Create(folder / "nowhere/out.txt", kNoSource);
   ASSERT_TRUE(std::holds_alternative<Failure>(created));
   EXPECT_EQ(std::get<Failure>(created).message,
             "cannot write \"" + folder / "nowhere/out.txt" + "\": No such file or directory");
@@ -94,7 +98,7 @@ TEST_P(NamingTest, the_temporary_file_is_seen_only_when_it_must_be) {
   const NoUnnamedFiles named_only;
   const FileSystem& fs = c.unnamed_files ? RealFileSystem() : named_only;
   {
-    auto created = PendingFile::Create(folder / "out.txt", fs);
+    auto created = PendingFile::Create(folder / "out.txt", kNoSource, fs);
     auto& file = std::get<PendingFile>(created);
     ASSERT_FALSE(file.Write("new"));
     ASSERT_FALSE(file.Sync());
@@ -120,22 +124,39 @@ TEST_P(NamingTest, the_temporary_file_is_seen_only_when_it_must_be) {
   }
 }
 
+// A library that opens files itself writes the file by the path it is
+// given: the unnamed file's own where there is /proc, so the folder shows
+// nothing until the commit.
+TEST_P(NamingTest, another_writer_fills_the_file_by_its_path) {
+  const NamingCase& c = GetParam();
+  if (c.unnamed_files && kOpenUnnamed == 0) GTEST_SKIP() << "this system has no unnamed files";
+  TempFolder folder;
+  WriteBytes(folder / "out.xlsx", "earlier");
+  const NoUnnamedFiles named_only;
+  const FileSystem& fs = c.unnamed_files ? RealFileSystem() : named_only;
+  {
+    auto created = PendingFile::Create(folder / "out.xlsx", kNoSource, fs);
+    auto& file = std::get<PendingFile>(created);
+    const auto path = file.PathForExternalWriter();
+    ASSERT_TRUE(std::holds_alternative<std::string>(path));
+    const std::string& by_path = std::get<std::string>(path);
+    EXPECT_EQ(by_path.starts_with("/proc/self/fd/"), c.unnamed_files) << by_path;
+    WriteBytes(by_path, "by path");
+    EXPECT_EQ(folder.Entries().size(), c.unnamed_files ? 1u : 2u);
+    EXPECT_EQ(ReadBytes(folder / "out.xlsx"), "earlier");
+    if (c.commit) {
+      ASSERT_FALSE(file.Commit());
+    }
+  }
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.xlsx"});
+  EXPECT_EQ(ReadBytes(folder / "out.xlsx"), c.commit ? "by path" : "earlier");
+}
+
 INSTANTIATE_TEST_SUITE_P(pending_file, NamingTest,
                          ::testing::Values(NamingCase{"unnamed, committed", true, true},
                                            NamingCase{"unnamed, dropped", true, false},
                                            NamingCase{"named, committed", false, true},
                                            NamingCase{"named, dropped", false, false}));
-
-TEST(pending_file, a_file_named_for_another_writer_can_be_filled_by_name) {
-  TempFolder folder;
-  auto created = PendingFile::Create(folder / "out.xlsx");
-  auto& file = std::get<PendingFile>(created);
-  ASSERT_FALSE(file.CloseForExternalWriter());
-  WriteBytes(file.temporary(), "by name");
-  ASSERT_FALSE(file.Commit());
-  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.xlsx"});
-  EXPECT_EQ(ReadBytes(folder / "out.xlsx"), "by name");
-}
 
 TEST(pending_file, a_name_that_cannot_be_given_is_told_and_leaves_nothing) {
   if (kOpenUnnamed == 0) GTEST_SKIP() << "this system has no unnamed files to name";
@@ -143,7 +164,7 @@ TEST(pending_file, a_name_that_cannot_be_given_is_told_and_leaves_nothing) {
   WriteBytes(folder / "out.txt", "earlier");
   const FailingFileSystem fs(FailingFileSystem::Call::kLink, 1, EMLINK);
   {
-    auto created = PendingFile::Create(folder / "out.txt", fs);
+    auto created = PendingFile::Create(folder / "out.txt", kNoSource, fs);
     auto& file = std::get<PendingFile>(created);
     ASSERT_FALSE(file.Write("new"));
     const auto failure = file.Commit();
@@ -160,7 +181,7 @@ TEST(pending_file, an_unprivileged_user_also_gets_the_file_in_place) {
   TempFolder folder;
   std::filesystem::permissions(PathFromUtf8(folder.path()), std::filesystem::perms::all);
   const testing::ChildOutcome child = testing::RunInChild(testing::AsUnprivilegedUser, [&] {
-    auto created = PendingFile::Create(folder / "out.txt");
+    auto created = PendingFile::Create(folder / "out.txt", kNoSource);
     auto& file = std::get<PendingFile>(created);
     ASSERT_FALSE(file.Write("new"));
     ASSERT_FALSE(file.Commit());
@@ -175,7 +196,7 @@ TEST(pending_file, a_refused_unnamed_file_is_not_retried_under_a_name) {
   if (kOpenUnnamed == 0) GTEST_SKIP() << "this system has no unnamed files";
   TempFolder folder;
   const FailingFileSystem fs(FailingFileSystem::Call::kOpen, 1, EACCES);
-  auto created = PendingFile::Create(folder / "out.txt", fs);
+  auto created = PendingFile::Create(folder / "out.txt", kNoSource, fs);
   ASSERT_TRUE(std::holds_alternative<Failure>(created));
   EXPECT_EQ(std::get<Failure>(created).message,
             "cannot write \"" + folder / "out.txt" + "\": Permission denied");

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <map>
@@ -28,6 +29,9 @@ using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
 using Files = std::map<std::string, std::string>;  // every entry of a folder: name, bytes
+
+// No source file: the outputs are their owner's alone.
+const std::string kNoSource;
 
 Files FilesIn(const TempFolder& folder) {
   Files files;
@@ -55,7 +59,7 @@ const Files kNew = {{"out.txt", "new out"}, {"part 1.txt", "new part 1"}, {"list
 std::optional<Failure> CommitNewSet(const TempFolder& folder, const FileSystem& fs) {
   std::vector<PendingFile> pending;
   for (const char* name : {"part 1.txt", "out.txt"}) {
-    auto created = PendingFile::Create(folder / name, fs);
+    auto created = PendingFile::Create(folder / name, kNoSource, fs);
     if (auto* failure = std::get_if<Failure>(&created)) return *failure;
     pending.push_back(std::move(std::get<PendingFile>(created)));
     if (auto failure = pending.back().Write(kNew.at(name))) return failure;
@@ -195,8 +199,10 @@ TEST(pending_set, journals_of_running_processes_and_unreadable_ones_are_left) {
   WriteBytes(folder / unreadable, "not a journal");
   WriteBytes(folder / (unreadable + ".aside-0"), "an earlier output");
   EXPECT_EQ(UndoUnfinishedCommits(folder.path()), 0);
-  EXPECT_EQ(folder.Entries(),
-            (std::vector<std::string>{running, unreadable, unreadable + ".aside-0"}));
+  // The entries come sorted as text, and process ids differ in length.
+  std::vector<std::string> left = {running, unreadable, unreadable + ".aside-0"};
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(folder.Entries(), left);
 }
 
 }  // namespace

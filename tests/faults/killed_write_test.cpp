@@ -3,6 +3,7 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -18,6 +19,8 @@
 #include "common/pending_set.h"
 #include "common/stale_temporaries.h"
 #include "prepare/preparation_run.h"
+#include "results/results_conversion.h"
+#include "sheets/book.h"
 #include "support/child_process.h"
 #include "support/recording_sink.h"
 #include "support/temp_folder.h"
@@ -80,8 +83,31 @@ class KillingFileSystem : public FileSystem {
     Step("link");
     return FileSystem::Link(fd, path);
   }
+  int Stat(const char* path, struct stat* status) const override {
+    Step("stat");
+    return FileSystem::Stat(path, status);
+  }
+  int Fstat(int fd, struct stat* status) const override {
+    Step("fstat");
+    return FileSystem::Fstat(fd, status);
+  }
+  int Fchmod(int fd, mode_t mode) const override {
+    Step("chmod");
+    return FileSystem::Fchmod(fd, mode);
+  }
 
   const Lines& steps() const { return steps_; }
+
+  // A step too: the rows converted so far, told while the rows go to the
+  // workbook's temporary files.
+  class Progress final : public ProgressSink {
+   public:
+    explicit Progress(const KillingFileSystem& fs) : fs_(fs) {}
+    void RowsDone(std::size_t) override { fs_.Step("progress"); }
+
+   private:
+    const KillingFileSystem& fs_;
+  };
 
  private:
   void Step(const char* what) const {
@@ -94,8 +120,10 @@ class KillingFileSystem : public FileSystem {
   mutable Lines steps_;
 };
 
-// The outputs in a folder: every file but the list, by name.
+// The outputs in a folder: every file but the list or results file, by name.
 using Outputs = std::map<std::string, std::string>;
+
+bool IsInput(const std::string& name) { return name == "payees.txt" || name == "results.txt"; }
 
 bool Prepare(const std::string& folder, const FileSystem& fs = RealFileSystem()) {
   RecordingSink sink;
@@ -108,14 +136,14 @@ bool Prepare(const std::string& folder, const FileSystem& fs = RealFileSystem())
 Outputs OutputsIn(const std::string& folder) {
   Outputs outputs;
   for (const std::string& name : testing::EntriesOf(folder)) {
-    if (name != "payees.txt") outputs[name] = ReadBytes(folder + "/" + name);
+    if (!IsInput(name)) outputs[name] = ReadBytes(folder + "/" + name);
   }
   return outputs;
 }
 
 void Restore(const std::string& folder, const Outputs& outputs) {
   for (const std::string& name : testing::EntriesOf(folder)) {
-    if (name != "payees.txt") ::unlink((folder + "/" + name).c_str());
+    if (!IsInput(name)) ::unlink((folder + "/" + name).c_str());
   }
   for (const auto& [name, bytes] : outputs) WriteBytes(folder + "/" + name, bytes);
 }
@@ -216,7 +244,119 @@ void KillOverEachEarlierSet(const std::string& folder, bool unnamed_files) {
   KillAtEveryStep(folder, unnamed_files, EarlierParts());
 }
 
+// Kills a conversion of "results.txt" at each of its steps in turn (every
+// call through the file system, which makes the workbook's file and the
+// spreadsheet library's scratch files while it saves, and every progress
+// report while the rows go to the library), over `earlier` outputs.
+// Until the workbook gets its name no file may be left at all, not even a
+// hidden one; after the sweep of temporaries by the next run, the earlier
+// workbook or the new one, whole.
+const std::string kWorkbook = "Tin Match Results.xlsx";
+
+bool Convert(const std::string& folder, const KillingFileSystem& fs) {
+  RecordingSink sink;
+  KillingFileSystem::Progress progress(fs);
+  ConversionOptions options;
+  options.file_system = &fs;
+  options.progress = &progress;
+  return RunConversion({folder + "/results.txt", folder}, sink, options).ready;
+}
+
+// Two progress reports' worth of results lines.
+std::string ResultsLines(int first_tin) {
+  std::string lines;
+  for (int i = 0; i < 2 * static_cast<int>(kProgressEvery); ++i) {
+    lines += "1;" + std::to_string(first_tin + i) + ";PAYEE NUMBER " + std::to_string(i) + ";0\n";
+  }
+  return lines;
+}
+
+// The outputs as they read: a workbook's bytes hold the time it was saved,
+// so a workbook is its rows and last TIN as read back.
+Outputs Described(const std::string& folder) {
+  Outputs outputs = OutputsIn(folder);
+  for (auto& [name, bytes] : outputs) {
+    if (!name.ends_with(".xlsx")) continue;
+    auto opened = sheets::OpenBook(folder + "/" + name);
+    if (auto* failure = std::get_if<Failure>(&opened)) {
+      bytes = "a workbook that does not read: " + failure->message;
+      continue;
+    }
+    const sheets::Sheet* sheet = std::get<std::unique_ptr<sheets::Book>>(opened)->GetSheet(0);
+    const std::uint32_t rows = sheet == nullptr ? 0 : sheet->EndRow();
+    bytes = "a workbook of " + std::to_string(rows) + " rows";
+    if (rows > 0) bytes += ", the last TIN " + std::string(sheet->ReadText(rows - 1, 1));
+  }
+  return outputs;
+}
+
+void KillConversionAtEveryStep(const std::string& folder, bool unnamed_files,
+                               const Outputs& earlier) {
+  WriteBytes(folder + "/results.txt", ResultsLines(200000000));
+  Restore(folder, earlier);
+  const Outputs before = Described(folder);
+  const KillingFileSystem counting(0, unnamed_files);
+  ASSERT_TRUE(Convert(folder, counting));
+  const Outputs fresh = Described(folder);
+  ASSERT_NE(fresh, before);
+  const Lines steps = counting.steps();
+  // The workbook is complete once the library has saved it, when the
+  // commit syncs it: until then it must have no name.
+  const std::size_t first_sync = IndexOf(steps, "sync");
+  ASSERT_LT(first_sync, steps.size());
+
+  for (std::size_t nth = 1; nth <= steps.size(); ++nth) {
+    const std::string at = "killed at step " + std::to_string(nth) + " (" + steps[nth - 1] + ")";
+    Restore(folder, earlier);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const KillingFileSystem killing(nth, unnamed_files);
+      Convert(folder, killing);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << at;
+
+    if (unnamed_files && nth - 1 <= first_sync) {
+      EXPECT_EQ(Names(OutputsIn(folder)), Names(earlier)) << at;
+    }
+    RemoveStaleTemporaries(folder + "/" + kWorkbook);
+    const Outputs left = Described(folder);
+    EXPECT_TRUE(left == before || left == fresh)
+        << at << ": left " << ::testing::PrintToString(left);
+  }
+}
+
+void KillConversionOverEachEarlierWorkbook(const std::string& folder, bool unnamed_files) {
+  WriteBytes(folder + "/results.txt", ResultsLines(100000000));
+  const KillingFileSystem never(0, true);
+  ASSERT_TRUE(Convert(folder, never));
+  KillConversionAtEveryStep(folder, unnamed_files, OutputsIn(folder));
+  KillConversionAtEveryStep(folder, unnamed_files, {});
+}
+
 #endif
+
+TEST_P(KilledWriteTest, a_killed_conversion_leaves_one_whole_workbook_and_no_temporary_file) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows cannot fork a test into a child to kill it";
+#else
+  const KilledCase& c = GetParam();
+  ::setenv("TMPDIR", KESTRIN_BUILD_FOLDER, 1);
+  TempFolder folder;
+  if (!c.tmpfs) {
+    KillConversionOverEachEarlierWorkbook(folder.path(), c.unnamed_files);
+    return;
+  }
+  const testing::ChildOutcome child = testing::RunInChild(
+      testing::WithSmallDisk(folder.path(), 64 << 20),
+      [&] { KillConversionOverEachEarlierWorkbook(folder.path(), c.unnamed_files); });
+  if (!child.skipped.empty()) GTEST_SKIP() << "cannot mount a tmpfs here: " << child.skipped;
+  EXPECT_TRUE(child.passed) << "the child process printed its failures above";
+#endif
+}
 
 TEST_P(KilledWriteTest, leaves_one_whole_set_and_no_temporary_file) {
 #ifdef _WIN32

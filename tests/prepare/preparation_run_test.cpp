@@ -11,6 +11,7 @@
 #include "report_lines.h"
 #include "support/failing_file_system.h"
 #include "support/recording_sink.h"
+#include "support/scripted_passwords.h"
 #include "support/temp_folder.h"
 
 namespace kestrin {
@@ -38,11 +39,13 @@ struct Outcome {
   RecordingSink sink;
 };
 
-Outcome Prepare(const std::string& path, const FileSystem& fs = RealFileSystem()) {
+Outcome Prepare(const std::string& path, const FileSystem& fs = RealFileSystem(),
+                PasswordPrompt* passwords = nullptr) {
   Outcome run;
   PreparationOptions options;
   options.today = [] { return kSeventhOfMarch; };
   options.file_system = &fs;
+  options.passwords = passwords;
   run.summary = RunPreparation(InputFor(path), run.sink, options);
   return run;
 }
@@ -413,6 +416,42 @@ TEST(preparation_run, a_list_too_large_to_be_a_payee_list_is_refused_unread) {
   EXPECT_EQ(folder.Entries(), (Lines{"huge.txt"}));
 }
 
+TEST(preparation_run, a_protected_list_opens_with_its_password_which_no_output_holds) {
+  TempFolder folder;
+  WriteBytes(folder / "payees.xlsx",
+             ReadBytes(testing::FixturePath("sheets/encrypted-accents.xlsx")));
+  const std::string password = "Caf\xC3\xA9-\xC3\x9F";
+  testing::ScriptedPasswords passwords({password});
+  const Outcome run = Prepare(folder / "payees.xlsx", RealFileSystem(), &passwords);
+  EXPECT_TRUE(run.summary.ready);
+  EXPECT_EQ(run.summary.rows_read, 16u);
+  EXPECT_EQ(passwords.questions.size(), 1u);
+  for (const char* output : {"Potential Errors.txt", "Ready for TIN Match.txt"}) {
+    EXPECT_EQ(ReadBytes(folder / output).find(password), std::string::npos) << output;
+  }
+  for (const auto& said : {run.sink.messages, run.sink.errors, run.sink.warnings}) {
+    for (const std::string& text : said) EXPECT_EQ(text.find(password), std::string::npos);
+  }
+}
+
+TEST(preparation_run, a_protected_list_without_its_password_keeps_the_earlier_outputs) {
+  TempFolder folder;
+  WriteBytes(folder / "payees.xlsx",
+             ReadBytes(testing::FixturePath("sheets/encrypted-agile.xlsx")));
+  WriteBytes(folder / "Potential Errors.txt", "old report");
+  WriteBytes(folder / "Ready for TIN Match.txt", "old upload");
+  testing::ScriptedPasswords cancels_after_a_wrong_one({"wrong"});
+  const Outcome run = Prepare(folder / "payees.xlsx", RealFileSystem(), &cancels_after_a_wrong_one);
+  EXPECT_FALSE(run.summary.ready);
+  EXPECT_EQ(run.sink.errors, (Lines{"cannot read \"" + folder / "payees.xlsx" +
+                                    "\": " + std::string(kNoPasswordGiven)}));
+  EXPECT_TRUE(run.sink.messages.empty());
+  EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt"), "old report");
+  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "old upload");
+  EXPECT_EQ(folder.Entries(),
+            (Lines{"Potential Errors.txt", "Ready for TIN Match.txt", "payees.xlsx"}));
+}
+
 TEST(preparation_run, a_read_error_is_told_and_nothing_written) {
   TempFolder folder;
   WriteBytes(folder / "l.txt", "1;101010101;A;\n");
@@ -458,25 +497,24 @@ TEST_P(WriteFaultTest, a_failed_output_is_told_and_earlier_outputs_survive) {
   EXPECT_EQ(folder.Entries(), (Lines{"Potential Errors.txt", "Ready for TIN Match.txt", "l.txt"}));
 }
 
-// The calls of a run, in order. Opens: 1 the list, 2 the report's temporary
-// file, 3 the upload file's (once the passes are done), 4 the commit's
-// journal. Writes: the report, the upload file, the journal. Syncs, links
-// and closes: the upload file, then the report (closes after the list's).
-// Renames: 1 the journal into place, 2 and 3 the earlier report and upload
-// file aside, 4 and 5 the new upload file and report into place. Unlinks: 1
-// the journal, which makes the commit final.
+// The calls of a run, in order. Opens: 1 the list to tell what it is, 2 the
+// list to read it, 3 the report's temporary file, 4 the upload file's (once
+// the passes are done), 5 the commit's journal. Writes: the report, the upload file, the journal.
+// Syncs, links and closes: the upload file, then the report (closes after the list's two). Renames:
+// 1 the journal into place, 2 and 3 the earlier report and upload file aside, 4 and 5 the new
+// upload file and report into place. Unlinks: 1 the journal, which makes the commit final.
 const char* const kReport = "Potential Errors.txt";
 const char* const kUpload = "Ready for TIN Match.txt";
 using Call = FailingFileSystem::Call;
 INSTANTIATE_TEST_SUITE_P(
     preparation_run, WriteFaultTest,
     ::testing::Values(
-        WriteFaultCase{Call::kOpen, 2, kReport}, WriteFaultCase{Call::kOpen, 3, kUpload},
-        WriteFaultCase{Call::kOpen, 4, nullptr}, WriteFaultCase{Call::kWrite, 1, kReport},
+        WriteFaultCase{Call::kOpen, 3, kReport}, WriteFaultCase{Call::kOpen, 4, kUpload},
+        WriteFaultCase{Call::kOpen, 5, nullptr}, WriteFaultCase{Call::kWrite, 1, kReport},
         WriteFaultCase{Call::kWrite, 2, kUpload}, WriteFaultCase{Call::kWrite, 3, nullptr},
         WriteFaultCase{Call::kFsync, 1, kUpload}, WriteFaultCase{Call::kFsync, 2, kReport},
         WriteFaultCase{Call::kFsync, 3, nullptr}, WriteFaultCase{Call::kLink, 1, kUpload},
-        WriteFaultCase{Call::kClose, 3, kReport}, WriteFaultCase{Call::kClose, 4, nullptr},
+        WriteFaultCase{Call::kClose, 4, kReport}, WriteFaultCase{Call::kClose, 5, nullptr},
         WriteFaultCase{Call::kRename, 1, nullptr},
         // Once outputs are moved, the earlier ones go back.
         WriteFaultCase{Call::kRename, 2, kReport}, WriteFaultCase{Call::kRename, 3, kUpload},

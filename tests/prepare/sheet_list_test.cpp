@@ -380,10 +380,12 @@ INSTANTIATE_TEST_SUITE_P(
                          return f / "payees.xls";
                        },
                        "not an .xls workbook"},
-        UnreadableCase{
-            ".xls renamed .xlsx",
-            [](const TempFolder& f) { return CopyAs(f, "sheets/libreoffice.xls", "payees.xlsx"); },
-            "not an .xlsx workbook (it looks like an .xls workbook)"},
+        UnreadableCase{"an empty file named as a workbook",
+                       [](const TempFolder& f) {
+                         WriteBytes(f / "payees.xlsx", "");
+                         return f / "payees.xlsx";
+                       },
+                       "the file is empty"},
         UnreadableCase{
             "encrypted",
             [](const TempFolder& f) { return CopyAs(f, "sheets/encrypted.xls", "payees.xls"); },
@@ -407,12 +409,11 @@ INSTANTIATE_TEST_SUITE_P(
                          testing::WriteEntityExpansionXlsx(f / "payees.xlsx");
                          return f / "payees.xlsx";
                        },
-                       "part \"xl/sharedStrings.xml\" declares a document type, which "
-                       "workbooks never do"},
+                       "part \"xl/sharedStrings.xml\" declares an entity, which workbooks "
+                       "never do"},
         UnreadableCase{"encrypted .xlsx",
                        [](const TempFolder& f) {
-                         testing::WriteEncryptedXlsxContainer(f / "payees.xlsx");
-                         return f / "payees.xlsx";
+                         return CopyAs(f, "sheets/encrypted-agile.xlsx", "payees.xlsx");
                        },
                        "the workbook is encrypted (password protected)"},
         UnreadableCase{"truncated .xls",

@@ -454,9 +454,8 @@ TEST_P(SaveFaultTest, is_told_with_the_file_and_the_earlier_workbook_survives) {
 }
 
 // Opens: 1 the results file read through first, 2 the same for the
-// conversion, 3 the temporary workbook, 4 its sync after the library wrote
-// it. Closes: 1 the first reading, 2 handing the temporary file to the
-// library.
+// conversion, 3 the temporary workbook. Closes: 1 the first reading, 2 the
+// temporary workbook once it has its name.
 INSTANTIATE_TEST_SUITE_P(
     results_conversion, SaveFaultTest,
     ::testing::Values(
@@ -469,33 +468,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 #ifndef _WIN32
 
-// Hands the library a temporary file that is really /dev/full, so that every
-// write of its save fails as on a full disk.
+// Hands the library a workbook file that is really /dev/full, so that every
+// write of its save fails as on a full disk (its own scratch files, opened
+// for reading too, are real).
 class FullDiskFileSystem : public FileSystem {
  public:
   int Open(const char* path, int flags, mode_t mode) const override {
-    const int fd = FileSystem::Open(path, flags, mode);
-    if (fd >= 0 && (flags & O_CREAT) != 0) temporary_[fd] = path;
-    return fd;
-  }
-  // An unnamed temporary file gets its name here instead.
-  int Link(int fd, const char* path) const override {
-    const int result = FileSystem::Link(fd, path);
-    if (result == 0) temporary_[fd] = path;
-    return result;
-  }
-  int Close(int fd) const override {
-    const int result = FileSystem::Close(fd);
-    if (auto found = temporary_.find(fd); found != temporary_.end()) {
-      ::unlink(found->second.c_str());
-      if (::symlink("/dev/full", found->second.c_str()) != 0) return -1;
-      temporary_.erase(found);
+    if ((flags & O_TMPFILE) == O_TMPFILE && (flags & O_ACCMODE) == O_WRONLY) {
+      return FileSystem::Open("/dev/full", O_WRONLY, 0);
     }
-    return result;
+    return FileSystem::Open(path, flags, mode);
   }
-
- private:
-  mutable std::map<int, std::string> temporary_;
 };
 
 #endif

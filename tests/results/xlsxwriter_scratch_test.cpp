@@ -1,16 +1,16 @@
 #include "results/xlsxwriter_scratch.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
-
 #ifndef _WIN32
-#include <fcntl.h>
 #include <unistd.h>
 #endif
 
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "support/temp_folder.h"
 
@@ -59,6 +59,46 @@ TEST(xlsxwriter_scratch, a_full_disk_under_the_rows_is_seen) {
   EXPECT_EQ(errno, ENOSPC);
   lxw_workbook_free(workbook);
 #endif
+}
+
+// Counts the library's scratch files: for reading and writing, unnamed
+// where the system has unnamed files, else new hidden ones.
+class CountingFileSystem : public FileSystem {
+ public:
+  int Open(const char* path, int flags, mode_t mode) const override {
+    const bool scratch =
+        kOpenUnnamed != 0 ? (flags & kOpenUnnamed) == kOpenUnnamed : (flags & O_CREAT) != 0;
+    if (scratch && (flags & (O_RDONLY | O_WRONLY | O_RDWR)) == O_RDWR) {
+      ++scratch_files;
+      EXPECT_EQ(mode, 0600u);
+    }
+    return FileSystem::Open(path, flags, mode);
+  }
+  mutable int scratch_files = 0;
+};
+
+// The library calls lxw_tmpfile through the dynamic linker, so the one in
+// xlsxwriter_scratch.cpp takes its place (the Windows build links the library
+// statically, with its own renamed away): every scratch file of a save goes
+// through the file-system seam, beside the workbook and without a name where
+// the system has unnamed files.
+TEST(xlsxwriter_scratch, the_librarys_scratch_files_go_through_the_seam_unnamed) {
+  TempFolder folder;
+  const CountingFileSystem fs;
+  {
+    const ScratchFilesFor scratch(folder / "book.xlsx", fs);
+    lxw_workbook* workbook = NewBook(folder / "book.xlsx", true);
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+    ASSERT_EQ(fs.scratch_files, 1);  // the sheet's rows
+    ASSERT_EQ(worksheet_write_string(sheet, 0, 0, "101010101", nullptr), LXW_NO_ERROR);
+    // Windows lists a file unlinked while open until it is closed.
+    if (kOpenUnnamed != 0) {
+      EXPECT_EQ(folder.Entries(), std::vector<std::string>{});
+    }
+    ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
+  }
+  EXPECT_GT(fs.scratch_files, 5);  // and each part of the package
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"book.xlsx"});
 }
 
 }  // namespace

@@ -123,6 +123,12 @@ std::string Rk(double value, bool integer, bool hundredths) {
   return Le32(rk | (hundredths ? 1 : 0));
 }
 
+// A BIFF5 FONT record of this character set.
+std::string Font(std::uint8_t character_set) {
+  return Le16(200) + Le16(0) + Le16(0x7FFF) + Le16(400) + Le16(0) + "\0\0"s +
+         static_cast<char>(character_set) + "\0\x05Arial"s;
+}
+
 // BIFF2: row, column, three bytes of cell attributes (format 0), then the value.
 std::string Biff2Head(std::uint16_t row, std::uint16_t column, std::uint8_t format = 0) {
   return Le16(row) + Le16(column) + std::string(1, '\0') + static_cast<char>(format) + '\0';
@@ -258,6 +264,70 @@ INSTANTIATE_TEST_SUITE_P(
                  {Text(0, 0, "TIN"), Number(1, 0, 4321), Date(2, 0, 45356),
                   Other(3, 0, CellKind::kBoolean), Text(4, 0, "ok"), Other(6, 0, CellKind::kBlank)},
                  7},
+        CellCase{"a_shared_string_over_an_empty_continue_and_a_stray_byte",
+                 Workbook({{0x00FD, CellHead(0, 0, 0) + Le32(0)},
+                           {0x00FD, CellHead(1, 0, 0) + Le32(1)},
+                           {0x00FD, CellHead(2, 0, 0) + Le32(2)}},
+                          [] {
+                            BiffRecordList globals = Formats();
+                            // 1,000 characters: 600 in the table's record, an
+                            // empty CONTINUE, then the other 400.
+                            globals.emplace_back(0x00FC, Le32(3) + Le32(3) + Le16(1000) + "\x00"s +
+                                                             std::string(600, 'a'));
+                            globals.emplace_back(0x003C, "");
+                            globals.emplace_back(0x003C, "\x00"s + std::string(400, 'b') + Le16(7) +
+                                                             "\x01"s + Le16('T') + Le16('h'));
+                            // A record that ends half a character in, as some
+                            // writers leave them: the stray byte is passed over.
+                            globals.emplace_back(0x003C, "\x01"s + Le16('L') + Le16('C') + "\x00"s);
+                            globals.emplace_back(0x003C, "\x01"s + Le16('s') + Le16('i') +
+                                                             Le16('o') + Le16(4) + "\x00next"s);
+                            return globals;
+                          }()),
+                 {Text(0, 0, std::string(600, 'a') + std::string(400, 'b')), Text(1, 0, "ThLCsio"),
+                  Text(2, 0, "next")},
+                 3},
+        CellCase{"cells_outside_the_declared_bounds_are_read",
+                 Workbook({{0x0200, Le32(0) + Le32(2) + Le16(0) + Le16(2) + Le16(0)},
+                           {0x0208, Le16(0) + Le16(0) + Le16(2) + Le16(255) + std::string(8, '\0')},
+                           {0x0203, CellHead(0, 0, 0) + Le64(1)},
+                           {0x0203, CellHead(0, 5, 0) + Le64(2)},
+                           {0x0208, Le16(1) + Le16(0) + Le16(1) + Le16(255) + std::string(8, '\0')},
+                           {0x0203, CellHead(1, 3, 0) + Le64(3)},
+                           {0x0203, CellHead(9, 1, 0) + Le64(4)}}),
+                 {Number(0, 0, 1), Number(0, 5, 2), Number(1, 3, 3), Number(9, 1, 4)},
+                 10},
+        CellCase{"excel_95_without_a_code_page_takes_its_fonts_character_set",
+                 BiffWorkbookStream(
+                     {{0x0031, Font(204)}, {0x0031, Font(0)}},
+                     {BiffSheet{
+                         0, 0x0010, {{0x0204, CellHead(0, 0, 0) + Le16(4) + "\xC8\xE2\xE0\xED"s}}}},
+                     0x0500),
+                 {Text(0, 0, "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD")},
+                 1},
+        CellCase{"excel_95_code_page_goes_before_its_fonts",
+                 BiffWorkbookStream(
+                     {{0x0031, Font(204)}, {0x0042, Le16(1252)}},
+                     {BiffSheet{0, 0x0010, {{0x0204, CellHead(0, 0, 0) + Le16(2) + "\xC8\xE9"s}}}},
+                     0x0500),
+                 {Text(0, 0, "\xC3\x88\xC3\xA9")},
+                 1},
+        CellCase{
+            "excel_2_file_with_later_records",
+            BiffStream({{0x0009, Le16(2) + Le16(0x0010)},
+                        {0x001E, "\x07General"s},
+                        {0x041E, Le16(1) + "\x06m/d/yy"s},  // Excel 4.0's layout
+                        {0x0043, "\x00\x00\x00\x00"s},
+                        {0x0043, "\x00\x00\x01\x00"s},
+                        {0x0000, Le16(0) + Le16(3) + Le16(0) + Le16(2)},
+                        {0x0204, CellHead(0, 0, 60) + Le16(3) + "TIN"},
+                        {0x0044, Le16(1)},
+                        {0x0203, CellHead(1, 0, 63) + Le64(45356)},
+                        {0x027E, CellHead(2, 0, 0) + Rk(7, true, false)},
+                        {0x0201, CellHead(3, 1, 70)},
+                        {0x000A, ""}}),
+            {Text(0, 0, "TIN"), Date(1, 0, 45356), Number(2, 0, 7), Other(3, 1, CellKind::kBlank)},
+            4},
         CellCase{"excel_3_and_4_single_sheet_files",
                  BiffStream({{0x0409, Le16(0) + Le16(0x0010)},
                              {0x041E, "\x00\x00\x07General"s},

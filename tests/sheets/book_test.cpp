@@ -102,6 +102,17 @@ TEST_P(PackageTest, reads_the_cells) {
 
 const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 
+// The parts with one of them put before its XML, or (when `before` is null)
+// left out.
+testing::Parts Changed(testing::Parts parts, const std::string& name, const char* before) {
+  std::erase_if(parts, [&](auto& part) {
+    if (part.first != name) return false;
+    if (before != nullptr) part.second = before + part.second;
+    return before == nullptr;
+  });
+  return parts;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     book, PackageTest,
     ::testing::Values(
@@ -208,6 +219,43 @@ INSTANTIATE_TEST_SUITE_P(
                                 "<si><t>x</t></si><si><t>y</t></si>",
                                 "<cellXfs count=\"4294967295\"><xf numFmtId=\"0\"/></cellXfs>"),
                     [](const Sheet& s) { EXPECT_EQ(s.ReadText(0, 0), "y"); }},
+        PackageCase{
+            "rows without references (or empty ones) follow the row before, cells the cell before",
+            MinimalXlsx("<sheetData><row r=\"3\"><c r=\"B3\"><v>1</v></c><c><v>2</v></c>"
+                        "</row><row r=\"\"><c r=\"\"><v>3</v></c><c r=\"E4\"><v>4</v></c>"
+                        "<c><v>5</v></c></row></sheetData>"),
+            [](const Sheet& s) {
+              EXPECT_EQ(s.ReadNumber(2, 1), 1);
+              EXPECT_EQ(s.ReadNumber(2, 2), 2);
+              EXPECT_EQ(s.ReadNumber(3, 0), 3);
+              EXPECT_EQ(s.ReadNumber(3, 4), 4);
+              EXPECT_EQ(s.ReadNumber(3, 5), 5);
+              EXPECT_EQ(s.EndRow(), 4u);
+            }},
+        PackageCase{"document types are read, nothing outside the part is loaded",
+                    Changed(Changed(MinimalXlsx("<sheetData><row><c t=\"s\"><v>0</v></c>"
+                                                "<c><v>7</v></c></row></sheetData>",
+                                                "<si><t>a&ext;b</t></si>"),
+                                    "xl/sharedStrings.xml",
+                                    "<?xml version=\"1.0\"?><!DOCTYPE sst [<!ELEMENT sst ANY>"
+                                    "<!ENTITY ext SYSTEM \"file:///etc/passwd\">]>"),
+                            "xl/worksheets/sheet1.xml",
+                            "<!DOCTYPE worksheet SYSTEM \"http://example.invalid/worksheet.dtd\">"),
+                    [](const Sheet& s) {
+                      EXPECT_EQ(s.ReadText(0, 0), "ab");
+                      EXPECT_EQ(s.ReadNumber(0, 1), 7);
+                    }},
+        PackageCase{"missing shared strings and styles parts that no cell needs",
+                    Changed(Changed(MinimalXlsx("<sheetData><row><c s=\"1\"><v>45356</v></c>"
+                                                "</row></sheetData>",
+                                                "<si><t>x</t></si>",
+                                                "<cellXfs><xf/><xf numFmtId=\"14\"/></cellXfs>"),
+                                    "xl/sharedStrings.xml", nullptr),
+                            "xl/styles.xml", nullptr),
+                    [](const Sheet& s) {
+                      EXPECT_EQ(s.ReadNumber(0, 0), 45356);
+                      EXPECT_FALSE(s.IsDate(0, 0));  // as Excel shows it without styles
+                    }},
         PackageCase{"a styled row without cells is no row, a styled blank cell is one",
                     MinimalXlsx("<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
                                 "<row r=\"5\"><c r=\"B5\" s=\"1\"/></row>"
@@ -391,6 +439,14 @@ std::string Zip(const TempFolder& folder, const testing::Parts& parts) {
   return folder / "w.xlsx";
 }
 
+// A package's relationships naming `part` as its main document.
+std::string Relationships(const std::string& part) {
+  return "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+         "relationships/officeDocument\" Target=\"" +
+         part + "\"/></Relationships>";
+}
+
 LoadOptions SmallLimits(std::uint64_t part, std::uint64_t total) {
   LoadOptions options;
   options.max_part_bytes = part;
@@ -441,21 +497,28 @@ INSTANTIATE_TEST_SUITE_P(
             "truncated .xls",
             [](const TempFolder& f) { return Truncated(f, "sheets/libreoffice.xls", "t.xls"); },
             "the workbook is damaged or truncated"},
-        BadFileCase{".xls renamed .xlsx",
-                    [](const TempFolder& f) { return Copy(f, "sheets/libreoffice.xls", "x.xlsx"); },
-                    "not an .xlsx workbook (it looks like an .xls workbook)"},
-        BadFileCase{".xlsx renamed .xls",
-                    [](const TempFolder& f) { return Copy(f, "sheets/libreoffice.xlsx", "x.xls"); },
-                    "not an .xls workbook (it looks like an .xlsx workbook)"},
+        BadFileCase{"Excel 2003's XML Spreadsheet saved as .xls",
+                    [](const TempFolder& f) {
+                      WriteBytes(f / "x.xls",
+                                 "<?xml version=\"1.0\"?>\n<Workbook xmlns=\"urn:schemas-"
+                                 "microsoft-com:office:spreadsheet\"><Worksheet/></Workbook>");
+                      return f / "x.xls";
+                    },
+                    "the workbook is an Excel 2003 XML spreadsheet, which is not read (save it "
+                    "as .xlsx)"},
+        BadFileCase{"a web page without a table",
+                    [](const TempFolder& f) {
+                      WriteBytes(f / "x.xls", "<html><body><p>No data</p></body></html>");
+                      return f / "x.xls";
+                    },
+                    "the page holds no table"},
         BadFileCase{"encrypted .xls",
                     [](const TempFolder& f) { return Copy(f, "sheets/encrypted.xls", "x.xls"); },
                     "the workbook is encrypted (password protected)"},
-        BadFileCase{"encrypted .xlsx",
-                    [](const TempFolder& f) {
-                      testing::WriteEncryptedXlsxContainer(f / "x.xlsx");
-                      return f / "x.xlsx";
-                    },
-                    "the workbook is encrypted (password protected)"},
+        BadFileCase{
+            "encrypted .xlsx",
+            [](const TempFolder& f) { return Copy(f, "sheets/encrypted-agile.xlsx", "x.xlsx"); },
+            "the workbook is encrypted (password protected)"},
         BadFileCase{"parts claiming gigabytes",
                     [](const TempFolder& f) {
                       testing::WriteZipBombXlsx(f / "bomb.xlsx", 0x7FFFFFF0u);
@@ -472,18 +535,34 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const TempFolder& f) { return Zip(f, MinimalXlsx(ManyCells(5000))); },
                     "the workbook expands to over 0 MiB (a zip bomb?)",
                     SmallLimits(1 << 30, 100000)},
-        BadFileCase{
-            "entity expansion",
-            [](const TempFolder& f) {
-              testing::WriteEntityExpansionXlsx(f / "w.xlsx");
-              return f / "w.xlsx";
-            },
-            "part \"xl/sharedStrings.xml\" declares a document type, which workbooks never do"},
+        BadFileCase{"entity expansion",
+                    [](const TempFolder& f) {
+                      testing::WriteEntityExpansionXlsx(f / "w.xlsx");
+                      return f / "w.xlsx";
+                    },
+                    "part \"xl/sharedStrings.xml\" declares an entity, which workbooks never do"},
         BadFileCase{"a zip that is no workbook",
                     [](const TempFolder& f) {
                       return Zip(f, {{"readme.txt", "hello"}});
                     },
                     "not an .xlsx workbook (no package relationships)"},
+        BadFileCase{"a word processor's document named .xlsx",
+                    [](const TempFolder& f) {
+                      return Zip(f, {{"[Content_Types].xml", "<Types/>"},
+                                     {"_rels/.rels", Relationships("word/document.xml")},
+                                     {"word/document.xml",
+                                      "<w:document xmlns:w=\"urn:w\"><w:body><w:p>hello</w:p>"
+                                      "</w:body></w:document>"}});
+                    },
+                    "not an .xlsx workbook (it is another kind of document)"},
+        BadFileCase{"an Excel binary workbook (.xlsb) named .xlsx",
+                    [](const TempFolder& f) {
+                      return Zip(f, {{"[Content_Types].xml", "<Types/>"},
+                                     {"_rels/.rels", Relationships("xl/workbook.bin")},
+                                     {"xl/workbook.bin", std::string("\x83\x01\x00\x80", 4)}});
+                    },
+                    "the workbook is an Excel binary workbook (.xlsb), which is not read (save it "
+                    "as .xlsx)"},
         BadFileCase{"no sheet",
                     [](const TempFolder& f) {
                       return Zip(f, MinimalXlsx("<sheetData/>", "", "", "<sheets/>"));
@@ -505,6 +584,28 @@ INSTANTIATE_TEST_SUITE_P(
                                         "<si><t>x</t></si>"));
                     },
                     "the workbook is damaged (shared string \"7\" does not exist)"},
+        BadFileCase{"a shared string whose part is missing",
+                    [](const TempFolder& f) {
+                      return Zip(f, Changed(MinimalXlsx("<sheetData><row><c t=\"s\"><v>0</v>"
+                                                        "</c></row></sheetData>",
+                                                        "<si><t>x</t></si>"),
+                                            "xl/sharedStrings.xml", nullptr));
+                    },
+                    "the workbook is damaged (shared string \"0\" does not exist: the part "
+                    "\"xl/sharedStrings.xml\" that holds them is missing)"},
+        BadFileCase{
+            "an entity in a sheet read by the fast scanner",
+            [](const TempFolder& f) {
+              return Zip(f, Changed(MinimalXlsx("<sheetData/>"), "xl/worksheets/sheet1.xml",
+                                    "<!DOCTYPE w [<!ENTITY e \"x\">]>"));
+            },
+            "part \"xl/worksheets/sheet1.xml\" declares an entity, which workbooks never do"},
+        BadFileCase{"a document type inside the sheet",
+                    [](const TempFolder& f) {
+                      return Zip(f, MinimalXlsx("<sheetData><!DOCTYPE w></sheetData>"));
+                    },
+                    "the workbook is damaged (part \"xl/worksheets/sheet1.xml\": document type "
+                    "declaration)"},
         BadFileCase{"a cell beyond the last column",
                     [](const TempFolder& f) {
                       return Zip(

@@ -158,6 +158,83 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   {{0, 0, "a"}}}));
 
+// Cells as Excel and LibreOffice show them, whatever the file keeps.
+struct KindCase {
+  const char* what;
+  std::string cell_xml;
+  CellKind kind;
+  double number = 0;
+};
+
+void PrintTo(const KindCase& c, std::ostream* out) { *out << c.what; }
+
+class OdsKindTest : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(OdsKindTest, shows_what_a_spreadsheet_shows) {
+  TempFolder folder;
+  auto book =
+      OpenLoaded(Ods(folder, "<table:table-row>" + Text("<text:p>TIN</text:p>") +
+                                 "</table:table-row><table:table-row>" + GetParam().cell_xml +
+                                 Text("<text:p>after</text:p>") + "</table:table-row>"));
+  ASSERT_TRUE(book);
+  const Sheet* sheet = book->GetSheet(0);
+  EXPECT_EQ(sheet->KindOf(1, 0), GetParam().kind);
+  if (GetParam().kind == CellKind::kNumber) {
+    EXPECT_EQ(sheet->ReadNumber(1, 0), GetParam().number);
+  }
+  EXPECT_EQ(sheet->ReadText(1, 1), "after");  // the cell took its one column
+}
+
+std::string FormulaCell(const std::string& formula, const std::string& value,
+                        const std::string& shown, const std::string& calc_type = "float") {
+  return "<table:table-cell table:formula=\"" + formula +
+         "\" office:value-type=\"float\" office:value=\"" + value + "\" calcext:value-type=\"" +
+         calc_type + "\"><text:p>" + shown + "</text:p></table:table-cell>";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ods_book, OdsKindTest,
+    ::testing::Values(
+        KindCase{"TRUE saved as a formula of 1, as LibreOffice and Google Sheets save it",
+                 FormulaCell("of:=TRUE()", "1", "TRUE"), CellKind::kBoolean},
+        KindCase{"FALSE shown in another language", FormulaCell("of:=FALSE()", "0", "FALSCH"),
+                 CellKind::kBoolean},
+        KindCase{"a comparison's result shown as TRUE", FormulaCell("of:=[.B1]=1", "1", "True"),
+                 CellKind::kBoolean},
+        KindCase{"a formula's 1 shown as a number", FormulaCell("of:=2-1", "1", "1"),
+                 CellKind::kNumber, 1},
+        KindCase{"a 1 without a formula, whatever it shows",
+                 "<table:table-cell office:value-type=\"float\" office:value=\"1\"><text:p>TRUE"
+                 "</text:p></table:table-cell>",
+                 CellKind::kNumber, 1},
+        KindCase{"a float that LibreOffice's own type calls a boolean",
+                 FormulaCell("of:=AND([.B1];1)", "0", "0", "boolean"), CellKind::kBoolean},
+        KindCase{"a boolean typed so, whatever LibreOffice's own type says",
+                 "<table:table-cell table:formula=\"of:=1=1\" office:value-type=\"boolean\" "
+                 "office:boolean-value=\"true\" office:value=\"1\" calcext:value-type=\"float\">"
+                 "<text:p>TRUE</text:p></table:table-cell>",
+                 CellKind::kBoolean},
+        KindCase{"a cell hidden under a merged cell",
+                 "<table:covered-table-cell office:value-type=\"string\"><text:p>hidden</text:p>"
+                 "</table:covered-table-cell>",
+                 CellKind::kEmpty},
+        KindCase{"a number hidden under a merged cell",
+                 "<table:covered-table-cell office:value-type=\"float\" office:value=\"7\" "
+                 "office:string-value=\"7\"/>",
+                 CellKind::kEmpty}));
+
+TEST(ods_book, a_covered_cell_alone_adds_no_row) {
+  TempFolder folder;
+  auto book = OpenLoaded(
+      Ods(folder, "<table:table-row>" +
+                      Text("<text:p>a2</text:p>", " table:number-rows-spanned=\"2\"") +
+                      "</table:table-row><table:table-row><table:covered-table-cell "
+                      "office:value-type=\"string\"><text:p>a3</text:p></table:covered-table-cell>"
+                      "</table:table-row>"));
+  ASSERT_TRUE(book);
+  EXPECT_EQ(book->GetSheet(0)->EndRow(), 1u);
+}
+
 TEST(ods_book, a_filled_row_repeated_to_the_last_row_keeps_only_the_kept_columns) {
   TempFolder folder;
   const std::string path =
@@ -211,9 +288,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadOdsCase{"encrypted by LibreOffice",
                    [](const TempFolder& f) { return Copy(f, "sheets/encrypted.ods", "e.ods"); },
                    "the workbook is encrypted (password protected)"},
-        BadOdsCase{".xls renamed .ods",
-                   [](const TempFolder& f) { return Copy(f, "sheets/libreoffice.xls", "x.ods"); },
-                   "not an .ods workbook (it looks like an .xls workbook)"},
         BadOdsCase{"truncated",
                    [](const TempFolder& f) {
                      const std::string bytes = ReadBytes(FixturePath("sheets/libreoffice.ods"));
@@ -250,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "</table-row></table>"}});
                      return f / "l.ods";
                    },
-                   "part \"content.xml\" declares a document type, which workbooks never do"},
+                   "part \"content.xml\" declares an entity, which workbooks never do"},
         BadOdsCase{"content expanding past the bound",
                    [](const TempFolder& f) { return Ods(f, std::string(300000, ' ')); },
                    "part \"content.xml\" expands to over 0 MiB (a zip bomb?)", SmallParts(200000)},

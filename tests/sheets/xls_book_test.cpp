@@ -1,5 +1,6 @@
 #include "sheets/xls_book.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "support/biff_bytes.h"
@@ -80,10 +81,14 @@ TEST(xls_book, a_compound_file_without_a_workbook_stream_is_refused) {
   ASSERT_TRUE(std::holds_alternative<Failure>(opened));
   EXPECT_EQ(std::get<Failure>(opened).message, "not an .xls workbook (no workbook stream)");
 
+  // A password-protected .xlsx container named .xls goes to the .xlsx
+  // decryption, which names what it does not read.
   testing::WriteEncryptedXlsxContainer(folder / "e.xls");
   opened = OpenBook(folder / "e.xls");
   ASSERT_TRUE(std::holds_alternative<Failure>(opened));
-  EXPECT_EQ(std::get<Failure>(opened).message, "the workbook is encrypted (password protected)");
+  EXPECT_THAT(
+      std::get<Failure>(opened).message,
+      ::testing::StartsWith("the workbook is encrypted with an unknown kind of encryption"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "sheets/book.h"
+#include "sheets/zip_package.h"
 #include "support/temp_folder.h"
 #include "support/workbook_files.h"
 
@@ -61,6 +62,19 @@ TEST_P(ZipHeadersTest, central_directory_is_trusted_where_the_data_does_not_chan
     EXPECT_EQ(*reason, GetParam().reason);
     ASSERT_TRUE(std::holds_alternative<Failure>(opened));
     EXPECT_EQ(std::get<Failure>(opened).message,
+              std::string("the workbook is damaged (") + GetParam().reason + ")");
+  }
+
+  // A decrypted package, held in memory, is judged the same way.
+  EXPECT_EQ(CheckLocalHeadersInMemory(zip), reason);
+  auto in_memory = ZipPackage::OpenBytes(zip, LoadOptions{});
+  if (GetParam().reason == nullptr) {
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<ZipPackage>>(in_memory))
+        << std::get<Failure>(in_memory).message;
+    EXPECT_TRUE(std::get<std::unique_ptr<ZipPackage>>(in_memory)->Has(kSheetPart));
+  } else {
+    ASSERT_TRUE(std::holds_alternative<Failure>(in_memory));
+    EXPECT_EQ(std::get<Failure>(in_memory).message,
               std::string("the workbook is damaged (") + GetParam().reason + ")");
   }
 }

@@ -40,4 +40,8 @@ int FailingFileSystem::Link(int fd, const char* path) const {
   return ShouldFail(Call::kLink) ? -1 : FileSystem::Link(fd, path);
 }
 
+int FailingFileSystem::Fchmod(int fd, mode_t mode) const {
+  return ShouldFail(Call::kFchmod) ? -1 : FileSystem::Fchmod(fd, mode);
+}
+
 }  // namespace kestrin::testing

@@ -10,7 +10,7 @@ namespace kestrin::testing {
 // chosen errno: a full disk on the third write, a rename refused, and so on.
 class FailingFileSystem : public FileSystem {
  public:
-  enum class Call { kOpen, kRead, kWrite, kFsync, kClose, kRename, kUnlink, kLink };
+  enum class Call { kOpen, kRead, kWrite, kFsync, kClose, kRename, kUnlink, kLink, kFchmod };
 
   FailingFileSystem(Call call, int nth, int error = ENOSPC)
       : call_(call), nth_(nth), error_(error) {}
@@ -23,6 +23,7 @@ class FailingFileSystem : public FileSystem {
   int Rename(const char* from, const char* to) const override;
   int Unlink(const char* path) const override;
   int Link(int fd, const char* path) const override;
+  int Fchmod(int fd, mode_t mode) const override;
 
   int calls() const { return seen_; }
 

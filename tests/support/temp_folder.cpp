@@ -1,7 +1,9 @@
 #include "support/temp_folder.h"
 
 #ifndef _WIN32
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #endif
 
 #include <algorithm>
@@ -19,12 +21,21 @@ namespace kestrin::testing {
 using kestrin::PathFromUtf8;
 using kestrin::Utf8FromPath;
 
-TempFolder::TempFolder() {
+namespace {
+
+std::string DefaultBase() {
   const char* base = std::getenv("KESTRIN_TEST_TEMP");
   if (base == nullptr) base = std::getenv("TMPDIR");
-  const std::filesystem::path folder = base != nullptr && *base != '\0'
-                                           ? PathFromUtf8(base)
-                                           : std::filesystem::temp_directory_path();
+  if (base != nullptr && *base != '\0') return base;
+  return Utf8FromPath(std::filesystem::temp_directory_path());
+}
+
+}  // namespace
+
+TempFolder::TempFolder() : TempFolder(DefaultBase()) {}
+
+TempFolder::TempFolder(const std::string& base) {
+  const std::filesystem::path folder = PathFromUtf8(base);
   std::error_code made;
   std::filesystem::create_directories(folder, made);
   std::random_device random;
@@ -36,9 +47,19 @@ TempFolder::TempFolder() {
       path_ = Utf8FromPath(candidate);
       return;
     }
-    if (error) throw std::runtime_error("cannot make a folder in " + Utf8FromPath(folder));
+    if (error) throw std::runtime_error("cannot make a folder in " + base);
   }
-  throw std::runtime_error("no fresh folder name in " + Utf8FromPath(folder));
+  throw std::runtime_error("no fresh folder name in " + base);
+}
+
+std::string TmpfsBase() {
+#ifdef _WIN32
+  return "";
+#else
+  struct statfs status {};
+  if (::statfs("/dev/shm", &status) != 0 || status.f_type != TMPFS_MAGIC) return "";
+  return "/dev/shm";
+#endif
 }
 
 TempFolder::~TempFolder() {

@@ -9,11 +9,13 @@
 namespace kestrin::testing {
 
 // A fresh folder under $KESTRIN_TEST_TEMP or $TMPDIR (else the system's
-// temporary folder), removed with everything in it at the end. Paths are
-// UTF-8, joined with the system's separator, as Kestrin's own are.
+// temporary folder), or under `base`, removed with everything in it at the
+// end. Paths are UTF-8, joined with the system's separator, as Kestrin's own
+// are.
 class TempFolder {
  public:
   TempFolder();
+  explicit TempFolder(const std::string& base);
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
@@ -27,6 +29,10 @@ class TempFolder {
  private:
   std::string path_;
 };
+
+// A folder on tmpfs to make TempFolders in (/dev/shm), "" when there is none
+// (always on Windows).
+std::string TmpfsBase();
 
 // Names of the entries in any folder, sorted (hidden ones included).
 std::vector<std::string> EntriesOf(const std::string& folder);

@@ -1,0 +1,66 @@
+// Any bytes as a payee list named .xls or .txt, read the way a run reads it:
+// told apart by content (workbook, web page, text list, table of text) and
+// loaded; every row read is then accounted for by the passes, each named by
+// its own line.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+#include <variant>
+
+#include "common/utf8.h"
+#include "prepare/list_file.h"
+#include "prepare/prepared_files.h"
+#include "upload_invariants.h"
+
+namespace {
+
+void ReadAs(const std::uint8_t* data, std::size_t size, const std::string& folder,
+            const std::string& name, const kestrin::ListKind& named) {
+  using namespace kestrin;
+  const std::string path = folder + "/" + name;
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  auto loaded = LoadListFile(path, name, named);
+  if (auto* failure = std::get_if<Failure>(&loaded)) {
+    if (failure->message.find(path) == std::string::npos)
+      fuzz::Violated("a failure not naming the file", failure->message);
+    return;
+  }
+  LoadedList& list = std::get<LoadedList>(loaded);
+  if (!list.read_as.empty() && !list.read_as.ends_with(" named " + name)) {
+    fuzz::Violated("read as without the name", list.read_as);
+  }
+  std::set<std::size_t> lines;
+  for (std::size_t i = 0; i < list.rows.size(); ++i) {
+    if (!lines.insert(list.rows.line(i)).second) fuzz::Violated("two rows of one line", "");
+  }
+  const std::size_t rows_read = list.rows.size();
+  OutputsInMemory files;
+  const PreparationSummary summary = PrepareFiles(std::move(list.rows), path, {2024, 3, 7}, files);
+  const std::string& report = files.report_bytes();
+  const std::size_t written = fuzz::CheckUploadFiles(files.uploads(), report);
+  if (written != summary.rows_written) fuzz::Violated("rows written", "");
+  std::size_t removed = 0;
+  for (const std::size_t count : summary.removed_by_pass) removed += count;
+  if (written + removed != rows_read) fuzz::Violated("a row lost", "");
+  fuzz::CheckRemovalsAreNamed(report, summary.removed_by_pass, summary.warned_by_pass);
+  fuzz::CheckLineNumbers(report, lines);
+  if (!IsValidUtf8(report)) fuzz::Violated("report not UTF-8", "");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::string folder = [] {
+    std::string pattern = "/dev/shm/kestrin-fuzz-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern;
+  }();
+  ReadAs(data, size, folder, "payees.xls", *kestrin::FindListKind("xls"));
+  ReadAs(data, size, folder, "payees.txt", *kestrin::FindListKind("txt"));
+  return 0;
+}

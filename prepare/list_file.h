@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "common/failure.h"
+#include "common/file_system.h"
+#include "common/password_prompt.h"
+#include "prepare/list_kinds.h"
+#include "prepare/payee_rows.h"
+
+namespace kestrin {
+
+struct LoadedList {
+  PayeeRows rows;
+  // What the list turned out to be when its name said otherwise, e.g. "an
+  // .xlsx workbook named payees.xls"; empty when the name told the truth.
+  std::string read_as;
+};
+
+// Loads the payee list at `path` (named `file_name`, a list of the kind
+// `named`) by what its bytes are, as Excel and LibreOffice open files: a
+// workbook or a web page whatever its extension; text as a "TYPE;TIN;NAME;"
+// list when named as one (the kind's reader), or when named as a workbook and
+// its first line is of that form; other text as a table (.csv-like, or
+// tab-separated: Excel's "Unicode Text" saved as .txt). A list past `limits`
+// is refused as it is read. Says why, naming the file, when it cannot be read
+// or is no payee list (LoadTextListFile, LoadSheetList). A password-protected
+// workbook's password is asked of `passwords` (none: it is refused).
+std::variant<LoadedList, Failure> LoadListFile(const std::string& path,
+                                               const std::string& file_name, const ListKind& named,
+                                               const ListLimits& limits = {},
+                                               const FileSystem& fs = RealFileSystem(),
+                                               PasswordPrompt* passwords = nullptr);
+
+// True for a line of the "TYPE;TIN;NAME;" form: a type of one character,
+// then at least two more fields.
+bool IsPayeeLine(std::string_view line);
+
+}  // namespace kestrin

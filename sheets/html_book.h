@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "sheets/book.h"
+
+namespace kestrin::sheets {
+
+// A web page saved as a workbook, as web and ERP systems export "Excel"
+// files: the first table on the page is read as the sheet (HtmlTable), by
+// libxml2's HTML parser. The page is decoded to UTF-8 here, from its
+// byte-order mark, its zero bytes, the charset its <meta> names, or else as
+// UTF-8 or Windows-1252.
+class HtmlBook : public Book {
+ public:
+  using Book::Book;
+  std::optional<Failure> Load(const std::string& path) override;
+};
+
+// The characters of a page's bytes as UTF-8, by the rules above.
+std::string DecodePage(std::string bytes);
+
+// A page larger than this is refused: a payee list of the service's 100,000
+// rows is a few dozen megabytes even as a verbose web page, and the parser
+// holds a few times the page while it reads it.
+inline constexpr std::uint64_t kMaxPageBytes = std::uint64_t{128} << 20;
+
+}  // namespace kestrin::sheets
