@@ -4,8 +4,8 @@
 
 #include <vector>
 
-// The about box: the icon, "Kestrin Version 1.0", the copyright
-// line and OK. OK, Escape and the close box close it.
+// The about box: the icon, "Kestrin Version" and the project's version, the
+// copyright line and OK. OK, Escape and the close box close it.
 class CAboutDlg : public wxDialog {
  public:
   explicit CAboutDlg(wxWindow* parent = nullptr);

@@ -1,11 +1,16 @@
 #include "app/KestrinApp.h"
 
 #include <wx/image.h>
+#include <wx/utils.h>
 
 #include "app/KestrinDlg.h"
 
 bool CKestrinApp::OnInit() {
   wxInitAllImageHandlers();
+  // On a small screen the dialog scrolls: GTK's scroll bars then stay in
+  // sight, so that a clerk sees there is more below, rather than showing
+  // only while the pointer is near them. A user's own choice stands.
+  if (!wxGetEnv("GTK_OVERLAY_SCROLLING", nullptr)) wxSetEnv("GTK_OVERLAY_SCROLLING", "0");
   return true;
 }
 

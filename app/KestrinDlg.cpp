@@ -1,5 +1,7 @@
 #include "app/KestrinDlg.h"
 
+#include <wx/cursor.h>
+#include <wx/stattext.h>
 #include <wx/utils.h>
 
 #include <string>
@@ -21,6 +23,16 @@ constexpr int kProgressTickMilliseconds = 100;
 constexpr const char* kPayeeChooserTitle = "Select the payee list";
 constexpr const char* kResultsChooserTitle = "Select the results file";
 constexpr const char* kResultsFilter = "Results files (*.txt)|*.txt|All files (*)|*";
+
+// What each button does, shown when the pointer rests on it (UTF-8).
+constexpr const char* kPayeeButtonTip = "Choose the payee list\u2026";
+constexpr const char* kResultsButtonTip = "Choose the results file\u2026";
+constexpr const char* kRunTip =
+    "Check the payee list and write Potential Errors.txt and Ready for TIN Match.txt beside it";
+constexpr const char* kConvertTip = "Turn the results file into Tin Match Results.xlsx beside it";
+// The running job's button.
+constexpr const char* kCancelLabel = "Cancel";
+constexpr const char* kCancelTip = "Stop the job: nothing is written, earlier files stay (Esc)";
 
 // "Payee lists (*.txt, ...)|*.txt;...|All files (*)|*": every kind of list
 // first, then anything.
@@ -65,44 +77,52 @@ CKestrinDlg::CKestrinDlg(wxWindow* parent, DialogJobs jobs)
   Bind(wxEVT_TIMER, &CKestrinDlg::OnProgressTimer, this);
 }
 
-// A job still running is waited for before the controls it reports to go;
-// one waiting for a password is told first that none will come.
+// A job still running is stopped (it writes nothing) and waited for before
+// the controls it reports to go; one waiting for a password is told first
+// that none will come.
 CKestrinDlg::~CKestrinDlg() {
+  if (m_running) m_job.RequestCancel();
   m_passwords->Close();
   m_job.Join();
-  if (m_busy) wxEndBusyCursor();
 }
 
 bool CKestrinDlg::DoDataExchange(bool saving) {
   if (!CBaseDialog::DoDataExchange(saving)) return false;
   if (saving || m_bound) return true;
   // Each member takes over its placeholder, in this order.
+  wxWindow* content = &ContentWindow();
   const wxRect input = TemplateWindow(IDC_BROWSE_INPUT)->GetRect();
-  m_browseInput.Create(this, IDC_BROWSE_INPUT, input.GetPosition(), input.GetSize());
+  m_browseInput.Create(content, IDC_BROWSE_INPUT, input.GetPosition(), input.GetSize());
   ReplaceTemplateControl(IDC_BROWSE_INPUT, m_browseInput);
   const wxRect results = TemplateWindow(IDC_BROWSE_RESULTS)->GetRect();
-  m_browseResults.Create(this, IDC_BROWSE_RESULTS, results.GetPosition(), results.GetSize());
+  m_browseResults.Create(content, IDC_BROWSE_RESULTS, results.GetPosition(), results.GetSize());
   ReplaceTemplateControl(IDC_BROWSE_RESULTS, m_browseResults);
   for (auto [id, button] : {std::pair{IDC_RUN, &m_btnRun}, std::pair{IDC_CONVERT, &m_btnConvert}}) {
     const wxWindow* placeholder = TemplateWindow(id);
-    button->Create(this, id, placeholder->GetLabel(), placeholder->GetPosition(),
+    button->Create(content, id, placeholder->GetLabel(), placeholder->GetPosition(),
                    placeholder->GetSize());
     ReplaceTemplateControl(id, *button);
   }
   m_browseInput.SetChooserText(kPayeeChooserTitle, PayeeFilter());
   m_browseResults.SetChooserText(kResultsChooserTitle, kResultsFilter);
+  // Every button says what it does when the pointer rests on it.
+  m_browseInput.SetButtonToolTip(wxString::FromUTF8(kPayeeButtonTip));
+  m_browseResults.SetButtonToolTip(wxString::FromUTF8(kResultsButtonTip));
+  m_btnRun.SetToolTip(kRunTip);
+  m_btnConvert.SetToolTip(kConvertTip);
 
   // A file dropped on a box fills that box; dropped elsewhere on the dialog
   // it goes to the box its kind and place point to.
-  SetDropTarget(new PathDropTarget([this](wxCoord, wxCoord y, const wxString& path) {
+  content->SetDropTarget(new PathDropTarget([this](wxCoord, wxCoord y, const wxString& path) {
     if (m_busy) return false;
     DropFile(path, y);
     return true;
   }));
 
-  // The bar sits at the foot of the dialog, left of the version.
-  m_progress.Create(
-      this, wxRect(ConvertDialogToPixels(wxPoint(18, 385)), ConvertDialogToPixels(wxSize(340, 9))));
+  // The bar and its words sit at the foot of the dialog, left of the
+  // version, where the template keeps their places.
+  m_progress.Create(*static_cast<wxStaticText*>(TemplateWindow(IDC_PROGRESS)),
+                    TemplateWindow(IDC_PROGRESS_BAR)->GetRect());
   m_bound = true;
   return true;
 }
@@ -139,11 +159,12 @@ void CKestrinDlg::DropFile(const wxString& path, int y) {
 }
 
 void CKestrinDlg::OnRun(wxCommandEvent& /*event*/) {
+  if (m_running && m_jobButton == &m_btnRun) CancelJob();
   if (m_busy) return;
   const kestrin::PreparationInput input{ToJobText(m_browseInput.GetPathName()),
                                         ToJobText(m_browseInput.GetFileDir()),
                                         ToJobText(m_browseInput.GetFileName())};
-  StartJob(m_btnRun, m_browseInput, "Preparing",
+  StartJob(m_btnRun, m_browseInput, "Preparing", "rows",
            [prepare = m_jobs.prepare, input, passwords = &*m_passwords](JobSink& sink) {
              sink.SetPasswords(passwords);
              prepare(input, sink);
@@ -151,48 +172,80 @@ void CKestrinDlg::OnRun(wxCommandEvent& /*event*/) {
 }
 
 void CKestrinDlg::OnConvert(wxCommandEvent& /*event*/) {
+  if (m_running && m_jobButton == &m_btnConvert) CancelJob();
   if (m_busy) return;
   const kestrin::ConversionInput input{ToJobText(m_browseResults.GetPathName()),
                                        ToJobText(m_browseResults.GetFileDir())};
-  StartJob(m_btnConvert, m_browseResults, "Converting",
+  StartJob(m_btnConvert, m_browseResults, "Converting", "lines",
            [convert = m_jobs.convert, input](JobSink& sink) { convert(input, sink); });
 }
 
 void CKestrinDlg::StartJob(CXPStyleButtonST& button, CBrowseCtrl& box, const wxString& doing,
-                           std::function<void(JobSink&)> work) {
+                           const wxString& unit, std::function<void(JobSink&)> work) {
   m_jobButton = &button;
   m_jobBox = &box;
   m_doing = doing;
+  m_unit = unit;
+  m_running = true;
   SetBusy(true);
   m_jobClock.Start();
   m_progressTimer.Start(kProgressTickMilliseconds);
   m_job.Start(*this, std::move(work), [this] { OnJobEnded(); });
 }
 
+// While a job runs its button says "Cancel" and is the only control that
+// works; the pointer shows that the program is at work but still answers.
 void CKestrinDlg::SetBusy(bool busy) {
   m_busy = busy;
-  if (busy) {
-    wxBeginBusyCursor();
-  } else {
-    wxEndBusyCursor();
-  }
   for (wxWindow* control :
        std::initializer_list<wxWindow*>{&m_browseInput, &m_btnRun, &m_btnConvert, &m_browseResults})
-    control->Enable(!busy);
+    control->Enable(!busy || control == m_jobButton);
+  if (busy) {
+    m_jobLabel = m_jobButton->GetLabel();
+    m_jobTip = m_jobButton->GetToolTipText();
+    m_jobButton->SetLabel(kCancelLabel);
+    m_jobButton->SetToolTip(kCancelTip);
+    SetCursor(wxCursor(wxCURSOR_ARROWWAIT));
+    m_jobButton->SetCursor(wxCursor(wxCURSOR_ARROW));
+  } else {
+    m_jobButton->SetLabel(m_jobLabel);
+    m_jobButton->SetToolTip(m_jobTip);
+    SetCursor(wxNullCursor);
+    m_jobButton->SetCursor(wxNullCursor);
+  }
+  m_jobButton->Refresh();
+}
+
+void CKestrinDlg::CancelJob() {
+  if (!m_running || m_job.Sink().State().cancelling) return;
+  m_job.RequestCancel();
+  // A window that is going answers no more questions, nor one on the screen.
+  if (m_closeWhenDone) m_passwords->Close();
+  // Pressed once is enough; the line says at once that it is stopping.
+  m_jobButton->Disable();
+  ShowProgress();
 }
 
 void CKestrinDlg::OnProgressTimer(wxTimerEvent& /*event*/) {
-  if (!m_busy || m_jobClock.Time() < kQuietMilliseconds) return;
-  // A list being loaded has no rows to count yet.
-  const std::size_t rows = m_job.Sink().Rows();
-  wxString text = m_doing + "...";
-  if (rows > 0) text += " " + wxString::FromUTF8(kestrin::GroupedCount(rows)) + " rows done";
-  if (m_closeWhenDone) text = "Closing once the job has ended. " + text;
-  m_progress.Show(text);
+  if (!m_running || m_jobClock.Time() < kQuietMilliseconds) return;
+  ShowProgress();
+}
+
+void CKestrinDlg::ShowProgress() {
+  const JobState state = m_job.Sink().State();
+  wxString text = DescribeJob(m_doing, m_unit, state);
+  if (m_closeWhenDone) text += " The window closes once the job has stopped.";
+  m_progress.Show(text, ReadPermille(state));
 }
 
 void CKestrinDlg::OnJobEnded() {
+  // The question whether to stop the job is answered first.
+  if (m_asking) {
+    m_endedWhileAsking = true;
+    return;
+  }
   m_job.Join();
+  m_running = false;
   m_progressTimer.Stop();
   m_progress.Hide();
   SetBusy(false);
@@ -207,6 +260,9 @@ void CKestrinDlg::OnJobEnded() {
       boxes.Error(said.text);
     } else if (said.text == kestrin::kFileIsReady) {
       boxes.Ready(sink.Details(), sink.Folder());
+    } else if (said.text == kestrin::kJobCancelled) {
+      // Closing the window was the reason: it needs no box of its own.
+      if (!m_closeWhenDone) boxes.Cancelled();
     } else {
       boxes.Message(said.text);
       select_first = select_first || said.text == kestrin::kSelectFileFirst;
@@ -228,11 +284,35 @@ void CKestrinDlg::OnJobEnded() {
 }
 
 void CKestrinDlg::OnCancel() {
+  if (m_running) {
+    // A job waiting for its list's password has written nothing: closing the
+    // window cancels the question, and with it the job, without asking more.
+    if (m_passwords->IsAsking()) {
+      m_closeWhenDone = true;
+      CancelJob();
+      return;
+    }
+    if (m_asking) return;
+    m_asking = true;
+    const bool stop = Messages().Ask(
+        m_doing.utf8_string() +
+            " is still running. Stop it and close Kestrin? Nothing is written then; the files "
+            "of earlier runs stay as they were.",
+        "&Stop and close", "&Keep running");
+    m_asking = false;
+    if (stop) {
+      m_closeWhenDone = true;
+      CancelJob();
+    }
+    if (m_endedWhileAsking) {
+      m_endedWhileAsking = false;
+      OnJobEnded();
+    }
+    return;
+  }
+  // Closed while the outcome's boxes show: once they were seen.
   if (m_busy) {
-    // A job waiting for a password gets none: it ends without writing.
-    m_passwords->Close();
     m_closeWhenDone = true;
-    m_progress.Show("Closing once the job has ended...");
     return;
   }
   CBaseDialog::OnCancel();
@@ -241,7 +321,7 @@ void CKestrinDlg::OnCancel() {
 // GTK has no system menu to extend: the about item lives in the dialog's own
 // context menu, opened on its background.
 void CKestrinDlg::OnContextMenu(wxContextMenuEvent& event) {
-  if (event.GetEventObject() != this) {
+  if (event.GetEventObject() != this && event.GetEventObject() != &ContentWindow()) {
     event.Skip();
     return;
   }
@@ -257,6 +337,12 @@ void CKestrinDlg::OnContextMenu(wxContextMenuEvent& event) {
 void CKestrinDlg::OnCharHook(wxKeyEvent& event) {
   if (event.GetKeyCode() == WXK_F1 && !event.HasAnyModifiers()) {
     OnSysCommand(IDM_ABOUTBOX);
+    return;
+  }
+  // Escape stops a running job, as its "Cancel" button does; otherwise it
+  // closes the window.
+  if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers() && m_running) {
+    CancelJob();
     return;
   }
   event.Skip();

@@ -25,8 +25,10 @@ inline constexpr const char* kAboutMenuText = "&About Kestrin...";
 // Kestrin's main dialog: the instructions, the payee list's browse control
 // with Run, the results file's browse control with Convert. Run prepares the
 // list, Convert converts the results, each on a worker thread: meanwhile the
-// window repaints, the boxes and buttons are disabled, the pointer is busy
-// and, after half a second, a bar counts the rows done. Every outcome is a
+// window repaints, the job's button says "Cancel" and every other control is
+// disabled, and after half a second a bar shows the share of the input read,
+// then what is being written. "Cancel" or Escape stops the job (nothing is
+// written); closing the window asks whether to stop it. Every outcome is a
 // message box once the job ends. The about box opens from the dialog's
 // context menu and on F1.
 class CKestrinDlg : public CBaseDialog {
@@ -51,16 +53,20 @@ class CKestrinDlg : public CBaseDialog {
 
   // A job was started and its outcome not yet shown.
   bool IsBusy() const { return m_busy; }
+  // A job runs (its outcome is not being shown yet).
+  bool IsRunning() const { return m_running; }
 
   // Opens the about box for IDM_ABOUTBOX (low four bits ignored).
   void OnSysCommand(int command);
 
-  // Closing while a job runs waits for it: the window closes once the job
-  // has ended and its outcome was shown.
+  // Closing while a job runs asks whether to stop it; if so, the window
+  // closes once the job has stopped.
   void OnCancel() override;
+  // Stops the running job, as its "Cancel" button and Escape do.
+  void CancelJob();
 
-  // Puts a dropped file in the box its kind and the drop height `y` (client
-  // coordinates) point to.
+  // Puts a dropped file in the box its kind and the drop height `y` (in the
+  // content window's client coordinates) point to.
   void DropFile(const wxString& path, int y);
 
  protected:
@@ -77,9 +83,10 @@ class CKestrinDlg : public CBaseDialog {
   void OnCharHook(wxKeyEvent& event);
   void OnProgressTimer(wxTimerEvent& event);
   void StartJob(CXPStyleButtonST& button, CBrowseCtrl& box, const wxString& doing,
-                std::function<void(JobSink&)> work);
+                const wxString& unit, std::function<void(JobSink&)> work);
   void OnJobEnded();
   void SetBusy(bool busy);
+  void ShowProgress();
   MessageBoxSink& Messages();
 
   // Members in the order the buttons need: the theme helper outlives them.
@@ -98,11 +105,18 @@ class CKestrinDlg : public CBaseDialog {
   JobProgress m_progress;
   wxTimer m_progressTimer;
   wxStopWatch m_jobClock;
-  wxString m_doing;  // "Converting", "Preparing"
+  wxString m_doing;     // "Converting", "Preparing"
+  wxString m_unit;      // "lines", "rows"
+  wxString m_jobLabel;  // the job button's own label, while it says "Cancel"
+  wxString m_jobTip;
   CXPStyleButtonST* m_jobButton = nullptr;
   CBrowseCtrl* m_jobBox = nullptr;
   bool m_busy = false;
+  bool m_running = false;
   bool m_closeWhenDone = false;
+  // Asking whether to stop the job; a job that ends meanwhile waits for the answer.
+  bool m_asking = false;
+  bool m_endedWhileAsking = false;
   // Asks for a protected list's password while the job waits; outlives the job.
   std::optional<WindowPasswordPrompt> m_passwords;
   // Declared last, so it is destroyed first: waits for a running job while

@@ -28,8 +28,10 @@ std::string IconFileName(int size) { return "kestrin-" + std::to_string(size) + 
 
 }  // namespace
 
-wxBitmap ResourceBitmap(std::string_view name, const wxSize& size) {
-  if (size.x <= 0 || size.y <= 0) return {};
+wxBitmap ResourceBitmap(std::string_view name, const wxSize& logical_size, double scale) {
+  if (logical_size.x <= 0 || logical_size.y <= 0 || scale <= 0) return {};
+  const wxSize size(static_cast<int>(logical_size.x * scale),
+                    static_cast<int>(logical_size.y * scale));
   wxImage image;
   if (name == "kestrin") {
     // The smallest drawing at least as big as the space, so it only shrinks.
@@ -41,14 +43,14 @@ wxBitmap ResourceBitmap(std::string_view name, const wxSize& size) {
     image = LoadImage(std::string(name) + ".png");
   }
   if (!image.IsOk()) return {};
-  const double scale = std::min(static_cast<double>(size.x) / image.GetWidth(),
-                                static_cast<double>(size.y) / image.GetHeight());
-  if (scale < 1.0) {
-    const int width = std::max(1, static_cast<int>(image.GetWidth() * scale));
-    const int height = std::max(1, static_cast<int>(image.GetHeight() * scale));
+  const double shrink = std::min(static_cast<double>(size.x) / image.GetWidth(),
+                                 static_cast<double>(size.y) / image.GetHeight());
+  if (shrink < 1.0) {
+    const int width = std::max(1, static_cast<int>(image.GetWidth() * shrink));
+    const int height = std::max(1, static_cast<int>(image.GetHeight() * shrink));
     image.Rescale(width, height, wxIMAGE_QUALITY_HIGH);
   }
-  return wxBitmap(image);
+  return wxBitmap(image, -1, scale);
 }
 
 wxIconBundle ApplicationIcons() {

@@ -27,7 +27,9 @@ class BackgroundJob {
   bool Running() const { return m_thread.joinable(); }
   // Waits for the thread to finish.
   void Join();
-  // The last job's sink (rows done may be read while it runs).
+  // Asks the running job to stop at its next step.
+  void RequestCancel() { m_sink->RequestCancel(); }
+  // The last job's sink (its state may be read while it runs).
   const JobSink& Sink() const { return *m_sink; }
 
  private:

@@ -2,17 +2,31 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "common/message_sink.h"
 #include "common/password_prompt.h"
 
+// How far a running job has got, as the window reads it.
+struct JobState {
+  std::size_t rows = 0;      // rows (or lines) done
+  std::uint64_t read = 0;    // bytes of the input read
+  std::uint64_t total = 0;   // the input's size; 0 while no share is known
+  std::string writing = {};  // what it writes ("the workbook"), once reading is done
+  bool cancelling = false;   // the user asked it to stop
+};
+
 // What a job running off the interface thread says, kept until it ends: its
-// messages in order, the details of what it did, and the rows done so far
-// (the only part read while it runs).
-class JobSink : public kestrin::MessageSink, public kestrin::ProgressSink {
+// messages in order, the details of what it did, and how far it has got (the
+// only part read while it runs). The window asks it to stop through it.
+class JobSink : public kestrin::MessageSink,
+                public kestrin::ProgressSink,
+                public kestrin::PasswordPrompt {
  public:
   struct Said {
     bool error;
@@ -22,11 +36,23 @@ class JobSink : public kestrin::MessageSink, public kestrin::ProgressSink {
   void Message(std::string_view text) override { m_said.push_back({false, std::string(text)}); }
   void Error(std::string_view text) override { m_said.push_back({true, std::string(text)}); }
   void Warning(std::string_view text) override { m_warnings.emplace_back(text); }
+
   void RowsDone(std::size_t rows) override { m_rows.store(rows, std::memory_order_relaxed); }
+  void InputRead(std::uint64_t done, std::uint64_t total) override;
+  void Writing(std::string_view what) override;
+  bool CancelRequested() override { return m_cancel.load(std::memory_order_relaxed); }
+
+  // Asks the job to stop; it does so at its next step (any thread).
+  void RequestCancel() { m_cancel.store(true, std::memory_order_relaxed); }
 
   // Who answers when the job needs a workbook's password; no one unless set.
+  // The job asks through the sink, which asks nobody once the job is told to
+  // stop: a job cancelled before it came to the password is not held up by a
+  // question whose answer it no longer needs.
   void SetPasswords(kestrin::PasswordPrompt* passwords) { m_passwords = passwords; }
-  kestrin::PasswordPrompt* Passwords() const { return m_passwords; }
+  kestrin::PasswordPrompt* Passwords() { return m_passwords != nullptr ? this : nullptr; }
+  std::variant<kestrin::Password, kestrin::Failure> Ask(const std::string& path,
+                                                        bool wrong_before) override;
 
   // Lines shown beneath "File is ready.", and the folder the files went to.
   void SetDetails(std::string details, std::string folder) {
@@ -35,6 +61,8 @@ class JobSink : public kestrin::MessageSink, public kestrin::ProgressSink {
   }
 
   std::size_t Rows() const { return m_rows.load(std::memory_order_relaxed); }
+  // How far the job has got, while it runs.
+  JobState State() const;
   const std::vector<Said>& Messages() const { return m_said; }
   // Shown beneath the job's last box.
   const std::vector<std::string>& Warnings() const { return m_warnings; }
@@ -47,5 +75,11 @@ class JobSink : public kestrin::MessageSink, public kestrin::ProgressSink {
   std::string m_details;
   std::string m_folder;
   std::atomic<std::size_t> m_rows{0};
+  std::atomic<bool> m_cancel{false};
+  // The share read and the writing step change together.
+  mutable std::mutex m_progress;
+  std::uint64_t m_read = 0;
+  std::uint64_t m_total = 0;
+  std::string m_writing;
   kestrin::PasswordPrompt* m_passwords = nullptr;
 };

@@ -7,64 +7,69 @@ namespace {
 
 using enum TemplateKind;
 
+// Laid out for the desktop's font: a text that needs more lines than its
+// rectangle holds pushes down what is below it, so the rectangles only say
+// where each text starts and how wide it is.
 constexpr TemplateControl kMainControls[] = {
-    {Static, -1, 26, 70, 349, 17,
-     "A 1 represents EIN, 2 SSN and 3 as the TYPE represents unknown. Or import in an excel "
-     "file where Column A is TIN and Column B is NAME."},
-    {Static, -1, 51, 102, 49, 8, "1.  Find the file:"},
-    {PushButton, IDC_BROWSE_INPUT, 103, 100, 222, 14, "Browse"},
-    {PushButton, IDC_RUN, 65, 118, 85, 30, "Run"},
-    {Static, -1, 51, 121, 8, 8, "2."},
-    {Static, -1, 69, 231, 268, 8,
-     "b. Ready for TIN Match.txt - upload it to E-services (one file per 100,000 rows)."},
-    {Static, -1, 51, 175, 298, 8,
-     "4.  The new files are created in the same directory folder that the original file was "
-     "found."},
-    // "&&" shows one "&": a single one would mark a mnemonic.
-    {Static, -1, 98, 206, 237, 8,
-     "A valid name consists of letters, digits, space, hyphen and &&.  Anything else is not"},
-    {Static, -1, 97, 215, 270, 8, "allowed.  Software also checks whether the TIN is 9 digits."},
-    // The tips block: picture, text and the frame around both.
-    {Bitmap, -1, 25, 260, 37, 28, "tip"},
-    {Static, -1, 72, 262, 325, 26,
-     "Tip: to keep the leading zeros of TINs in a spreadsheet, format column A as Text before "
-     "you type or paste the TINs, then save the sheet as .xlsx."},
-    {GroupBox, -1, 18, 247, 386, 51, ""},
-    {Static, -1, 25, 12, 369, 16,
+    {Static, -1, 25, 5, 369, 32,
      "TIN Matching is a pre-filing service offered to payers and/or authorized agents who "
      "submit any of six information returns subject to backup withholding (Forms 1099-B, INT, "
-     "DIV, OID, PATR, and MISC). Bulk TIN Matching allows"},
-    {Static, -1, 70, 192, 224, 8,
+     "DIV, OID, PATR, and MISC). Bulk TIN Matching allows authorized agents filing any of the "
+     "six information returns to match up to 100,000 TIN and name combinations."},
+    {Static, -1, 25, 40, 369, 8,
+     "The software accepts five kinds of files. A notepad file (.txt) formatted as"},
+    {StaticCentred, -1, 25, 50, 369, 8, "TYPE;TIN;NAME;"},
+    {Static, -1, 25, 60, 369, 16,
+     "A 1 represents EIN, 2 SSN and 3 as the TYPE represents unknown. Or a spreadsheet (.csv, "
+     ".xls, .xlsx or .ods) where Column A is TIN and Column B is NAME."},
+    {Static, -1, 51, 82, 72, 8, "1.  Find the file:"},
+    {PushButton, IDC_BROWSE_INPUT, 125, 80, 200, 14, "Browse"},
+    {Static, -1, 331, 79, 86, 18, "(.txt, .csv, .xls, .xlsx or .ods)"},
+    {Static, -1, 51, 101, 12, 8, "2."},
+    {PushButton, IDC_RUN, 65, 98, 85, 30, "Run"},
+    {Static, -1, 51, 132, 340, 8, "3.  Wait!  The software will pop up a box when complete."},
+    {Static, -1, 51, 143, 350, 8,
+     "4.  The new files are created in the same directory folder that the original file was "
+     "found."},
+    {Static, -1, 70, 154, 330, 8,
      "a.  Potential Errors.txt - This file lists out all of the errors that were found."},
-    {Static, -1, 25, 29, 369, 9,
-     "authorized agents filing any of the six information returns to match up to 100,000 TIN "
-     "and name combinations."},
-    {Static, -1, 52, 370, 86, 8, "5.  Convert results to excel:"},
-    {Static, -1, 52, 315, 319, 19,
+    // "&&" shows one "&": a single one would mark a mnemonic.
+    {Static, -1, 98, 164, 300, 24,
+     "A valid name consists of A-Z, a-z, 0-9, space, hyphen and &&.  Accented letters are made "
+     "plain; anything else is reported and left out.  Software also checks whether the TIN is "
+     "9 digits."},
+    {Static, -1, 70, 191, 330, 8,
+     "b.  Ready for TIN Match.txt - upload it to E-services (one file per 100,000 rows)."},
+    // The tips block: picture, text and the frame around both.
+    {Bitmap, -1, 25, 209, 37, 28, "tip"},
+    {Static, -1, 72, 211, 325, 16,
+     "Tip: to keep the leading zeros of TINs in a spreadsheet, format column A as Text before "
+     "you type or paste the TINs, then save the sheet as .xlsx."},
+    {GroupBox, -1, 18, 203, 386, 38, ""},
+    {Static, -1, 52, 246, 340, 16,
      "You upload to E-services.  Wait.  Now the results are available.  Here you can convert "
      "the results file into a nice looking excel file."},
-    {PushButton, IDC_CONVERT, 147, 367, 65, 14, "Convert"},
-    {Static, -1, 53, 352, 71, 8, "4.  Find the results file:"},
-    {PushButton, IDC_BROWSE_RESULTS, 128, 350, 185, 14, "Browse"},
-    {Static, -1, 25, 44, 214, 8,
-     "The software accepts two types of files. A notepad file formatted as"},
-    {Static, -1, 171, 58, 60, 8, " TYPE;TIN;NAME;"},
-    {Static, -1, 331, 98, 86, 18, "(.txt, .csv, .xls, .xlsx or .ods)"},
-    {Static, -1, 51, 155, 189, 8, "3.  Wait!  The software will pop up a box when complete."},
-    {StaticCentred, -1, 362, 377, 47, 8, "Version 16"},
+    {Static, -1, 52, 285, 98, 8, "6.  Convert results to excel:"},
+    {PushButton, IDC_CONVERT, 152, 282, 65, 14, "Convert"},
+    {Static, -1, 52, 268, 98, 8, "5.  Find the results file:"},
+    {PushButton, IDC_BROWSE_RESULTS, 152, 266, 185, 14, "Browse"},
+    // The line that shows a running job, and the version beside it.
+    {Static, IDC_PROGRESS_BAR, 18, 300, 80, 9, ""},
+    {Static, IDC_PROGRESS, 104, 300, 229, 9, ""},
+    {StaticCentred, -1, 339, 300, 70, 9, "Version " KESTRIN_VERSION},
 };
 
 constexpr TemplateControl kAboutControls[] = {
     {Icon, -1, 11, 17, 20, 20, "kestrin"},
-    {Static, -1, 40, 10, 119, 8, "Kestrin Version 1.0"},
+    {Static, -1, 40, 10, 119, 8, "Kestrin Version " KESTRIN_VERSION},
     {Static, -1, 40, 25, 119, 8, "Copyright (C) 2026 Kestrin"},
     {DefPushButton, wxID_OK, 178, 7, 50, 14, "OK"},
 };
 
 // Both dialogs take their pictures from the program's resources.
 constexpr TemplatePictures kPictures = ResourceBitmap;
-constexpr DialogTemplate kMainDialog{102, "Kestrin", 419, 395, 8, kMainControls, kPictures};
-constexpr DialogTemplate kAboutDialog{100, "About Kestrin", 235, 55, 8, kAboutControls, kPictures};
+constexpr DialogTemplate kMainDialog{102, "Kestrin", 419, 313, kMainControls, kPictures};
+constexpr DialogTemplate kAboutDialog{100, "About Kestrin", 235, 55, kAboutControls, kPictures};
 
 }  // namespace
 

@@ -1,12 +1,11 @@
 #include "app/message_box_sink.h"
 
-#include <wx/filename.h>
 #include <wx/msgdlg.h>
-#include <wx/utils.h>
 // After wx/msgdlg.h, which it builds on.
 #include <wx/generic/msgdlgg.h>
 
 #include "app/kestrin_templates.h"
+#include "app/open_folder.h"
 #include "app/wrap_text.h"
 #include "common/path_parts.h"
 
@@ -15,17 +14,16 @@ MessageBoxSink::MessageBoxSink(wxWindow* parent, MessageBoxFn show, OpenFolderFn
   if (!m_show) {
     // The toolkit's own message dialog shows no icon on GTK 3; wx's generic
     // one draws the icon the box is meant to carry.
-    m_show = [](const wxString& text, const wxString& title, long style, wxWindow* parent_window) {
+    m_show = [this](const wxString& text, const wxString& title, long style,
+                    wxWindow* parent_window) {
       wxGenericMessageDialog box(parent_window, text, title, style | wxCENTRE);
       if ((style & wxHELP) != 0) box.SetHelpLabel("&Open folder");
+      if ((style & wxYES_NO) != 0) box.SetYesNoLabels(m_yes, m_no);
       return box.ShowModal();
     };
   }
   if (!m_openFolder) {
-    m_openFolder = [](const wxString& folder) {
-      // A file: URL, so the desktop's handler for folders opens it.
-      wxLaunchDefaultApplication(wxFileName::DirName(folder).GetFullPath());
-    };
+    m_openFolder = [this](const wxString& folder) { OpenFolder(m_parent, folder); };
   }
 }
 
@@ -45,6 +43,17 @@ void MessageBoxSink::Ready(std::string_view details, std::string_view folder) {
   wxString text = FromJobText(kestrin::kFileIsReady);
   if (!details.empty()) text += "\n\n" + WrapText(FromJobText(details), kMessageWidth);
   if (Show(text, kReadyStyle) == wxID_HELP) m_openFolder(FromJobText(kestrin::FolderPath(folder)));
+}
+
+void MessageBoxSink::Cancelled() {
+  Show(WrapText(FromJobText(kestrin::kJobCancelled), kMessageWidth), kCancelledStyle);
+}
+
+bool MessageBoxSink::Ask(std::string_view question, const wxString& yes, const wxString& no) {
+  m_yes = yes;
+  m_no = no;
+  return m_show(WrapText(FromJobText(question), kMessageWidth), ApplicationTitle(), kQuestionStyle,
+                m_parent) == wxID_YES;
 }
 
 int MessageBoxSink::Show(const wxString& text, long style) {

@@ -17,7 +17,7 @@ WindowPasswordPrompt::WindowPasswordPrompt(wxWindow& window, AskFn ask)
 std::variant<kestrin::Password, kestrin::Failure> WindowPasswordPrompt::Ask(const std::string& path,
                                                                             bool wrong_before) {
   std::unique_lock lock(m_mutex);
-  const kestrin::Failure cancelled{std::string(kestrin::kNoPasswordGiven)};
+  const kestrin::Failure cancelled = kestrin::Cancellation();
   if (m_closed) return cancelled;
   const std::uint64_t question = ++m_question;
   m_has_answer = false;
@@ -39,7 +39,9 @@ void WindowPasswordPrompt::Show(std::uint64_t question, const wxString& path, bo
     std::lock_guard lock(m_mutex);
     if (m_closed || question != m_question) return;
   }
+  m_showing = true;
   std::optional<kestrin::Password> answer = m_ask(path, wrong_before);
+  m_showing = false;
   std::lock_guard lock(m_mutex);
   if (m_closed || question != m_question) return;  // the answer is wiped unused
   m_answer = std::move(answer);

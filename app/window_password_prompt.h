@@ -15,8 +15,9 @@ class wxWindow;
 
 // The desktop's answer to a job that needs a workbook's password: the job
 // asks on its worker thread, the password dialog is shown on the interface
-// thread (queued to `window`), and the job waits for it. Closing the prompt
-// (the window is closing) answers every question as cancelled at once,
+// thread (queued to `window`), and the job waits for it. Cancel in the
+// dialog cancels the job (Cancellation()): it writes nothing. Closing the
+// prompt (the window is closing) answers every question so at once,
 // including one waiting or on the screen, so no job is left waiting on a
 // window that is going.
 class WindowPasswordPrompt : public kestrin::PasswordPrompt {
@@ -38,6 +39,9 @@ class WindowPasswordPrompt : public kestrin::PasswordPrompt {
   // the screen is cancelled.
   void Close();
 
+  // On the interface thread: whether a question is on the screen.
+  bool IsAsking() const { return m_showing; }
+
  private:
   void Show(std::uint64_t question, const wxString& path, bool wrong_before);
   std::optional<kestrin::Password> ShowDialog(const wxString& path, bool wrong_before);
@@ -45,6 +49,7 @@ class WindowPasswordPrompt : public kestrin::PasswordPrompt {
   wxWindow& m_window;
   AskFn m_ask;
   PasswordDialog* m_shown = nullptr;  // interface thread only
+  bool m_showing = false;             // interface thread only
 
   std::mutex m_mutex;
   std::condition_variable m_answered;

@@ -25,9 +25,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hicolor-icon-theme")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Prepare and convert IRS Bulk TIN Matching files\n\
-Kestrin checks payee lists (.txt, .xls, .xlsx) for the IRS Bulk TIN Matching\n\
-service, writes the upload file and a report of what it removed, and turns\n\
-the service's results into a workbook a clerk can filter. It comes as a\n\
-desktop program (kestrin) and a command line (kestrin-cli).")
+Kestrin checks payee lists (.txt, .csv, .xls, .xlsx, .ods) for the IRS Bulk\n\
+TIN Matching service, writes the upload file and a report of what it\n\
+removed, and turns the service's results into a workbook a clerk can\n\
+filter. It comes as a desktop program (kestrin) and a command line\n\
+(kestrin-cli).")
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -19,6 +19,8 @@ std::string ErrorText(int error_number) {
   return std::strerror(error_number);
 }
 
+Failure Cancellation() { return Failure{"cancelled", true}; }
+
 Failure FileFailure(std::string_view verb, std::string_view path, int error_number) {
   return FileFailure(verb, path, ErrorText(error_number));
 }

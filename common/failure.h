@@ -9,6 +9,9 @@ namespace kestrin {
 // e.g. `cannot read "/lists/payees.txt": Permission denied`.
 struct Failure {
   std::string message;
+  // The job stopped because the user asked it to (Cancellation()), not
+  // because something failed.
+  bool cancelled = false;
 };
 
 // An errno value of Kestrin's own: the file is open in another program that does not let
@@ -17,6 +20,10 @@ inline constexpr int kErrnoInUse = 0x4B00;
 
 // The reason an errno value stands for: the C library's text, or Kestrin's for its own.
 std::string ErrorText(int error_number);
+
+// What a job that stops on the user's request returns through its failure
+// path, so that everything it started is undone as after a failure.
+Failure Cancellation();
 
 // "cannot <verb> "<path>": <reason>", the one shape every file failure takes.
 Failure FileFailure(std::string_view verb, std::string_view path, std::string_view reason);

@@ -56,6 +56,8 @@ LineReader::LineReader(LineReader&& other) noexcept
       chunk_(std::move(other.chunk_)),
       begin_(other.begin_),
       end_(other.end_),
+      chunk_from_(other.chunk_from_),
+      chunk_bytes_(other.chunk_bytes_),
       carried_(std::move(other.carried_)),
       encoding_(other.encoding_),
       decoder_(std::move(other.decoder_)),
@@ -84,6 +86,8 @@ bool LineReader::Fill() {
     }
     begin_ = 0;
     end_ = static_cast<std::size_t>(got);
+    chunk_from_ += chunk_bytes_;
+    chunk_bytes_ = static_cast<std::uint64_t>(got);
     if (got == 0) at_end_ = true;
     return got > 0;
   }
@@ -93,6 +97,8 @@ bool LineReader::Fill() {
 // least one character or the file ends.
 bool LineReader::FillDecoded() {
   raw_.resize(kChunkBytes);
+  chunk_from_ += chunk_bytes_;
+  chunk_bytes_ = 0;
   for (;;) {
     const ssize_t got = fs_->Read(fd_, raw_.data(), raw_.size());
     if (got < 0) {
@@ -103,6 +109,7 @@ bool LineReader::FillDecoded() {
     }
     chunk_.clear();
     begin_ = 0;
+    chunk_bytes_ += static_cast<std::uint64_t>(got);
     if (got == 0) {
       at_end_ = true;
       decoder_.Finish(chunk_);

@@ -47,6 +47,14 @@ class LineReader {
 
   // The file's size when it was opened.
   std::uint64_t size() const { return size_; }
+  // How many bytes of the file the lines returned so far took, line ends
+  // included: the share read is position() / size(). In UTF-16 or UTF-32 it
+  // is the share of the chunk's file bytes that its lines so far decoded
+  // from, which is exact at every chunk's end.
+  std::uint64_t position() const {
+    if (end_ == 0) return chunk_from_ + chunk_bytes_;
+    return chunk_from_ + chunk_bytes_ * begin_ / end_;
+  }
 
   // Why reading stopped early, naming the file.
   const std::optional<Failure>& failure() const { return failure_; }
@@ -64,7 +72,9 @@ class LineReader {
   std::string chunk_;
   std::size_t begin_ = 0;  // unread bytes are chunk_[begin_, end_)
   std::size_t end_ = 0;
-  std::string carried_;  // a line that runs past the end of a chunk
+  std::uint64_t chunk_from_ = 0;   // where in the file the chunk's bytes begin
+  std::uint64_t chunk_bytes_ = 0;  // how many of the file's bytes the chunk holds, decoded
+  std::string carried_;            // a line that runs past the end of a chunk
   TextEncoding encoding_;
   WideTextDecoder decoder_;
   std::string raw_;  // the file's bytes before decoding, for wide text

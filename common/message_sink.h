@@ -1,15 +1,20 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+
+#include "common/failure.h"
 
 namespace kestrin {
 
 // The texts the jobs show the user. Users and their instructions quote them
 // word for word, so they stay as they are, grammar included.
 inline constexpr std::string_view kSelectFileFirst = "Select a file first";
-inline constexpr std::string_view kNotAListFile = "Neither a txt, csv, xls, xlsx or ods file.";
 inline constexpr std::string_view kFileIsReady = "File is ready.";
+// What a job that the user stopped says instead.
+inline constexpr std::string_view kJobCancelled =
+    "Cancelled. Nothing was written; the files of earlier runs are as they were.";
 
 // Where a job's messages go: the dialog shows them in message boxes, the
 // command line prints them, tests record them.
@@ -25,13 +30,36 @@ class MessageSink {
   virtual void Warning(std::string_view text) = 0;
 };
 
-// How far a long job has got. The jobs call it every few thousand rows from
-// the thread they run on, so a window or a terminal can show the count.
+// Says why a job ended without its outputs: a failure as an error, a
+// cancellation as kJobCancelled.
+inline void SayFailure(MessageSink& messages, const Failure& failure) {
+  if (failure.cancelled) {
+    messages.Message(kJobCancelled);
+  } else {
+    messages.Error(failure.message);
+  }
+}
+
+// How far a long job has got, and whether it should go on. The jobs call it
+// every kProgressEvery rows and between their steps, from the thread they run
+// on, so a window or a terminal can show how far they are and a window can
+// stop them.
 class ProgressSink {
  public:
   virtual ~ProgressSink() = default;
   // `rows` rows (or lines) are done so far.
   virtual void RowsDone(std::size_t rows) = 0;
+  // `done` of the input's `total` are read: bytes of a text file, or whatever
+  // a workbook's reader counts (its compressed parts, its records). Only the
+  // share done / total means anything to the listener.
+  virtual void InputRead(std::uint64_t /*done*/, std::uint64_t /*total*/) {}
+  // The input is read; the job now writes `what` ("the workbook"), a step
+  // that gives no measure of its own.
+  virtual void Writing(std::string_view /*what*/) {}
+  // Whether the user asked the job to stop. Once it says so, the job writes
+  // nothing more, leaves every earlier output as it was and says
+  // kJobCancelled; a job already putting its files in place finishes.
+  virtual bool CancelRequested() { return false; }
 };
 
 // Rows done are reported once per this many, so the hot loops stay cheap.

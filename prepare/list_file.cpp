@@ -120,7 +120,7 @@ bool IsPayeeLine(std::string_view line) {
 std::variant<LoadedList, Failure> LoadListFile(const std::string& path,
                                                const std::string& file_name, const ListKind& named,
                                                const ListLimits& limits, const FileSystem& fs,
-                                               PasswordPrompt* passwords) {
+                                               PasswordPrompt* passwords, ProgressSink& progress) {
   auto identified = sheets::IdentifyFile(path, {}, fs);
   if (auto* failure = std::get_if<Failure>(&identified)) {
     return FileFailure("read", path, failure->message);
@@ -135,11 +135,11 @@ std::variant<LoadedList, Failure> LoadListFile(const std::string& path,
   LoadedList list{PayeeRows(limits), {}};
   if (!plan.described.empty()) list.read_as = std::string(plan.described) + " named " + file_name;
   if (plan.text_list) {
-    auto reading = LoadTextListFile(path, list.rows, fs, content.encoding);
+    auto reading = LoadTextListFile(path, list.rows, fs, content.encoding, progress);
     if (auto* failure = std::get_if<Failure>(&reading)) return *failure;
     return list;
   }
-  if (auto failure = LoadSheetList(path, list.rows, content, plan.separator, passwords))
+  if (auto failure = LoadSheetList(path, list.rows, content, plan.separator, passwords, progress))
     return *failure;
   return list;
 }

@@ -6,6 +6,7 @@
 
 #include "common/failure.h"
 #include "common/file_system.h"
+#include "common/message_sink.h"
 #include "common/password_prompt.h"
 #include "prepare/list_kinds.h"
 #include "prepare/payee_rows.h"
@@ -28,11 +29,13 @@ struct LoadedList {
 // is refused as it is read. Says why, naming the file, when it cannot be read
 // or is no payee list (LoadTextListFile, LoadSheetList). A password-protected
 // workbook's password is asked of `passwords` (none: it is refused).
+// `progress` hears how far the reading is, and may stop it (Cancellation()).
 std::variant<LoadedList, Failure> LoadListFile(const std::string& path,
                                                const std::string& file_name, const ListKind& named,
                                                const ListLimits& limits = {},
                                                const FileSystem& fs = RealFileSystem(),
-                                               PasswordPrompt* passwords = nullptr);
+                                               PasswordPrompt* passwords = nullptr,
+                                               ProgressSink& progress = NoProgress());
 
 // True for a line of the "TYPE;TIN;NAME;" form: a type of one character,
 // then at least two more fields.

@@ -25,4 +25,13 @@ std::string ListExtensions(std::string_view before_each, std::string_view betwee
   return joined;
 }
 
+std::string NotAListMessage(std::string_view path) {
+  std::string message = "\"" + std::string(path) + "\" is neither a ";
+  for (std::size_t i = 0; i < kListKinds.size(); ++i) {
+    if (i > 0) message += i + 1 == kListKinds.size() ? " or " : ", ";
+    message += kListKinds[i].extension;
+  }
+  return message + " file.";
+}
+
 }  // namespace kestrin

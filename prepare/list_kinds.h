@@ -43,4 +43,8 @@ const ListKind* FindListKind(std::string_view extension);
 // `between`: (".", ", ") gives ".txt, .csv, .xls, .xlsx, .ods".
 std::string ListExtensions(std::string_view before_each, std::string_view between);
 
+// What a file that is no kind of list is refused with, naming it:
+// "\"/lists/payees.pdf\" is neither a txt, csv, xls, xlsx or ods file."
+std::string NotAListMessage(std::string_view path);
+
 }  // namespace kestrin

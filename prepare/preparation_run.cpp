@@ -84,16 +84,22 @@ std::optional<Failure> WriteFiles(PayeeRows rows, const PreparationInput& input,
                                   const std::string& folder, const PreparationOptions& options,
                                   PreparationSummary& summary) {
   const FileSystem& fs = *options.file_system;
+  ProgressSink& progress = *options.progress;
+  if (progress.CancelRequested()) return Cancellation();
   // The files are written as the passes compose them, under no name until
   // the set is complete.
   PendingOutputs outputs(folder, input.path, fs);
   // An unwritable folder is told before the passes run.
   if (const auto& failure = outputs.report().failure()) return failure;
+  progress.Writing("the report and the upload files");
   summary = PrepareFiles(std::move(rows), input.path, options.today(), outputs);
   summary.report_path = JoinPath(folder, kReportFileName);
   for (UploadFile& upload : summary.uploads) upload.path = JoinPath(folder, upload.path);
   const std::size_t rows_written = std::exchange(summary.rows_written, 0);  // once in place
   if (auto failure = outputs.Finish()) return failure;
+  // The last moment to stop: once the set is being put in place, it is
+  // put in place whole.
+  if (progress.CancelRequested()) return Cancellation();
   const FolderLock lock(folder);
   if (auto failure = CommitPendingSet(folder, outputs.Files(), EarlierOutputs(input, folder), fs)) {
     return failure;
@@ -119,14 +125,14 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
   // The name says whether a file is a list at all; its content how to read it.
   const ListKind* kind = FindListKind(GetFileExtension(input.file_name));
   if (kind == nullptr) {
-    messages.Message(kNotAListFile);
+    messages.Message(NotAListMessage(input.path));
     return summary;
   }
 
   auto loaded = LoadListFile(input.path, input.file_name, *kind, options.list_limits,
-                             *options.file_system, options.passwords);
+                             *options.file_system, options.passwords, *options.progress);
   if (auto* failure = std::get_if<Failure>(&loaded)) {
-    messages.Error(failure->message);
+    SayFailure(messages, *failure);
     return summary;
   }
   LoadedList& list = std::get<LoadedList>(loaded);
@@ -137,7 +143,7 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
   auto failure = WriteFiles(std::move(list.rows), input, folder, options, summary);
   summary.read_as = std::move(list.read_as);  // the passes' summary knows nothing of it
   if (failure) {
-    messages.Error(failure->message);
+    SayFailure(messages, *failure);
     return summary;
   }
   summary.ready = true;

@@ -26,7 +26,9 @@ struct PreparationOptions {
   std::optional<std::string> output_folder = std::nullopt;
   Clock today = LocalToday;
   const FileSystem* file_system = &RealFileSystem();
-  // Told the rows read once the list is loaded and the rows written at the end.
+  // Told the rows and the bytes read while the list loads, that the files
+  // are being written, and the rows written at the end; asked whether to
+  // stop.
   ProgressSink* progress = &NoProgress();
   // A list past these is refused as it is read.
   ListLimits list_limits = {};
@@ -40,8 +42,9 @@ struct PreparationOptions {
 // (or, for more than kMaxUploadRows rows, "Ready for TIN Match (1 of n).txt"
 // to "(n of n).txt") beside the list (or in the output folder) and ends with
 // "File is ready.". Every outcome goes to `messages`; a list that cannot be
-// read or is not a payee list, or any failure to write, leaves every earlier
-// output as it was and writes nothing. The new files replace the report and
+// read or is not a payee list, any failure to write, or the user stopping the
+// run (kJobCancelled) leaves every earlier output as it was and writes
+// nothing. The new files replace the report and
 // every upload file of the earlier run together (common/pending_set.h), and
 // runs writing into one folder at once do so one after the other.
 PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& messages,

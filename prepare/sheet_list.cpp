@@ -84,20 +84,24 @@ std::string TinTypeFromDashes(std::string_view text) {
 
 namespace {
 
-sheets::LoadOptions SheetListOptions(PasswordPrompt* passwords) {
+sheets::LoadOptions SheetListOptions(PasswordPrompt* passwords, ProgressSink& progress) {
   sheets::LoadOptions options;
   options.columns = kColumnsRead;
   options.passwords = passwords;
+  options.progress = &progress;
   return options;
 }
 
 std::optional<Failure> AppendRows(const std::string& path,
                                   std::variant<std::unique_ptr<sheets::Book>, Failure> opened,
-                                  PayeeRows& rows) {
+                                  PayeeRows& rows, ProgressSink& progress) {
   if (auto* error = std::get_if<kestrin::Failure>(&opened)) {
+    // A user who cancelled the password dialog stopped the job.
+    if (error->cancelled) return *error;
     return FileFailure("read", path, error->message);
   }
   const sheets::Book& book = *std::get<std::unique_ptr<sheets::Book>>(opened);
+  if (progress.CancelRequested()) return Cancellation();
   const sheets::Sheet* sheet = book.GetSheet(0);
   if (sheet == nullptr) return FileFailure("read", path, "the workbook has no sheet");
 
@@ -108,6 +112,10 @@ std::optional<Failure> AppendRows(const std::string& path,
   const bool accounts = IsAccountHeader(ReadCellText(book, *sheet, 0, 2));
   rows.Reserve(sheet->EndRow(), 0);
   for (std::uint32_t r = 1; r < sheet->EndRow(); ++r) {
+    if (r % kProgressEvery == 0) {
+      progress.RowsDone(rows.size());
+      if (progress.CancelRequested()) return Cancellation();
+    }
     const std::string tin = ReadCellText(book, *sheet, r, 0);
     const std::string name = ReadCellText(book, *sheet, r, 1);
     const std::string account = accounts ? ReadCellText(book, *sheet, r, 2) : std::string();
@@ -127,15 +135,17 @@ std::optional<Failure> AppendRows(const std::string& path,
 }  // namespace
 
 std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
-                                     PasswordPrompt* passwords) {
-  return AppendRows(path, sheets::OpenBook(path, SheetListOptions(passwords)), rows);
+                                     PasswordPrompt* passwords, ProgressSink& progress) {
+  return AppendRows(path, sheets::OpenBook(path, SheetListOptions(passwords, progress)), rows,
+                    progress);
 }
 
 std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
                                      const sheets::FileContent& content, char separator,
-                                     PasswordPrompt* passwords) {
-  return AppendRows(path, sheets::OpenBookAs(path, content, SheetListOptions(passwords), separator),
-                    rows);
+                                     PasswordPrompt* passwords, ProgressSink& progress) {
+  return AppendRows(
+      path, sheets::OpenBookAs(path, content, SheetListOptions(passwords, progress), separator),
+      rows, progress);
 }
 
 }  // namespace kestrin

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/failure.h"
+#include "common/message_sink.h"
 #include "common/password_prompt.h"
 #include "prepare/payee_rows.h"
 #include "sheets/book.h"
@@ -19,9 +20,12 @@ namespace kestrin {
 // the account number when the header names it (IsAccountHeader). Says why,
 // naming the file, when the workbook cannot be read, holds no row below its
 // header or its rows do not fit a row list. A password-protected workbook's
-// password is asked of `passwords` (none: it is refused).
+// password is asked of `passwords` (none: it is refused). Every
+// kProgressEvery rows it tells `progress` the rows taken, and it stops with
+// Cancellation() when the user asked it to.
 std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
-                                     PasswordPrompt* passwords = nullptr);
+                                     PasswordPrompt* passwords = nullptr,
+                                     ProgressSink& progress = NoProgress());
 
 // Whether a header cell names the account number column: it begins with
 // "Account" or "Acct", in any case, once trimmed.
@@ -32,7 +36,8 @@ bool IsAccountHeader(std::string_view header);
 // its first line shows when 0.
 std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
                                      const sheets::FileContent& content, char separator = 0,
-                                     PasswordPrompt* passwords = nullptr);
+                                     PasswordPrompt* passwords = nullptr,
+                                     ProgressSink& progress = NoProgress());
 
 // A cell as text: a number as its integer digits (truncated toward zero, the
 // full digits however large), a date as month/day/year ("3/5/2024"), a text

@@ -104,8 +104,8 @@ TextListReading LoadTextList(std::string_view bytes, PayeeRows& rows) {
 }
 
 std::variant<TextListReading, Failure> LoadTextListFile(const std::string& path, PayeeRows& rows,
-                                                        const FileSystem& fs,
-                                                        TextEncoding encoding) {
+                                                        const FileSystem& fs, TextEncoding encoding,
+                                                        ProgressSink& progress) {
   auto opened = LineReader::Open(path, fs, encoding);
   if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
   LineReader& reader = std::get<LineReader>(opened);
@@ -117,8 +117,22 @@ std::variant<TextListReading, Failure> LoadTextListFile(const std::string& path,
   rows.Reserve(
       static_cast<std::size_t>(std::min<std::uint64_t>(size / kShortestLine + 1, kMaxListRows)),
       static_cast<std::size_t>(std::min<std::uint64_t>(size, kMaxTextListBytesReserved)));
-  TextListReading reading =
-      LoadLines([&](std::string_view& line) { return reader.Next(line); }, rows);
+  std::size_t lines = 0;
+  bool cancelled = false;
+  TextListReading reading = LoadLines(
+      [&](std::string_view& line) {
+        if (++lines % kProgressEvery == 0) {
+          progress.RowsDone(rows.size());
+          progress.InputRead(reader.position(), size);
+          if (progress.CancelRequested()) {
+            cancelled = true;
+            return false;
+          }
+        }
+        return reader.Next(line);
+      },
+      rows);
+  if (cancelled) return Cancellation();
   if (reader.failure()) return *reader.failure();
   if (reading.too_large) return FileFailure("read", path, rows.RefusalReason());
   if (auto reason = NotAListReason(reading)) return FileFailure("prepare", path, *reason);

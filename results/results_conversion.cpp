@@ -34,7 +34,11 @@ std::optional<Failure> ConvertLines(LineReader& reader, ResultsWorkbook& workboo
       return failure;
     }
     summary.Add(code);
-    if (summary.lines % kProgressEvery == 0) progress.RowsDone(summary.lines);
+    if (summary.lines % kProgressEvery == 0) {
+      progress.RowsDone(summary.lines);
+      progress.InputRead(reader.position(), reader.size());
+      if (progress.CancelRequested()) return Cancellation();
+    }
   }
   return reader.failure();
 }
@@ -68,11 +72,18 @@ std::optional<Failure> Convert(const ConversionInput& input, const ConversionOpt
   if (auto* failure = std::get_if<Failure>(&started)) return *failure;
   ResultsWorkbook& workbook = std::get<ResultsWorkbook>(started);
 
-  if (auto failure = ConvertLines(*reader, workbook, summary, *options.progress)) return failure;
+  ProgressSink& progress = *options.progress;
+  if (progress.CancelRequested()) return Cancellation();
+  if (auto failure = ConvertLines(*reader, workbook, summary, progress)) return failure;
   // Closed before anything is put in place: the results file may have the
   // workbook's name, and Windows replaces no file that is open.
   reader.reset();
+  progress.Writing("the workbook");
+  // The library writes the workbook in one step.
   if (auto failure = workbook.Close(summary)) return failure;
+  // A stop asked while the library wrote discards the workbook before it
+  // gets its name.
+  if (progress.CancelRequested()) return Cancellation();
   // Runs putting files into this folder take turns, as preparation runs do.
   // The commit syncs what the library wrote, which it never does itself.
   const FolderLock lock(folder);
@@ -91,7 +102,7 @@ ConversionSummary RunConversion(const ConversionInput& input, MessageSink& messa
   summary.workbook_path =
       JoinPath(options.output_folder.value_or(input.folder), kResultsWorkbookName);
   if (auto failure = Convert(input, options, summary)) {
-    messages.Error(failure->message);
+    SayFailure(messages, *failure);
     return summary;
   }
   summary.ready = true;

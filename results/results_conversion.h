@@ -26,7 +26,8 @@ struct ConversionOptions {
   // file when not set.
   std::optional<std::string> output_folder = std::nullopt;
   const FileSystem* file_system = &RealFileSystem();
-  // Told the lines converted every kProgressEvery lines.
+  // Told the lines converted and the bytes read every kProgressEvery lines,
+  // then that the workbook is being written; asked whether to stop.
   ProgressSink* progress = &NoProgress();
 };
 
@@ -41,7 +42,8 @@ struct ConversionSummary : ResultCounts {
 // "Tin Match Results.xlsx" in `input.folder` (or the output folder), one row
 // per line, and ends with "File is ready.". A file that is not a results
 // file (ScanResultsFile) is refused. Every outcome goes to `messages`; on any
-// failure no workbook is written and an earlier one stays as it was.
+// failure, or when the user stops it (kJobCancelled), no workbook is written
+// and an earlier one stays as it was.
 ConversionSummary RunConversion(const ConversionInput& input, MessageSink& messages,
                                 const ConversionOptions& options = {});
 

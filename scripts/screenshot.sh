@@ -1,27 +1,34 @@
 #!/usr/bin/env bash
 # Takes the README's pictures of the main dialog, driven as a user would on a
-# private X display with a window manager (openbox):
-#   docs/kestrin-dialog.png         the dialog as it opens
-#   docs/kestrin-busy.png           converting a 1,000,000-line results file
-#   docs/kestrin-ready.png          the success box that follows
-#   docs/kestrin-dialog-scale2.png  the dialog at GDK_SCALE=2 on 1280x1024
+# private X display (Xvfb) with a window manager (openbox):
+#   docs/kestrin-dialog.png          the dialog as it opens, 1280x1024
+#   docs/kestrin-dialog-1024x768.png the whole screen at 1024x768
+#   docs/kestrin-dialog-scale2.png   the whole screen at GDK_SCALE=2 on 1280x1024
+#   docs/kestrin-dialog-dpi15.png    the whole screen at GDK_DPI_SCALE=1.5 on 1024x768
+#   docs/kestrin-busy.png            converting a 1,000,000-line results file
+#   docs/kestrin-cancelled.png       the box after Escape stopped that conversion
+#   docs/kestrin-ready.png           the box after preparing a 250,000-row list
 #   scripts/screenshot.sh [PROGRAM] [DOCS-FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 install_packages "${kestrin_screenshots[@]}"
 program="$(realpath "${1:-build/release/app/kestrin}")"
-docs="${2:-docs}"
+docs="$(realpath -m "${2:-docs}")"
 
-if [ -z "${KESTRIN_SCREENSHOT_DISPLAY:-}" ]; then
-  export KESTRIN_SCREENSHOT_DISPLAY=1
-  xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24 -dpi 96" bash "$0" "$program" "$docs"
-  KESTRIN_SCREENSHOT_SCALE=2 xvfb-run --auto-servernum \
-    --server-args="-screen 0 1280x1024x24 -dpi 96" bash "$0" "$program" "$docs"
+# Each sitting on its own display: "SCREEN NAME [VARIABLE=VALUE]".
+if [ -z "${KESTRIN_SCREENSHOT_SITTING:-}" ]; then
+  mkdir -p "$docs"
+  for sitting in "1280x1024 dialog" "1024x768 dialog-1024x768" \
+    "1280x1024 dialog-scale2 GDK_SCALE=2" "1024x768 dialog-dpi15 GDK_DPI_SCALE=1.5"; do
+    read -r screen _ <<<"$sitting"
+    KESTRIN_SCREENSHOT_SITTING="$sitting" xvfb-run --auto-servernum \
+      --server-args="-screen 0 ${screen}x24 -dpi 96" bash "$0" "$program" "$docs"
+  done
   exit 0
 fi
 
-mkdir -p "$docs"
+read -r screen name setting <<<"$KESTRIN_SCREENSHOT_SITTING"
 scratch=$(mktemp -d)
 openbox >/dev/null 2>&1 &
 wm=$!
@@ -29,11 +36,11 @@ pid=""
 trap 'kill $pid $wm 2>/dev/null || true; rm -rf "$scratch"' EXIT
 sleep 1
 
-# The id of the newest visible window titled "Kestrin", waiting up to 10 s
+# The id of the newest visible window titled "Kestrin", waiting up to 60 s
 # for at least `count` of them.
 kestrin_window() {
   local count=${1:-1} ids=""
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 600); do
     ids=$(xdotool search --onlyvisible --name '^Kestrin$' 2>/dev/null || true)
     if [ "$(printf '%s\n' "$ids" | grep -c .)" -ge "$count" ]; then
       printf '%s\n' "$ids" | tail -n 1
@@ -45,23 +52,34 @@ kestrin_window() {
   return 1
 }
 
-if [ -n "${KESTRIN_SCREENSHOT_SCALE:-}" ]; then
-  GDK_SCALE="$KESTRIN_SCREENSHOT_SCALE" "$program" &
-  pid=$!
-  kestrin_window >/dev/null
-  sleep 1.5
-  import -window root "png:$docs/kestrin-dialog-scale2.png"
-  echo "screenshot: wrote $docs/kestrin-dialog-scale2.png"
-  exit 0
-fi
+# Waits until only the dialog is left (a box was closed).
+boxes_closed() {
+  for _ in $(seq 1 600); do
+    [ "$(xdotool search --onlyvisible --name '^Kestrin$' 2>/dev/null | grep -c .)" -le 1 ] && return 0
+    sleep 0.1
+  done
+}
 
-"$program" &
+shoot() {  # WINDOW-OR-root FILE
+  if [ "$1" = root ]; then
+    import -window root "png:$docs/$2"
+  else
+    import -window "$1" "png:$docs/$2"
+  fi
+  echo "screenshot: wrote $docs/$2"
+}
+
+env ${setting:+"$setting"} "$program" &
 pid=$!
 dialog=$(kestrin_window)
 # Let the first paint finish.
-sleep 1
-import -window "$dialog" "png:$docs/kestrin-dialog.png"
-echo "screenshot: wrote $docs/kestrin-dialog.png"
+sleep 1.5
+if [ "$name" != dialog ]; then
+  # At other sizes and scales the whole screen shows how the dialog fits it.
+  shoot root "kestrin-$name.png"
+  exit 0
+fi
+shoot "$dialog" kestrin-dialog.png
 
 # A results file large enough to keep the conversion busy for a while.
 python3 - "$scratch/results.txt" <<'PY'
@@ -70,23 +88,33 @@ with open(sys.argv[1], "w") as out:
     for i in range(1000000):
         out.write(f"{1 + i % 2};{100000000 + i:09d};PAYEE NUMBER {i};{(0, 1, 3, 6, 7)[i % 5]}\n")
 PY
-# Keyboard only: Tab from the payee box past Run and Convert to the results
-# box, type the path, Shift+Tab back to Convert and press Enter.
+# Keyboard only: Tab from the payee box past its button, Run and Convert to
+# the results box, type the path, Shift+Tab back to Convert and press Enter.
 xdotool windowactivate --sync "$dialog"
-xdotool key Tab Tab Tab
+xdotool key Tab Tab Tab Tab
 xdotool type --delay 5 "$scratch/results.txt"
 xdotool key shift+Tab Return
-sleep 2
-import -window "$dialog" "png:$docs/kestrin-busy.png"
-echo "screenshot: wrote $docs/kestrin-busy.png"
+sleep 2.5
+shoot "$dialog" kestrin-busy.png
 
-# The success box is the second window titled "Kestrin".
-box=$(kestrin_window 2)
-for _ in $(seq 1 600); do
-  box=$(kestrin_window 2) && [ "$box" != "$dialog" ] && break
-  sleep 0.1
-done
+# Escape stops the conversion; a box says it was cancelled.
+xdotool key Escape
+kestrin_window 2 >/dev/null
 sleep 1
-import -window root "png:$docs/kestrin-ready.png"
-echo "screenshot: wrote $docs/kestrin-ready.png"
+shoot root kestrin-cancelled.png
+xdotool key Return
+boxes_closed
+
+# A list of 250,000 rows with every kind of fault: three upload files. The
+# keyboard is back on Convert: Shift+Tab past Run and the folder button to
+# the payee box, type the path, Tab to Run and press Enter.
+python3 tests/reference/gen_payees.py 250000 "$scratch/payees.txt" >/dev/null
+xdotool windowactivate --sync "$dialog"
+xdotool key shift+Tab shift+Tab shift+Tab
+xdotool key ctrl+a
+xdotool type --delay 5 "$scratch/payees.txt"
+xdotool key Tab Tab Return
+kestrin_window 2 >/dev/null
+sleep 1
+shoot root kestrin-ready.png
 xdotool key Return

@@ -28,6 +28,9 @@ class BiffRecords {
 
   // The next record; none at the end of the stream or at a record that runs
   // past it, which truncated() then tells.
+  // Where the next record starts.
+  std::size_t at() const { return at_; }
+
   std::optional<BiffRecord> Next() {
     auto record = Peek();
     if (record) at_ += 4 + record->data.size();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "common/message_sink.h"
 #include "sheets/biff_globals.h"
 #include "sheets/biff_records.h"
 #include "sheets/biff_text.h"
@@ -74,7 +75,8 @@ bool IsBof(std::uint16_t type) {
 // Reads the first worksheet's cells into a Sheet.
 class Reader {
  public:
-  Reader(std::string_view stream, std::uint32_t columns) : stream_(stream), columns_(columns) {}
+  Reader(std::string_view stream, std::uint32_t columns, const LoadOptions* options)
+      : stream_(stream), columns_(columns), options_(options) {}
   std::optional<Failure> Read();
   BiffWorkbook Take() { return {std::move(sheet_), globals_ && globals_->date_1904()}; }
 
@@ -114,8 +116,15 @@ class Reader {
   }
   void FinishPendingString();
 
+  // Tells how far into the stream the reading is; Cancellation() to stop.
+  std::optional<Failure> Tell(std::size_t at) const {
+    if (options_ == nullptr) return std::nullopt;
+    return TellRead(*options_, std::min(at, stream_.size()), stream_.size());
+  }
+
   std::string_view stream_;
   std::uint32_t columns_;
+  const LoadOptions* options_;
   BiffVersion biff_ = BiffVersion::k8;
   std::optional<BiffGlobals> globals_;
   // A record or string shorter than its own lengths say.
@@ -300,7 +309,11 @@ std::optional<Failure> Reader::ReadSheet(std::size_t at) {
   std::size_t described = globals_->format_count();
   bool unresolved = false;  // formats read since the cell formats were resolved
   int depth = 0;            // inside a chart embedded in the sheet, with its own BOF and EOF
+  std::size_t count = 0;
   while (auto record = records.Next()) {
+    if (++count % kProgressEvery == 0) {
+      if (auto stop = Tell(records.at())) return stop;
+    }
     if (IsBof(record->type)) {
       ++depth;
       continue;
@@ -325,7 +338,7 @@ std::optional<Failure> Reader::ReadSheet(std::size_t at) {
   }
   FinishPendingString();
   if (records.truncated() || damaged_ || globals_->damaged()) return kDamaged;
-  return std::nullopt;
+  return Tell(records.at());
 }
 
 std::optional<Failure> Reader::ReadGlobals(BiffRecords& records) {
@@ -394,9 +407,9 @@ std::optional<Failure> Reader::Read() {
 
 }  // namespace
 
-std::variant<BiffWorkbook, Failure> ReadBiffWorkbook(std::string_view stream,
-                                                     std::uint32_t columns) {
-  Reader reader(stream, columns);
+std::variant<BiffWorkbook, Failure> ReadBiffWorkbook(std::string_view stream, std::uint32_t columns,
+                                                     const LoadOptions* options) {
+  Reader reader(stream, columns, options);
   if (auto error = reader.Read()) return *error;
   BiffWorkbook book = reader.Take();
   book.sheet.Finish();

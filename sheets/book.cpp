@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/message_sink.h"
 #include "common/path_parts.h"
 #include "sheets/csv_book.h"
 #include "sheets/date_system.h"
@@ -12,6 +13,15 @@
 #include "sheets/xlsx_book.h"
 
 namespace kestrin::sheets {
+
+std::optional<Failure> TellRead(const LoadOptions& options, std::uint64_t done,
+                                std::uint64_t total) {
+  if (options.progress == nullptr) return std::nullopt;
+  options.progress->InputRead(done, total);
+  if (options.progress->CancelRequested()) return Cancellation();
+  return std::nullopt;
+}
+
 namespace {
 
 std::string LowerExtension(const std::string& path) {

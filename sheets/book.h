@@ -11,7 +11,8 @@
 
 namespace kestrin {
 class PasswordPrompt;
-}
+class ProgressSink;
+}  // namespace kestrin
 
 namespace kestrin::sheets {
 
@@ -33,7 +34,15 @@ struct LoadOptions {
   // password into its key. Excel asks for 100,000; ten million take a few
   // seconds, and more are a damaged or hostile file.
   std::uint64_t max_key_rounds = 10'000'000;
+  // Hears how much of the workbook is read, and may stop the reading
+  // (Cancellation()); none: the reading runs to its end.
+  ProgressSink* progress = nullptr;
 };
+
+// Tells `options.progress` that `done` of `total` (bytes, or records) of the
+// workbook are read; Cancellation() when the user asked the job to stop.
+std::optional<Failure> TellRead(const LoadOptions& options, std::uint64_t done,
+                                std::uint64_t total);
 
 // A loaded workbook: its first sheet and its date system.
 class Book {

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <variant>
 
+#include "common/message_sink.h"
 #include "common/read_file.h"
 #include "common/text_encoding.h"
 
@@ -28,13 +29,20 @@ namespace {
 
 class CsvReader {
  public:
-  CsvReader(std::string_view text, char separator, std::uint32_t columns, Sheet& sheet)
-      : text_(text), separator_(separator), columns_(columns), sheet_(sheet) {}
+  CsvReader(std::string_view text, char separator, const LoadOptions& options, Sheet& sheet)
+      : text_(text),
+        separator_(separator),
+        columns_(options.columns),
+        options_(options),
+        sheet_(sheet) {}
 
   std::optional<Failure> Read() {
     std::size_t i = 0;
     const std::size_t size = text_.size();
     while (i < size) {
+      if (row_ % kProgressEvery == 0 && row_ > 0) {
+        if (auto stop = TellRead(options_, i, size)) return stop;
+      }
       if (row_ >= kMaxRows) {
         return Failure{"the list has more than " + std::to_string(kMaxRows) + " lines"};
       }
@@ -107,6 +115,7 @@ class CsvReader {
   std::string_view text_;
   char separator_;
   std::uint32_t columns_;
+  const LoadOptions& options_;
   Sheet& sheet_;
   std::uint32_t row_ = 0;
   std::uint32_t line_ = 0;
@@ -127,9 +136,9 @@ std::optional<Failure> CsvBook::Load(const std::string& path) {
   }
 
   Sheet sheet;
-  CsvReader reader(text, separator_ != 0 ? separator_ : CsvSeparatorOf(text), options_.columns,
-                   sheet);
+  CsvReader reader(text, separator_ != 0 ? separator_ : CsvSeparatorOf(text), options_, sheet);
   if (auto failure = reader.Read()) return failure;
+  if (auto stop = TellRead(options_, text.size(), text.size())) return stop;
   sheet.Finish();
   first_sheet_ = std::move(sheet);
   return std::nullopt;

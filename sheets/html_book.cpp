@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 
+#include "common/message_sink.h"
 #include "common/read_file.h"
 #include "common/text_encoding.h"
 #include "common/utf8.h"
@@ -119,9 +120,13 @@ std::uint16_t CodePageOf(const std::string& charset) {
 
 struct ParseState {
   HtmlTable* table;
+  const LoadOptions* options = nullptr;
+  std::size_t size = 0;  // the page's, as UTF-8
   int depth = 0;
   bool too_deep = false;
   std::uint64_t faults = 0;
+  std::uint64_t ended = 0;  // elements
+  std::optional<Failure> stopped = std::nullopt;
 };
 
 ParseState& StateOf(void* context) {
@@ -142,11 +147,22 @@ void OnStart(void* context, const xmlChar* name, const xmlChar** attributes) {
   if (state.table->done()) Stop(context);
 }
 
+// How far into the page the parser is, in bytes.
+std::size_t Parsed(void* context) {
+  const xmlParserInputPtr input = static_cast<htmlParserCtxtPtr>(context)->input;
+  if (input == nullptr || input->cur == nullptr || input->base == nullptr) return 0;
+  return static_cast<std::size_t>(input->cur - input->base);
+}
+
 void OnEnd(void* context, const xmlChar* name) {
   ParseState& state = StateOf(context);
   --state.depth;
   state.table->End(reinterpret_cast<const char*>(name));
   if (state.table->done()) Stop(context);
+  if (++state.ended % kProgressEvery == 0) {
+    state.stopped = TellRead(*state.options, std::min(Parsed(context), state.size), state.size);
+    if (state.stopped) Stop(context);
+  }
 }
 
 void OnText(void* context, const xmlChar* text, int length) {
@@ -164,7 +180,8 @@ void CountFault(void* context, xmlErrorPtr) {
   if (++StateOf(context).faults > kMaxFaults) Stop(context);
 }
 
-std::optional<Failure> ParsePage(const std::string& text, HtmlTable& table) {
+std::optional<Failure> ParsePage(const std::string& text, HtmlTable& table,
+                                 const LoadOptions& options) {
   static std::once_flag initialised;
   std::call_once(initialised, [] { xmlInitParser(); });
   htmlParserCtxtPtr context =
@@ -175,7 +192,7 @@ std::optional<Failure> ParsePage(const std::string& text, HtmlTable& table) {
                                   HTML_PARSE_IGNORE_ENC);
   // The page is UTF-8 already, whatever its <meta> says.
   xmlSwitchEncoding(context, XML_CHAR_ENCODING_UTF8);
-  ParseState state{&table};
+  ParseState state{&table, &options, text.size()};
   context->_private = &state;
   htmlSAXHandler* sax = context->sax;
   std::memset(sax, 0, sizeof *sax);
@@ -189,6 +206,7 @@ std::optional<Failure> ParsePage(const std::string& text, HtmlTable& table) {
   htmlParseDocument(context);
   if (context->myDoc != nullptr) xmlFreeDoc(context->myDoc);
   htmlFreeParserCtxt(context);
+  if (state.stopped) return state.stopped;
   if (state.too_deep) {
     return Failure{"the page is damaged (its elements nest more than " + std::to_string(kMaxDepth) +
                    " deep)"};
@@ -243,7 +261,8 @@ std::optional<Failure> HtmlBook::Load(const std::string& path) {
   if (!AttributesAreFew(text)) return Failure{"the page is damaged (tags of too many attributes)"};
 
   HtmlTable table(options_.columns, options_.max_part_bytes);
-  if (auto failure = ParsePage(text, table)) return failure;
+  if (auto failure = ParsePage(text, table, options_)) return failure;
+  if (auto stop = TellRead(options_, text.size(), text.size())) return stop;
   if (!table.has_table()) return Failure{"the page holds no table"};
   first_sheet_ = table.TakeSheet();
   return std::nullopt;

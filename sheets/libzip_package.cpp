@@ -158,10 +158,36 @@ std::optional<Failure> LibzipPackage::Stream(const std::string& part, const Buff
       break;
     }
     failure = consume(static_cast<std::size_t>(got));
+    if (!failure && options_.progress != nullptr) failure = TellPacked(stat, part_read);
     if (failure || got == 0) break;
   }
   zip_fclose(file);
+  if (!failure && (stat.valid & ZIP_STAT_COMP_SIZE)) packed_read_ += stat.comp_size;
   return failure;
+}
+
+// The parts are read in whatever order a reader needs them, and the first
+// sheet holds most of a workbook's bytes: the share is the compressed bytes
+// of the parts read so far, and of the one being read as far as it is
+// inflated, of all the package's.
+std::optional<Failure> LibzipPackage::TellPacked(const struct zip_stat& stat,
+                                                 std::uint64_t part_read) {
+  if (packed_size_ == 0) {
+    const zip_int64_t entries = zip_get_num_entries(archive_, 0);
+    for (zip_int64_t i = 0; i < entries; ++i) {
+      zip_stat_t entry;
+      zip_stat_init(&entry);
+      if (zip_stat_index(archive_, static_cast<zip_uint64_t>(i), 0, &entry) == 0 &&
+          (entry.valid & ZIP_STAT_COMP_SIZE))
+        packed_size_ += entry.comp_size;
+    }
+  }
+  if (packed_size_ == 0 || !(stat.valid & ZIP_STAT_COMP_SIZE)) return std::nullopt;
+  std::uint64_t done = packed_read_ + stat.comp_size;
+  // Both sizes are at most max_part_bytes (a gibibyte): the product fits.
+  if ((stat.valid & ZIP_STAT_SIZE) && stat.size > 0 && part_read < stat.size)
+    done = packed_read_ + stat.comp_size * part_read / stat.size;
+  return TellRead(options_, std::min(done, packed_size_), packed_size_);
 }
 
 }  // namespace kestrin::sheets

@@ -35,7 +35,7 @@ std::optional<Failure> XlsBook::Load(const std::string& path) {
 
   // A password-protected workbook's records are read once decrypted.
   if (auto failure = DecryptWorkbookStream(stream, path, options_)) return failure;
-  auto read = ReadBiffWorkbook(stream, options_.columns);
+  auto read = ReadBiffWorkbook(stream, options_.columns, &options_);
   if (auto* error = std::get_if<Failure>(&read)) return *error;
   BiffWorkbook& workbook = std::get<BiffWorkbook>(read);
   date_1904_ = workbook.date_1904;

@@ -1,5 +1,7 @@
 #include "ui/BaseDialog.h"
 
+#include <wx/sizer.h>
+
 #include <algorithm>
 
 CBaseDialog::CBaseDialog(const DialogTemplate& dialog_template, wxWindow* parent)
@@ -9,7 +11,12 @@ CBaseDialog::CBaseDialog(const DialogTemplate& dialog_template, wxWindow* parent
       wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | (parent == nullptr ? wxDIALOG_NO_PARENT : 0);
   Create(parent, wxID_ANY, wxString::FromUTF8(dialog_template.caption), wxDefaultPosition,
          wxDefaultSize, style);
-  m_templateWindows = BuildFromTemplate(*this, dialog_template);
+  m_content = new wxScrolledWindow(this, wxID_ANY);
+  auto* fill = new wxBoxSizer(wxVERTICAL);
+  fill->Add(m_content, wxSizerFlags(1).Expand());
+  SetSizer(fill);
+  m_templateWindows = BuildFromTemplate(*this, dialog_template, m_content);
+  Layout();
   Bind(wxEVT_INIT_DIALOG, &CBaseDialog::OnInitDialogEvent, this);
   Bind(wxEVT_BUTTON, &CBaseDialog::OnButton, this, wxID_OK);
   Bind(wxEVT_BUTTON, &CBaseDialog::OnButton, this, wxID_CANCEL);

@@ -2,15 +2,18 @@
 
 #include <wx/brush.h>
 #include <wx/dialog.h>
+#include <wx/scrolwin.h>
 
 #include <vector>
 
 #include "ui/dialog_template.h"
 
 // A dialog built from its template: the layer between wxDialog and a
-// program's main dialog. It owns the white brush its static texts are painted
-// with, updates its controls at idle time and ends modal runs through OnOK
-// and OnCancel. Escape and the close box give OnCancel.
+// program's main dialog. Its controls live in a window that fills it and
+// scrolls when the screen is too small for the whole layout. It owns the
+// white brush its static texts are painted with, updates its controls at
+// idle time and ends modal runs through OnOK and OnCancel. Escape and the
+// close box give OnCancel.
 class CBaseDialog : public wxDialog {
  public:
   CBaseDialog(const DialogTemplate& dialog_template, wxWindow* parent);
@@ -29,6 +32,9 @@ class CBaseDialog : public wxDialog {
   // The windows of the template's controls, in template order (tab order).
   const std::vector<wxWindow*>& TemplateWindows() const { return m_templateWindows; }
   const DialogTemplate& Template() const { return m_template; }
+  // The window the controls live in (the parent of every control a program
+  // adds in a placeholder's stead).
+  wxScrolledWindow& ContentWindow() const { return *m_content; }
   const wxBrush& WhiteBrush() const { return m_brush; }
 
  protected:
@@ -56,5 +62,6 @@ class CBaseDialog : public wxDialog {
   void OnIdle(wxIdleEvent& event);
 
   const DialogTemplate& m_template;
+  wxScrolledWindow* m_content = nullptr;
   std::vector<wxWindow*> m_templateWindows;
 };

@@ -1,8 +1,17 @@
 #include "ui/BrowseCtrl.h"
 
+#include <wx/artprov.h>
+
 #include <algorithm>
 
 #include "ui/file_drop.h"
+
+namespace {
+
+// Between the box and the button.
+constexpr int kGap = 4;
+
+}  // namespace
 
 CBrowseCtrl::CBrowseCtrl() = default;
 
@@ -14,100 +23,76 @@ CBrowseCtrl::~CBrowseCtrl() = default;
 
 bool CBrowseCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size) {
   if (!wxControl::Create(parent, id, pos, size, wxBORDER_NONE)) return false;
-  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  // The gap between box and button shows the dialog behind.
+  SetBackgroundColour(parent->GetBackgroundColour());
   SetInitialSize(size);
-  Bind(wxEVT_PAINT, &CBrowseCtrl::OnPaint, this);
-  Bind(wxEVT_LEFT_DOWN, &CBrowseCtrl::OnLeftDown, this);
-  Bind(wxEVT_LEFT_DCLICK, &CBrowseCtrl::OnLeftDown, this);
-  Bind(wxEVT_LEFT_UP, &CBrowseCtrl::OnLeftUp, this);
-  Bind(wxEVT_MOTION, &CBrowseCtrl::OnMouseMove, this);
-  // A pointer that jumps onto the button may bring no move of its own.
-  Bind(wxEVT_ENTER_WINDOW, &CBrowseCtrl::OnMouseMove, this);
-  Bind(wxEVT_LEAVE_WINDOW, &CBrowseCtrl::OnMouseLeave, this);
-  Bind(wxEVT_MOUSE_CAPTURE_LOST, &CBrowseCtrl::OnCaptureLost, this);
-  Bind(wxEVT_SET_FOCUS, &CBrowseCtrl::OnSetFocus, this);
   Bind(wxEVT_SIZE, &CBrowseCtrl::OnSize, this);
-  Bind(wxEVT_KEY_DOWN, &CBrowseCtrl::OnKeyDown, this);
-  Bind(wxEVT_KEY_UP, &CBrowseCtrl::OnKeyUp, this);
   BuildControl();
   return true;
 }
 
+int CBrowseCtrl::PictureSideFor(int char_height) {
+  int side = 16;
+  for (int usual : {24, 32, 48})
+    if (usual <= char_height) side = usual;
+  return side;
+}
+
 wxSize CBrowseCtrl::DoGetBestSize() const {
   const wxSize edit = m_edit != nullptr ? m_edit->GetBestSize() : wxSize(100, 24);
-  return wxSize(edit.x + kButtonWidth, std::max(edit.y, kGlyphSize + 4));
+  const wxSize button = m_button != nullptr ? m_button->GetBestSize() : wxSize(24, 24);
+  return wxSize(edit.x + kGap + button.x, std::max(edit.y, button.y));
 }
 
 void CBrowseCtrl::BuildControl() {
   if (GetHandle() == nullptr) return;
-  UpdateLayout(false);
-  if (!CreateEditBox()) return;
-  // The edit box covers the rest of the control, so the tip shows over the
-  // button area only.
-  SetToolTip(m_sTooltip);
-  SetDropTarget(new PathDropTarget(
-      [this](wxCoord, wxCoord, const wxString& path) { return TakeDroppedFile(path); }));
-}
-
-bool CBrowseCtrl::CreateEditBox() {
-  if (GetHandle() == nullptr) return false;
-  wxString text;
-  if (m_edit != nullptr) {
-    text = m_edit->GetValue();
-    m_edit->Destroy();
-    m_edit = nullptr;
-  }
   const long style = wxTE_PROCESS_ENTER | wxTE_NOHIDESEL;
-  m_edit = new wxTextCtrl(this, kEditId, wxEmptyString, m_rcEdit.GetPosition(), m_rcEdit.GetSize(),
-                          style);
-  m_edit->SetFont(GetFont());
-  if (!IsEnabled()) m_edit->Disable();
+  m_edit = new wxTextCtrl(this, kEditId, wxEmptyString, wxDefaultPosition, wxDefaultSize, style);
   m_edit->Bind(wxEVT_TEXT, &CBrowseCtrl::OnEditChange, this);
   m_edit->Bind(wxEVT_KEY_DOWN, &CBrowseCtrl::OnEditKeyDown, this);
   m_edit->Bind(wxEVT_SET_FOCUS, &CBrowseCtrl::OnEditSetFocus, this);
   m_edit->Bind(wxEVT_KILL_FOCUS, &CBrowseCtrl::OnEditKillFocus, this);
-  m_edit->Bind(wxEVT_ENTER_WINDOW, &CBrowseCtrl::OnEditEnter, this);
-  m_edit->SetDropTarget(new PathDropTarget(
-      [this](wxCoord, wxCoord, const wxString& path) { return TakeDroppedFile(path); }));
-  m_edit->SetValue(text);
-  m_edit->Show();
-  return true;
+
+  // The theme's picture as a bundle, so the toolkit draws it from a drawing
+  // made for the scale of the screen (a 32-pixel one at twice the size), never
+  // an enlarged small one; its size follows the font.
+  const int side = PictureSideFor(GetCharHeight());
+  m_buttonBitmap =
+      wxArtProvider::GetBitmapBundle(wxART_FOLDER_OPEN, wxART_BUTTON, wxSize(side, side));
+  m_button = new wxBitmapButton(this, wxID_ANY, m_buttonBitmap);
+  m_button->SetToolTip("Browse");
+  m_button->Bind(wxEVT_BUTTON, &CBrowseCtrl::OnButtonClicked, this);
+  m_button->Bind(wxEVT_KEY_DOWN, &CBrowseCtrl::OnButtonKeyDown, this);
+
+  for (wxWindow* target : std::initializer_list<wxWindow*>{this, m_edit, m_button}) {
+    target->SetDropTarget(new PathDropTarget(
+        [this](wxCoord, wxCoord, const wxString& path) { return TakeDroppedFile(path); }));
+  }
+  UpdateLayout();
 }
 
-void CBrowseCtrl::UpdateLayout(bool move_edit) {
-  const wxRect client = GetClientRect();
-  m_rcButton = client;
-  if (client.width > kButtonWidth) {
-    m_rcButton.x = client.GetRight() + 1 - kButtonWidth;
-    m_rcButton.width = kButtonWidth;
-  }
-  const wxRect r(m_rcButton.x + 2, m_rcButton.y + 2, m_rcButton.width - 4, m_rcButton.height - 4);
-  m_rcGlyph = wxRect(r.x, r.y, kGlyphSize, kGlyphSize);
-  if (r.height > kGlyphSize)
-    m_rcGlyph.y += (r.height - kGlyphSize) / 2;
-  else
-    m_rcGlyph.height = std::max(r.height, 0);
-  if (r.width > kGlyphSize)
-    m_rcGlyph.x += (r.width - kGlyphSize) / 2;
-  else
-    m_rcGlyph.width = std::max(r.width, 0);
-  m_rcEdit = client;
-  m_rcEdit.width = m_rcButton.x - client.x;
-  if (move_edit && m_edit != nullptr) {
-    m_edit->SetSize(m_rcEdit);
-    m_edit->Refresh();
-  }
+void CBrowseCtrl::SetButtonToolTip(const wxString& text) {
+  if (m_button != nullptr) m_button->SetToolTip(text);
+}
+
+// The button is square, as tall as the control (wider if the theme needs
+// it); the box takes the rest.
+void CBrowseCtrl::UpdateLayout() {
+  if (m_edit == nullptr || m_button == nullptr) return;
+  const wxSize client = GetClientSize();
+  const int button_width = std::min(client.x, std::max(client.y, m_button->GetBestSize().x));
+  m_button->SetSize(client.x - button_width, 0, button_width, client.y);
+  m_edit->SetSize(0, 0, std::max(0, client.x - button_width - kGap), client.y);
 }
 
 void CBrowseCtrl::OnSize(wxSizeEvent& event) {
   event.Skip();
-  UpdateLayout(true);
-  Refresh();
+  UpdateLayout();
 }
 
 bool CBrowseCtrl::Enable(bool enable) {
   const bool changed = wxControl::Enable(enable);
   if (m_edit != nullptr) m_edit->Enable(enable);
-  Refresh();
+  if (m_button != nullptr) m_button->Enable(enable);
   return changed;
 }

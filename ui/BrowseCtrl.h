@@ -1,5 +1,8 @@
 #pragma once
 
+#include <wx/bmpbndl.h>
+#include <wx/bmpbuttn.h>
+#include <wx/containr.h>
 #include <wx/control.h>
 #include <wx/textctrl.h>
 
@@ -7,22 +10,24 @@
 
 #include "ui/file_chooser.h"
 
-// An edit box holding a file's path with a small open-folder button at its
-// right end. The button, Enter in the box, or space on the control opens the
-// file chooser; the chosen path is then shown in the box, selected. A file
-// dropped on it fills the box while it is enabled. The program reads the path
-// through GetPathName, GetFileDir and GetFileName, with "~" and "file://"
-// typed paths expanded.
+// An edit box holding a file's path with an open-folder button at its right
+// end. The button (clicked, or Space or Enter while it has the focus) and
+// Enter in the box open the file chooser; the chosen path is then shown in
+// the box, selected. Tab goes from the box to the button and on to the next
+// control. A file dropped on it fills the box while it is enabled. The
+// program reads the path through GetPathName, GetFileDir and GetFileName,
+// with quotes and spaces around a pasted path left out and "~" and "file://"
+// expanded.
 //
 // Its code is split by concern: BrowseCtrl.cpp (building and layout),
-// BrowseCtrl_paint.cpp, BrowseCtrl_input.cpp (pointer, keys, focus) and
-// BrowseCtrl_chooser.cpp (the chooser and the paths).
-class CBrowseCtrl : public wxControl {
+// BrowseCtrl_input.cpp (keys and focus) and BrowseCtrl_chooser.cpp (the
+// chooser and the paths). It never takes the focus itself, only its box and
+// button do, so the toolkit's Tab enters it at the box and Shift+Tab at the
+// button.
+class CBrowseCtrl : public wxNavigationEnabled<wxControl> {
  public:
   // The box's window id, for tests that look it up.
   static constexpr int kEditId = 12345;
-  static constexpr int kGlyphSize = 16;
-  static constexpr int kButtonWidth = kGlyphSize + 11;
 
   CBrowseCtrl();
   CBrowseCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
@@ -39,6 +44,8 @@ class CBrowseCtrl : public wxControl {
     m_sTitle = title;
     m_sFilter = filter;
   }
+  // The button's tooltip, saying what it opens ("Browse" until set).
+  void SetButtonToolTip(const wxString& text);
   // Puts `path` in the box as if typed (a dropped file).
   void SetPathName(const wxString& path);
   // Puts a dropped file's path in the box; false, and nothing put, while the
@@ -61,61 +68,44 @@ class CBrowseCtrl : public wxControl {
   // 1 when a file was chosen, 2 when cancelled or a chooser is already open.
   int RunChooser();
 
-  // Paints the button area (frame and picture) onto any DC.
-  void PaintButton(wxDC& dc);
-
   bool Enable(bool enable = true) override;
-  // Focus given to the control (Tab, the dialog's first focus) goes to its
-  // box; only a click on the button leaves it on the control itself.
+  // Focus given to the control (the dialog's first focus) goes to its box.
   void SetFocus() override;
 
   wxTextCtrl* GetEditBox() const { return m_edit; }
-  const wxRect& GetButtonRect() const { return m_rcButton; }
-  const wxRect& GetGlyphRect() const { return m_rcGlyph; }
-  const wxRect& GetEditRect() const { return m_rcEdit; }
-  bool IsPressed() const { return m_bPressed; }
-  bool IsHover() const { return m_bHover; }
+  wxBitmapButton* GetButton() const { return m_button; }
+  // The open-folder picture the button shows: the desktop theme's, drawn
+  // for the size and scale it is shown at.
+  const wxBitmapBundle& GetButtonBitmap() const { return m_buttonBitmap; }
   bool IsBusy() const { return m_bBusy; }
+
+  // The side of the open-folder picture for a font of `char_height` pixels:
+  // the largest of the usual icon sizes (16, 24, 32, 48) that is no taller
+  // than the text, so the picture grows with the font.
+  static int PictureSideFor(int char_height);
 
  protected:
   wxSize DoGetBestSize() const override;
 
  private:
   void BuildControl();
-  bool CreateEditBox();
-  void UpdateLayout(bool move_edit);
+  void UpdateLayout();
   int ChooseFile();
-  void PaintFrame(wxDC& dc, const wxColour& face);
-  void PaintGlyph(wxDC& dc, const wxRect& rect, const wxColour& face);
-  void FocusEditBox();
   void SelectAllText();
   void RemoveSelection();
-  void EndHover();
 
-  void OnPaint(wxPaintEvent& event);
-  void OnLeftDown(wxMouseEvent& event);
-  void OnLeftUp(wxMouseEvent& event);
-  void OnMouseMove(wxMouseEvent& event);
-  void OnMouseLeave(wxMouseEvent& event);
-  void OnCaptureLost(wxMouseCaptureLostEvent& event);
-  void OnSetFocus(wxFocusEvent& event);
   void OnSize(wxSizeEvent& event);
-  void OnKeyDown(wxKeyEvent& event);
-  void OnKeyUp(wxKeyEvent& event);
+  void OnButtonClicked(wxCommandEvent& event);
+  void OnButtonKeyDown(wxKeyEvent& event);
   void OnEditChange(wxCommandEvent& event);
   void OnEditKeyDown(wxKeyEvent& event);
   void OnEditSetFocus(wxFocusEvent& event);
   void OnEditKillFocus(wxFocusEvent& event);
-  void OnEditEnter(wxMouseEvent& event);
 
-  wxRect m_rcButton;
-  wxRect m_rcGlyph;
-  wxRect m_rcEdit;
   wxTextCtrl* m_edit = nullptr;
+  wxBitmapButton* m_button = nullptr;
+  wxBitmapBundle m_buttonBitmap;
   bool m_bEditFocused = false;
-  bool m_bPressed = false;
-  bool m_bHover = false;
-  wxString m_sTooltip = "Browse";
   bool m_bBusy = false;
   wxString m_sTitle;
   wxString m_sFilter = "All files (*)|*";

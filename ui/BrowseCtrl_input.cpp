@@ -1,104 +1,38 @@
-// The browse control's pointer, keys and focus. No timers: hover and press
-// follow the window's enter, leave and focus events.
+// The browse control's keys and focus: the box and the button are two tab
+// stops, one after the other.
 #include "ui/BrowseCtrl.h"
 #include "ui/tab_order.h"
 
-void CBrowseCtrl::OnLeftDown(wxMouseEvent& event) {
-  if (!IsEnabled()) return;
-  // A click gives the control the focus, as a push button takes it; coming
-  // from the box it stays on the control, so space then acts on the button.
-  if (!HasFocus()) wxControl::SetFocus();
-  if (m_rcButton.Contains(event.GetPosition())) {
-    RemoveSelection();
-    if (!HasCapture()) CaptureMouse();
-    m_bPressed = true;
-  }
-  Refresh();
-  Update();
+namespace {
+
+bool IsPlainTab(const wxKeyEvent& event) {
+  return event.GetKeyCode() == WXK_TAB && !event.ControlDown() && !event.AltDown();
 }
 
-void CBrowseCtrl::OnLeftUp(wxMouseEvent& event) {
-  if (!HasCapture()) return;
-  ReleaseMouse();
-  m_bPressed = false;
-  RefreshRect(m_rcButton);
-  Update();
-  if (m_rcButton.Contains(event.GetPosition())) DoBrowse();
+bool TakesFocus(const wxWindow* window) {
+  return window != nullptr && window->IsShown() && window->IsEnabled();
 }
 
-void CBrowseCtrl::OnMouseMove(wxMouseEvent& event) {
-  const bool over = m_rcButton.Contains(event.GetPosition());
-  if (!m_bHover && over) {
-    m_bHover = true;
-    if (HasCapture()) m_bPressed = true;
-    RefreshRect(m_rcButton);
-    Update();
-  } else if (m_bHover && !over) {
-    // A press dragged off the button lets it rise at once.
-    EndHover();
-  }
-}
+}  // namespace
 
-void CBrowseCtrl::OnMouseLeave(wxMouseEvent& event) {
-  event.Skip();
-  EndHover();
-}
-
-void CBrowseCtrl::OnEditEnter(wxMouseEvent& event) {
-  event.Skip();
-  EndHover();
-}
-
-void CBrowseCtrl::OnCaptureLost(wxMouseCaptureLostEvent&) {
-  m_bPressed = false;
-  EndHover();
-  Refresh();
-}
-
-void CBrowseCtrl::EndHover() {
-  if (!m_bHover) return;
-  m_bHover = false;
-  m_bPressed = false;
-  Refresh();
-  Update();
-}
-
-void CBrowseCtrl::OnKeyDown(wxKeyEvent& event) {
-  const int key = event.GetKeyCode();
-  if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
-    DoBrowse();
-    return;
-  }
-  if (key == WXK_SPACE) {
-    m_bPressed = true;
-    Refresh();
-    Update();
-    return;
-  }
-  event.Skip();
-}
-
-void CBrowseCtrl::OnKeyUp(wxKeyEvent& event) {
-  if (event.GetKeyCode() != WXK_SPACE) {
-    event.Skip();
-    return;
-  }
-  m_bPressed = false;
-  Refresh();
-  Update();
+void CBrowseCtrl::OnButtonClicked(wxCommandEvent& /*event*/) {
+  // Not skipped: the parent hears of the browse through DoBrowse, with this
+  // control's id, not of the inner button.
   DoBrowse();
 }
 
 // Enter in the box browses and never reaches the dialog's default button.
-// Tab leaves the whole control, as if the box were the control itself.
+// Tab goes on to the button; Shift+Tab leaves the control backwards.
 void CBrowseCtrl::OnEditKeyDown(wxKeyEvent& event) {
   const int key = event.GetKeyCode();
   if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
     DoBrowse();
     return;
   }
-  if (key == WXK_TAB && !event.ControlDown() && !event.AltDown()) {
-    if (wxWindow* next = FindTabStop(this, !event.ShiftDown())) {
+  if (IsPlainTab(event)) {
+    if (!event.ShiftDown() && TakesFocus(m_button)) {
+      m_button->SetFocus();
+    } else if (wxWindow* next = FindTabStop(this, !event.ShiftDown())) {
       if (next != this) next->SetFocus();
     }
     return;
@@ -106,26 +40,24 @@ void CBrowseCtrl::OnEditKeyDown(wxKeyEvent& event) {
   event.Skip();
 }
 
+// Tab leaves the control forwards; Shift+Tab goes back to the box.
+void CBrowseCtrl::OnButtonKeyDown(wxKeyEvent& event) {
+  if (!IsPlainTab(event)) {
+    event.Skip();
+    return;
+  }
+  if (event.ShiftDown() && TakesFocus(m_edit)) {
+    m_edit->SetFocus();
+  } else if (wxWindow* next = FindTabStop(this, !event.ShiftDown())) {
+    if (next != this) next->SetFocus();
+  }
+}
+
 void CBrowseCtrl::SetFocus() {
-  if (m_edit != nullptr && m_edit->IsEnabled())
+  if (TakesFocus(m_edit))
     m_edit->SetFocus();
   else
-    wxControl::SetFocus();
-}
-
-void CBrowseCtrl::OnSetFocus(wxFocusEvent& event) {
-  event.Skip();
-  if (m_edit == nullptr || m_bEditFocused || event.GetWindow() == m_edit) return;
-  // Moving the focus from inside a focus change confuses GTK: do it after.
-  CallAfter(&CBrowseCtrl::FocusEditBox);
-}
-
-void CBrowseCtrl::FocusEditBox() {
-  if (m_edit == nullptr || FindFocus() != this) return;
-  m_edit->SetFocus();
-  if (m_bEditFocused) return;
-  m_bEditFocused = true;
-  SelectAllText();
+    wxNavigationEnabled<wxControl>::SetFocus();
 }
 
 void CBrowseCtrl::OnEditSetFocus(wxFocusEvent& event) {

@@ -4,47 +4,51 @@
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
-#include <wx/font.h>
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
 
+#include "ui/template_layout.h"
+
 namespace {
 
 using enum TemplateKind;
 
-bool Fits(const wxStaticText& label, const wxSize& size) {
-  wxClientDC dc(const_cast<wxStaticText*>(&label));
+// The height `label` needs to show `text` whole, wrapped at `width` pixels;
+// the label is left wrapped there.
+int WrappedHeight(wxStaticText& label, const wxString& text, int width) {
+  label.SetLabel(text);
+  // The toolkit lays a label's text out a little wider than a DC measures
+  // it, at some scales, and would break a line that just fits once more,
+  // losing the label's last line: wrap a letter short of the width.
+  label.Wrap(std::max(width - label.GetCharWidth(), 1));
+  // A break between two spaces ("Wait!  The") leaves the second at the start
+  // of the next line: it goes to the end of the line before, where it shows
+  // nothing.
+  wxString wrapped = label.GetLabel();
+  if (wrapped.Replace("\n ", " \n") > 0) label.SetLabel(wrapped);
+  wxClientDC dc(&label);
   dc.SetFont(label.GetFont());
-  const wxSize text = dc.GetMultiLineTextExtent(label.GetLabel());
-  return text.x <= size.x && text.y <= size.y;
+  return dc.GetMultiLineTextExtent(label.GetLabel()).y;
 }
 
-// Wraps `text` inside `size`. The rectangles were measured for a narrower
-// face than most desktops have; a text that still does not fit gets its font
-// a point smaller at a time (whole points: the toolkit draws no fractions),
-// down to 6 points (two below the dialog's own face when that was shrunk to
-// fit a small screen), so that it shows whole instead of losing its last
-// words.
-void FitText(wxStaticText& label, const wxString& text, const wxSize& size) {
-  label.Wrap(size.x);
-  const wxFont font = label.GetFont();
-  const int smallest = std::min(6, font.GetPointSize() - 2);
-  for (int points = font.GetPointSize() - 1; !Fits(label, size) && points >= smallest; --points) {
-    wxFont smaller = font;
-    smaller.SetPointSize(points);
-    label.SetFont(smaller);
-    label.SetLabel(text);
-    label.Wrap(size.x);
+FlowKind FlowKindOf(TemplateKind kind) {
+  switch (kind) {
+    case Static:
+    case StaticCentred:
+      return FlowKind::kText;
+    case GroupBox:
+      return FlowKind::kFrame;
+    default:
+      return FlowKind::kFixed;
   }
 }
 
-wxWindow* CreateControl(wxDialog& dialog, const DialogTemplate& dialog_template,
-                        const TemplateControl& control) {
-  const wxPoint pos = dialog.ConvertDialogToPixels(wxPoint(control.x, control.y));
-  const wxSize size = dialog.ConvertDialogToPixels(wxSize(control.cx, control.cy));
+wxWindow* CreateControl(wxWindow& parent, const TemplateControl& control, const wxRect& rect) {
   // Only ids the code addresses are real ids; -1 lets the toolkit pick one.
   const wxWindowID id = control.id == -1 ? wxID_ANY : control.id;
   const wxString text = wxString::FromUTF8(control.text);
@@ -52,68 +56,89 @@ wxWindow* CreateControl(wxDialog& dialog, const DialogTemplate& dialog_template,
     case Static:
     case StaticCentred: {
       const long align = control.kind == StaticCentred ? wxALIGN_CENTRE_HORIZONTAL : wxALIGN_LEFT;
-      auto* label = new wxStaticText(&dialog, id, text, pos, size, align | wxST_NO_AUTORESIZE);
+      auto* label = new wxStaticText(&parent, id, text, rect.GetPosition(), rect.GetSize(),
+                                     align | wxST_NO_AUTORESIZE);
       // Every text stands black on white, whatever the desktop's theme says.
       label->SetForegroundColour(*wxBLACK);
       label->SetBackgroundColour(*wxWHITE);
-      FitText(*label, text, size);
       return label;
     }
     case PushButton:
     case DefPushButton: {
-      auto* button = new wxButton(&dialog, id, text, pos, size);
+      auto* button = new wxButton(&parent, id, text, rect.GetPosition(), rect.GetSize());
       if (control.kind == DefPushButton) button->SetDefault();
       return button;
     }
     case Bitmap:
-    case Icon: {
-      const wxBitmap picture = dialog_template.pictures != nullptr
-                                   ? dialog_template.pictures(control.text, size)
-                                   : wxBitmap();
-      return new wxStaticBitmap(&dialog, id, picture, pos, size);
-    }
+    case Icon:
+      // The picture comes once the layout has given the control its size.
+      return new wxStaticBitmap(&parent, id, wxBitmap(), rect.GetPosition(), rect.GetSize());
     case GroupBox:
-      return new wxStaticBox(&dialog, id, text, pos, size);
+      return new wxStaticBox(&parent, id, text, rect.GetPosition(), rect.GetSize());
   }
   return nullptr;
 }
 
 }  // namespace
 
-int FittingPointSize(int wanted, const std::function<wxSize(int points)>& size_at,
-                     const wxSize& room) {
-  int points = wanted;
-  for (; points > kSmallestPointSize; --points) {
-    const wxSize size = size_at(points);
-    if (size.x <= room.x && size.y <= room.y) break;
-  }
-  return points;
-}
-
-std::vector<wxWindow*> BuildFromTemplate(wxDialog& dialog, const DialogTemplate& dialog_template) {
-  dialog.SetTitle(wxString::FromUTF8(dialog_template.caption));
-  // The templates ask for a small sans-serif face; dialog units follow the
-  // font, so set it before converting any of them. On a screen too small for
-  // the dialog at that size (large scaling), a smaller face keeps every
-  // control on the screen.
-  const int display = wxDisplay::GetFromWindow(&dialog);
+wxSize RoomOnScreen(const wxWindow& window) {
+  const int display = wxDisplay::GetFromWindow(&window);
   const wxRect work_area = wxDisplay(display == wxNOT_FOUND ? 0 : display).GetClientArea();
   // Room left for the window's frame and title bar.
-  const wxSize room(work_area.width - 16, work_area.height - 48);
-  const int points = FittingPointSize(
-      dialog_template.point_size,
-      [&](int size) {
-        dialog.SetFont(wxFontInfo(size).Family(wxFONTFAMILY_SWISS));
-        return dialog.ConvertDialogToPixels(wxSize(dialog_template.cx, dialog_template.cy));
-      },
-      room);
-  dialog.SetFont(wxFontInfo(points).Family(wxFONTFAMILY_SWISS));
+  return wxSize(work_area.width - 16, work_area.height - 48);
+}
+
+std::vector<wxWindow*> BuildFromTemplate(wxDialog& dialog, const DialogTemplate& dialog_template,
+                                         wxScrolledWindow* scroller, wxSize room) {
+  dialog.SetTitle(wxString::FromUTF8(dialog_template.caption));
   dialog.SetBackgroundColour(*wxWHITE);
-  dialog.SetClientSize(
-      dialog.ConvertDialogToPixels(wxSize(dialog_template.cx, dialog_template.cy)));
+  wxWindow& parent = scroller != nullptr ? static_cast<wxWindow&>(*scroller) : dialog;
+  parent.SetBackgroundColour(*wxWHITE);
+  if (room == wxDefaultSize) room = RoomOnScreen(dialog);
+
+  // Dialog units follow the parent's font: the desktop's.
+  const wxSize full = parent.ConvertDialogToPixels(wxSize(dialog_template.cx, dialog_template.cy));
   std::vector<wxWindow*> windows;
-  windows.reserve(dialog_template.controls.size());
-  for (const TemplateControl& control : dialog_template.controls)
-    windows.push_back(CreateControl(dialog, dialog_template, control));
+  std::vector<FlowItem> items;
+  for (const TemplateControl& control : dialog_template.controls) {
+    const wxRect rect(parent.ConvertDialogToPixels(wxPoint(control.x, control.y)),
+                      parent.ConvertDialogToPixels(wxSize(control.cx, control.cy)));
+    windows.push_back(CreateControl(parent, control, rect));
+    items.push_back({rect, FlowKindOf(control.kind)});
+  }
+  const auto lay_out = [&](int width) {
+    const double share =
+        std::clamp(static_cast<double>(width) / std::max(full.x, 1), kNarrowestShare, 1.0);
+    return LayOutFlow(items, full, share, [&](std::size_t i, int text_width) {
+      auto* label = static_cast<wxStaticText*>(windows[i]);
+      return WrappedHeight(*label, wxString::FromUTF8(dialog_template.controls[i].text),
+                           text_width);
+    });
+  };
+  FlowLayout layout = lay_out(room.x);
+  // A bar to scroll down takes room across: lay out again in what is left.
+  const int bar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, &parent);
+  const bool scrolls_down = scroller != nullptr && layout.size.y > room.y;
+  if (scrolls_down) layout = lay_out(room.x - bar);
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    const TemplateControl& control = dialog_template.controls[i];
+    if ((control.kind == Bitmap || control.kind == Icon) && dialog_template.pictures != nullptr) {
+      static_cast<wxStaticBitmap*>(windows[i])
+          ->SetBitmap(dialog_template.pictures(control.text, layout.rects[i].GetSize(),
+                                               parent.GetContentScaleFactor()));
+    }
+    // After the picture, which would size the control to itself.
+    windows[i]->SetSize(layout.rects[i]);
+  }
+
+  if (scroller == nullptr) {
+    dialog.SetClientSize(layout.size);
+    return windows;
+  }
+  scroller->SetVirtualSize(layout.size);
+  scroller->SetScrollRate(parent.GetCharWidth(), parent.GetCharHeight());
+  const bool scrolls_across = layout.size.x + (scrolls_down ? bar : 0) > room.x;
+  dialog.SetClientSize(std::min(layout.size.x + (scrolls_down ? bar : 0), room.x),
+                       std::min(layout.size.y + (scrolls_across ? bar : 0), room.y));
   return windows;
 }

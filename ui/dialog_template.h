@@ -3,17 +3,21 @@
 #include <wx/bitmap.h>
 #include <wx/gdicmn.h>
 
-#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 class wxDialog;
 class wxWindow;
+class wxScrolledWindow;
 
 // The dialogs are laid out in dialog units, as resource templates are: 4 units
 // across are the average width of a letter of the dialog's font, 8 units down
-// its height, so the layout grows with the font.
+// its height, so the layout grows with the font. The font is the desktop's
+// own, at its own size: texts are never shrunk to fit. A text that needs more
+// lines than its rectangle holds grows downwards and pushes down what lies
+// below it (ui/template_layout.h); a dialog wider than the screen is squeezed
+// across, so that its texts wrap; one taller than the screen scrolls.
 
 enum class TemplateKind {
   Static,         // text, left-aligned
@@ -32,33 +36,35 @@ struct TemplateControl {
   const char* text;
 };
 
-// The picture `name` fitted to `size`, for a Bitmap or Icon control; an
-// invalid bitmap when there is no such picture.
-using TemplatePictures = wxBitmap (*)(std::string_view name, const wxSize& size);
+// The picture `name` fitted to `size`, for a Bitmap or Icon control, drawn
+// for a screen of `scale` pixels to the point; an invalid bitmap when there
+// is no such picture.
+using TemplatePictures = wxBitmap (*)(std::string_view name, const wxSize& size, double scale);
 
 struct DialogTemplate {
   int id;
   const char* caption;
   int cx, cy;
-  int point_size;
   std::span<const TemplateControl> controls;
   // Where the Bitmap and Icon controls find their pictures; none: empty.
   TemplatePictures pictures = nullptr;
 };
 
-// The smallest face a dialog is shrunk to on a small screen.
-inline constexpr int kSmallestPointSize = 5;
+// The room a dialog has on the screen `window` is on: the work area less its
+// frame and title bar.
+wxSize RoomOnScreen(const wxWindow& window);
 
-// The largest point size from `wanted` down to kSmallestPointSize at which
-// the dialog (`size_at` gives its client size for a point size) fits `room`;
-// kSmallestPointSize when none does.
-int FittingPointSize(int wanted, const std::function<wxSize(int points)>& size_at,
-                     const wxSize& room);
+// A dialog is squeezed across to no less than this share of its width; past
+// that it scrolls across too.
+inline constexpr double kNarrowestShare = 0.6;
 
-// Gives `dialog` the template's caption, a sans-serif font of its point size
-// (smaller when the dialog would not fit the screen),
-// a white background and its client size, then creates the controls in
-// template order, which is also the tab order. Each control covers exactly its
-// rectangle; texts wrap inside it, and one that still does not fit is drawn a
-// point smaller. Returns the windows in template order.
-std::vector<wxWindow*> BuildFromTemplate(wxDialog& dialog, const DialogTemplate& dialog_template);
+// Gives `dialog` the template's caption and a white background, then creates
+// the controls in template order, which is also the tab order, each in its
+// rectangle as laid out above for `room` (RoomOnScreen unless given). With a
+// `scroller` (a window filling the dialog) the controls go into it and the
+// dialog takes as much of the layout as `room` holds, the scroller scrolling
+// over the rest; without one they go into the dialog, which takes the whole
+// layout. Returns the windows in template order.
+std::vector<wxWindow*> BuildFromTemplate(wxDialog& dialog, const DialogTemplate& dialog_template,
+                                         wxScrolledWindow* scroller = nullptr,
+                                         wxSize room = wxDefaultSize);

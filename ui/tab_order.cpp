@@ -1,5 +1,28 @@
 #include "ui/tab_order.h"
 
+namespace {
+
+// The window or one of its children takes the focus from the keyboard.
+bool TakesKeyboardFocus(const wxWindow* window) {
+  return !window->IsTopLevel() && window->CanAcceptFocusFromKeyboard();
+}
+
+// `window`'s first (or last) child that takes the focus; `window` itself
+// when none does (it takes the focus itself).
+wxWindow* EntryOf(wxWindow* window, bool forward) {
+  const wxWindowList& children = window->GetChildren();
+  if (forward) {
+    for (wxWindow* child : children)
+      if (TakesKeyboardFocus(child)) return child;
+  } else {
+    for (auto node = children.GetLast(); node != nullptr; node = node->GetPrevious())
+      if (TakesKeyboardFocus(node->GetData())) return node->GetData();
+  }
+  return window;
+}
+
+}  // namespace
+
 wxWindow* FindTabStop(const wxWindow* from, bool forward) {
   wxWindow* parent = from->GetParent();
   if (parent == nullptr) return nullptr;
@@ -12,7 +35,7 @@ wxWindow* FindTabStop(const wxWindow* from, bool forward) {
   };
   for (auto node = step(self); node != self; node = step(node)) {
     wxWindow* candidate = node->GetData();
-    if (!candidate->IsTopLevel() && candidate->CanAcceptFocusFromKeyboard()) return candidate;
+    if (TakesKeyboardFocus(candidate)) return EntryOf(candidate, forward);
   }
   return parent;
 }

@@ -33,12 +33,25 @@ wxString DecodePercent(const wxString& text) {
   return decoded;
 }
 
+// `typed` without the white space around it and without one pair of quotes
+// around the rest. What is inside the quotes is kept as it is: that is what
+// quotes are for.
+wxString Unquoted(const wxString& typed) {
+  wxString path = typed;
+  // A pasted path often brings the line break it was copied with.
+  path.Trim(true).Trim(false);
+  static const wxString kQuotePairs[] = {"\"\"", "''", wxString::FromUTF8("\u201c\u201d")};
+  for (const wxString& pair : kQuotePairs) {
+    if (path.length() >= 2 && path[0] == pair[0] && path.Last() == pair[1])
+      return path.Mid(1, path.length() - 2);
+  }
+  return path;
+}
+
 }  // namespace
 
 wxString ExpandTypedPath(const wxString& typed, const wxString& home) {
-  wxString path = typed;
-  // A pasted address often brings the line break it was copied with.
-  while (path.EndsWith("\n") || path.EndsWith("\r")) path.RemoveLast();
+  const wxString path = Unquoted(typed);
   if (path == "~" || path.StartsWith("~/")) return home + path.Mid(1);
   if (path.Lower().StartsWith("file://")) {
     wxString rest = path.Mid(7);
@@ -52,7 +65,7 @@ wxString ExpandTypedPath(const wxString& typed, const wxString& home) {
       return drive ? decoded.Mid(1) : decoded;
     }
   }
-  return typed;
+  return path;
 }
 
 wxString ExpandTypedPath(const wxString& typed) { return ExpandTypedPath(typed, wxGetHomeDir()); }

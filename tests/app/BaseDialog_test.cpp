@@ -69,9 +69,9 @@ struct ControlState {
   bool operator==(const ControlState&) const = default;
 };
 
-std::vector<ControlState> States(const wxWindow& dialog) {
+std::vector<ControlState> States(const CBaseDialog& dialog) {
   std::vector<ControlState> states;
-  for (const wxWindow* child : dialog.GetChildren()) {
+  for (const wxWindow* child : dialog.ContentWindow().GetChildren()) {
     states.push_back({child->IsThisEnabled(), child->IsShown(), child->GetLabel().utf8_string()});
   }
   return states;

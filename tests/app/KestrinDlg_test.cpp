@@ -17,7 +17,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -102,6 +104,8 @@ TEST_F(MainDialogTest, run_prepares_the_typed_list_and_says_file_is_ready) {
 
   // "File is ready." first, then what was done and where the files are.
   ASSERT_EQ(Texts(), std::vector<std::string>{"File is ready.\n\n"
+                                              "2 of 2 rows are ready to upload.\n"
+                                              "No row was removed.\n\n"
                                               "Rows read: 2\n"
                                               "Removed by the TIN quality pass: 0\n"
                                               "Removed by the duplicate TIN pass: 0\n"
@@ -324,10 +328,15 @@ INSTANTIATE_TEST_SUITE_P(
 class HeldJob {
  public:
   void Hold(kestrin::MessageSink& messages) {
+    WaitUntil([] { return false; });
+    messages.Message(kestrin::kFileIsReady);
+  }
+  // Holds until released or `done` says so; `done` is looked at every few
+  // milliseconds, as it may change without a word (a flag the window sets).
+  void WaitUntil(const std::function<bool()>& done) {
     std::unique_lock lock(mutex_);
     started_ = true;
-    released_.wait(lock, [this] { return free_; });
-    messages.Message(kestrin::kFileIsReady);
+    while (!free_ && !done()) released_.wait_for(lock, std::chrono::milliseconds(5));
   }
   void Release() {
     {
@@ -335,6 +344,12 @@ class HeldJob {
       free_ = true;
     }
     released_.notify_all();
+  }
+  // Ready to hold the next job.
+  void Reset() {
+    std::lock_guard lock(mutex_);
+    started_ = false;
+    free_ = false;
   }
   bool Started() {
     std::lock_guard lock(mutex_);
@@ -359,22 +374,25 @@ TEST_F(MainDialogTest, while_a_job_runs_the_boxes_and_buttons_are_disabled_and_c
   WaitWhile([&] { return !held.Started(); });
 
   EXPECT_TRUE(dialog_->IsBusy());
-  EXPECT_TRUE(wxIsBusy()) << "the busy pointer";
+  // The job's own button stays, as "Cancel"; everything else is disabled.
+  EXPECT_TRUE(dialog_->RunButton().IsEnabled());
+  EXPECT_EQ(dialog_->RunButton().GetLabel(), "Cancel");
   for (wxWindow* control : std::initializer_list<wxWindow*>{
-           &dialog_->InputBrowse(), &dialog_->RunButton(), &dialog_->ConvertButton(),
-           &dialog_->ResultsBrowse(), dialog_->InputBrowse().GetEditBox()})
+           &dialog_->InputBrowse(), &dialog_->ConvertButton(), &dialog_->ResultsBrowse(),
+           dialog_->InputBrowse().GetEditBox(), dialog_->InputBrowse().GetButton()})
     EXPECT_FALSE(control->IsEnabled()) << control->GetId();
   // A second click while it runs starts nothing.
   ClickWithMouse(dialog_->ConvertButton());
   EXPECT_TRUE(boxes_.empty()) << "no box before the job ends";
   // Past half a second the bar shows.
   WaitWhile([&] { return !dialog_->Progress().IsShown(); });
-  EXPECT_EQ(dialog_->Progress().Text(), "Preparing...") << "no rows counted yet";
+  EXPECT_EQ(dialog_->Progress().Text().utf8_string(), "Preparing\u2026") << "no rows counted yet";
+  EXPECT_EQ(dialog_->Progress().Permille(), -1) << "no measure yet: the bar moves to and fro";
 
   held.Release();
   WaitWhile([&] { return dialog_->IsBusy(); });
-  EXPECT_FALSE(wxIsBusy());
   EXPECT_FALSE(dialog_->Progress().IsShown());
+  EXPECT_EQ(dialog_->RunButton().GetLabel(), "Run");
   for (wxWindow* control : std::initializer_list<wxWindow*>{
            &dialog_->InputBrowse(), &dialog_->RunButton(), &dialog_->ConvertButton(),
            &dialog_->ResultsBrowse(), dialog_->InputBrowse().GetEditBox()})
@@ -390,6 +408,7 @@ TEST_F(MainDialogTest, the_window_handles_events_while_a_job_runs) {
   Open({[](const kestrin::PreparationInput&, kestrin::MessageSink&) {},
         [&](const kestrin::ConversionInput&, JobSink& sink) {
           sink.RowsDone(250000);
+          sink.InputRead(2500, 10000);
           held.Hold(sink);
         }});
   Type(dialog_->ResultsBrowse(), "/srv/answers/results.txt");
@@ -404,8 +423,12 @@ TEST_F(MainDialogTest, the_window_handles_events_while_a_job_runs) {
   ClickWithMouse(dialog_->ConvertButton());
   dialog_->CallAfter([&] { queued_call_ran_while_busy = dialog_->IsBusy(); });
   std::string progress_seen;
+  int permille_seen = -1;
   WaitWhile([&] {
-    if (dialog_->Progress().IsShown()) progress_seen = dialog_->Progress().Text().utf8_string();
+    if (dialog_->Progress().IsShown()) {
+      progress_seen = dialog_->Progress().Text().utf8_string();
+      permille_seen = dialog_->Progress().Permille();
+    }
     return ticks_while_busy < 3 || !queued_call_ran_while_busy || progress_seen.empty();
   });
   ticker.Stop();
@@ -415,8 +438,8 @@ TEST_F(MainDialogTest, the_window_handles_events_while_a_job_runs) {
 
   EXPECT_TRUE(queued_call_ran_while_busy);
   EXPECT_GE(ticks_while_busy, 3);
-  EXPECT_EQ(progress_seen.rfind("Converting... ", 0), 0u) << progress_seen;
-  EXPECT_NE(progress_seen.find("250,000"), std::string::npos) << progress_seen;
+  EXPECT_EQ(progress_seen, "Converting\u2026 25% read, 250,000 lines");
+  EXPECT_EQ(permille_seen, 250) << "the bar stands at the share read";
   EXPECT_EQ(Texts(), std::vector<std::string>{"File is ready."});
 }
 
@@ -447,7 +470,8 @@ TEST_F(MainDialogTest, run_asks_for_a_protected_lists_password_in_a_dialog) {
                      });
   EXPECT_TRUE(opened);
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].text.rfind("File is ready.\n\nRows read: 16\n", 0), 0u) << boxes_[0].text;
+  EXPECT_EQ(boxes_[0].text.rfind("File is ready.\n\n", 0), 0u) << boxes_[0].text;
+  EXPECT_NE(boxes_[0].text.find("\nRows read: 16\n"), std::string::npos) << boxes_[0].text;
   for (const char* output : {"Potential Errors.txt", "Ready for TIN Match.txt"}) {
     EXPECT_EQ(ReadBytes(folder / output).find(kListPassword), std::string::npos) << output;
   }
@@ -468,18 +492,16 @@ TEST_F(MainDialogTest, a_wrong_password_is_asked_again_and_cancel_writes_nothing
   Type(dialog_->InputBrowse(), list);
   Click(dialog_->RunButton());
   EXPECT_EQ(told_wrong, (std::vector<bool>{false, true}));
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(
-      Unwrapped(wxString::FromUTF8(boxes_[0].text)),
-      "cannot read \"" + list + "\": the workbook is password protected and no password was given");
-  EXPECT_EQ(boxes_[0].style, wxOK | wxICON_ERROR);
+  ASSERT_EQ(boxes_.size(), 1u) << "Cancel in the password dialog cancels the run";
+  EXPECT_EQ(Unwrapped(boxes_[0].text, " "), kestrin::kJobCancelled);
+  EXPECT_EQ(boxes_[0].style, wxOK | wxICON_INFORMATION);
   EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"Ready for TIN Match.txt", "payees.xlsx"}));
   EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "old upload");
 }
 
 // Closing the window while the password is asked must neither leave the job
-// waiting for ever nor write anything: the question is cancelled, the run
-// ends, its outcome is shown and the window closes.
+// waiting for ever nor write anything: the question is cancelled, and with
+// it the run, and the window closes without asking more or a box of its own.
 TEST_F(MainDialogTest, closing_while_the_password_is_asked_cancels_it_and_closes) {
   Open();
   TempFolder folder;
@@ -487,37 +509,165 @@ TEST_F(MainDialogTest, closing_while_the_password_is_asked_cancels_it_and_closes
   dialog_->Hide();
   Type(dialog_->InputBrowse(), list);
   bool asked = false;
-  const int result = RunModal(*dialog_, [&] {
-    asked =
-        WhenModalOpens([&] { Click(dialog_->RunButton()); }, [&](wxDialog&) { dialog_->Close(); });
+  // The window is closed while the question is on the screen; what is typed
+  // afterwards is not used.
+  dialog_->SetPasswordAsker([&](const wxString&, bool) {
+    asked = true;
+    dialog_->Close();
+    return std::optional<kestrin::Password>(kestrin::Password(kListPassword));
   });
+  const int result = RunModal(*dialog_, [&] { Click(dialog_->RunButton()); });
   EXPECT_TRUE(asked);
   EXPECT_EQ(result, wxID_CANCEL);
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(
-      Unwrapped(wxString::FromUTF8(boxes_[0].text)),
-      "cannot read \"" + list + "\": the workbook is password protected and no password was given");
+  EXPECT_TRUE(boxes_.empty()) << boxes_[0].text;
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"payees.xlsx"});
 }
 
-TEST_F(MainDialogTest, closing_during_a_job_waits_for_it_and_then_closes) {
-  HeldJob held;
-  Open({[](const kestrin::PreparationInput&, kestrin::MessageSink&) {},
-        [&](const kestrin::ConversionInput&, kestrin::MessageSink& messages) {
-          held.Hold(messages);
-        }});
+// --- cancelling ---
+
+// Passes a real job's reports on to the dialog's sink, but holds the job at
+// its first question whether to stop until the user has answered it
+// (Cancel, Escape, the close box) or the test lets it go: however slow the
+// machine, the test acts while the job is reading.
+class GatedProgress : public kestrin::ProgressSink {
+ public:
+  GatedProgress(JobSink& sink, HeldJob& gate) : sink_(sink), gate_(gate) {}
+  void RowsDone(std::size_t rows) override { sink_.RowsDone(rows); }
+  void InputRead(std::uint64_t done, std::uint64_t total) override { sink_.InputRead(done, total); }
+  void Writing(std::string_view what) override { sink_.Writing(what); }
+  bool CancelRequested() override {
+    if (!asked_) {
+      asked_ = true;
+      gate_.WaitUntil([this] { return sink_.CancelRequested(); });
+    }
+    return sink_.CancelRequested();
+  }
+
+ private:
+  JobSink& sink_;
+  HeldJob& gate_;
+  bool asked_ = false;
+};
+
+// The two real jobs, held by `gate` at their first question whether to stop.
+DialogJobs GatedJobs(HeldJob& gate) {
+  return {[&gate](const kestrin::PreparationInput& input, JobSink& sink) {
+            GatedProgress progress(sink, gate);
+            kestrin::RunPreparation(input, sink, {.progress = &progress});
+          },
+          [&gate](const kestrin::ConversionInput& input, JobSink& sink) {
+            GatedProgress progress(sink, gate);
+            kestrin::RunConversion(input, sink, {.progress = &progress});
+          }};
+}
+
+// A folder with a payee list and a results file long enough to be asked
+// whether to stop, and the outputs of earlier runs.
+struct EarlierRun {
+  TempFolder folder;
+  EarlierRun() {
+    std::string payees, results;
+    for (int i = 0; i < 10000; ++i) {
+      payees += "1;" + std::to_string(100000000 + i) + ";NAME;\n";
+      results += "1;" + std::to_string(100000000 + i) + ";NAME;0\n";
+    }
+    WriteBytes(folder / "payees.txt", payees);
+    WriteBytes(folder / "results.txt", results);
+    for (const char* output : kOutputs) WriteBytes(folder / output, std::string("old ") + output);
+  }
+  // The earlier outputs are as they were, and nothing else was written.
+  void ExpectUntouched() const {
+    for (const char* output : kOutputs)
+      EXPECT_EQ(ReadBytes(folder / output), std::string("old ") + output);
+    EXPECT_EQ(folder.Entries(),
+              (std::vector<std::string>{"Potential Errors.txt", "Ready for TIN Match.txt",
+                                        "Tin Match Results.xlsx", "payees.txt", "results.txt"}));
+  }
+  static constexpr const char* kOutputs[] = {"Potential Errors.txt", "Ready for TIN Match.txt",
+                                             "Tin Match Results.xlsx"};
+};
+
+// "Cancel" (the running job's button) and Escape each stop either job: the
+// line says it is stopping, a box says it was cancelled, nothing is written
+// and the earlier outputs stay; the window stays open, its button back.
+TEST_F(MainDialogTest, cancel_or_escape_stops_the_job_which_writes_nothing) {
+  for (const bool convert : {false, true}) {
+    for (const bool escape : {false, true}) {
+      SCOPED_TRACE(std::string(convert ? "Convert" : "Run") + (escape ? ", Escape" : ", Cancel"));
+      HeldJob gate;
+      Open(GatedJobs(gate));
+      dialog_->Hide();
+      EarlierRun earlier;
+      CXPStyleButtonST& button = convert ? dialog_->ConvertButton() : dialog_->RunButton();
+      Type(convert ? dialog_->ResultsBrowse() : dialog_->InputBrowse(),
+           earlier.folder / (convert ? "results.txt" : "payees.txt"));
+      boxes_.clear();
+      const int result = RunModal(*dialog_, [&] {
+        ClickWithMouse(button);
+        WaitWhile([&] { return !gate.Started(); });
+        ASSERT_EQ(button.GetLabel(), "Cancel");
+        if (escape) {
+          SendCharHook(*dialog_, WXK_ESCAPE);
+        } else {
+          ClickWithMouse(button);
+        }
+        EXPECT_EQ(dialog_->Progress().Text().utf8_string(), "Cancelling\u2026");
+        EXPECT_FALSE(button.IsEnabled()) << "pressed once is enough";
+        WaitWhile([&] { return dialog_->IsBusy(); });
+        EXPECT_TRUE(dialog_->IsModal()) << "stopping a job does not close the window";
+        dialog_->EndModal(wxID_OK);
+      });
+      EXPECT_EQ(result, wxID_OK);
+      ASSERT_EQ(boxes_.size(), 1u);
+      EXPECT_EQ(Unwrapped(boxes_[0].text, " "), kestrin::kJobCancelled);
+      EXPECT_EQ(boxes_[0].style, wxOK | wxICON_INFORMATION);
+      earlier.ExpectUntouched();
+      EXPECT_EQ(button.GetLabel(), convert ? "Convert" : "Run");
+      EXPECT_TRUE(button.IsEnabled());
+      gate.Release();
+    }
+  }
+}
+
+// Closing the window while a job runs asks first. "Keep running" lets the
+// job go on, and its outcome is shown as ever; "Stop and close" stops the
+// next one, which writes nothing, and the window closes without a box of
+// its own.
+TEST_F(MainDialogTest, closing_during_a_job_asks_whether_to_stop_it) {
+  HeldJob gate;
+  Open(GatedJobs(gate));
   dialog_->Hide();
-  Type(dialog_->ResultsBrowse(), "/srv/answers/results.txt");
+  EarlierRun earlier;
+  Type(dialog_->ResultsBrowse(), earlier.folder / "results.txt");
+  std::vector<Box> first_boxes;
   const int result = RunModal(*dialog_, [&] {
     ClickWithMouse(dialog_->ConvertButton());
-    WaitWhile([&] { return !held.Started(); });
+    WaitWhile([&] { return !gate.Started(); });
+    answer_ = wxID_NO;  // "Keep running"
     dialog_->Close();
-    // Still open: the job has not ended.
+    EXPECT_TRUE(dialog_->IsRunning());
     EXPECT_TRUE(dialog_->IsModal());
-    held.Release();
+    gate.Release();
+    WaitWhile([&] { return dialog_->IsBusy(); });
+    first_boxes = boxes_;
+    boxes_.clear();
+
+    gate.Reset();
+    answer_ = wxID_YES;  // "Stop and close"
+    ClickWithMouse(dialog_->ConvertButton());
+    WaitWhile([&] { return !gate.Started(); });
+    dialog_->Close();
   });
   EXPECT_EQ(result, wxID_CANCEL);
-  EXPECT_EQ(Texts(), std::vector<std::string>{"File is ready."}) << "the outcome is still shown";
+  ASSERT_EQ(first_boxes.size(), 2u) << "the question, then the outcome";
+  EXPECT_EQ(first_boxes[0].style, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+  EXPECT_NE(first_boxes[0].text.find("Converting is still running."), std::string::npos)
+      << first_boxes[0].text;
+  EXPECT_EQ(first_boxes[1].text.rfind("File is ready.", 0), 0u) << "the job kept running";
+  ASSERT_EQ(boxes_.size(), 1u) << "the question, and no box saying it was cancelled";
+  EXPECT_EQ(boxes_[0].style, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+  EXPECT_EQ(ReadBytes(earlier.folder / "Tin Match Results.xlsx").substr(0, 2), "PK")
+      << "the first conversion's workbook, not replaced by the stopped one";
 }
 
 // Enter on a focused Run or Convert runs its job.
@@ -554,6 +704,35 @@ TEST_F(MainDialogTest, a_typed_tilde_path_reaches_the_job_in_the_home_folder) {
   EXPECT_EQ(prepared[0].path, home + "/lists/payees.txt");
   EXPECT_EQ(prepared[0].folder, kestrin::JoinPath(home, "lists"));
   EXPECT_EQ(prepared[0].file_name, "payees.txt");
+}
+
+// A path pasted with the quotes and line break a copy brings (Windows' "Copy
+// as path", a terminal) reaches the job without them, for both jobs.
+TEST_F(MainDialogTest, a_pasted_path_reaches_the_job_without_its_quotes_and_spaces) {
+  std::vector<kestrin::PreparationInput> prepared;
+  std::vector<kestrin::ConversionInput> converted;
+  Open({[&](const kestrin::PreparationInput& input, kestrin::MessageSink&) {
+          prepared.push_back(input);
+        },
+        [&](const kestrin::ConversionInput& input, kestrin::MessageSink&) {
+          converted.push_back(input);
+        }});
+  Type(dialog_->InputBrowse(), "  \"/srv/My Lists/payees.xlsx\"\r\n");
+  Type(dialog_->ResultsBrowse(), "\t'/srv/answers/results 2024.txt' ");
+  Click(dialog_->RunButton());
+  Click(dialog_->ConvertButton());
+  ASSERT_EQ(prepared.size(), 1u);
+  EXPECT_EQ(prepared[0].path, "/srv/My Lists/payees.xlsx");
+  EXPECT_EQ(prepared[0].folder, "/srv/My Lists");
+  EXPECT_EQ(prepared[0].file_name, "payees.xlsx");
+  ASSERT_EQ(converted.size(), 1u);
+  EXPECT_EQ(converted[0].path, "/srv/answers/results 2024.txt");
+  EXPECT_EQ(converted[0].folder, "/srv/answers");
+  // A box of spaces alone is an empty box ("Select a file first").
+  Type(dialog_->InputBrowse(), "   ");
+  Click(dialog_->RunButton());
+  ASSERT_EQ(prepared.size(), 2u);
+  EXPECT_EQ(prepared[1].path, "");
 }
 
 // A file dropped on a box fills that box; dropped on the dialog it goes to
@@ -622,7 +801,8 @@ TEST_F(MainDialogTest, binds_the_browse_controls_and_buttons_to_their_numbers) {
   EXPECT_EQ(dialog_->RunButton().GetLabel(), "Run");
   EXPECT_EQ(dialog_->ConvertButton().GetLabel(), "Convert");
   // The placeholders are gone: no plain button is left in the dialog.
-  for (wxWindow* child : dialog_->GetChildren()) EXPECT_EQ(dynamic_cast<wxButton*>(child), nullptr);
+  for (wxWindow* child : dialog_->ContentWindow().GetChildren())
+    EXPECT_EQ(dynamic_cast<wxButton*>(child), nullptr);
   EXPECT_EQ(dialog_->GetTitle(), "Kestrin");
   EXPECT_EQ(dialog_->GetIcons().GetIconCount(), 6u);
 }
@@ -675,17 +855,70 @@ TEST_F(MainDialogTest, the_keyboard_starts_in_the_payee_lists_box) {
       << (focus != nullptr ? focus->GetClassInfo()->GetClassName() : L"no focus");
 }
 
-// Only the browse controls and the buttons take the focus, in template order:
-// payee list, Run, Convert, results file, and round again.
-TEST_F(MainDialogTest, tab_goes_through_the_four_controls_in_template_order) {
-  Open();
-  wxWindow* const cycle[] = {&dialog_->InputBrowse(), &dialog_->RunButton(),
-                             &dialog_->ConvertButton(), &dialog_->ResultsBrowse()};
-  for (std::size_t i = 0; i < std::size(cycle); ++i) {
-    wxWindow* next = cycle[(i + 1) % std::size(cycle)];
-    EXPECT_EQ(FindTabStop(cycle[i], true), next) << "after control " << cycle[i]->GetId();
-    EXPECT_EQ(FindTabStop(next, false), cycle[i]) << "before control " << next->GetId();
+// Lets the toolkit deliver a focus change; a few rounds at most.
+wxWindow* FocusAfterEvents() {
+  for (int i = 0; i < 20; ++i) {
+    FlushEvents();
+    wxYield();
   }
+  return wxWindow::FindFocus();
+}
+
+// Tab from `focus`: the path boxes and their buttons take the key
+// themselves; from any other control the dialog navigates, as the toolkit
+// does when a control leaves Tab alone.
+wxWindow* PressTab(wxWindow* focus, bool forward) {
+  if (dynamic_cast<CBrowseCtrl*>(focus->GetParent()) != nullptr) {
+    wxKeyEvent tab(wxEVT_KEY_DOWN);
+    tab.m_keyCode = WXK_TAB;
+    tab.m_shiftDown = !forward;
+    tab.SetEventObject(focus);
+    focus->GetEventHandler()->ProcessEvent(tab);
+  } else {
+    focus->Navigate(forward ? wxNavigationKeyEvent::IsForward : wxNavigationKeyEvent::IsBackward);
+  }
+  return FocusAfterEvents();
+}
+
+// Only the path boxes, their folder buttons and Run and Convert take the
+// focus, in the order of the dialog: payee list's box and button, Run,
+// Convert, results file's box and button, and round again; Shift+Tab goes
+// the other way.
+TEST_F(MainDialogTest, tab_goes_box_button_run_convert_box_button_and_back) {
+  Open();
+  wxWindow* const cycle[] = {dialog_->InputBrowse().GetEditBox(),
+                             dialog_->InputBrowse().GetButton(),
+                             &dialog_->RunButton(),
+                             &dialog_->ConvertButton(),
+                             dialog_->ResultsBrowse().GetEditBox(),
+                             dialog_->ResultsBrowse().GetButton()};
+  const std::size_t n = std::size(cycle);
+  cycle[0]->SetFocus();
+  ASSERT_EQ(FocusAfterEvents(), cycle[0]);
+  for (std::size_t i = 0; i < n; ++i) {
+    wxWindow* focus = PressTab(cycle[i], true);
+    EXPECT_EQ(focus, cycle[(i + 1) % n]) << "Tab from stop " << i;
+    if (focus != cycle[(i + 1) % n]) cycle[(i + 1) % n]->SetFocus();
+  }
+  for (std::size_t i = n; i > 0; --i) {
+    wxWindow* focus = PressTab(cycle[i % n], false);
+    EXPECT_EQ(focus, cycle[i - 1]) << "Shift+Tab from stop " << i % n;
+    if (focus != cycle[i - 1]) cycle[i - 1]->SetFocus();
+  }
+}
+
+// Every button says what it does when the pointer rests on it.
+TEST_F(MainDialogTest, every_button_has_a_tooltip_saying_what_it_does) {
+  Open();
+  EXPECT_EQ(dialog_->InputBrowse().GetButton()->GetToolTipText().utf8_string(),
+            "Choose the payee list\u2026");
+  EXPECT_EQ(dialog_->ResultsBrowse().GetButton()->GetToolTipText().utf8_string(),
+            "Choose the results file\u2026");
+  EXPECT_EQ(dialog_->RunButton().GetToolTipText(),
+            "Check the payee list and write Potential Errors.txt and Ready for TIN Match.txt "
+            "beside it");
+  EXPECT_EQ(dialog_->ConvertButton().GetToolTipText(),
+            "Turn the results file into Tin Match Results.xlsx beside it");
 }
 
 TEST_F(MainDialogTest, escape_ends_the_modal_dialog_with_cancel) {
@@ -720,7 +953,7 @@ void ExpectAboutBoxAndClose(wxDialog& dialog, bool& seen) {
       texts.push_back(Unwrapped(window->GetLabel()));
   }
   ASSERT_EQ(texts.size(), 2u);
-  EXPECT_EQ(texts[0], "Kestrin Version 1.0");
+  EXPECT_EQ(texts[0], "Kestrin Version " KESTRIN_VERSION);
   EXPECT_EQ(texts[1].rfind("Copyright", 0), 0u);
   auto* ok = dynamic_cast<wxButton*>(about->FindWindow(wxID_OK));
   ASSERT_NE(ok, nullptr);

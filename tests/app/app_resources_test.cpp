@@ -23,6 +23,20 @@ TEST(app_resources, pictures_shrink_to_fit_their_space_keeping_their_shape) {
   EXPECT_NEAR(static_cast<double>(tip.GetWidth()) / tip.GetHeight(), 120.0 / 92.0, 0.05);
 }
 
+// At twice the scale the picture has twice the pixels, drawn small: sharp,
+// not enlarged.
+TEST(app_resources, at_twice_the_scale_a_picture_has_twice_the_pixels_in_the_same_space) {
+#ifdef _WIN32
+  GTEST_SKIP() << "wxMSW's bitmaps are in physical pixels: their scale factor is always 1";
+#endif
+  const wxBitmap tip = ResourceBitmap("tip", wxSize(40, 40), 2.0);
+  ASSERT_TRUE(tip.IsOk());
+  EXPECT_EQ(tip.GetScaleFactor(), 2.0);
+  EXPECT_EQ(tip.GetWidth(), 80) << "pixels";
+  EXPECT_LE(tip.GetLogicalWidth(), 40.0);
+  EXPECT_LE(tip.GetLogicalHeight(), 40.0);
+}
+
 TEST(app_resources, an_unknown_picture_or_no_space_gives_no_bitmap) {
   EXPECT_FALSE(ResourceBitmap("advert", wxSize(32, 32)).IsOk());
   EXPECT_FALSE(ResourceBitmap("kestrin", wxSize(0, 20)).IsOk());

@@ -1,18 +1,25 @@
 // The dialogs' layout: every control where its template puts it, every text
-// whole inside its rectangle, black on white.
+// whole inside its rectangle, black on white, in the desktop's font.
 #include "app/kestrin_templates.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/AboutDlg.h"
 #include "app/KestrinDlg.h"
 #include "dialog_test_support.h"
 #include "prepare/list_kinds.h"
+#include "prepare/name_pass.h"
 
 namespace {
 
@@ -26,26 +33,54 @@ std::string Describe(const TemplateControl& control) {
          std::to_string(control.x) + "," + std::to_string(control.y);
 }
 
-// Every control's pixel rectangle is its dialog-unit rectangle converted, and
-// the windows follow the template in the dialog's tab order.
-void ExpectTemplateLayout(const wxWindow& dialog, const DialogTemplate& dialog_template,
-                          const std::vector<wxWindow*>& windows) {
+// Where the template puts each control, as the layout found it: across as
+// converted, unless the screen was too narrow for the dialog (then only the
+// order across is kept); down wherever texts above it grew. So every control
+// keeps its place across, its size (a text may be taller), and its order
+// down the dialog: what lay wholly above (or left of) another still does.
+// The windows follow the template in the tab order of the window that holds
+// them.
+void ExpectTemplateLayout(const wxWindow& parent, const DialogTemplate& dialog_template,
+                          const std::vector<wxWindow*>& windows, bool squeezed = false) {
   ASSERT_EQ(windows.size(), dialog_template.controls.size());
-  EXPECT_EQ(dialog.GetClientSize(),
-            dialog.ConvertDialogToPixels(wxSize(dialog_template.cx, dialog_template.cy)));
-  const wxWindowList& children = dialog.GetChildren();
+  const wxWindowList& children = parent.GetChildren();
   auto child = children.begin();
   for (std::size_t i = 0; i < windows.size(); ++i) {
     const TemplateControl& control = dialog_template.controls[i];
     SCOPED_TRACE(Describe(control));
     ASSERT_NE(windows[i], nullptr);
-    EXPECT_EQ(windows[i]->GetRect(), DialogUnitRect(dialog, control));
+    const wxRect converted = DialogUnitRect(parent, control);
+    const wxRect laid_out = windows[i]->GetRect();
+    if (!squeezed) {
+      EXPECT_EQ(laid_out.x, converted.x);
+      EXPECT_EQ(laid_out.width, converted.width);
+    }
+    EXPECT_GE(laid_out.y, converted.y);
+    const bool grows = control.kind == TemplateKind::Static ||
+                       control.kind == TemplateKind::StaticCentred ||
+                       control.kind == TemplateKind::GroupBox;
+    if (grows) {
+      EXPECT_GE(laid_out.height, converted.height);
+    } else {
+      EXPECT_EQ(laid_out.height, converted.height);
+    }
     if (control.id != -1) {
       EXPECT_EQ(windows[i]->GetId(), control.id);
     }
     ASSERT_NE(child, children.end());
     EXPECT_EQ(*child, windows[i]) << "tab order";
     ++child;
+    for (std::size_t j = 0; j < windows.size(); ++j) {
+      const TemplateControl& other = dialog_template.controls[j];
+      if (other.y >= control.y + control.cy) {
+        EXPECT_LE(laid_out.GetBottom(), windows[j]->GetRect().GetTop())
+            << "still above " << Describe(other);
+      }
+      if (other.x >= control.x + control.cx) {
+        EXPECT_LE(laid_out.GetRight(), windows[j]->GetRect().GetLeft())
+            << "still left of " << Describe(other);
+      }
+    }
   }
 }
 
@@ -59,7 +94,11 @@ void ExpectTextsFit(const DialogTemplate& dialog_template, const std::vector<wxW
     EXPECT_EQ(Unwrapped(label->GetLabel()), dialog_template.controls[i].text);
     wxClientDC dc(const_cast<wxStaticText*>(label));
     dc.SetFont(label->GetFont());
-    const wxSize text = dc.GetMultiLineTextExtent(label->GetLabel());
+    // Spaces at the end of a line show nothing.
+    wxString shown = label->GetLabel();
+    while (shown.Replace(" \n", "\n") > 0) {
+    }
+    const wxSize text = dc.GetMultiLineTextExtent(shown);
     EXPECT_LE(text.x, label->GetSize().x) << label->GetLabel();
     EXPECT_LE(text.y, label->GetSize().y)
         << label->GetLabel() << "\n("
@@ -82,31 +121,62 @@ class MainDialogLayout : public ::testing::Test {
   std::unique_ptr<CKestrinDlg> dialog_;
 };
 
-TEST_F(MainDialogLayout, every_control_covers_its_dialog_unit_rectangle_in_tab_order) {
-  ExpectTemplateLayout(*dialog_, MainDialogTemplate(), dialog_->TemplateWindows());
+TEST_F(MainDialogLayout, every_control_keeps_its_place_and_order_in_tab_order) {
+  const wxScrolledWindow& content = dialog_->ContentWindow();
+  const int full = content.ConvertDialogToPixels(wxSize(MainDialogTemplate().cx, 0)).x;
+  const bool squeezed = full > RoomOnScreen(*dialog_).x;
+  ExpectTemplateLayout(content, MainDialogTemplate(), dialog_->TemplateWindows(), squeezed);
 }
 
 TEST_F(MainDialogLayout, every_text_is_whole_inside_its_rectangle) {
   ExpectTextsFit(MainDialogTemplate(), dialog_->TemplateWindows());
 }
 
-TEST_F(MainDialogLayout, every_text_stands_black_on_white_in_a_small_sans_serif_font) {
+// The desktop's font at the desktop's size, for every text: none is shrunk
+// to fit.
+TEST_F(MainDialogLayout, every_text_stands_black_on_white_in_the_desktops_font) {
+  const wxFont desktop = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
   EXPECT_EQ(dialog_->GetBackgroundColour(), *wxWHITE);
-  EXPECT_EQ(dialog_->GetFont().GetPointSize(), 8);
-  EXPECT_EQ(dialog_->GetFont().GetFamily(), wxFONTFAMILY_SWISS);
+  EXPECT_EQ(dialog_->ContentWindow().GetBackgroundColour(), *wxWHITE);
   int texts = 0;
   for (wxWindow* window : dialog_->TemplateWindows()) {
-    if (dynamic_cast<wxStaticText*>(window) == nullptr) continue;
+    if (dynamic_cast<wxStaticText*>(window) == nullptr || window->GetId() == IDC_PROGRESS ||
+        window->GetId() == IDC_PROGRESS_BAR)
+      continue;
     ++texts;
     SCOPED_TRACE(Unwrapped(window->GetLabel()));
     EXPECT_EQ(window->GetForegroundColour(), *wxBLACK);
     EXPECT_EQ(window->GetBackgroundColour(), *wxWHITE);
-    // A text too wide for its rectangle may be a point smaller, never tiny.
-    EXPECT_GE(window->GetFont().GetFractionalPointSize(), 7.0);
-    EXPECT_LE(window->GetFont().GetFractionalPointSize(), 8.0);
+    EXPECT_EQ(window->GetFont().GetFractionalPointSize(), desktop.GetFractionalPointSize());
   }
-  EXPECT_EQ(texts, 19);
+  EXPECT_EQ(texts, 17);
   EXPECT_EQ(dialog_->WhiteBrush().GetColour(), *wxWHITE);
+}
+
+// On a screen with room for less than the whole dialog (at twice the scale
+// 1280x1024 is 640x512; at 1.5 times the font 1024x768 holds less than
+// half of it), the dialog is squeezed across, its texts wrap and grow in the
+// desktop's font, and what the screen cannot hold scrolls.
+TEST(main_dialog_layout, on_a_small_screen_texts_wrap_whole_and_the_rest_scrolls) {
+  for (const wxSize room : {wxSize(624, 464), wxSize(500, 300)}) {
+    SCOPED_TRACE(std::to_string(room.x) + "x" + std::to_string(room.y));
+    wxDialog dialog(nullptr, wxID_ANY, "");
+    auto* scroller = new wxScrolledWindow(&dialog, wxID_ANY);
+    const std::vector<wxWindow*> windows =
+        BuildFromTemplate(dialog, MainDialogTemplate(), scroller, room);
+    ExpectTextsFit(MainDialogTemplate(), windows);
+    const wxFont desktop = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    for (wxWindow* window : windows)
+      EXPECT_EQ(window->GetFont().GetFractionalPointSize(), desktop.GetFractionalPointSize());
+    EXPECT_LE(dialog.GetClientSize().x, room.x);
+    EXPECT_LE(dialog.GetClientSize().y, room.y);
+    const wxSize virtual_size = scroller->GetVirtualSize();
+    EXPECT_GT(virtual_size.y, room.y) << "it scrolls down";
+    for (wxWindow* window : windows) {
+      EXPECT_LE(window->GetRect().GetRight(), virtual_size.x) << Unwrapped(window->GetLabel());
+      EXPECT_LE(window->GetRect().GetBottom(), virtual_size.y) << Unwrapped(window->GetLabel());
+    }
+  }
 }
 
 // The instructions name the kinds of list the run takes, all and only those.
@@ -127,7 +197,102 @@ TEST(main_dialog_template, the_instructions_name_exactly_the_kinds_of_list) {
   EXPECT_EQ(naming, 1);
 }
 
-TEST(about_box_layout, every_control_covers_its_rectangle_and_every_text_fits) {
+// The instructions say how many kinds of file the run takes, and between
+// them name each kind's extension.
+TEST(main_dialog_template, the_instructions_count_and_name_every_kind_of_list) {
+  const char* const numbers[] = {"no", "one", "two", "three", "four", "five", "six", "seven"};
+  ASSERT_LT(kestrin::kListKinds.size(), std::size(numbers));
+  std::string instructions;  // all but the list beside the box
+  for (const TemplateControl& control : MainDialogTemplate().controls) {
+    if (std::string(control.text).rfind("(.", 0) != 0)
+      instructions += std::string(control.text) + "\n";
+  }
+  EXPECT_NE(instructions.find("accepts " + std::string(numbers[kestrin::kListKinds.size()]) +
+                              " kinds of files"),
+            std::string::npos);
+  for (const kestrin::ListKind& kind : kestrin::kListKinds) {
+    const std::string extension = "." + std::string(kind.extension);
+    bool named = false;  // as a whole word: ".xls" inside ".xlsx" does not count
+    for (std::size_t at = instructions.find(extension); at != std::string::npos && !named;
+         at = instructions.find(extension, at + 1)) {
+      named = !std::isalnum(static_cast<unsigned char>(instructions[at + extension.size()]));
+    }
+    EXPECT_TRUE(named) << extension;
+  }
+}
+
+// The steps are numbered 1, 2, 3, ... down the dialog, each number once.
+TEST(main_dialog_template, the_steps_are_numbered_once_each_in_order_down_the_dialog) {
+  std::vector<std::pair<int, int>> steps;  // (y, number)
+  for (const TemplateControl& control : MainDialogTemplate().controls) {
+    const std::string text = control.text;
+    if (text.size() >= 2 && std::isdigit(static_cast<unsigned char>(text[0])) && text[1] == '.')
+      steps.emplace_back(control.y, text[0] - '0');
+  }
+  std::sort(steps.begin(), steps.end());
+  ASSERT_FALSE(steps.empty());
+  for (std::size_t i = 0; i < steps.size(); ++i)
+    EXPECT_EQ(steps[i].second, static_cast<int>(i) + 1) << "step at " << steps[i].first;
+}
+
+// The sentence about valid names names exactly the characters the name pass
+// keeps: every printable ASCII character it names is valid, every other is
+// not.
+TEST(main_dialog_template, the_valid_name_sentence_names_what_the_name_pass_keeps) {
+  std::string sentence;
+  for (const TemplateControl& control : MainDialogTemplate().controls) {
+    const std::string text = control.text;
+    if (text.rfind("A valid name consists of ", 0) == 0) sentence = text;
+  }
+  ASSERT_FALSE(sentence.empty());
+  const std::size_t from = std::string("A valid name consists of ").size();
+  std::string named = sentence.substr(from, sentence.find(".  ", from) - from);
+  // "A-Z, a-z, 0-9, space, hyphen and &&": the parts, "&&" being one "&".
+  std::set<char> valid;
+  for (std::size_t at = 0; at < named.size();) {
+    std::size_t end = named.find(", ", at);
+    std::size_t skip = 2;
+    if (const std::size_t and_at = named.find(" and ", at); and_at < end) {
+      end = and_at;
+      skip = 5;
+    }
+    const std::string part = named.substr(at, end - at);
+    if (part.size() == 3 && part[1] == '-') {
+      for (char c = part[0]; c <= part[2]; ++c) valid.insert(c);
+    } else if (part == "space") {
+      valid.insert(' ');
+    } else if (part == "hyphen") {
+      valid.insert('-');
+    } else if (part == "&&") {
+      valid.insert('&');
+    } else {
+      ADD_FAILURE() << "unknown part \"" << part << "\"";
+    }
+    at = end == std::string::npos ? named.size() : end + skip;
+  }
+  for (char c = ' '; c <= '~'; ++c) {
+    EXPECT_EQ(valid.count(c) == 1, !kestrin::HasInvalidNameChar(std::string(1, c)))
+        << "'" << c << "'";
+  }
+}
+
+// One version everywhere: the window and the about box show the project's
+// version, the one the package, the desktop files and kestrin-cli carry.
+TEST(dialog_templates, the_window_and_the_about_box_show_the_projects_version) {
+  auto naming_a_version = [](const DialogTemplate& dialog_template) {
+    std::vector<std::string> texts;
+    for (const TemplateControl& control : dialog_template.controls)
+      if (std::string(control.text).find("Version") != std::string::npos)
+        texts.emplace_back(control.text);
+    return texts;
+  };
+  EXPECT_EQ(naming_a_version(MainDialogTemplate()),
+            std::vector<std::string>{"Version " KESTRIN_VERSION});
+  EXPECT_EQ(naming_a_version(AboutDialogTemplate()),
+            std::vector<std::string>{"Kestrin Version " KESTRIN_VERSION});
+}
+
+TEST(about_box_layout, every_control_keeps_its_place_and_every_text_fits) {
   CAboutDlg about;
   about.Show();
   FlushEvents();

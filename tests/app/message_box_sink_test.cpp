@@ -96,4 +96,42 @@ TEST(message_box_sink, the_real_ready_box_offers_open_folder) {
   EXPECT_EQ(opened, std::vector<std::string>{"/srv/answers"});
 }
 
+// A cancelled job gets the information sign: nothing went wrong.
+TEST(message_box_sink, a_cancelled_job_is_told_with_the_information_sign) {
+  wxString shown;
+  long style = 0;
+  MessageBoxSink sink(nullptr,
+                      [&](const wxString& text, const wxString&, long box_style, wxWindow*) {
+                        shown = text;
+                        style = box_style;
+                        return wxID_OK;
+                      });
+  sink.Cancelled();
+  EXPECT_EQ(Unwrapped(shown), std::string(kestrin::kJobCancelled));
+  EXPECT_EQ(style, wxOK | wxICON_INFORMATION);
+}
+
+// The real question box names its answers on its buttons; only the first
+// one says yes.
+TEST(message_box_sink, a_question_names_its_answers_on_its_buttons) {
+  MessageBoxSink sink(nullptr);
+  for (const int button : {wxID_YES, wxID_NO}) {
+    std::vector<std::string> labels;
+    bool answer = button == wxID_NO;
+    const bool shown = WhenModalOpens(
+        [&] { answer = sink.Ask("Stop the job?", "&Stop and close", "&Keep running"); },
+        [&](wxDialog& box) {
+          for (const int id : {wxID_YES, wxID_NO}) {
+            auto* choice = dynamic_cast<wxButton*>(box.FindWindow(id));
+            ASSERT_NE(choice, nullptr);
+            labels.push_back(choice->GetLabel().utf8_string());
+          }
+          box.EndModal(button);
+        });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(labels, (std::vector<std::string>{"&Stop and close", "&Keep running"}));
+    EXPECT_EQ(answer, button == wxID_YES);
+  }
+}
+
 }  // namespace

@@ -45,7 +45,8 @@ class AskingJob {
 std::string Told(const Answer& answer) {
   if (const auto* password = std::get_if<kestrin::Password>(&answer))
     return "password " + std::string(password->text());
-  return std::get<kestrin::Failure>(answer).message;
+  const kestrin::Failure& failure = std::get<kestrin::Failure>(answer);
+  return failure.cancelled ? "(cancelled)" : failure.message;
 }
 
 TEST(window_password_prompt, asks_on_the_interface_thread_while_the_job_waits) {
@@ -68,12 +69,13 @@ TEST(window_password_prompt, asks_on_the_interface_thread_while_the_job_waits) {
   EXPECT_TRUE(questions[0].wrong_before);
 }
 
-TEST(window_password_prompt, cancel_is_no_password) {
+// Cancel in the dialog stops the job, as the job's own Cancel button does.
+TEST(window_password_prompt, cancel_cancels_the_job) {
   wxDialog window(nullptr, wxID_ANY, "Kestrin");
   WindowPasswordPrompt prompt(
       window, [](const wxString&, bool) { return std::optional<kestrin::Password>(); });
   AskingJob job(prompt, false);
-  EXPECT_EQ(Told(job.Wait()), kestrin::kNoPasswordGiven);
+  EXPECT_EQ(Told(job.Wait()), "(cancelled)");
 }
 
 // A window that is closing must not leave a job waiting for an answer that
@@ -97,11 +99,11 @@ TEST(window_password_prompt, closing_releases_a_waiting_job_and_asks_nothing_mor
   prompt.Close();
   job.join();
   EXPECT_TRUE(done);
-  EXPECT_EQ(Told(answer), kestrin::kNoPasswordGiven);
+  EXPECT_EQ(Told(answer), "(cancelled)");
   FlushEvents();
   EXPECT_EQ(shown, 0);
   AskingJob later(prompt, false);
-  EXPECT_EQ(Told(later.Wait()), kestrin::kNoPasswordGiven);
+  EXPECT_EQ(Told(later.Wait()), "(cancelled)");
   EXPECT_EQ(shown, 0);
 }
 
@@ -123,7 +125,7 @@ TEST(window_password_prompt, closing_cancels_the_dialog_on_the_screen) {
       });
   EXPECT_TRUE(opened);
   EXPECT_TRUE(was_password_dialog);
-  EXPECT_EQ(Told(job->Wait()), kestrin::kNoPasswordGiven);
+  EXPECT_EQ(Told(job->Wait()), "(cancelled)");
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ TEST(command_passwords, a_password_file_opens_the_list_and_no_output_holds_it) {
 }
 
 TEST(command_passwords, a_wrong_password_in_the_file_writes_nothing) {
+  SKIP_WITHOUT_PYTHON();
   TempFolder folder, scratch;
   const std::string list = ProtectedList(folder);
   WriteBytes(folder / "password.txt", "not it\n");
@@ -83,6 +84,10 @@ TEST(command_passwords, a_wrong_password_in_the_file_writes_nothing) {
 }
 
 TEST(command_passwords, without_a_terminal_or_a_file_it_says_how_to_give_one) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Wine gives every console program a console to ask on, even without a "
+                  "terminal";
+#endif
   TempFolder folder, scratch;
   const std::string list = ProtectedList(folder);
   const CliRun run = RunWithoutTerminal(scratch, "prepare '" + list + "'");

@@ -1,5 +1,6 @@
-// kestrin-cli's help, its bash completion and its man page name the kinds of
-// list the preparation run takes: all of them, and no other.
+// kestrin-cli's help, its bash completion and its man page, the package's
+// description and the desktop's metainfo name the kinds of list the
+// preparation run takes: all of them, and no other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,6 +71,17 @@ TEST(kinds_of_list, the_man_page_names_them_in_table_order) {
   const std::string named = Captured(page, R"(Checks each payee list \(([^)]*)\))");
   ASSERT_FALSE(named.empty()) << "the prepare command's paragraph moved";
   EXPECT_EQ(DottedExtensions(named), TableExtensions()) << named;
+}
+
+TEST(kinds_of_list, the_package_and_the_metainfo_describe_them_in_table_order) {
+  const std::string package = ReadBytes(KESTRIN_SOURCE_DIR "/cmake/Packaging.cmake");
+  const std::string described = Captured(package, R"(Kestrin checks payee lists \(([^)]*)\))");
+  ASSERT_FALSE(described.empty()) << "the package description moved";
+  EXPECT_EQ(DottedExtensions(described), TableExtensions()) << described;
+  const std::string metainfo = ReadBytes(KESTRIN_SOURCE_DIR "/app/res/kestrin.metainfo.xml.in");
+  const std::string checked = Captured(metainfo, R"(Kestrin checks a payee list \(([^)]*)\))");
+  ASSERT_FALSE(checked.empty()) << "the metainfo description moved";
+  EXPECT_EQ(DottedExtensions(checked), TableExtensions()) << checked;
 }
 
 }  // namespace

@@ -68,7 +68,8 @@ TEST(prepare_command, failures_go_to_stderr_with_status_1_and_no_summary) {
   const Case cases[] = {
       {folder / "missing.txt", "",
        "kestrin-cli: cannot read \"" + folder / "missing.txt" + "\": No such file or directory\n"},
-      {folder / "payees.doc", "Neither a txt, csv, xls, xlsx or ods file.\n", ""},
+      {folder / "payees.doc",
+       "\"" + folder / "payees.doc" + "\" is neither a txt, csv, xls, xlsx or ods file.\n", ""},
       {"", "Select a file first\n", ""},
   };
   for (const Case& c : cases) {
@@ -232,7 +233,8 @@ TEST(prepare_command, quiet_prints_nothing_but_failures) {
   const CliRun other = RunCli(scratch, "prepare --quiet '" + folder / "payees.doc" + "'");
   EXPECT_EQ(other.status, 1);
   EXPECT_EQ(other.out, "");
-  EXPECT_EQ(other.err, "kestrin-cli: Neither a txt, csv, xls, xlsx or ods file.\n");
+  EXPECT_EQ(other.err, "kestrin-cli: \"" + folder / "payees.doc" +
+                           "\" is neither a txt, csv, xls, xlsx or ods file.\n");
 }
 
 TEST(prepare_command, help_and_version_still_answer) {

@@ -92,6 +92,59 @@ INSTANTIATE_TEST_SUITE_P(
                                 std::string(65535, 'y') + "\r\nz",
                                 {std::string(65535, 'y'), "z"}}));
 
+// The position after each line is the bytes of every line so far with its
+// line end, whether the line lay inside a chunk, ran across chunks or ended
+// the file without a line feed; at the end it is the file's size.
+TEST(line_reader, the_position_counts_the_bytes_of_the_lines_returned) {
+  TempFolder folder;
+  const std::string long_line(100000, 'x');  // runs past the first chunk
+  WriteBytes(folder / "r.txt", "ab\r\n\n" + long_line + "\ncd");
+  auto opened = LineReader::Open(folder / "r.txt");
+  ASSERT_TRUE(std::holds_alternative<LineReader>(opened));
+  LineReader& reader = std::get<LineReader>(opened);
+  EXPECT_EQ(reader.position(), 0u);
+  std::vector<std::uint64_t> positions;
+  std::string_view line;
+  while (reader.Next(line)) positions.push_back(reader.position());
+  EXPECT_EQ(positions, (std::vector<std::uint64_t>{4, 5, 5 + 100001, 5 + 100001 + 2}));
+  EXPECT_EQ(reader.position(), reader.size());
+}
+
+// In wide text the position is in the file's bytes, not the decoded ones: it
+// never goes back, stays within a chunk of the bytes the lines so far took
+// and ends at the file's size, so a long "Unicode Text" list shows its share
+// read like any other.
+TEST(line_reader, the_position_of_wide_text_counts_the_files_bytes) {
+  const std::string line(99, 'x');
+  std::string ascii;
+  for (int i = 0; i < 3000; ++i) ascii += line + "\n";
+  for (const TextEncoding encoding : {TextEncoding::kUtf16Le, TextEncoding::kUtf32Be}) {
+    SCOPED_TRACE(EncodingName(encoding));
+    TempFolder folder;
+    WriteBytes(folder / "r.txt", Widen(ascii, encoding));
+    auto opened = LineReader::Open(folder / "r.txt", RealFileSystem(), encoding);
+    ASSERT_TRUE(std::holds_alternative<LineReader>(opened));
+    LineReader& reader = std::get<LineReader>(opened);
+    const std::uint64_t mark = encoding == TextEncoding::kUtf16Le ? 2 : 0;
+    const std::uint64_t width = encoding == TextEncoding::kUtf16Le ? 2 : 4;
+    std::uint64_t last = 0;
+    std::uint64_t lines = 0;
+    std::string_view got;
+    while (reader.Next(got)) {
+      ++lines;
+      const std::uint64_t taken = mark + lines * (line.size() + 1) * width;
+      ASSERT_GE(reader.position(), last);
+      ASSERT_LE(reader.position(), reader.size());
+      ASSERT_LE(reader.position() > taken ? reader.position() - taken : taken - reader.position(),
+                std::uint64_t{1} << 16)
+          << "after line " << lines;
+      last = reader.position();
+    }
+    EXPECT_EQ(lines, 3000u);
+    EXPECT_EQ(reader.position(), reader.size());
+  }
+}
+
 TEST(line_reader, a_read_error_part_way_names_the_file) {
   TempFolder folder;
   WriteBytes(folder / "r.txt", std::string(100000, 'x') + "\nmore\n");

@@ -169,6 +169,30 @@ std::size_t IndexOf(const Lines& steps, const std::string& step) {
   return static_cast<std::size_t>(std::find(steps.begin(), steps.end(), step) - steps.begin());
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTRIN_UNDER_ASAN 1
+#endif
+#endif
+
+// The steps (counted from 1) at which a conversion is killed. Every one in a
+// normal build. Under AddressSanitizer a forked child costs close to a second,
+// so there a run of like steps (the fifteen opens of the library's scratch
+// files) is killed at its first and last step only: the steps between leave
+// the same kind of state, and the normal build visits each of them.
+std::vector<std::size_t> KillPoints(const Lines& steps) {
+  std::vector<std::size_t> points;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+#ifdef KESTRIN_UNDER_ASAN
+    const bool inside_run =
+        i > 0 && i + 1 < steps.size() && steps[i - 1] == steps[i] && steps[i + 1] == steps[i];
+    if (inside_run) continue;
+#endif
+    points.push_back(i + 1);
+  }
+  return points;
+}
+
 // Kills a preparation run at each of its steps in turn, over `earlier`
 // outputs, and looks at what is left once the next run in the folder has put
 // right what the killed one left (UndoUnfinishedCommits and the sweep of
@@ -305,7 +329,7 @@ void KillConversionAtEveryStep(const std::string& folder, bool unnamed_files,
   const std::size_t first_sync = IndexOf(steps, "sync");
   ASSERT_LT(first_sync, steps.size());
 
-  for (std::size_t nth = 1; nth <= steps.size(); ++nth) {
+  for (const std::size_t nth : KillPoints(steps)) {
     const std::string at = "killed at step " + std::to_string(nth) + " (" + steps[nth - 1] + ")";
     Restore(folder, earlier);
 

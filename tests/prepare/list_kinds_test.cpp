@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "common/message_sink.h"
-
 namespace kestrin {
 namespace {
 
@@ -46,15 +44,17 @@ TEST(list_kinds, extensions_join_in_table_order) {
   EXPECT_EQ(ListExtensions("", ", "), "txt, csv, xls, xlsx, ods");
 }
 
-// The message users know stays word for word; it must still name every kind
-// of list and no other.
-TEST(list_kinds, the_not_a_list_message_names_exactly_the_tables_extensions) {
-  std::string expected = "Neither a ";
+// A file that is no list is refused by name, with every kind of list the
+// table holds and no other.
+TEST(list_kinds, the_not_a_list_message_names_the_file_and_exactly_the_tables_extensions) {
+  EXPECT_EQ(NotAListMessage("/lists/payees.pdf"),
+            "\"/lists/payees.pdf\" is neither a txt, csv, xls, xlsx or ods file.");
+  std::string kinds;
   for (std::size_t i = 0; i < kListKinds.size(); ++i) {
-    if (i > 0) expected += i + 1 == kListKinds.size() ? " or " : ", ";
-    expected += kListKinds[i].extension;
+    if (i > 0) kinds += i + 1 == kListKinds.size() ? " or " : ", ";
+    kinds += kListKinds[i].extension;
   }
-  EXPECT_EQ(kNotAListFile, expected + " file.");
+  EXPECT_EQ(NotAListMessage("payees"), "\"payees\" is neither a " + kinds + " file.");
 }
 
 }  // namespace

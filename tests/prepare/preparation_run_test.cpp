@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "common/path_parts.h"
@@ -10,6 +11,7 @@
 #include "prepare/text_list.h"
 #include "report_lines.h"
 #include "support/failing_file_system.h"
+#include "support/recording_progress.h"
 #include "support/recording_sink.h"
 #include "support/scripted_passwords.h"
 #include "support/temp_folder.h"
@@ -21,6 +23,7 @@ using testing::Exists;
 using testing::FailingFileSystem;
 using testing::LinesOf;
 using testing::ReadBytes;
+using testing::RecordingProgress;
 using testing::RecordingSink;
 using testing::TempFolder;
 using testing::WriteBytes;
@@ -40,11 +43,12 @@ struct Outcome {
 };
 
 Outcome Prepare(const std::string& path, const FileSystem& fs = RealFileSystem(),
-                PasswordPrompt* passwords = nullptr) {
+                ProgressSink& progress = NoProgress(), PasswordPrompt* passwords = nullptr) {
   Outcome run;
   PreparationOptions options;
   options.today = [] { return kSeventhOfMarch; };
   options.file_system = &fs;
+  options.progress = &progress;
   options.passwords = passwords;
   run.summary = RunPreparation(InputFor(path), run.sink, options);
   return run;
@@ -108,7 +112,9 @@ TEST(preparation_run, other_extensions_are_refused_and_nothing_is_written) {
     // As the system named it: Windows drops the trailing dot of "payees.".
     const Lines before = folder.Entries();
     const Outcome run = Prepare(folder / name);
-    EXPECT_EQ(run.sink.messages, (Lines{"Neither a txt, csv, xls, xlsx or ods file."})) << name;
+    EXPECT_EQ(run.sink.messages,
+              (Lines{"\"" + folder / name + "\" is neither a txt, csv, xls, xlsx or ods file."}))
+        << name;
     EXPECT_FALSE(run.summary.ready);
     EXPECT_EQ(folder.Entries(), before) << name;
   }
@@ -313,6 +319,154 @@ TEST(preparation_run, a_write_failing_midway_through_the_report_leaves_the_earli
   EXPECT_EQ(folder.Entries(), (Lines{"Potential Errors.txt", "Ready for TIN Match.txt", "l.txt"}));
 }
 
+// --- progress and cancelling ---
+
+// A list of `rows` clean rows, as text or as .csv.
+std::string CleanList(int rows, bool csv) {
+  std::string list = csv ? "TIN,NAME\n" : "";
+  for (int i = 0; i < rows; ++i) {
+    const std::string tin = std::to_string(100000000 + i);
+    list += csv ? tin + ",NAME " + std::to_string(i) + "\n" : "1;" + tin + ";NAME;\n";
+  }
+  return list;
+}
+
+// While a text list loads, the run tells the rows and the bytes read, the
+// bytes only growing up to the file's size; then that it writes its files,
+// and at the end the rows written.
+TEST(preparation_run, tells_the_share_of_the_list_read_then_that_it_writes) {
+  TempFolder folder;
+  const std::string list = CleanList(10000, false);
+  WriteBytes(folder / "l.txt", list);
+  RecordingProgress progress;
+  ASSERT_EQ(Prepare(folder / "l.txt", RealFileSystem(), progress).sink.messages,
+            (Lines{"File is ready."}));
+
+  // Every 4096 lines: after 4095 and 8191 rows, the lines read being 18
+  // bytes each ("1;100000000;NAME;" and LF).
+  EXPECT_EQ(progress.Of("read"), (Lines{"read " + std::to_string(4095 * 18) + " of 180000",
+                                        "read " + std::to_string(8191 * 18) + " of 180000"}));
+  EXPECT_EQ(progress.Of("rows"), (Lines{"rows 4095", "rows 8191", "rows 10000", "rows 10000"}));
+  EXPECT_EQ(progress.Of("writing"), (Lines{"writing the report and the upload files"}));
+  const auto writing = std::find(progress.events.begin(), progress.events.end(),
+                                 "writing the report and the upload files");
+  EXPECT_EQ(std::find_if(writing, progress.events.end(),
+                         [](const std::string& event) { return event.starts_with("read"); }),
+            progress.events.end())
+      << "nothing is read once the files are written";
+}
+
+// A .csv list tells its share read as a text list does, every 4096 lines
+// and once at its end, then the rows taken from it.
+TEST(preparation_run, a_csv_list_tells_the_share_read_then_its_rows) {
+  TempFolder folder;
+  const std::string list = CleanList(5000, true);
+  WriteBytes(folder / "l.csv", list);
+  RecordingProgress progress;
+  ASSERT_EQ(Prepare(folder / "l.csv", RealFileSystem(), progress).sink.messages,
+            (Lines{"File is ready."}));
+  const std::string of = " of " + std::to_string(list.size());
+  // The header and 4095 rows are the first 4096 lines.
+  EXPECT_EQ(progress.Of("read"), (Lines{"read " + std::to_string(CleanList(4095, true).size()) + of,
+                                        "read " + std::to_string(list.size()) + of}));
+  EXPECT_EQ(progress.Of("rows"), (Lines{"rows 4095", "rows 5000", "rows 5000"}));
+}
+
+// Every kind of list read as a table tells how much of it is read (a text
+// list's share is above), never more than all of it and never going back,
+// and a stop asked at the first word of it ends the run there: nothing
+// written, no rows taken.
+TEST(preparation_run, every_kind_of_list_tells_its_share_read_and_stops_there) {
+  const struct {
+    const char* fixture;
+    const char* name;
+  } lists[] = {
+      {"sheets/libreoffice.xls", "l.xls"},
+      {"sheets/libreoffice.xlsx", "l.xlsx"},
+      {"sheets/libreoffice.ods", "l.ods"},
+      {"sheets/libreoffice-page.xls", "page.xls"},  // a web page
+      {"sheets/libreoffice-unicode.txt", "l.txt"},  // UTF-16, tab-separated
+      {"prepare/payees.csv", "l.csv"},
+  };
+  for (const auto& list : lists) {
+    SCOPED_TRACE(list.fixture);
+    TempFolder folder;
+    WriteBytes(folder / list.name, ReadBytes(testing::FixturePath(list.fixture)));
+    RecordingProgress progress;
+    const Outcome run = Prepare(folder / list.name, RealFileSystem(), progress);
+    EXPECT_TRUE(run.summary.ready) << (run.sink.errors.empty() ? "" : run.sink.errors[0]);
+    const Lines reads = progress.Of("read");
+    ASSERT_FALSE(reads.empty());
+    unsigned long long last = 0, total = 0;
+    for (const std::string& read : reads) {
+      unsigned long long done = 0, of = 0;
+      ASSERT_EQ(std::sscanf(read.c_str(), "read %llu of %llu", &done, &of), 2) << read;
+      EXPECT_GE(done, last) << read;
+      EXPECT_LE(done, of) << read;
+      EXPECT_TRUE(total == 0 || of == total) << read;
+      last = done;
+      total = of;
+    }
+
+    TempFolder stopped;
+    WriteBytes(stopped / list.name, ReadBytes(testing::FixturePath(list.fixture)));
+    RecordingProgress stopping;
+    stopping.stop_after = 1;
+    const Outcome cancelled = Prepare(stopped / list.name, RealFileSystem(), stopping);
+    EXPECT_EQ(cancelled.sink.messages, (Lines{std::string(kJobCancelled)}));
+    EXPECT_TRUE(cancelled.sink.errors.empty());
+    EXPECT_TRUE(stopping.Of("rows").empty()) << "stopped while reading";
+    EXPECT_EQ(stopped.Entries(), (Lines{list.name}));
+  }
+}
+
+struct CancelCase {
+  const char* what;
+  const char* list;  // its name; a .csv is read as a spreadsheet
+  std::size_t stop_after;
+  bool stop_when_writing;
+  std::size_t rows_told;  // before it stopped
+};
+
+void PrintTo(const CancelCase& c, std::ostream* out) { *out << c.what; }
+
+class CancelTest : public ::testing::TestWithParam<CancelCase> {};
+
+// Stopped at any step before its files are put in place, a run says so,
+// writes nothing and leaves the earlier report and upload file as they were.
+TEST_P(CancelTest, a_cancelled_run_writes_nothing_and_keeps_the_earlier_files) {
+  const CancelCase& c = GetParam();
+  TempFolder folder;
+  const std::string list = c.list;
+  WriteBytes(folder / list, CleanList(10000, list.ends_with(".csv")));
+  WriteBytes(folder / "Potential Errors.txt", "old report");
+  WriteBytes(folder / "Ready for TIN Match.txt", "old upload");
+  RecordingProgress progress;
+  progress.stop_after = c.stop_after;
+  progress.stop_when_writing = c.stop_when_writing;
+
+  const Outcome run = Prepare(folder / list, RealFileSystem(), progress);
+
+  EXPECT_EQ(run.sink.messages, (Lines{std::string(kJobCancelled)}));
+  EXPECT_TRUE(run.sink.errors.empty());
+  EXPECT_FALSE(run.summary.ready);
+  EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt"), "old report");
+  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "old upload");
+  EXPECT_EQ(folder.Entries(), (Lines{"Potential Errors.txt", "Ready for TIN Match.txt", list}))
+      << "no temporary file is left";
+  EXPECT_EQ(progress.Of("rows").size(), c.rows_told)
+      << "a run stopped while reading reads no further";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    preparation_run, CancelTest,
+    ::testing::Values(CancelCase{"while the text list is read", "l.txt", 1, false, 1},
+                      CancelCase{"while the .csv list is read", "l.csv", 1, false, 0},
+                      // After its three reports of the share read (two every 4096
+                      // lines, one at its end) and one of rows.
+                      CancelCase{"while the spreadsheet's rows are taken", "l.csv", 4, false, 1},
+                      CancelCase{"while the files are written", "l.txt", 0, true, 3}));
+
 TEST(preparation_run, lines_of_ten_million_characters_are_read_whole) {
   TempFolder folder;
   const std::string huge(10'000'000, 'A');
@@ -422,7 +576,7 @@ TEST(preparation_run, a_protected_list_opens_with_its_password_which_no_output_h
              ReadBytes(testing::FixturePath("sheets/encrypted-accents.xlsx")));
   const std::string password = "Caf\xC3\xA9-\xC3\x9F";
   testing::ScriptedPasswords passwords({password});
-  const Outcome run = Prepare(folder / "payees.xlsx", RealFileSystem(), &passwords);
+  const Outcome run = Prepare(folder / "payees.xlsx", RealFileSystem(), NoProgress(), &passwords);
   EXPECT_TRUE(run.summary.ready);
   EXPECT_EQ(run.summary.rows_read, 16u);
   EXPECT_EQ(passwords.questions.size(), 1u);
@@ -441,7 +595,8 @@ TEST(preparation_run, a_protected_list_without_its_password_keeps_the_earlier_ou
   WriteBytes(folder / "Potential Errors.txt", "old report");
   WriteBytes(folder / "Ready for TIN Match.txt", "old upload");
   testing::ScriptedPasswords cancels_after_a_wrong_one({"wrong"});
-  const Outcome run = Prepare(folder / "payees.xlsx", RealFileSystem(), &cancels_after_a_wrong_one);
+  const Outcome run =
+      Prepare(folder / "payees.xlsx", RealFileSystem(), NoProgress(), &cancels_after_a_wrong_one);
   EXPECT_FALSE(run.summary.ready);
   EXPECT_EQ(run.sink.errors, (Lines{"cannot read \"" + folder / "payees.xlsx" +
                                     "\": " + std::string(kNoPasswordGiven)}));

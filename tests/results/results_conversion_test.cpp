@@ -13,6 +13,7 @@
 #include "common/path_parts.h"
 #include "sheets/book.h"
 #include "support/failing_file_system.h"
+#include "support/recording_progress.h"
 #include "support/recording_sink.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
@@ -43,6 +44,7 @@ using testing::CheckWorkbook;
 using testing::Exists;
 using testing::FailingFileSystem;
 using testing::ReadBytes;
+using testing::RecordingProgress;
 using testing::RecordingSink;
 using testing::SheetRow;
 using testing::TempFolder;
@@ -427,6 +429,67 @@ TEST(results_conversion, a_read_error_part_way_is_told_and_the_earlier_workbook_
   EXPECT_EQ(folder.Entries(), (Lines{kWorkbook, "results.txt"}));
 }
 
+// --- progress and cancelling ---
+
+// `lines` results lines of 26 bytes each.
+std::string ResultsLines(int lines) {
+  std::string results;
+  for (int i = 0; i < lines; ++i) results += "1;101010101;ACME SUPPLY;0\n";
+  return results;
+}
+
+// The conversion tells the lines and the bytes read every 4096 lines, the
+// bytes only growing, then that it writes the workbook.
+TEST(results_conversion, tells_the_share_of_the_file_read_then_that_it_writes_the_workbook) {
+  TempFolder folder;
+  WriteBytes(folder / "results.txt", ResultsLines(10000));
+  RecordingProgress progress;
+  ConversionOptions options;
+  options.progress = &progress;
+  ASSERT_TRUE(Convert(folder / "results.txt", options).summary.ready);
+  EXPECT_EQ(progress.events,
+            (Lines{"rows 4096", "read " + std::to_string(4096 * 26) + " of 260000", "rows 8192",
+                   "read " + std::to_string(8192 * 26) + " of 260000", "writing the workbook"}));
+}
+
+struct CancelCase {
+  const char* what;
+  std::size_t stop_after;
+  bool stop_when_writing;
+};
+
+void PrintTo(const CancelCase& c, std::ostream* out) { *out << c.what; }
+
+class CancelTest : public ::testing::TestWithParam<CancelCase> {};
+
+// Stopped while it reads or while the library writes the workbook, a
+// conversion says so, writes nothing and leaves the earlier workbook.
+TEST_P(CancelTest, a_cancelled_conversion_writes_nothing_and_keeps_the_earlier_workbook) {
+  const CancelCase& c = GetParam();
+  TempFolder folder;
+  WriteBytes(folder / "results.txt", ResultsLines(10000));
+  WriteBytes(folder / kWorkbook, "earlier workbook");
+  RecordingProgress progress;
+  progress.stop_after = c.stop_after;
+  progress.stop_when_writing = c.stop_when_writing;
+  ConversionOptions options;
+  options.progress = &progress;
+
+  const Outcome run = Convert(folder / "results.txt", options);
+
+  EXPECT_EQ(run.sink.messages, (Lines{std::string(kJobCancelled)}));
+  EXPECT_TRUE(run.sink.errors.empty());
+  EXPECT_FALSE(run.summary.ready);
+  EXPECT_TRUE(ReadBytes(folder / kWorkbook) == "earlier workbook");
+  EXPECT_EQ(folder.Entries(), (Lines{kWorkbook, "results.txt"})) << "no temporary file is left";
+  EXPECT_EQ(progress.Of("rows").size(), c.stop_when_writing ? 2u : 1u)
+      << "a conversion stopped while reading reads no further";
+}
+
+INSTANTIATE_TEST_SUITE_P(results_conversion, CancelTest,
+                         ::testing::Values(CancelCase{"while the results file is read", 1, false},
+                                           CancelCase{"while the workbook is written", 0, true}));
+
 struct SaveFaultCase {
   const char* what;
   FailingFileSystem::Call call;
@@ -435,6 +498,14 @@ struct SaveFaultCase {
 };
 
 void PrintTo(const SaveFaultCase& c, std::ostream* out) { *out << c.what; }
+
+// The workbook's last close comes after the results file's two (its scan and
+// its reading), and on Windows after the one that hands it to the library.
+#ifdef _WIN32
+constexpr int kWorkbookClose = 4;
+#else
+constexpr int kWorkbookClose = 3;
+#endif
 
 class SaveFaultTest : public ::testing::TestWithParam<SaveFaultCase> {};
 
@@ -461,7 +532,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SaveFaultCase{"read-only folder", FailingFileSystem::Call::kOpen, 3, EROFS},
         SaveFaultCase{"permission refused", FailingFileSystem::Call::kOpen, 3, EACCES},
-        SaveFaultCase{"close of the temporary file", FailingFileSystem::Call::kClose, 2, EIO},
+        SaveFaultCase{"close of the temporary file", FailingFileSystem::Call::kClose,
+                      kWorkbookClose, EIO},
         SaveFaultCase{"disk full at the sync", FailingFileSystem::Call::kFsync, 1, ENOSPC},
         SaveFaultCase{"workbook locked at the rename", FailingFileSystem::Call::kRename, 1,
                       EBUSY}));

@@ -1,9 +1,11 @@
 #include "ui/BrowseCtrl.h"
 
 #include <gtest/gtest.h>
+#include <wx/artprov.h>
+#include <wx/bmpbuttn.h>
 #include <wx/dcmemory.h>
 #include <wx/dnd.h>
-#include <wx/settings.h>
+#include <wx/textctrl.h>
 #include <wx/tooltip.h>
 
 #include <deque>
@@ -14,12 +16,10 @@
 
 #include "common/path_parts.h"
 #include "common/utf8_path.h"
-#include "ui/folder_glyph.h"
+#include "ui/tab_order.h"
 #include "wx_fixture.h"
 
 namespace {
-
-wxColour Sys(wxSystemColour index) { return wxSystemSettings::GetColour(index); }
 
 // Answers the chooser from a queue: a path accepts it, nothing cancels it.
 class ScriptedChooser : public FileChooser {
@@ -65,7 +65,12 @@ class BrowseTest : public WindowTest {
     answers_.push_back(std::nullopt);
     browse_->DoBrowse();
   }
-  wxPoint InButton() const { return browse_->GetButtonRect().GetPosition() + wxPoint(5, 5); }
+  // Clicks the folder button as the toolkit does: its command event.
+  void ClickButton() {
+    wxCommandEvent click(wxEVT_BUTTON, browse_->GetButton()->GetId());
+    click.SetEventObject(browse_->GetButton());
+    browse_->GetButton()->GetEventHandler()->ProcessEvent(click);
+  }
 
   CBrowseCtrl* browse_ = nullptr;
   std::deque<std::optional<wxString>> answers_;
@@ -213,50 +218,15 @@ TEST_F(BrowseTest, enter_in_the_box_opens_the_chooser) {
   EXPECT_EQ(requests_.size(), 1u);
 }
 
-TEST_F(BrowseTest, space_on_the_control_presses_and_its_release_opens_the_chooser) {
-  SendKey(browse_, wxEVT_KEY_DOWN, WXK_SPACE);
-  EXPECT_TRUE(browse_->IsPressed());
-  EXPECT_TRUE(requests_.empty());
-  SendKey(browse_, wxEVT_KEY_UP, WXK_SPACE);
-  EXPECT_FALSE(browse_->IsPressed());
+// The button's click opens the chooser; the parent hears of it through the
+// control's own command, never the inner button's.
+TEST_F(BrowseTest, the_folder_button_opens_the_chooser_and_the_parent_hears_the_control) {
+  answers_.push_back(wxString("/lists/payees.txt"));
+  ClickButton();
   EXPECT_EQ(requests_.size(), 1u);
-}
-
-TEST_F(BrowseTest, press_and_release_on_the_button_opens_the_chooser) {
-  const wxPoint p = InButton();
-  SendMouse(browse_, wxEVT_MOTION, p.x, p.y);
-  SendMouse(browse_, wxEVT_LEFT_DOWN, p.x, p.y, true);
-  EXPECT_TRUE(browse_->IsPressed());
-  SendMouse(browse_, wxEVT_LEFT_UP, p.x, p.y);
-  EXPECT_FALSE(browse_->IsPressed());
-  EXPECT_EQ(requests_.size(), 1u);
-}
-
-TEST_F(BrowseTest, dragging_off_the_button_raises_it_and_releasing_outside_opens_nothing) {
-  const wxPoint p = InButton();
-  SendMouse(browse_, wxEVT_MOTION, p.x, p.y);
-  SendMouse(browse_, wxEVT_LEFT_DOWN, p.x, p.y, true);
-  SendMouse(browse_, wxEVT_MOTION, 5, 5, true);
-  EXPECT_FALSE(browse_->IsPressed());
-  EXPECT_FALSE(browse_->IsHover());
-  // Back in while held: pressed again.
-  SendMouse(browse_, wxEVT_MOTION, p.x, p.y, true);
-  EXPECT_TRUE(browse_->IsPressed());
-  SendMouse(browse_, wxEVT_MOTION, 5, 5, true);
-  SendMouse(browse_, wxEVT_LEFT_UP, 5, 5);
-  EXPECT_TRUE(requests_.empty());
-  EXPECT_FALSE(browse_->HasCapture());
-}
-
-TEST_F(BrowseTest, hover_ends_when_the_pointer_leaves_or_enters_the_box) {
-  const wxPoint p = InButton();
-  SendMouse(browse_, wxEVT_MOTION, p.x, p.y);
-  EXPECT_TRUE(browse_->IsHover());
-  SendMouse(browse_, wxEVT_LEAVE_WINDOW, p.x, p.y);
-  EXPECT_FALSE(browse_->IsHover());
-  SendMouse(browse_, wxEVT_MOTION, p.x, p.y);
-  SendMouse(browse_->GetEditBox(), wxEVT_ENTER_WINDOW, 5, 5);
-  EXPECT_FALSE(browse_->IsHover());
+  EXPECT_EQ(browse_->GetPathName(), "/lists/payees.txt");
+  FlushEvents();
+  EXPECT_EQ(posted_, std::vector<int>{4});
 }
 
 TEST_F(BrowseTest, the_box_selects_all_on_gaining_focus_and_nothing_on_losing_it) {
@@ -292,123 +262,132 @@ TEST_F(BrowseTest, a_dropped_file_fills_the_box_unless_disabled) {
   Choose("/lists/chosen.txt");
   EXPECT_TRUE(drop_on(browse_->GetEditBox(), "/lists/dropped.xlsx"));
   EXPECT_EQ(browse_->GetPathName(), "/lists/dropped.xlsx") << "the first file, as typed";
-  EXPECT_TRUE(drop_on(browse_, "/lists/on the button.txt"));
+  EXPECT_TRUE(drop_on(browse_->GetButton(), "/lists/on the button.txt"));
   EXPECT_EQ(browse_->GetPathName(), "/lists/on the button.txt");
+  EXPECT_TRUE(drop_on(browse_, "/lists/in the gap.txt"));
+  EXPECT_EQ(browse_->GetPathName(), "/lists/in the gap.txt");
   browse_->Disable();
   EXPECT_FALSE(drop_on(browse_, "/lists/refused.txt"));
+  EXPECT_FALSE(drop_on(browse_->GetButton(), "/lists/refused.txt"));
   EXPECT_FALSE(drop_on(browse_->GetEditBox(), "/lists/refused.txt"));
-  EXPECT_EQ(browse_->GetPathName(), "/lists/on the button.txt");
+  EXPECT_EQ(browse_->GetPathName(), "/lists/in the gap.txt");
 }
 
-TEST_F(BrowseTest, the_tooltip_says_browse) {
-  ASSERT_NE(browse_->GetToolTip(), nullptr);
-  EXPECT_EQ(browse_->GetToolTipText(), "Browse");
+TEST_F(BrowseTest, the_buttons_tooltip_says_what_it_opens) {
+  ASSERT_NE(browse_->GetButton()->GetToolTip(), nullptr);
+  EXPECT_EQ(browse_->GetButton()->GetToolTipText(), "Browse") << "until the program says more";
+  browse_->SetButtonToolTip(wxString::FromUTF8("Choose the payee list\u2026"));
+  EXPECT_EQ(browse_->GetButton()->GetToolTipText().utf8_string(), "Choose the payee list\u2026");
   EXPECT_EQ(browse_->GetEditBox()->GetId(), CBrowseCtrl::kEditId);
+}
+
+TEST_F(BrowseTest, disabling_the_control_disables_its_box_and_button) {
+  browse_->Disable();
+  EXPECT_FALSE(browse_->GetEditBox()->IsEnabled());
+  EXPECT_FALSE(browse_->GetButton()->IsEnabled());
+  browse_->Enable();
+  EXPECT_TRUE(browse_->GetEditBox()->IsEnabled());
+  EXPECT_TRUE(browse_->GetButton()->IsEnabled());
 }
 
 // --- layout ---
 
-TEST_F(BrowseTest, the_button_takes_the_rightmost_27_pixels_and_centres_the_picture) {
-  EXPECT_EQ(browse_->GetButtonRect(), wxRect(300 - 27, 0, 27, 34));
-  EXPECT_EQ(browse_->GetEditRect(), wxRect(0, 0, 273, 34));
-  // Inner area 23 x 30: the picture moves by (23-16)/2 = 3 and (30-16)/2 = 7.
-  EXPECT_EQ(browse_->GetGlyphRect(), wxRect(273 + 2 + 3, 2 + 7, 16, 16));
+TEST_F(BrowseTest, the_button_is_square_at_the_right_end_and_the_box_takes_the_rest) {
+  const wxRect button = browse_->GetButton()->GetRect();
+  const wxRect edit = browse_->GetEditBox()->GetRect();
+  EXPECT_EQ(button.height, 34);
+  EXPECT_EQ(button.y, 0);
+  EXPECT_EQ(button.GetRight(), 299);
+  EXPECT_GE(button.width, 34);
+  EXPECT_EQ(edit, wxRect(0, 0, button.x - 4, 34)) << "four pixels apart";
 }
 
-TEST_F(WindowTest, a_control_no_wider_than_the_button_is_all_button) {
-  auto* narrow = new CBrowseCtrl(frame_, 5, wxPoint(0, 0), wxSize(27, 18));
-  EXPECT_EQ(narrow->GetButtonRect(), wxRect(0, 0, 27, 18));
-  EXPECT_EQ(narrow->GetEditRect().width, 0);
-  // Under 20 pixels high the picture loses its lower rows.
-  EXPECT_EQ(narrow->GetGlyphRect(), wxRect(2 + 3, 2, 16, 14));
+TEST_F(WindowTest, a_control_narrower_than_its_button_is_all_button) {
+  auto* narrow = new CBrowseCtrl(frame_, 5, wxPoint(0, 0), wxSize(20, 18));
+  EXPECT_EQ(narrow->GetButton()->GetRect(), wxRect(0, 0, 20, 18));
+  EXPECT_EQ(narrow->GetEditBox()->GetSize().x, 0);
 }
 
-// --- the picture ---
+// --- the folder picture ---
 
-// The picture drawn on a background it never uses, against a reference
-// rendered once and checked by eye (tests/ui/reference/, 16x16 PNG).
-TEST(folder_glyph, matches_its_reference_picture_enabled_and_disabled) {
-  const wxColour background(255, 0, 255);
-  for (const auto& [disabled, file] :
-       {std::pair{false, "folder_glyph.png"}, std::pair{true, "folder_glyph_disabled.png"}}) {
-    SCOPED_TRACE(file);
-    wxBitmap bitmap(kFolderGlyphSize, kFolderGlyphSize, 24);
-    {
-      wxMemoryDC dc(bitmap);
-      dc.SetBackground(wxBrush(background));
-      dc.Clear();
-      DrawFolderGlyph(dc, wxPoint(0, 0), disabled);
-    }
-    const wxImage drawn = bitmap.ConvertToImage();
-    const wxImage reference(std::string(KESTRIN_UI_REFERENCE_DIR) + "/" + file, wxBITMAP_TYPE_PNG);
-    ASSERT_TRUE(reference.IsOk());
-    ASSERT_EQ(reference.GetSize(), drawn.GetSize());
-    for (int y = 0; y < kFolderGlyphSize; ++y)
-      for (int x = 0; x < kFolderGlyphSize; ++x)
-        EXPECT_EQ(Hex(PixelAt(drawn, x, y)), Hex(PixelAt(reference, x, y)))
-            << "at (" << x << ", " << y << ")";
+TEST(browse_ctrl, the_picture_grows_with_the_font_in_the_usual_icon_sizes) {
+  const std::pair<int, int> cases[] = {{10, 16}, {16, 16}, {17, 16}, {23, 16}, {24, 24},
+                                       {31, 24}, {32, 32}, {47, 32}, {48, 48}, {90, 48}};
+  for (const auto& [char_height, side] : cases)
+    EXPECT_EQ(CBrowseCtrl::PictureSideFor(char_height), side) << char_height;
+}
+
+// The number of pixels in which two pictures of one size differ.
+int DifferentPixels(const wxImage& a, const wxImage& b) {
+  int different = 0;
+  for (int y = 0; y < a.GetHeight(); ++y)
+    for (int x = 0; x < a.GetWidth(); ++x)
+      different += PixelAt(a, x, y) != PixelAt(b, x, y) ||
+                   (a.HasAlpha() && b.HasAlpha() && a.GetAlpha(x, y) != b.GetAlpha(x, y));
+  return different;
+}
+
+// On a screen at twice the scale the button is given a picture drawn at
+// twice the size, not the small one enlarged: the 32-pixel drawing differs
+// from the 16-pixel one blown up pixel by pixel.
+TEST_F(BrowseTest, the_picture_comes_in_a_drawing_for_each_scale_asked) {
+  const wxBitmapBundle& bundle = browse_->GetButtonBitmap();
+  ASSERT_TRUE(bundle.IsOk());
+  const wxSize side = bundle.GetDefaultSize();
+  EXPECT_EQ(side.x, CBrowseCtrl::PictureSideFor(browse_->GetCharHeight()));
+  const wxBitmap small = bundle.GetBitmap(side);
+  const wxBitmap large = bundle.GetBitmap(side * 2);
+  ASSERT_TRUE(small.IsOk());
+  ASSERT_TRUE(large.IsOk());
+  EXPECT_EQ(small.GetSize(), side);
+  EXPECT_EQ(large.GetSize(), side * 2);
+  const wxImage enlarged =
+      small.ConvertToImage().Scale(side.x * 2, side.y * 2, wxIMAGE_QUALITY_NEAREST);
+  EXPECT_GT(DifferentPixels(large.ConvertToImage(), enlarged), side.x * side.y / 4);
+  // The button shows the bundle itself, so the toolkit picks the drawing for
+  // the scale it draws at.
+  EXPECT_EQ(browse_->GetButton()->GetBitmap().GetSize(), small.GetSize());
+}
+
+// --- keyboard ---
+
+// Lets the toolkit deliver a focus change; a few rounds at most.
+wxWindow* FocusAfterEvents() {
+  for (int i = 0; i < 20; ++i) {
+    FlushEvents();
+    wxYield();
   }
+  return wxWindow::FindFocus();
 }
 
-TEST(folder_glyph, draws_at_its_origin_and_nowhere_else) {
-  const wxColour background(255, 0, 255);
-  wxBitmap bitmap(40, 40, 24);
-  {
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(wxBrush(background));
-    dc.Clear();
-    DrawFolderGlyph(dc, wxPoint(12, 20), false);
-  }
-  const wxImage image = bitmap.ConvertToImage();
-  for (int y = 0; y < 40; ++y)
-    for (int x = 0; x < 40; ++x) {
-      const bool inside = x >= 12 && x < 28 && y >= 20 && y < 36;
-      if (!inside) {
-        EXPECT_EQ(Hex(PixelAt(image, x, y)), Hex(background)) << "at (" << x << ", " << y << ")";
-      }
-    }
-  // Row 13 of the picture is outline from column 1.
-  EXPECT_EQ(Hex(PixelAt(image, 12 + 1, 20 + 13)), "#000000");
-}
+TEST_F(BrowseTest, tab_goes_from_the_box_to_the_button_and_on_and_back) {
+  auto* after = new wxTextCtrl(frame_, wxID_ANY, "", wxPoint(10, 60));
+  auto* before = new wxTextCtrl(frame_, wxID_ANY, "", wxPoint(10, 100));
+  before->MoveBeforeInTabOrder(browse_);
+  // Coming to the control, forwards it is entered at the box, backwards at
+  // its button.
+  EXPECT_EQ(FindTabStop(before, true), browse_->GetEditBox());
+  EXPECT_EQ(FindTabStop(after, false), browse_->GetButton());
 
-wxImage RenderButton(CBrowseCtrl* browse) {
-  const wxSize size = browse->GetClientSize();
-  wxBitmap bitmap(size.x, size.y, 24);
-  {
-    wxMemoryDC dc(bitmap);
-    browse->PaintButton(dc);
-  }
-  return bitmap.ConvertToImage();
-}
-
-TEST_F(BrowseTest, the_frame_is_raised_at_rest_and_sunken_while_pressed) {
-  const wxRect b = browse_->GetButtonRect();
-  const wxImage rest = RenderButton(browse_);
-  EXPECT_EQ(Hex(PixelAt(rest, b.x, b.y + 5)), Hex(Sys(wxSYS_COLOUR_BTNHIGHLIGHT)));
-  EXPECT_EQ(Hex(PixelAt(rest, b.x + 5, b.y)), Hex(Sys(wxSYS_COLOUR_BTNHIGHLIGHT)));
-  EXPECT_EQ(Hex(PixelAt(rest, b.GetRight(), b.y + 5)), Hex(Sys(wxSYS_COLOUR_3DDKSHADOW)));
-  EXPECT_EQ(Hex(PixelAt(rest, b.x + 1, b.y + 5)), Hex(Sys(wxSYS_COLOUR_3DLIGHT)));
-  EXPECT_EQ(Hex(PixelAt(rest, b.GetRight() - 1, b.y + 5)), Hex(Sys(wxSYS_COLOUR_BTNSHADOW)));
-  const wxRect g = browse_->GetGlyphRect();
-  // Row 13 of the picture is outline from column 1.
-  EXPECT_EQ(Hex(PixelAt(rest, g.x + 1, g.y + 13)), "#000000");
-
-  SendKey(browse_, wxEVT_KEY_DOWN, WXK_SPACE);
-  const wxImage pressed = RenderButton(browse_);
-  EXPECT_EQ(Hex(PixelAt(pressed, b.x + 5, b.y)), Hex(Sys(wxSYS_COLOUR_3DDKSHADOW)));
-  EXPECT_EQ(Hex(PixelAt(pressed, b.x + 1, b.y + 5)), Hex(Sys(wxSYS_COLOUR_BTNSHADOW)));
-  // The picture moves one pixel right and down.
-  EXPECT_EQ(Hex(PixelAt(pressed, g.x + 2, g.y + 14)), "#000000");
-  EXPECT_EQ(Hex(PixelAt(pressed, g.x + 1, g.y + 13)), Hex(Sys(wxSYS_COLOUR_BTNFACE)));
-}
-
-TEST_F(BrowseTest, a_disabled_control_draws_a_grey_picture_and_disables_its_box) {
-  browse_->Disable();
-  EXPECT_FALSE(browse_->GetEditBox()->IsEnabled());
-  const wxRect g = browse_->GetGlyphRect();
-  const wxImage image = RenderButton(browse_);
-  EXPECT_EQ(Hex(PixelAt(image, g.x + 1, g.y + 13)), "#808080");
-  EXPECT_EQ(Hex(PixelAt(image, g.x + 2, g.y + 6)), "#C0C0C0");
+  auto press_tab = [](wxWindow* window, bool shift) {
+    wxKeyEvent event(wxEVT_KEY_DOWN);
+    event.m_keyCode = WXK_TAB;
+    event.m_shiftDown = shift;
+    event.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(event);
+    return FocusAfterEvents();
+  };
+  browse_->GetEditBox()->SetFocus();
+  ASSERT_EQ(FocusAfterEvents(), browse_->GetEditBox());
+  EXPECT_EQ(press_tab(browse_->GetEditBox(), false), browse_->GetButton());
+  EXPECT_EQ(press_tab(browse_->GetButton(), false), after);
+  browse_->GetButton()->SetFocus();
+  EXPECT_EQ(press_tab(browse_->GetButton(), true), browse_->GetEditBox());
+  EXPECT_EQ(press_tab(browse_->GetEditBox(), true), before);
+  // A disabled button is passed over.
+  browse_->GetButton()->Disable();
+  browse_->GetEditBox()->SetFocus();
+  EXPECT_EQ(press_tab(browse_->GetEditBox(), false), after);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/statbmp.h>
+#include <wx/stattext.h>
 
 #include <string>
 #include <utility>
@@ -10,26 +13,10 @@
 
 namespace {
 
-// On a screen too small for the dialog, the face shrinks until it fits,
-// never below the smallest size.
-TEST(dialog_fit, takes_the_largest_point_size_that_fits_the_screen) {
-  // A dialog 80 pixels wide and 60 high per point.
-  auto size_at = [](int points) { return wxSize(80 * points, 60 * points); };
-  struct Case {
-    wxSize room;
-    int points;
-  } const cases[] = {
-      {{1280, 1024}, 8}, {{640, 480}, 8}, {{639, 480}, 7},
-      {{640, 479}, 7},   {{480, 400}, 6}, {{100, 100}, kSmallestPointSize},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(FittingPointSize(8, size_at, c.room), c.points) << c.room.x << "x" << c.room.y;
-}
-
 // The pictures the template's source was asked for, by name and size.
 std::vector<std::pair<std::string, wxSize>> asked;
 
-wxBitmap Square(std::string_view name, const wxSize& size) {
+wxBitmap Square(std::string_view name, const wxSize& size, double) {
   asked.emplace_back(name, size);
   return name == "square" ? wxBitmap(size.x, size.y, 24) : wxBitmap();
 }
@@ -54,7 +41,7 @@ TEST(dialog_template, pictures_come_from_the_templates_source_at_the_controls_si
   asked.clear();
   wxSize size;
   const std::vector<wxBitmap> pictures =
-      BuildPictures({1, "Pictures", 80, 40, 8, kControls, Square}, &size);
+      BuildPictures({1, "Pictures", 80, 40, kControls, Square}, &size);
   ASSERT_EQ(pictures.size(), 2u);
   ASSERT_TRUE(pictures[0].IsOk());
   EXPECT_EQ(pictures[0].GetSize(), size);
@@ -66,12 +53,43 @@ TEST(dialog_template, pictures_come_from_the_templates_source_at_the_controls_si
 TEST(dialog_template, without_a_source_the_pictures_stay_empty) {
   asked.clear();
   wxSize size;
-  const std::vector<wxBitmap> pictures =
-      BuildPictures({1, "Pictures", 80, 40, 8, kControls}, &size);
+  const std::vector<wxBitmap> pictures = BuildPictures({1, "Pictures", 80, 40, kControls}, &size);
   ASSERT_EQ(pictures.size(), 2u);
   EXPECT_FALSE(pictures[0].IsOk());
   EXPECT_FALSE(pictures[1].IsOk());
   EXPECT_TRUE(asked.empty());
+}
+
+// A long text over a button, built for a small screen: the text keeps the
+// desktop's font and wraps to as many lines as it needs, the button moves
+// below it, and the dialog takes what the screen holds and scrolls down.
+TEST(dialog_template, a_text_grows_in_the_desktops_font_and_a_small_screen_scrolls) {
+  std::string words;
+  for (int i = 0; i < 60; ++i) words += "several words ";
+  const TemplateControl controls[] = {
+      {TemplateKind::Static, -1, 5, 5, 190, 8, words.c_str()},
+      {TemplateKind::PushButton, 77, 5, 20, 50, 14, "OK"},
+  };
+  wxDialog dialog(nullptr, wxID_ANY, "");
+  auto* scroller = new wxScrolledWindow(&dialog, wxID_ANY);
+  const wxSize room(300, 120);
+  const std::vector<wxWindow*> windows =
+      BuildFromTemplate(dialog, {1, "Small", 200, 40, controls}, scroller, room);
+  ASSERT_EQ(windows.size(), 2u);
+  auto* text = dynamic_cast<wxStaticText*>(windows[0]);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->GetFont().GetPointSize(),
+            wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize());
+  EXPECT_GT(text->GetSize().y, 4 * text->GetCharHeight()) << "many lines";
+  const int gap = scroller->ConvertDialogToPixels(wxPoint(0, 20)).y -
+                  scroller->ConvertDialogToPixels(wxPoint(0, 5)).y -
+                  scroller->ConvertDialogToPixels(wxSize(0, 8)).y;
+  EXPECT_EQ(windows[1]->GetPosition().y - (text->GetPosition().y + text->GetSize().y), gap)
+      << "the button moved down as far as the text grew";
+  EXPECT_LE(dialog.GetClientSize().x, room.x);
+  EXPECT_EQ(dialog.GetClientSize().y, room.y);
+  EXPECT_GT(scroller->GetVirtualSize().y, room.y) << "the rest scrolls";
+  EXPECT_GE(scroller->GetVirtualSize().y, windows[1]->GetRect().GetBottom());
 }
 
 }  // namespace

@@ -33,4 +33,29 @@ TEST(typed_path, expands_the_home_folder_and_file_addresses) {
         << c.name;
 }
 
+// Paths as they are pasted: the spaces, line breaks and quotes a copy brings
+// along go, the path itself stays whole.
+TEST(typed_path, trims_what_a_pasted_path_brings_along) {
+  const TypedCase cases[] = {
+      {"Windows' Copy as path", "\"/home/x/My Lists/payees.xlsx\"", "/home/x/My Lists/payees.xlsx"},
+      {"spaces around", "  /a/b.txt ", "/a/b.txt"},
+      {"tab and line break", "\t/a/b.txt\r\n", "/a/b.txt"},
+      {"quoted, with spaces and a line break outside", " \"/a/b c.txt\" \n", "/a/b c.txt"},
+      {"a terminal's quotes", "'/a/b c.txt'", "/a/b c.txt"},
+      {"a document's curly quotes", "\u201c/a/b c.txt\u201d", "/a/b c.txt"},
+      {"quoted home folder", "\"~/lists/payees.txt\"", "/home/clerk/lists/payees.txt"},
+      {"quoted file address", " \"file:///srv/a%20b.txt\"", "/srv/a b.txt"},
+      {"spaces inside the quotes are the name's", "\" /a/b.txt \"", " /a/b.txt "},
+      {"one quote alone stays", "\"/a/b.txt", "\"/a/b.txt"},
+      {"quotes that do not pair stay", "\"/a/b.txt'", "\"/a/b.txt'"},
+      {"a quote inside stays", "/a/\"b\".txt", "/a/\"b\".txt"},
+      {"a lone quote", "\"", "\""},
+      {"only spaces", "  \t ", ""},
+      {"empty quotes", "\"\"", ""},
+  };
+  for (const TypedCase& c : cases)
+    EXPECT_EQ(ExpandTypedPath(wxString::FromUTF8(c.typed), "/home/clerk").utf8_string(), c.expanded)
+        << c.name;
+}
+
 }  // namespace

@@ -2,7 +2,6 @@
 // them under Xvfb); listing the tests needs neither.
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
@@ -57,8 +56,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ui_tests: cannot start the toolkit (no display? run under xvfb-run)\n");
     return 1;
   }
-  // The reference pictures are PNG files.
-  wxInitAllImageHandlers();
   const int result = RUN_ALL_TESTS();
   wxEntryCleanup();
   LetGo(held);
