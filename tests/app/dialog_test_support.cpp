@@ -8,6 +8,7 @@
 #include <wx/utils.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -79,13 +80,21 @@ void FlushEvents() {
 void WaitWhile(const std::function<bool()>& busy) {
   // The wait is an event loop's, not a sleep: Windows makes a timer's
   // messages only for a thread that waits for messages (Wine, at least).
-  wxEventLoop loop;
-  const wxEventLoopActivator active(&loop);
+  // Inside a running loop (a modal dialog's) that loop waits: a loop of our
+  // own made active there would take its place, and the dialog's EndModal
+  // would then find its loop not running and leave it running for good.
+  std::optional<wxEventLoop> own;
+  std::optional<wxEventLoopActivator> activator;
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  if (loop == nullptr) {
+    loop = &own.emplace();
+    activator.emplace(loop);
+  }
   const wxLongLong start = wxGetLocalTimeMillis();
   while (busy() && wxGetLocalTimeMillis() - start < 60000) {
     wxTheApp->Yield(true);
     FlushEvents();
-    loop.DispatchTimeout(2);
+    loop->DispatchTimeout(2);
   }
 }
 
