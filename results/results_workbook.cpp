@@ -72,7 +72,7 @@ std::variant<ResultsWorkbook, Failure> ResultsWorkbook::Create(const std::string
     return FileFailure("write", reported_path, "the spreadsheet library made no workbook");
   }
   const auto fail = [&](std::string reason) {
-    lxw_workbook_free(workbook);
+    FreeUnsavedWorkbook(workbook);
     return FileFailure("write", reported_path, reason);
   };
 
@@ -149,9 +149,7 @@ ResultsWorkbook::ResultsWorkbook(ResultsWorkbook&& other) noexcept
 }
 
 // Freed without Close, the library writes no file.
-ResultsWorkbook::~ResultsWorkbook() {
-  if (workbook_ != nullptr) lxw_workbook_free(workbook_);
-}
+ResultsWorkbook::~ResultsWorkbook() { FreeUnsavedWorkbook(workbook_); }
 
 lxw_format* ResultsWorkbook::FormatOf(ResultFill fill) const {
   switch (fill) {
@@ -220,7 +218,7 @@ std::optional<Failure> ResultsWorkbook::Close(const ResultCounts& counts) {
   // A full disk while the rows went to the sheet's temporary file.
   if (SheetScratchFailed(sheet_)) {
     const int error = errno;
-    lxw_workbook_free(workbook);
+    FreeUnsavedWorkbook(workbook);
     return FileFailure("write", reported_path_,
                        std::string("the spreadsheet library's temporary file: ") +
                            (error != 0 ? ErrorText(error) : std::string("write error")));
@@ -236,7 +234,7 @@ std::optional<Failure> ResultsWorkbook::Close(const ResultCounts& counts) {
     error = static_cast<lxw_error>(AddSummarySheet(workbook, summary, counts));
   }
   if (error != LXW_NO_ERROR) {
-    lxw_workbook_free(workbook);
+    FreeUnsavedWorkbook(workbook);
     return LibraryFailure(error);
   }
   errno = 0;

@@ -32,6 +32,19 @@ bool SheetScratchFailed(lxw_worksheet* sheet) {
   return std::fflush(sheet->optimize_tmpfile) != 0 || std::ferror(sheet->optimize_tmpfile) != 0;
 }
 
+void FreeUnsavedWorkbook(lxw_workbook* workbook) {
+  if (workbook == nullptr) return;
+  lxw_worksheet* sheet = nullptr;
+  LXW_FOREACH_WORKSHEET(sheet, workbook) {
+    if (sheet->optimize_tmpfile == nullptr) continue;
+    std::fclose(sheet->optimize_tmpfile);
+    // The sheet writes its rows through `file`: neither may be used again.
+    if (sheet->file == sheet->optimize_tmpfile) sheet->file = nullptr;
+    sheet->optimize_tmpfile = nullptr;
+  }
+  lxw_workbook_free(workbook);
+}
+
 ScratchFilesFor::ScratchFilesFor(std::string target, const FileSystem& fs)
     : target_(std::move(target)), fs_(fs), previous_(current_scratch) {
   current_scratch = this;

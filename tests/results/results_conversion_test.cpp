@@ -8,6 +8,7 @@
 #endif
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 #include "common/path_parts.h"
@@ -462,6 +463,20 @@ void PrintTo(const CancelCase& c, std::ostream* out) { *out << c.what; }
 
 class CancelTest : public ::testing::TestWithParam<CancelCase> {};
 
+// The files this process has open (Linux; elsewhere 0, and the folder's
+// entries tell instead).
+std::size_t OpenFileCount() {
+#ifdef __linux__
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++count;
+  }
+  return count;
+#else
+  return 0;
+#endif
+}
+
 // Stopped while it reads or while the library writes the workbook, a
 // conversion says so, writes nothing and leaves the earlier workbook.
 TEST_P(CancelTest, a_cancelled_conversion_writes_nothing_and_keeps_the_earlier_workbook) {
@@ -475,8 +490,11 @@ TEST_P(CancelTest, a_cancelled_conversion_writes_nothing_and_keeps_the_earlier_w
   ConversionOptions options;
   options.progress = &progress;
 
+  const std::size_t open_before = OpenFileCount();
   const Outcome run = Convert(folder / "results.txt", options);
 
+  // The library's own temporary files too: a stopped job keeps nothing open.
+  EXPECT_EQ(OpenFileCount(), open_before);
   EXPECT_EQ(run.sink.messages, (Lines{std::string(kJobCancelled)}));
   EXPECT_TRUE(run.sink.errors.empty());
   EXPECT_FALSE(run.summary.ready);
