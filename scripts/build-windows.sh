@@ -101,7 +101,8 @@ windows_dlls=" advapi32.dll bcrypt.dll comctl32.dll comdlg32.dll gdi32.dll gdipl
 for exe in "$build/app/kestrin.exe" "$build/cli/kestrin-cli.exe"; do
   imports=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ { print tolower($3) }')
   for dll in $imports; do
-    if [[ "$windows_dlls" != *" $dll "* ]]; then
+    # Line breaks in the list count as spaces: a name at a line's end is matched too.
+    if [[ "${windows_dlls//$'\n'/ }" != *" $dll "* ]]; then
       say "$(basename "$exe") needs $dll, which is not part of Windows"
       exit 1
     fi
