@@ -717,17 +717,17 @@ TEST_F(MainDialogTest, a_pasted_path_reaches_the_job_without_its_quotes_and_spac
         [&](const kestrin::ConversionInput& input, kestrin::MessageSink&) {
           converted.push_back(input);
         }});
-  Type(dialog_->InputBrowse(), "  \"/srv/My Lists/payees.xlsx\"\r\n");
-  Type(dialog_->ResultsBrowse(), "\t'/srv/answers/results 2024.txt' ");
+  Type(dialog_->InputBrowse(), "  \"" + RootedPath("/srv/My Lists/payees.xlsx") + "\"\r\n");
+  Type(dialog_->ResultsBrowse(), "\t'" + RootedPath("/srv/answers/results 2024.txt") + "' ");
   Click(dialog_->RunButton());
   Click(dialog_->ConvertButton());
   ASSERT_EQ(prepared.size(), 1u);
-  EXPECT_EQ(prepared[0].path, "/srv/My Lists/payees.xlsx");
-  EXPECT_EQ(prepared[0].folder, "/srv/My Lists");
+  EXPECT_EQ(prepared[0].path, RootedPath("/srv/My Lists/payees.xlsx"));
+  EXPECT_EQ(prepared[0].folder, RootedPath("/srv/My Lists"));
   EXPECT_EQ(prepared[0].file_name, "payees.xlsx");
   ASSERT_EQ(converted.size(), 1u);
-  EXPECT_EQ(converted[0].path, "/srv/answers/results 2024.txt");
-  EXPECT_EQ(converted[0].folder, "/srv/answers");
+  EXPECT_EQ(converted[0].path, RootedPath("/srv/answers/results 2024.txt"));
+  EXPECT_EQ(converted[0].folder, RootedPath("/srv/answers"));
   // A box of spaces alone is an empty box ("Select a file first").
   Type(dialog_->InputBrowse(), "   ");
   Click(dialog_->RunButton());

@@ -17,11 +17,19 @@ class Poller : public wxTimer {
  public:
   explicit Poller(std::function<bool()> tick) : m_tick(std::move(tick)) { Start(20); }
   void Notify() override {
-    if (m_tick()) Stop();
+    // Windows delivers the timer again while a tick waits in an event loop
+    // (WaitWhile): the second tick would act a second time (a second click
+    // of the same button, which is Cancel). GTK never nests a timer's call.
+    if (m_ticking) return;
+    m_ticking = true;
+    const bool done = m_tick();
+    m_ticking = false;
+    if (done) Stop();
   }
 
  private:
   std::function<bool()> m_tick;
+  bool m_ticking = false;
 };
 
 // Ends every modal dialog that is still open when it fires.
