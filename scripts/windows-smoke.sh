@@ -165,10 +165,10 @@ if [ -n "$shot" ]; then
   say "screenshot: $shot"
 fi
 # As a user at the keyboard: the payee list's box has the focus; type the
-# list's path, Tab to Run and press it.
+# list's path, Tab past the box's folder button to Run and press it.
 xdotool windowactivate --sync "$window"
 xdotool type --delay 20 "$small"
-xdotool key Tab space
+xdotool key Tab Tab space
 # The success box is a second window titled "Kestrin"; an error would be one too,
 # but leaves no upload file.
 box=""
