@@ -41,15 +41,24 @@ wxString PayeeFilter() {
          kestrin::ListExtensions("*.", ";") + "|All files (*)|*";
 }
 
-// A control's string as the jobs take it: the file system's own bytes.
-std::string ToJobText(const wxString& text) {
-  if (text.empty()) return {};
-  const wxCharBuffer bytes = text.fn_str();
+// The jobs take a path as the bytes the file functions take: what wxWidgets
+// hands them where they take bytes (GTK), else (Windows, whose file functions
+// take UTF-16, converted from UTF-8 by common/) its UTF-8.
+[[maybe_unused]] std::string FileNameBytes(const wxString& text, const wxScopedCharBuffer& bytes) {
   if (bytes.data() != nullptr && bytes.length() > 0)
     return std::string(bytes.data(), bytes.length());
   // A name the file-name encoding cannot hold is passed on as UTF-8 rather
   // than lost, which would read as no file at all.
   return text.utf8_string();
+}
+[[maybe_unused]] std::string FileNameBytes(const wxString& text, const wchar_t*) {
+  return text.utf8_string();
+}
+
+// A control's string as the jobs take it: the file system's own bytes.
+std::string ToJobText(const wxString& text) {
+  if (text.empty()) return {};
+  return FileNameBytes(text, text.fn_str());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/kestrin_templates.h"
 #include "app/open_folder.h"
 #include "app/wrap_text.h"
+#include "common/path_parts.h"
 
 MessageBoxSink::MessageBoxSink(wxWindow* parent, MessageBoxFn show, OpenFolderFn open_folder)
     : m_parent(parent), m_show(std::move(show)), m_openFolder(std::move(open_folder)) {
@@ -41,8 +42,7 @@ void MessageBoxSink::Warning(std::string_view text) {
 void MessageBoxSink::Ready(std::string_view details, std::string_view folder) {
   wxString text = FromJobText(kestrin::kFileIsReady);
   if (!details.empty()) text += "\n\n" + WrapText(FromJobText(details), kMessageWidth);
-  if (Show(text, kReadyStyle) == wxID_HELP)
-    m_openFolder(FromJobText(folder.empty() ? "/" : folder));
+  if (Show(text, kReadyStyle) == wxID_HELP) m_openFolder(FromJobText(kestrin::FolderPath(folder)));
 }
 
 void MessageBoxSink::Cancelled() {

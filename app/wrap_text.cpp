@@ -2,10 +2,14 @@
 
 #include <wx/arrstr.h>
 
+#include "common/path_parts.h"
+
 namespace {
 
+const wxString kSeparators = wxString("/") + wxUniChar(kestrin::kPathSeparator);
+
 // Where the first line of `line` ends (its length when it fits): after a
-// space (dropped) or after a "/" (kept).
+// space (dropped) or after a path separator (kept).
 std::size_t BreakAt(const wxString& line, std::size_t width, std::size_t* skip) {
   *skip = 0;
   if (line.length() <= width) return line.length();
@@ -14,7 +18,8 @@ std::size_t BreakAt(const wxString& line, std::size_t width, std::size_t* skip) 
     *skip = 1;
     return space;
   }
-  const std::size_t slash = line.rfind('/', width - 1);
+  // "/", and the system's own separator ("\\" on Windows).
+  const std::size_t slash = line.find_last_of(kSeparators, width - 1);
   if (slash != wxString::npos && slash > 0) return slash + 1;
   return width;
 }

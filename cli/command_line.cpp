@@ -1,7 +1,5 @@
 #include "cli/command_line.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,9 +8,10 @@
 #include "cli/command_options.h"
 #include "cli/command_passwords.h"
 #include "cli/convert_command.h"
-#include "cli/interrupt_handling.h"
 #include "cli/prepare_command.h"
 #include "common/failure.h"
+#include "common/file_system.h"
+#include "common/interrupt_cleanup.h"
 #include "common/password_file.h"
 #include "common/path_parts.h"
 #include "prepare/list_kinds.h"
@@ -53,13 +52,13 @@ int UsageError(const std::string& problem) {
 
 // The output folder's full form, or the reason it cannot be one.
 bool OutputFolder(const std::string& dir, std::string* folder, std::string* problem) {
-  struct stat status {};
-  if (::stat(dir.c_str(), &status) != 0) {
+  const auto status = kestrin::StatusOfPath(dir.c_str());
+  if (!status) {
     *problem = kestrin::FileFailure("use", dir, errno).message + " as the output folder";
     return false;
   }
   std::string name;
-  if (!S_ISDIR(status.st_mode) || !kestrin::SplitPath(dir + "/x", folder, &name)) {
+  if (!status->folder || !kestrin::SplitPath(kestrin::JoinPath(dir, "x"), folder, &name)) {
     *problem = kestrin::FileFailure("use", dir, "not a folder").message + " as the output folder";
     return false;
   }
@@ -68,12 +67,13 @@ bool OutputFolder(const std::string& dir, std::string* folder, std::string* prob
 
 }  // namespace
 
-int kestrin::RunCommandLine(int argc, char** argv) {
+int kestrin::RunCommandLine(const std::vector<std::string>& arguments) {
+  const int argc = static_cast<int>(arguments.size());
   kestrin::CommandOptions options;
   std::string command;
   bool options_end = false;
   for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
+    const std::string& argument = arguments[i];
     if (options_end || argument.empty() || argument[0] != '-' || argument == "-") {
       if (command.empty()) {
         command = argument;
@@ -96,7 +96,7 @@ int kestrin::RunCommandLine(int argc, char** argv) {
       if (argument.starts_with("--password-file=")) {
         options.password_file = argument.substr(std::strlen("--password-file="));
       } else if (i + 1 < argc) {
-        options.password_file = argv[++i];
+        options.password_file = arguments[++i];
       } else {
         return UsageError(argument + " needs a file");
       }
@@ -106,7 +106,7 @@ int kestrin::RunCommandLine(int argc, char** argv) {
       if (argument.starts_with("--output-dir=")) {
         dir = argument.substr(std::strlen("--output-dir="));
       } else if (i + 1 < argc) {
-        dir = argv[++i];
+        dir = arguments[++i];
       } else {
         return UsageError(argument + " needs a folder");
       }

@@ -7,6 +7,7 @@
 #include "cli/json_line.h"
 #include "cli/output_claims.h"
 #include "cli/terminal_progress.h"
+#include "common/console.h"
 #include "common/failure.h"
 #include "common/path_parts.h"
 #include "results/result_codes.h"
@@ -63,7 +64,7 @@ bool ConvertOne(const std::string& results_path, const CommandOptions& options,
   run_options.output_folder = options.output_dir;
   // Only a person at a terminal wants the count; a log file would fill with it.
   TerminalProgress progress("converting", "lines", stderr);
-  if (TerminalProgress::IsTerminal(stderr)) run_options.progress = &progress;
+  if (IsTerminal(stderr)) run_options.progress = &progress;
   CommandSink sink(options, &progress);
   ConversionSummary summary;
   std::string file_name;
@@ -74,11 +75,11 @@ bool ConvertOne(const std::string& results_path, const CommandOptions& options,
     summary = RunConversion(input, sink, run_options);  // says what is wrong
   } else {
     const std::string& folder = options.output_dir ? *options.output_dir : input.folder;
-    const std::string full_path = input.folder + "/" + file_name;
+    const std::string full_path = JoinPath(input.folder, file_name);
     if (auto earlier = claims.TakenBy(folder)) {
       sink.Error(FileFailure("convert", full_path,
                              "its workbook would overwrite that of \"" + *earlier + "\" in \"" +
-                                 (folder.empty() ? "/" : folder) + "\"")
+                                 FolderPath(folder) + "\"")
                      .message);
     } else {
       summary = RunConversion(input, sink, run_options);

@@ -1,3 +1,7 @@
 #include "cli/command_line.h"
+#include "common/console.h"
 
-int main(int argc, char** argv) { return kestrin::RunCommandLine(argc, argv); }
+int main(int argc, char** argv) {
+  kestrin::ShowUtf8OnConsole();
+  return kestrin::RunCommandLine(kestrin::Utf8Arguments(argc, argv));
+}

@@ -1,17 +1,11 @@
 #include "cli/output_claims.h"
 
-#include <sys/stat.h>
+#include "common/path_parts.h"
 
 namespace kestrin {
 
-std::optional<OutputClaims::Identity> OutputClaims::IdentityOf(const std::string& folder) {
-  struct stat status {};
-  if (::stat(folder.empty() ? "/" : folder.c_str(), &status) != 0) return std::nullopt;
-  return Identity{status.st_dev, status.st_ino};
-}
-
 std::optional<std::string> OutputClaims::TakenBy(const std::string& folder) const {
-  if (const auto identity = IdentityOf(folder)) {
+  if (const auto identity = IdentityOf(FolderPath(folder).c_str())) {
     const auto at = by_identity_.find(*identity);
     if (at != by_identity_.end()) return at->second;
     return std::nullopt;
@@ -22,7 +16,7 @@ std::optional<std::string> OutputClaims::TakenBy(const std::string& folder) cons
 }
 
 void OutputClaims::Take(const std::string& folder, const std::string& file) {
-  if (const auto identity = IdentityOf(folder)) {
+  if (const auto identity = IdentityOf(FolderPath(folder).c_str())) {
     by_identity_.emplace(*identity, file);
   } else {
     by_name_.emplace(folder, file);

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "common/file_system.h"
+
 namespace kestrin {
 
 // The output folders that the files of one command have written into. The
@@ -20,10 +22,7 @@ class OutputClaims {
   void Take(const std::string& folder, const std::string& file);
 
  private:
-  using Identity = std::pair<unsigned long, unsigned long>;  // device, inode
-  static std::optional<Identity> IdentityOf(const std::string& folder);
-
-  std::map<Identity, std::string> by_identity_;
+  std::map<FileIdentity, std::string> by_identity_;
   std::map<std::string, std::string> by_name_;  // folders that cannot be looked at
 };
 

@@ -9,6 +9,7 @@
 #include "cli/json_line.h"
 #include "cli/output_claims.h"
 #include "cli/terminal_progress.h"
+#include "common/console.h"
 #include "common/failure.h"
 #include "common/path_parts.h"
 #include "prepare/preparation_run.h"
@@ -64,14 +65,14 @@ bool PrepareOne(const std::string& list_path, const CommandOptions& options, Out
   input.path = list_path;
   // The report names the list by its full path, whatever the working folder.
   if (!list_path.empty() && SplitPath(list_path, &input.folder, &input.file_name)) {
-    input.path = input.folder + "/" + input.file_name;
+    input.path = JoinPath(input.folder, input.file_name);
   }
   PreparationOptions run_options;
   run_options.output_folder = options.output_dir;
   run_options.passwords = &passwords;
   // Only a person at a terminal wants the count; a log file would fill with it.
   TerminalProgress progress("preparing", "rows", stderr);
-  if (TerminalProgress::IsTerminal(stderr)) run_options.progress = &progress;
+  if (IsTerminal(stderr)) run_options.progress = &progress;
   CommandSink sink(options, &progress);
   PreparationSummary summary;
   const std::string& folder = options.output_dir ? *options.output_dir : input.folder;
@@ -80,7 +81,7 @@ bool PrepareOne(const std::string& list_path, const CommandOptions& options, Out
   } else if (auto earlier = claims.TakenBy(folder)) {
     sink.Error(FileFailure("prepare", input.path,
                            "its outputs would overwrite those of \"" + *earlier + "\" in \"" +
-                               (folder.empty() ? "/" : folder) + "\"")
+                               FolderPath(folder) + "\"")
                    .message);
   } else {
     summary = RunPreparation(input, sink, run_options);

@@ -1,7 +1,5 @@
 #include "cli/terminal_progress.h"
 
-#include <unistd.h>
-
 namespace kestrin {
 
 TerminalProgress::TerminalProgress(std::string what, std::string unit, std::FILE* out)
@@ -24,7 +22,5 @@ void TerminalProgress::Finish() {
   std::fflush(m_out);
   m_shown = false;
 }
-
-bool TerminalProgress::IsTerminal(std::FILE* out) { return ::isatty(::fileno(out)) == 1; }
 
 }  // namespace kestrin

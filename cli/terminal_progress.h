@@ -21,9 +21,6 @@ class TerminalProgress : public ProgressSink {
   // Wipes the line, if one was written.
   void Finish();
 
-  // Whether `out` is a terminal: the only place a rewritten line makes sense.
-  static bool IsTerminal(std::FILE* out);
-
  private:
   std::string m_what;
   std::string m_unit;

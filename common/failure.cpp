@@ -14,10 +14,15 @@ Failure FileFailure(std::string_view verb, std::string_view path, std::string_vi
   return Failure{std::move(message)};
 }
 
+std::string ErrorText(int error_number) {
+  if (error_number == kErrnoInUse) return "the file is open in another program";
+  return std::strerror(error_number);
+}
+
 Failure Cancellation() { return Failure{"cancelled", true}; }
 
 Failure FileFailure(std::string_view verb, std::string_view path, int error_number) {
-  return FileFailure(verb, path, std::strerror(error_number));
+  return FileFailure(verb, path, ErrorText(error_number));
 }
 
 }  // namespace kestrin

@@ -14,6 +14,13 @@ struct Failure {
   bool cancelled = false;
 };
 
+// An errno value of Kestrin's own: the file is open in another program that does not let
+// it be replaced or removed (Windows refuses that; Linux never does).
+inline constexpr int kErrnoInUse = 0x4B00;
+
+// The reason an errno value stands for: the C library's text, or Kestrin's for its own.
+std::string ErrorText(int error_number);
+
 // What a job that stops on the user's request returns through its failure
 // path, so that everything it started is undone as after a failure.
 Failure Cancellation();

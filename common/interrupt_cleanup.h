@@ -12,4 +12,10 @@ void ForgetTemporaryFile(int slot);
 // Async-signal-safe: unlinks every remembered path.
 void RemoveTemporaryFiles();
 
+// Ctrl-C, a closed terminal or console window, or a kill removes the run's
+// temporary output files, and gives the terminal its echo back if a password
+// was being typed, before the process ends the way it would have ended.
+// For command-line programs; a window has its own ways to end.
+void RemoveTemporariesOnInterrupt();
+
 }  // namespace kestrin

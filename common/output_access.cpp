@@ -1,7 +1,9 @@
 #include "common/output_access.h"
 
 #include <fcntl.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <charconv>
@@ -18,6 +20,28 @@ constexpr mode_t kOtherBits = 0007;
 constexpr mode_t kOthersReadWrite = 0066;
 // What a new file gets before the umask takes its share.
 constexpr mode_t kNewFileBits = 0666;
+}  // namespace
+
+#ifdef _WIN32
+
+// The folder's access control list decides (see the header): the mode is only what the
+// C library would report, and nothing is applied.
+mode_t CurrentUmask() { return 0; }
+
+OutputAccess OutputAccess::For(int, const std::string&, const FileSystem&) {
+  return OutputAccess(kNewFileBits, 0);
+}
+
+void OutputAccess::NarrowTo(const std::string&, const FileSystem&) {}
+
+void OutputAccess::NarrowBy(const struct stat&) {}
+
+int OutputAccess::ApplyTo(int, const FileSystem&) const { return 0; }
+
+#else
+
+namespace {
+
 // No group: a group's bits count only for that group.
 constexpr gid_t kNoGroup = static_cast<gid_t>(-1);
 
@@ -78,5 +102,7 @@ int OutputAccess::ApplyTo(int fd, const FileSystem& fs) const {
   const mode_t wider = status.st_mode & kOthersReadWrite & ~mode_;
   return wider == 0 ? 0 : error;
 }
+
+#endif
 
 }  // namespace kestrin

@@ -23,8 +23,10 @@ inline constexpr mode_t kTemporaryMode = 0600;
 // than that file gives everyone. Nothing is chowned; the output belongs to
 // whoever runs Kestrin.
 //
-// These are POSIX permission bits; a port whose files inherit their folder's
-// access (Windows ACLs) gives every output what its folder gives instead.
+// These are POSIX permission bits. On Windows a new file inherits its
+// folder's access control list, as every file a program makes there does, and
+// an output keeps what its folder gives: nothing here changes it (the mode
+// bits of the C library's files say nothing about who may read them).
 class OutputAccess {
  public:
   // For the new file open on `fd`, made from `source`. A source that cannot
@@ -42,11 +44,16 @@ class OutputAccess {
   mode_t mode() const { return mode_; }
 
  private:
-  OutputAccess(mode_t mode, gid_t group) : mode_(mode), group_(group) {}
+#ifdef _WIN32
+  using GroupId = unsigned;  // files have no group there
+#else
+  using GroupId = gid_t;
+#endif
+  OutputAccess(mode_t mode, GroupId group) : mode_(mode), group_(group) {}
   void NarrowBy(const struct stat& reference);
 
   mode_t mode_;
-  gid_t group_;  // the output's group
+  GroupId group_;  // the output's group
 };
 
 // The process's umask, read without setting it (another thread creating a

@@ -1,14 +1,14 @@
 #include "common/password_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
+
+#include "common/file_system.h"
 
 namespace kestrin {
 
 std::variant<Password, Failure> ReadPasswordFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const FileSystem& fs = RealFileSystem();
+  const int fd = fs.Open(path.c_str(), O_RDONLY, 0);
   if (fd < 0) return FileFailure("read the password file", path, errno);
   Password password;
   bool too_long = false;
@@ -16,11 +16,11 @@ std::variant<Password, Failure> ReadPasswordFile(const std::string& path) {
   // own, and a pipe is read no further than its first line.
   char c = 0;
   for (;;) {
-    const ssize_t got = ::read(fd, &c, 1);
+    const ssize_t got = fs.Read(fd, &c, 1);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       const int error = errno;
-      ::close(fd);
+      fs.Close(fd);
       return FileFailure("read the password file", path, error);
     }
     if (got == 0 || c == '\n') break;
@@ -30,7 +30,7 @@ std::variant<Password, Failure> ReadPasswordFile(const std::string& path) {
     }
   }
   WipeMemory(&c, sizeof c);
-  ::close(fd);
+  fs.Close(fd);
   std::string_view text = password.text();
   if (!too_long && text.ends_with('\r')) {
     Password line(text.substr(0, text.size() - 1));

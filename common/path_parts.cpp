@@ -1,11 +1,38 @@
 #include "common/path_parts.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "common/win32.h"
+#else
 #include <unistd.h>
+#endif
 
 #include <vector>
 
 namespace kestrin {
 namespace {
+
+#ifdef _WIN32
+
+constexpr std::string_view kSeparators = "\\/";
+
+// Windows' own expansion: drive-relative paths ("C:lists", "\lists"), shares and the
+// names Windows trims ("payees.txt. " is "payees.txt") as every other program sees them.
+bool FullPath(const std::string& path, std::string& full) {
+  const std::wstring wide = win32::WideFromUtf8(path.empty() ? "." : path);
+  std::wstring expanded(kMaxFullPath, L'\0');
+  const DWORD length = ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(expanded.size()),
+                                          expanded.data(), nullptr);
+  if (length == 0 || length >= expanded.size()) return false;
+  expanded.resize(length);
+  full = win32::Utf8FromWide(expanded);
+  return full.size() + 1 <= kMaxFullPath;
+}
+
+#else
+
+constexpr std::string_view kSeparators = "/";
 
 bool FullPath(const std::string& path, std::string& full) {
   std::string joined;
@@ -29,17 +56,19 @@ bool FullPath(const std::string& path, std::string& full) {
   return full.size() + 1 <= kMaxFullPath;
 }
 
+#endif
+
 }  // namespace
 
 std::string FolderOf(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string_view::npos) return {};
-  return std::string(path.substr(0, slash + 1));
+  const std::size_t separator = path.find_last_of(kSeparators);
+  if (separator == std::string_view::npos) return {};
+  return std::string(path.substr(0, separator + 1));
 }
 
 std::string NameOf(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  const std::size_t separator = path.find_last_of(kSeparators);
+  return std::string(separator == std::string_view::npos ? path : path.substr(separator + 1));
 }
 
 std::vector<std::string> FoldComponents(std::string_view path) {
@@ -62,12 +91,28 @@ std::vector<std::string> FoldComponents(std::string_view path) {
 bool SplitPath(const std::string& path, std::string* folder, std::string* name) {
   std::string full;
   if (!FullPath(path, full)) return false;
-  const std::size_t slash = full.rfind('/');
-  std::string folder_part = full.substr(0, slash + 1);
-  while (!folder_part.empty() && folder_part.back() == '/') folder_part.pop_back();
+  const std::size_t separator = full.find_last_of(kSeparators);
+  std::string folder_part = full.substr(0, separator + 1);
+  while (!folder_part.empty() && kSeparators.find(folder_part.back()) != std::string::npos) {
+    folder_part.pop_back();
+  }
   if (folder != nullptr) *folder = std::move(folder_part);
-  if (name != nullptr) *name = full.substr(slash + 1);
+  if (name != nullptr) *name = full.substr(separator + 1);
   return true;
+}
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  path += kPathSeparator;
+  path += name;
+  return path;
+}
+
+std::string FolderPath(std::string_view folder) {
+  if (folder.empty()) return std::string(1, kPathSeparator);
+  const bool drive = kPathSeparator == '\\' && folder.size() == 2 && folder[1] == ':';
+  if (drive) return std::string(folder) + kPathSeparator;
+  return std::string(folder);
 }
 
 std::string GetFileExtension(const std::string& file_name) {

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -23,17 +22,19 @@ std::variant<PendingFile, Failure> PendingFile::Create(std::string target,
                                                        const FileSystem& fs) {
   RemoveStaleTemporaries(target, fs);
   // Unnamed until complete, the file vanishes with the process if it dies.
-  const std::string folder = FolderOf(target);
-  const int unnamed =
-      fs.Open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY, kTemporaryMode);
-  if (unnamed >= 0) {
-    std::string temporary = TemporaryName(target);
-    const OutputAccess access = OutputAccess::For(unnamed, source, fs);
-    return PendingFile(std::move(target), std::move(temporary), unnamed, false, access, fs);
-  }
-  // File systems without unnamed files (FAT, network shares, older kernels).
-  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-    return FileFailure("write", target, errno);
+  if constexpr (kOpenUnnamed != 0) {
+    const std::string folder = FolderOf(target);
+    const int unnamed =
+        fs.Open(folder.empty() ? "." : folder.c_str(), kOpenUnnamed | O_WRONLY, kTemporaryMode);
+    if (unnamed >= 0) {
+      std::string temporary = TemporaryName(target);
+      const OutputAccess access = OutputAccess::For(unnamed, source, fs);
+      return PendingFile(std::move(target), std::move(temporary), unnamed, false, access, fs);
+    }
+    // File systems without unnamed files (FAT, network shares, older kernels).
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      return FileFailure("write", target, errno);
+    }
   }
   for (int attempt = 0; attempt < 16; ++attempt) {
     std::string temporary = TemporaryName(target);
@@ -67,6 +68,7 @@ PendingFile::PendingFile(PendingFile&& other) noexcept
       fd_(other.fd_),
       named_(other.named_),
       synced_(other.synced_),
+      reopen_(other.reopen_),
       committed_(other.committed_),
       slot_(other.slot_),
       access_(other.access_),
@@ -111,10 +113,24 @@ std::variant<std::string, Failure> PendingFile::PathForExternalWriter() {
     // Without /proc (a chroot, a bare container) the file needs its name now.
     if (auto failure = Name()) return *failure;
   }
+#ifdef _WIN32
+  // A library may open the file without sharing it (minizip does), which a handle open
+  // here would refuse: the file is closed for it, and opened again by name to be synced.
+  const int fd = fd_;
+  fd_ = -1;
+  reopen_ = true;
+  if (fs_->Close(fd) != 0) return FileFailure("write", target_, errno);
+#endif
   return temporary_;
 }
 
 std::optional<Failure> PendingFile::Sync() {
+  if (fd_ < 0 && reopen_ && !synced_) {
+    reopen_ = false;
+    // For writing: Windows flushes no file open only for reading.
+    fd_ = fs_->Open(temporary_.c_str(), O_WRONLY, 0);
+    if (fd_ < 0) return FileFailure("write", target_, errno);
+  }
   if (fd_ < 0 || synced_) return std::nullopt;
   synced_ = true;
   // A full disk can surface only at fsync or close on some file systems.

@@ -39,8 +39,9 @@ class PendingFile {
 
   // A path by which a writer that opens files itself (a library) fills the
   // file: the unnamed file's /proc/self/fd path where there is one, else its
-  // hidden name. The file stays open here; Commit syncs and places what the
-  // other writer left in it.
+  // hidden name beside the target (always on Windows, which has no unnamed
+  // files). The file stays open here; Commit syncs and places what the other
+  // writer left in it.
   std::variant<std::string, Failure> PathForExternalWriter();
 
   // Flushes the bytes to the disk; a full disk that only shows at the flush
@@ -80,6 +81,7 @@ class PendingFile {
   int fd_;
   bool named_;  // the temporary name exists in the folder
   bool synced_ = false;
+  bool reopen_ = false;  // closed for another writer: opened again to be synced
   bool committed_ = false;
   int slot_ = -1;  // the temporary name, for removal on a signal
   OutputAccess access_;

@@ -1,20 +1,16 @@
 #include "common/pending_set.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
-#include <memory>
 #include <random>
 #include <set>
 #include <utility>
 
+#include "common/folder_entries.h"
 #include "common/path_parts.h"
+#include "common/processes.h"
 
 namespace kestrin {
 namespace {
@@ -29,21 +25,12 @@ constexpr std::string_view kJournalHeader = "kestrin commit\n";
 std::string JournalName() {
   static std::atomic<unsigned> counter{0};
   static const unsigned seed = std::random_device{}();
-  return std::string(kJournalPrefix) + std::to_string(::getpid()) + "-" +
+  return std::string(kJournalPrefix) + std::to_string(CurrentProcessId()) + "-" +
          std::to_string(seed % 100000) + "-" + std::to_string(counter++);
 }
 
-std::string PathIn(const std::string& folder, std::string_view name) {
-  return folder + "/" + std::string(name);
-}
-
 std::vector<std::string> EntriesOf(const std::string& folder) {
-  std::vector<std::string> entries;
-  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "/" : folder.c_str()),
-                                                ::closedir);
-  if (!dir) return entries;
-  while (const dirent* entry = ::readdir(dir.get())) entries.emplace_back(entry->d_name);
-  return entries;
+  return FolderEntries(FolderPath(folder));
 }
 
 // One line of a journal: what to undo for one name.
@@ -83,7 +70,7 @@ std::optional<std::vector<JournalEntry>> ParseJournal(std::string_view text) {
 }
 
 std::optional<std::string> ReadSmallFile(const std::string& path, const FileSystem& fs) {
-  const int fd = fs.Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  const int fd = fs.Open(path.c_str(), O_RDONLY, 0);
   if (fd < 0) return std::nullopt;
   std::string text;
   char buffer[4096];
@@ -111,7 +98,7 @@ bool Undo(const std::string& folder, const std::string& journal,
   for (const JournalEntry& entry : entries) {
     if (entry.aside) continue;
     // The temporary is still there: the file was never put in place.
-    if (fs.Unlink(PathIn(folder, entry.from).c_str()) == 0) continue;
+    if (fs.Unlink(JoinPath(folder, entry.from).c_str()) == 0) continue;
     if (errno != ENOENT) {
       done = false;
       continue;
@@ -119,31 +106,31 @@ bool Undo(const std::string& folder, const std::string& journal,
     // Put in place (or swept away unplaced, leaving nothing to remove). A
     // name that held an earlier output gets it back below instead.
     if (set_aside.contains(entry.target)) continue;
-    if (fs.Unlink(PathIn(folder, entry.target).c_str()) != 0 && errno != ENOENT) done = false;
+    if (fs.Unlink(JoinPath(folder, entry.target).c_str()) != 0 && errno != ENOENT) done = false;
   }
   for (const JournalEntry& entry : entries) {
     if (!entry.aside) continue;
     // No aside: the output was never moved, and is where it was.
-    const std::string aside = PathIn(folder, entry.from);
-    if (fs.Rename(aside.c_str(), PathIn(folder, entry.target).c_str()) != 0 && errno != ENOENT) {
+    const std::string aside = JoinPath(folder, entry.from);
+    if (fs.Rename(aside.c_str(), JoinPath(folder, entry.target).c_str()) != 0 && errno != ENOENT) {
       done = false;
     }
   }
-  if (done) fs.Unlink(PathIn(folder, journal).c_str());
+  if (done) fs.Unlink(JoinPath(folder, journal).c_str());
   return done;
 }
 
 // The process id in a name a commit made (its journal, an aside, or the
 // journal's own pending file, which has one more "." in front); 0 for any
 // other name.
-pid_t CommitOwner(std::string_view name) {
+ProcessId CommitOwner(std::string_view name) {
   while (name.starts_with("..")) name.remove_prefix(1);
   if (!name.starts_with(kJournalPrefix)) return 0;
   name.remove_prefix(kJournalPrefix.size());
-  pid_t pid = 0;
+  ProcessId pid = 0;
   const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
   if (error != std::errc() || end == name.data() + name.size() || *end != '-') return 0;
-  return pid > 0 ? pid : 0;
+  return pid;
 }
 
 bool IsJournalName(std::string_view name) {
@@ -151,12 +138,10 @@ bool IsJournalName(std::string_view name) {
          name.find(".kestrin-", kJournalPrefix.size()) == std::string_view::npos;
 }
 
-bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
-
 // Syncs the folder, so that the journal is on the disk before any output is
 // moved; a file system that cannot sync folders is left to its own order.
 void SyncFolder(const std::string& folder, const FileSystem& fs) {
-  const int fd = fs.Open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY, 0);
+  const int fd = fs.Open(FolderPath(folder).c_str(), O_RDONLY | kOpenFolder, 0);
   if (fd < 0) return;
   fs.Fsync(fd);
   fs.Close(fd);
@@ -165,15 +150,15 @@ void SyncFolder(const std::string& folder, const FileSystem& fs) {
 // Failures of the journal name the folder: its hidden file means nothing to
 // the user.
 Failure FolderFailure(const std::string& folder, int error) {
-  return FileFailure("write into", folder.empty() ? "/" : folder, error);
+  return FileFailure("write into", FolderPath(folder), error);
 }
 
 // The journal is written under a draft name (one more "." in front) and
 // renamed: it is whole wherever it has its name.
 std::optional<Failure> WriteJournal(const std::string& folder, const std::string& journal,
                                     std::string_view text, const FileSystem& fs) {
-  const std::string draft = PathIn(folder, "." + journal);
-  const int fd = fs.Open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const std::string draft = JoinPath(folder, "." + journal);
+  const int fd = fs.Open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
   if (fd < 0) return FolderFailure(folder, errno);
   const auto fail = [&](int error) {
     fs.Close(fd);
@@ -192,7 +177,7 @@ std::optional<Failure> WriteJournal(const std::string& folder, const std::string
     fs.Unlink(draft.c_str());
     return FolderFailure(folder, error);
   }
-  if (fs.Rename(draft.c_str(), PathIn(folder, journal).c_str()) != 0) {
+  if (fs.Rename(draft.c_str(), JoinPath(folder, journal).c_str()) != 0) {
     const int error = errno;
     fs.Unlink(draft.c_str());
     return FolderFailure(folder, error);
@@ -207,13 +192,13 @@ int UndoUnfinishedCommits(const std::string& folder, const FileSystem& fs) {
   std::set<std::string> kept;  // journals not undone: their asides stay too
   std::vector<std::string> leftovers;
   for (const std::string& name : EntriesOf(folder)) {
-    const pid_t owner = CommitOwner(name);
-    if (owner == 0 || owner == ::getpid() || !ProcessIsGone(owner)) continue;
+    const ProcessId owner = CommitOwner(name);
+    if (owner == 0 || owner == CurrentProcessId() || !ProcessIsGone(owner)) continue;
     if (!IsJournalName(name)) {
       leftovers.push_back(name);
       continue;
     }
-    const auto text = ReadSmallFile(PathIn(folder, name), fs);
+    const auto text = ReadSmallFile(JoinPath(folder, name), fs);
     const auto journal = text ? ParseJournal(*text) : std::nullopt;
     if (journal && Undo(folder, name, *journal, fs)) {
       ++undone;
@@ -226,7 +211,7 @@ int UndoUnfinishedCommits(const std::string& folder, const FileSystem& fs) {
   for (const std::string& name : leftovers) {
     const std::size_t aside = name.find(kAsideMarker);
     if (aside != std::string::npos && kept.contains(name.substr(0, aside))) continue;
-    fs.Unlink(PathIn(folder, name).c_str());
+    fs.Unlink(JoinPath(folder, name).c_str());
   }
   return undone;
 }
@@ -250,7 +235,7 @@ std::optional<Failure> CommitPendingSet(
   // The set replaces the earlier outputs together, so none of its files is
   // open to anyone that any of them was closed to.
   for (PendingFile* file : files) {
-    for (std::size_t k = 0; k < asides; ++k) file->NarrowTo(PathIn(folder, entries[k].target));
+    for (std::size_t k = 0; k < asides; ++k) file->NarrowTo(JoinPath(folder, entries[k].target));
     if (auto failure = file->SyncAndName()) return failure;
   }
   for (PendingFile* file : files) {
@@ -264,8 +249,8 @@ std::optional<Failure> CommitPendingSet(
     return failure;
   };
   for (std::size_t k = 0; k < asides; ++k) {
-    const std::string target = PathIn(folder, entries[k].target);
-    if (fs.Rename(target.c_str(), PathIn(folder, entries[k].from).c_str()) != 0) {
+    const std::string target = JoinPath(folder, entries[k].target);
+    if (fs.Rename(target.c_str(), JoinPath(folder, entries[k].from).c_str()) != 0) {
       return undone(FileFailure("write", target, errno));
     }
   }
@@ -273,10 +258,10 @@ std::optional<Failure> CommitPendingSet(
     if (auto failure = file->Commit()) return undone(*failure);
   }
   // The commit is final once its journal is gone.
-  if (fs.Unlink(PathIn(folder, journal).c_str()) != 0) {
+  if (fs.Unlink(JoinPath(folder, journal).c_str()) != 0) {
     return undone(FolderFailure(folder, errno));
   }
-  for (std::size_t k = 0; k < asides; ++k) fs.Unlink(PathIn(folder, entries[k].from).c_str());
+  for (std::size_t k = 0; k < asides; ++k) fs.Unlink(JoinPath(folder, entries[k].from).c_str());
   return std::nullopt;
 }
 

@@ -1,8 +1,5 @@
 #include "common/read_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 
@@ -10,30 +7,29 @@ namespace kestrin {
 
 std::variant<OpenedFile, Failure> OpenRegularFile(const std::string& path, const FileSystem& fs,
                                                   std::uint64_t max_bytes) {
-  // O_NONBLOCK so that a FIFO given by mistake cannot hang the open.
-  const int fd = fs.Open(path.c_str(), O_RDONLY | O_NONBLOCK, 0);
+  const int fd = fs.Open(path.c_str(), O_RDONLY | kOpenNoWait, 0);
   if (fd < 0) return FileFailure("read", path, errno);
 
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
+  const auto status = StatusOf(fd);
+  if (!status) {
     const int error = errno;
     fs.Close(fd);
     return FileFailure("read", path, error);
   }
-  if (S_ISDIR(info.st_mode)) {
+  if (status->folder) {
     fs.Close(fd);
     return FileFailure("read", path, EISDIR);
   }
-  if (!S_ISREG(info.st_mode)) {
+  if (!status->regular) {
     fs.Close(fd);
     return FileFailure("read", path, "not a regular file");
   }
-  if (static_cast<std::uint64_t>(info.st_size) > max_bytes) {
+  if (status->size > max_bytes) {
     fs.Close(fd);
     return FileFailure("read", path,
                        "file too large (over " + std::to_string(max_bytes >> 20) + " MiB)");
   }
-  return OpenedFile{fd, static_cast<std::uint64_t>(info.st_size)};
+  return OpenedFile{fd, status->size};
 }
 
 std::variant<std::string, Failure> ReadWholeFile(const std::string& path, const FileSystem& fs,

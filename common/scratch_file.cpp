@@ -34,11 +34,15 @@ int OpenNamedScratch(const std::string& target, const FileSystem& fs) {
 }  // namespace
 
 std::FILE* OpenScratchFile(const std::string& target, const FileSystem& fs) {
-  const std::string folder = FolderOf(target);
-  int fd = fs.Open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR, kTemporaryMode);
-  if (fd < 0) {
+  int fd = -1;
+  if constexpr (kOpenUnnamed != 0) {
+    const std::string folder = FolderOf(target);
+    fd = fs.Open(folder.empty() ? "." : folder.c_str(), kOpenUnnamed | O_RDWR, kTemporaryMode);
     // File systems without unnamed files (FAT, network shares, older kernels).
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return nullptr;
+    if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return nullptr;
+  }
+  if (fd < 0) {
+    // Windows, where a file open sharing its removal may be unlinked and goes when closed.
     fd = OpenNamedScratch(target, fs);
     if (fd < 0) return nullptr;
   }

@@ -1,7 +1,11 @@
 #include "common/secret_bytes.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <cstring>
 #include <new>
@@ -10,11 +14,27 @@
 namespace kestrin {
 
 void WipeMemory(void* data, std::size_t size) {
-  if (data != nullptr && size > 0) ::explicit_bzero(data, size);
+  if (data == nullptr || size == 0) return;
+#ifdef _WIN32
+  ::SecureZeroMemory(data, size);
+#else
+  ::explicit_bzero(data, size);
+#endif
 }
 
 SecretBytes::SecretBytes(std::size_t capacity) : capacity_(capacity) {
   if (capacity == 0) return;
+#ifdef _WIN32
+  SYSTEM_INFO system{};
+  ::GetSystemInfo(&system);
+  const std::size_t page = system.dwPageSize;
+  mapped_ = (capacity + page - 1) / page * page;
+  void* pages = ::VirtualAlloc(nullptr, mapped_, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  if (pages == nullptr) throw std::bad_alloc();
+  // Kept out of the page file where the working set allows; it may not, which is no worse
+  // than memory without it.
+  ::VirtualLock(pages, mapped_);
+#else
   const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
   mapped_ = (capacity + page - 1) / page * page;
   void* pages =
@@ -25,6 +45,7 @@ SecretBytes::SecretBytes(std::size_t capacity) : capacity_(capacity) {
   // allowed to lock only a little memory.
   ::madvise(pages, mapped_, MADV_DONTDUMP);
   ::mlock(pages, mapped_);
+#endif
   data_ = static_cast<unsigned char*>(pages);
 }
 
@@ -50,8 +71,13 @@ SecretBytes::~SecretBytes() { Release(); }
 void SecretBytes::Release() {
   if (data_ == nullptr) return;
   WipeMemory(data_, mapped_);
+#ifdef _WIN32
+  ::VirtualUnlock(data_, mapped_);
+  ::VirtualFree(data_, 0, MEM_RELEASE);
+#else
   ::munlock(data_, mapped_);
   ::munmap(data_, mapped_);
+#endif
   data_ = nullptr;
   size_ = capacity_ = mapped_ = 0;
 }

@@ -15,9 +15,9 @@ enum class TerminalRead {
 };
 
 // Shows `prompt` on the process's terminal (/dev/tty, even when the standard
-// streams go elsewhere, as sudo and ssh ask) and reads one line with echo
-// off into `password`. The terminal's modes are put back on every return and,
-// through RestoreTerminalEcho, when a signal ends the process meanwhile.
+// streams go elsewhere, as sudo and ssh ask; the console, CONIN$ and CONOUT$,
+// on Windows) and reads one line with echo off into `password`. The terminal's modes are put back
+// on every return and, through RestoreTerminalEcho, when a signal ends the process meanwhile.
 TerminalRead ReadPasswordFromTerminal(std::string_view prompt, Password& password);
 
 // Puts back the terminal modes a password read changed, if one is going on.

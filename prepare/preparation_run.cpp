@@ -53,7 +53,7 @@ class PendingOutputs final : public PreparationOutputs {
 
  private:
   Report& Start(std::string_view name) {
-    auto created = PendingFile::Create(folder_ + "/" + std::string(name), list_, fs_);
+    auto created = PendingFile::Create(JoinPath(folder_, name), list_, fs_);
     if (auto* failure = std::get_if<Failure>(&created)) return reports_.emplace_back(*failure);
     return reports_.emplace_back(files_.emplace_back(std::move(std::get<PendingFile>(created))));
   }
@@ -93,8 +93,8 @@ std::optional<Failure> WriteFiles(PayeeRows rows, const PreparationInput& input,
   if (const auto& failure = outputs.report().failure()) return failure;
   progress.Writing("the report and the upload files");
   summary = PrepareFiles(std::move(rows), input.path, options.today(), outputs);
-  summary.report_path = folder + "/" + std::string(kReportFileName);
-  for (UploadFile& upload : summary.uploads) upload.path = folder + "/" + upload.path;
+  summary.report_path = JoinPath(folder, kReportFileName);
+  for (UploadFile& upload : summary.uploads) upload.path = JoinPath(folder, upload.path);
   const std::size_t rows_written = std::exchange(summary.rows_written, 0);  // once in place
   if (auto failure = outputs.Finish()) return failure;
   // The last moment to stop: once the set is being put in place, it is

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "common/local_time.h"
+
 namespace kestrin {
 namespace {
 
@@ -13,9 +15,7 @@ void AppendTwoDigits(std::string& out, int value) {
 }  // namespace
 
 CalendarDate LocalToday() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
+  const std::tm local = LocalTime(std::time(nullptr));
   return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/folder_lock.h"
 #include "common/line_reader.h"
+#include "common/path_parts.h"
 #include "common/pending_file.h"
 #include "common/text_fields.h"
 #include "common/utf8.h"
@@ -52,7 +53,7 @@ std::optional<Failure> Convert(const ConversionInput& input, const ConversionOpt
   const ResultsScan& scan = std::get<ResultsScan>(scanned);
   auto opened = LineReader::Open(input.path, fs);
   if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
-  LineReader& reader = std::get<LineReader>(opened);
+  std::optional<LineReader> reader(std::move(std::get<LineReader>(opened)));
 
   // The workbook has no name until it is complete, like the preparation's
   // outputs: the library writes it through the path of the unnamed file.
@@ -65,7 +66,7 @@ std::optional<Failure> Convert(const ConversionInput& input, const ConversionOpt
   // The library's temporary files go beside the workbook: a folder known to
   // be writable, and on disk rather than in memory as /tmp may be.
   const std::string folder = options.output_folder.value_or(input.folder);
-  const std::string scratch = folder.empty() ? std::string("/") : folder;
+  const std::string scratch = FolderPath(folder);
   auto started = ResultsWorkbook::Create(std::get<std::string>(writer_path), pending.target(),
                                          scratch, scan.accounts, fs);
   if (auto* failure = std::get_if<Failure>(&started)) return *failure;
@@ -73,7 +74,10 @@ std::optional<Failure> Convert(const ConversionInput& input, const ConversionOpt
 
   ProgressSink& progress = *options.progress;
   if (progress.CancelRequested()) return Cancellation();
-  if (auto failure = ConvertLines(reader, workbook, summary, progress)) return failure;
+  if (auto failure = ConvertLines(*reader, workbook, summary, progress)) return failure;
+  // Closed before anything is put in place: the results file may have the
+  // workbook's name, and Windows replaces no file that is open.
+  reader.reset();
   progress.Writing("the workbook");
   // The library writes the workbook in one step.
   if (auto failure = workbook.Close(summary)) return failure;
@@ -96,7 +100,7 @@ ConversionSummary RunConversion(const ConversionInput& input, MessageSink& messa
     return summary;
   }
   summary.workbook_path =
-      options.output_folder.value_or(input.folder) + "/" + std::string(kResultsWorkbookName);
+      JoinPath(options.output_folder.value_or(input.folder), kResultsWorkbookName);
   if (auto failure = Convert(input, options, summary)) {
     SayFailure(messages, *failure);
     return summary;

@@ -72,7 +72,7 @@ std::variant<ResultsWorkbook, Failure> ResultsWorkbook::Create(const std::string
     return FileFailure("write", reported_path, "the spreadsheet library made no workbook");
   }
   const auto fail = [&](std::string reason) {
-    lxw_workbook_free(workbook);
+    FreeUnsavedWorkbook(workbook);
     return FileFailure("write", reported_path, reason);
   };
 
@@ -84,7 +84,7 @@ std::variant<ResultsWorkbook, Failure> ResultsWorkbook::Create(const std::string
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, std::string(kResultsSheetName).c_str());
   if (sheet == nullptr) {
     std::string reason = "the spreadsheet library made no sheet";
-    if (errno != 0) reason += " (" + std::string(std::strerror(errno)) + ")";
+    if (errno != 0) reason += " (" + ErrorText(errno) + ")";
     return fail(reason);
   }
 
@@ -149,9 +149,7 @@ ResultsWorkbook::ResultsWorkbook(ResultsWorkbook&& other) noexcept
 }
 
 // Freed without Close, the library writes no file.
-ResultsWorkbook::~ResultsWorkbook() {
-  if (workbook_ != nullptr) lxw_workbook_free(workbook_);
-}
+ResultsWorkbook::~ResultsWorkbook() { FreeUnsavedWorkbook(workbook_); }
 
 lxw_format* ResultsWorkbook::FormatOf(ResultFill fill) const {
   switch (fill) {
@@ -169,7 +167,7 @@ Failure ResultsWorkbook::LibraryFailure(int error) const {
   std::string reason = lxw_strerror(static_cast<lxw_error>(error));
   if (error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_CREATING_TMPFILE ||
       error == LXW_ERROR_ZIP_FILE_OPERATION || error == LXW_ERROR_ZIP_CLOSE) {
-    if (errno != 0) reason += " (" + std::string(std::strerror(errno)) + ")";
+    if (errno != 0) reason += " (" + ErrorText(errno) + ")";
   }
   return FileFailure("write", reported_path_, "the spreadsheet library failed: " + reason);
 }
@@ -220,10 +218,10 @@ std::optional<Failure> ResultsWorkbook::Close(const ResultCounts& counts) {
   // A full disk while the rows went to the sheet's temporary file.
   if (SheetScratchFailed(sheet_)) {
     const int error = errno;
-    lxw_workbook_free(workbook);
+    FreeUnsavedWorkbook(workbook);
     return FileFailure("write", reported_path_,
                        std::string("the spreadsheet library's temporary file: ") +
-                           (error != 0 ? std::strerror(error) : "write error"));
+                           (error != 0 ? ErrorText(error) : std::string("write error")));
   }
   // The filter covers the header and every line: the clerk can show only the
   // mismatches.
@@ -236,7 +234,7 @@ std::optional<Failure> ResultsWorkbook::Close(const ResultCounts& counts) {
     error = static_cast<lxw_error>(AddSummarySheet(workbook, summary, counts));
   }
   if (error != LXW_NO_ERROR) {
-    lxw_workbook_free(workbook);
+    FreeUnsavedWorkbook(workbook);
     return LibraryFailure(error);
   }
   errno = 0;

@@ -11,8 +11,10 @@
 #include "common/scratch_file.h"
 
 // The fields used below, and lxw_tmpfile being called through the dynamic
-// linker's table (so the definition below takes its place), are those of
-// libxlsxwriter 1.1.x; check them again before allowing another version.
+// linker's table (so the definition below takes its place; the Windows build
+// links the library statically, with its own definition renamed away by
+// scripts/build-windows-deps.sh), are those of libxlsxwriter 1.1.x; check
+// them again before allowing another version.
 #if !defined(LXW_VERSION_ID) || LXW_VERSION_ID < 110 || LXW_VERSION_ID >= 120
 #error "results/xlsxwriter_scratch.cpp was checked against libxlsxwriter 1.1.x only"
 #endif
@@ -28,6 +30,19 @@ bool SheetScratchFailed(lxw_worksheet* sheet) {
   if (sheet == nullptr || sheet->optimize_tmpfile == nullptr) return false;
   errno = 0;
   return std::fflush(sheet->optimize_tmpfile) != 0 || std::ferror(sheet->optimize_tmpfile) != 0;
+}
+
+void FreeUnsavedWorkbook(lxw_workbook* workbook) {
+  if (workbook == nullptr) return;
+  lxw_worksheet* sheet = nullptr;
+  LXW_FOREACH_WORKSHEET(sheet, workbook) {
+    if (sheet->optimize_tmpfile == nullptr) continue;
+    std::fclose(sheet->optimize_tmpfile);
+    // The sheet writes its rows through `file`: neither may be used again.
+    if (sheet->file == sheet->optimize_tmpfile) sheet->file = nullptr;
+    sheet->optimize_tmpfile = nullptr;
+  }
+  lxw_workbook_free(workbook);
 }
 
 ScratchFilesFor::ScratchFilesFor(std::string target, const FileSystem& fs)

@@ -4,6 +4,7 @@
 
 #include "common/file_system.h"
 
+struct lxw_workbook;
 struct lxw_worksheet;
 
 namespace kestrin {
@@ -18,6 +19,13 @@ namespace kestrin {
 // truncated sheet and reported as a success. Whether a write to the sheet's
 // temporary file failed; sets errno to the cause when it knows one.
 bool SheetScratchFailed(lxw_worksheet* sheet);
+
+// Frees a workbook that is not saved (a failure, a stop). The library closes
+// the rows' temporary file of a constant-memory sheet only while it saves:
+// freed unsaved, each sheet's file stayed open for as long as the program
+// ran, with its disk space, and on Windows, where a removed file keeps its
+// name while open, as a hidden temporary beside the target.
+void FreeUnsavedWorkbook(lxw_workbook* workbook);
 
 // The library makes its temporary files (the rows of a constant-memory
 // sheet, each part of the workbook while it is saved) through lxw_tmpfile,

@@ -22,6 +22,17 @@ kestrin_test=(
 )
 # The benchmarks and the readers they are compared with.
 kestrin_bench=(hyperfine time python3 python3-openpyxl python3-xlsxwriter python3-xlwt python3-xlrd xlsx2csv)
+# Cross-building the Windows programs and their third-party libraries from
+# Debian's sources (scripts/build-windows-deps.sh, scripts/build-windows.sh),
+# and packing the zip.
+kestrin_windows_build=(
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
+  cmake ninja-build make pkg-config m4 ccache dpkg-dev xz-utils zip
+)
+# Running the Windows test suites under Wine, the window ones on a private
+# display with a window manager, and the smoke test, which drives the window
+# (xdotool), takes its pictures (imagemagick) and reads the workbooks (unzip).
+kestrin_windows_test=(wine64 wine xvfb xauth openbox xdotool imagemagick unzip)
 # The README's pictures of the dialog.
 kestrin_screenshots=(xvfb xauth imagemagick xdotool openbox)
 

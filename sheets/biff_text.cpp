@@ -1,11 +1,9 @@
 #include "sheets/biff_text.h"
 
-#include <iconv.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <memory>
+#include <optional>
 
+#include "common/code_page.h"
 #include "common/utf8.h"
 #include "sheets/biff_records.h"
 
@@ -14,84 +12,33 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-std::string IconvName(std::uint16_t id) {
-  switch (id) {
-    case 367:
-      return "ASCII";
-    case 1200:  // UTF-16, only used for BIFF8 whose strings say their own width
-    case 32769:
-      return "CP1252";
-    case 10000:
-    case 32768:
-      return "MACINTOSH";
-    default:
-      return "CP" + std::to_string(id);
-  }
-}
-
-struct IconvCloser {
-  void operator()(void* handle) const { iconv_close(static_cast<iconv_t>(handle)); }
-};
-using Iconv = std::unique_ptr<void, IconvCloser>;
-
-Iconv Open(const std::string& from) {
-  iconv_t handle = iconv_open("UTF-8", from.c_str());
-  if (handle == reinterpret_cast<iconv_t>(-1)) return nullptr;
-  return Iconv(handle);
-}
-
-// The UTF-8 of `bytes`, each byte that does not convert as U+FFFD.
-std::string Convert(iconv_t handle, std::string_view bytes) {
-  std::string out;
-  char buffer[256];
-  char* in = const_cast<char*>(bytes.data());
-  std::size_t in_left = bytes.size();
-  iconv(handle, nullptr, nullptr, nullptr, nullptr);
-  while (in_left > 0) {
-    char* to = buffer;
-    std::size_t to_left = sizeof buffer;
-    const std::size_t done = iconv(handle, &in, &in_left, &to, &to_left);
-    out.append(buffer, static_cast<std::size_t>(to - buffer));
-    if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
-      out += kReplacement;
-      ++in;
-      --in_left;
-      iconv(handle, nullptr, nullptr, nullptr, nullptr);
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 CodePage::CodePage(std::uint16_t id) {
   static const std::uint16_t kMultiByte[] = {932, 936, 949, 950, 1361};
-  std::string name = IconvName(id);
-  Iconv handle = Open(name);
-  if (!handle) {
-    name = "CP1252";
-    handle = Open(name);
+  std::optional<CodePageDecoder> decoder = CodePageDecoder::Open(id);
+  if (!decoder) {
+    id = 1252;
+    decoder = CodePageDecoder::Open(id);
   }
-  for (const std::uint16_t multi : kMultiByte) {
-    if (id == multi && handle) {
-      iconv_name_ = name;
-      return;
-    }
+  if (decoder &&
+      std::find(std::begin(kMultiByte), std::end(kMultiByte), id) != std::end(kMultiByte)) {
+    multi_byte_id_ = id;
+    return;
   }
   // A single-byte code page: a table of its upper half, made once.
   high_.resize(128, std::string(kReplacement));
-  if (!handle) return;
+  if (!decoder) return;
   for (int b = 0x80; b <= 0xFF; ++b) {
     const char byte = static_cast<char>(b);
-    high_[b - 0x80] = Convert(static_cast<iconv_t>(handle.get()), std::string_view(&byte, 1));
+    high_[b - 0x80] = decoder->Decode(std::string_view(&byte, 1));
   }
 }
 
 void CodePage::Decode(std::string_view bytes, std::string& out) const {
-  if (!iconv_name_.empty()) {
-    Iconv handle = Open(iconv_name_);
-    if (handle) {
-      out += Convert(static_cast<iconv_t>(handle.get()), bytes);
+  if (multi_byte_id_ != 0) {
+    if (const auto decoder = CodePageDecoder::Open(multi_byte_id_)) {
+      out += decoder->Decode(bytes);
       return;
     }
   }

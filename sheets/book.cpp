@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/message_sink.h"
+#include "common/path_parts.h"
 #include "sheets/csv_book.h"
 #include "sheets/date_system.h"
 #include "sheets/file_content.h"
@@ -24,10 +25,10 @@ std::optional<Failure> TellRead(const LoadOptions& options, std::uint64_t done,
 namespace {
 
 std::string LowerExtension(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::size_t dot = path.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  std::string extension = path.substr(dot);
+  const std::string name = NameOf(path);
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return {};
+  std::string extension = name.substr(dot);
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return extension;

@@ -1,11 +1,9 @@
 #include "sheets/encrypted_package.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 
+#include "common/file_system.h"
 #include "sheets/compound_file.h"
 #include "sheets/crypto_functions.h"
 #include "sheets/encryption_info.h"
@@ -146,11 +144,12 @@ void DecryptAgile(const AgileEncryption& info, const SecretBytes& key, std::stri
 
 bool IsEncryptedPackage(const std::string& path) {
   // Only a compound file is read whole: a plain package is not read twice.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const FileSystem& fs = RealFileSystem();
+  const int fd = fs.Open(path.c_str(), O_RDONLY | kOpenNoWait, 0);
   if (fd < 0) return false;
   char head[8] = {};
-  const ssize_t got = ::read(fd, head, sizeof head);
-  ::close(fd);
+  const ssize_t got = fs.Read(fd, head, sizeof head);
+  fs.Close(fd);
   static constexpr char kCompound[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
   if (got != sizeof head || std::memcmp(head, kCompound, sizeof head) != 0) return false;
   return CompoundFileHasStream(path, "EncryptedPackage");

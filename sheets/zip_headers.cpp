@@ -1,9 +1,5 @@
 #include "sheets/zip_headers.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "common/file_system.h"
 #include "sheets/little_endian.h"
 
 namespace kestrin::sheets {
@@ -29,13 +26,13 @@ constexpr std::uint16_t kSizesFollowData = 1u << 3;
 // A zip file on the disk, or one held in memory (a decrypted package).
 class File {
  public:
-  explicit File(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY)) {
-    struct stat info {};
-    if (fd_ >= 0 && ::fstat(fd_, &info) == 0) size_ = static_cast<std::uint64_t>(info.st_size);
+  explicit File(const std::string& path) : fd_(RealFileSystem().Open(path.c_str(), O_RDONLY, 0)) {
+    const auto status = fd_ >= 0 ? StatusOf(fd_) : std::nullopt;
+    if (status) size_ = status->size;
   }
   explicit File(std::string_view bytes) : fd_(-1), bytes_(bytes), size_(bytes.size()) {}
   ~File() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) RealFileSystem().Close(fd_);
   }
   File(const File&) = delete;
   File& operator=(const File&) = delete;
@@ -53,8 +50,7 @@ class File {
     out.resize(length);
     std::size_t done = 0;
     while (done < length) {
-      const ssize_t got =
-          ::pread(fd_, out.data() + done, length - done, static_cast<off_t>(offset + done));
+      const ssize_t got = ReadAt(fd_, out.data() + done, length - done, offset + done);
       if (got <= 0) return false;
       done += static_cast<std::size_t>(got);
     }

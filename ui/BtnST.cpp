@@ -158,7 +158,10 @@ void CButtonST::OnCaptureLost(wxMouseCaptureLostEvent&) {
 // until a key is pressed on the button.
 void CButtonST::OnSetFocus(wxFocusEvent& event) {
   event.Skip();
-  m_bFocusCue = !m_bFocusByMouse;
+  // A second word of the same focus changes nothing: Windows gives the focus
+  // at once, inside SetFocus, GTK a moment later.
+  if (!m_bHasFocus) m_bFocusCue = !m_bFocusByMouse;
+  m_bHasFocus = true;
   m_bFocusByMouse = false;
   Refresh();
 }
@@ -171,6 +174,7 @@ void CButtonST::ShowFocusCue() {
 
 void CButtonST::OnKillFocus(wxFocusEvent& event) {
   event.Skip();
+  m_bHasFocus = false;
   if (m_bSpaceDown) {
     m_bSpaceDown = false;
     SetPushed(false);

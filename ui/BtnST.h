@@ -6,6 +6,18 @@
 
 #include "ui/ThemeHelperST.h"
 
+// Windows' own headers, which wxWidgets includes there, define the item-state
+// bits below as macros of the same values; the button's own names stand in
+// for them, so that the code reads the same on every platform.
+#ifdef ODS_SELECTED
+static_assert(ODS_SELECTED == 0x0001 && ODS_DISABLED == 0x0004 && ODS_FOCUS == 0x0010 &&
+              ODS_NOFOCUSRECT == 0x0200);
+#undef ODS_SELECTED
+#undef ODS_DISABLED
+#undef ODS_FOCUS
+#undef ODS_NOFOCUSRECT
+#endif
+
 // A flat, self-painted push button: only face and caption at rest, a raised
 // one-pixel edge while hovered, a sunken edge and a caption moved one pixel
 // right and down while pressed, an embossed caption when disabled. A click
@@ -113,6 +125,7 @@ class CButtonST : public wxControl {
   // The focus came from a click (no rectangle until a key is pressed).
   bool m_bFocusByMouse = false;
   bool m_bFocusCue = true;
+  bool m_bHasFocus = false;  // between the focus events, not HasFocus()
 };
 
 // A CButtonST whose face is drawn with visual styles (the desktop's theme)

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "common/path_parts.h"
+
 namespace {
 
 int HexValue(char c) {
@@ -55,7 +57,13 @@ wxString ExpandTypedPath(const wxString& typed, const wxString& home) {
     wxString rest = path.Mid(7);
     // "file:///path" or "file://localhost/path"; another host is no local file.
     if (rest.Lower().StartsWith("localhost/")) rest = rest.Mid(9);
-    if (rest.StartsWith("/")) return DecodePercent(rest);
+    if (rest.StartsWith("/")) {
+      const wxString decoded = DecodePercent(rest);
+      // On Windows "file:///C:/lists/payees.txt" names "C:/lists/payees.txt".
+      const bool drive =
+          kestrin::kPathSeparator == '\\' && decoded.length() > 2 && decoded[2] == ':';
+      return drive ? decoded.Mid(1) : decoded;
+    }
   }
   return path;
 }

@@ -39,6 +39,7 @@ namespace {
 using kestrin::testing::Exists;
 using kestrin::testing::FailingFileSystem;
 using kestrin::testing::ReadBytes;
+using kestrin::testing::RootedPath;
 using kestrin::testing::TempFolder;
 using kestrin::testing::WriteBytes;
 
@@ -167,21 +168,21 @@ TEST_F(MainDialogTest, each_button_hands_its_own_browse_controls_strings_to_its_
         [&](const kestrin::ConversionInput& input, kestrin::MessageSink&) {
           converted.push_back(input);
         }});
-  Type(dialog_->InputBrowse(), "/srv/lists/payees.txt");
-  Type(dialog_->ResultsBrowse(), "/srv/answers/results 2024.txt");
+  Type(dialog_->InputBrowse(), RootedPath("/srv/lists/payees.txt"));
+  Type(dialog_->ResultsBrowse(), RootedPath("/srv/answers/results 2024.txt"));
 
   Click(dialog_->RunButton());
   ASSERT_EQ(prepared.size(), 1u);
   EXPECT_TRUE(converted.empty());
-  EXPECT_EQ(prepared[0].path, "/srv/lists/payees.txt");
-  EXPECT_EQ(prepared[0].folder, "/srv/lists");
+  EXPECT_EQ(prepared[0].path, RootedPath("/srv/lists/payees.txt"));
+  EXPECT_EQ(prepared[0].folder, RootedPath("/srv/lists"));
   EXPECT_EQ(prepared[0].file_name, "payees.txt");
 
   Click(dialog_->ConvertButton());
   ASSERT_EQ(converted.size(), 1u);
   EXPECT_EQ(prepared.size(), 1u);
-  EXPECT_EQ(converted[0].path, "/srv/answers/results 2024.txt");
-  EXPECT_EQ(converted[0].folder, "/srv/answers");
+  EXPECT_EQ(converted[0].path, RootedPath("/srv/answers/results 2024.txt"));
+  EXPECT_EQ(converted[0].folder, RootedPath("/srv/answers"));
 }
 
 TEST_F(MainDialogTest, a_path_outside_ascii_reaches_the_job_as_its_utf8_bytes) {
@@ -190,17 +191,14 @@ TEST_F(MainDialogTest, a_path_outside_ascii_reaches_the_job_as_its_utf8_bytes) {
           prepared.push_back(input);
         },
         [](const kestrin::ConversionInput&, kestrin::MessageSink&) {}});
-  Type(dialog_->InputBrowse(),
-       "/srv/b\xc3\xa9n\xc3\xa9"
-       "ficiaires/pay\xc3\xa9s.txt");
+  Type(dialog_->InputBrowse(), RootedPath("/srv/b\xc3\xa9n\xc3\xa9"
+                                          "ficiaires/pay\xc3\xa9s.txt"));
   Click(dialog_->RunButton());
   ASSERT_EQ(prepared.size(), 1u);
-  EXPECT_EQ(prepared[0].path,
-            "/srv/b\xc3\xa9n\xc3\xa9"
-            "ficiaires/pay\xc3\xa9s.txt");
-  EXPECT_EQ(prepared[0].folder,
-            "/srv/b\xc3\xa9n\xc3\xa9"
-            "ficiaires");
+  EXPECT_EQ(prepared[0].path, RootedPath("/srv/b\xc3\xa9n\xc3\xa9"
+                                         "ficiaires/pay\xc3\xa9s.txt"));
+  EXPECT_EQ(prepared[0].folder, RootedPath("/srv/b\xc3\xa9n\xc3\xa9"
+                                           "ficiaires"));
   EXPECT_EQ(prepared[0].file_name, "pay\xc3\xa9s.txt");
 }
 
@@ -704,7 +702,7 @@ TEST_F(MainDialogTest, a_typed_tilde_path_reaches_the_job_in_the_home_folder) {
   Click(dialog_->RunButton());
   ASSERT_EQ(prepared.size(), 1u);
   EXPECT_EQ(prepared[0].path, home + "/lists/payees.txt");
-  EXPECT_EQ(prepared[0].folder, home + "/lists");
+  EXPECT_EQ(prepared[0].folder, kestrin::JoinPath(home, "lists"));
   EXPECT_EQ(prepared[0].file_name, "payees.txt");
 }
 
@@ -719,17 +717,17 @@ TEST_F(MainDialogTest, a_pasted_path_reaches_the_job_without_its_quotes_and_spac
         [&](const kestrin::ConversionInput& input, kestrin::MessageSink&) {
           converted.push_back(input);
         }});
-  Type(dialog_->InputBrowse(), "  \"/srv/My Lists/payees.xlsx\"\r\n");
-  Type(dialog_->ResultsBrowse(), "\t'/srv/answers/results 2024.txt' ");
+  Type(dialog_->InputBrowse(), "  \"" + RootedPath("/srv/My Lists/payees.xlsx") + "\"\r\n");
+  Type(dialog_->ResultsBrowse(), "\t'" + RootedPath("/srv/answers/results 2024.txt") + "' ");
   Click(dialog_->RunButton());
   Click(dialog_->ConvertButton());
   ASSERT_EQ(prepared.size(), 1u);
-  EXPECT_EQ(prepared[0].path, "/srv/My Lists/payees.xlsx");
-  EXPECT_EQ(prepared[0].folder, "/srv/My Lists");
+  EXPECT_EQ(prepared[0].path, RootedPath("/srv/My Lists/payees.xlsx"));
+  EXPECT_EQ(prepared[0].folder, RootedPath("/srv/My Lists"));
   EXPECT_EQ(prepared[0].file_name, "payees.xlsx");
   ASSERT_EQ(converted.size(), 1u);
-  EXPECT_EQ(converted[0].path, "/srv/answers/results 2024.txt");
-  EXPECT_EQ(converted[0].folder, "/srv/answers");
+  EXPECT_EQ(converted[0].path, RootedPath("/srv/answers/results 2024.txt"));
+  EXPECT_EQ(converted[0].folder, RootedPath("/srv/answers"));
   // A box of spaces alone is an empty box ("Select a file first").
   Type(dialog_->InputBrowse(), "   ");
   Click(dialog_->RunButton());

@@ -26,6 +26,9 @@ TEST(app_resources, pictures_shrink_to_fit_their_space_keeping_their_shape) {
 // At twice the scale the picture has twice the pixels, drawn small: sharp,
 // not enlarged.
 TEST(app_resources, at_twice_the_scale_a_picture_has_twice_the_pixels_in_the_same_space) {
+#ifdef _WIN32
+  GTEST_SKIP() << "wxMSW's bitmaps are in physical pixels: their scale factor is always 1";
+#endif
   const wxBitmap tip = ResourceBitmap("tip", wxSize(40, 40), 2.0);
   ASSERT_TRUE(tip.IsOk());
   EXPECT_EQ(tip.GetScaleFactor(), 2.0);

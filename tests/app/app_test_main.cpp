@@ -5,8 +5,10 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#ifdef __WXGTK__
 // After the wx headers: Xlib defines macros that clash with their names.
 #include <X11/Xlib.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -17,7 +19,9 @@ namespace {
 // Under a busy test run the display can refuse a connection for a moment.
 // GTK does not recover from a failed first start (a second one "succeeds"
 // with no display at all), so wait for the display before starting it.
+// Windows always has its display.
 bool WaitForDisplay() {
+#ifdef __WXGTK__
   for (int attempt = 0; attempt < 50; ++attempt) {
     if (Display* display = XOpenDisplay(nullptr); display != nullptr) {
       XCloseDisplay(display);
@@ -26,6 +30,9 @@ bool WaitForDisplay() {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return false;
+#else
+  return true;
+#endif
 }
 
 bool StartToolkit(char* program) {

@@ -1,12 +1,14 @@
 #include "dialog_test_support.h"
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/time.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -15,11 +17,19 @@ class Poller : public wxTimer {
  public:
   explicit Poller(std::function<bool()> tick) : m_tick(std::move(tick)) { Start(20); }
   void Notify() override {
-    if (m_tick()) Stop();
+    // Windows delivers the timer again while a tick waits in an event loop
+    // (WaitWhile): the second tick would act a second time (a second click
+    // of the same button, which is Cancel). GTK never nests a timer's call.
+    if (m_ticking) return;
+    m_ticking = true;
+    const bool done = m_tick();
+    m_ticking = false;
+    if (done) Stop();
   }
 
  private:
   std::function<bool()> m_tick;
+  bool m_ticking = false;
 };
 
 // Ends every modal dialog that is still open when it fires.
@@ -76,11 +86,23 @@ void FlushEvents() {
 }
 
 void WaitWhile(const std::function<bool()>& busy) {
+  // The wait is an event loop's, not a sleep: Windows makes a timer's
+  // messages only for a thread that waits for messages (Wine, at least).
+  // Inside a running loop (a modal dialog's) that loop waits: a loop of our
+  // own made active there would take its place, and the dialog's EndModal
+  // would then find its loop not running and leave it running for good.
+  std::optional<wxEventLoop> own;
+  std::optional<wxEventLoopActivator> activator;
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  if (loop == nullptr) {
+    loop = &own.emplace();
+    activator.emplace(loop);
+  }
   const wxLongLong start = wxGetLocalTimeMillis();
   while (busy() && wxGetLocalTimeMillis() - start < 60000) {
     wxTheApp->Yield(true);
     FlushEvents();
-    wxMilliSleep(2);
+    loop->DispatchTimeout(2);
   }
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "cli_run.h"
+#ifndef _WIN32
 #include "terminal_session.h"
+#endif
 
 namespace kestrin {
 namespace {
@@ -15,15 +17,20 @@ using testing::ReadBytes;
 using testing::RunCli;
 using testing::RunProgram;
 using testing::TempFolder;
-using testing::TerminalSession;
 using testing::WriteBytes;
 
 // The password of encrypted-accents.xlsx: text no output holds by chance.
 const std::string kPassword = "Caf\xC3\xA9-\xC3\x9F";
 
-// kestrin-cli with no terminal at all, as from cron or a CI job.
+// kestrin-cli with no terminal at all, as from cron or a CI job. On Windows
+// the tests themselves run without a console (their output goes to pipes),
+// and so does the program they start.
 CliRun RunWithoutTerminal(const TempFolder& scratch, const std::string& arguments) {
+#ifdef _WIN32
+  return RunCli(scratch, arguments);
+#else
   return RunProgram("/usr/bin/setsid", scratch, "-w '" KESTRIN_CLI "' " + arguments);
+#endif
 }
 
 std::string ProtectedList(const TempFolder& folder,
@@ -58,6 +65,7 @@ TEST(command_passwords, a_password_file_opens_the_list_and_no_output_holds_it) {
 }
 
 TEST(command_passwords, a_wrong_password_in_the_file_writes_nothing) {
+  SKIP_WITHOUT_PYTHON();
   TempFolder folder, scratch;
   const std::string list = ProtectedList(folder);
   WriteBytes(folder / "password.txt", "not it\n");
@@ -76,6 +84,10 @@ TEST(command_passwords, a_wrong_password_in_the_file_writes_nothing) {
 }
 
 TEST(command_passwords, without_a_terminal_or_a_file_it_says_how_to_give_one) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Wine gives every console program a console to ask on, even without a "
+                  "terminal";
+#endif
   TempFolder folder, scratch;
   const std::string list = ProtectedList(folder);
   const CliRun run = RunWithoutTerminal(scratch, "prepare '" + list + "'");
@@ -110,6 +122,16 @@ TEST(command_passwords, a_password_file_that_gives_none_is_a_usage_error) {
   EXPECT_TRUE(run.err.starts_with("kestrin-cli: --password-file needs a file\n")) << run.err;
   EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"empty.txt", "payees.xlsx"}));
 }
+
+#ifdef _WIN32
+
+TEST(command_passwords, the_terminal_cases_are_skipped_on_windows) {
+  GTEST_SKIP() << "typed at through a pseudo-terminal (forkpty), which only Linux has";
+}
+
+#else
+
+using testing::TerminalSession;
 
 // On a terminal the password is asked without echo: what is typed is never
 // shown, and so is in nothing the terminal shows.
@@ -175,6 +197,8 @@ TEST(command_passwords, ctrl_d_gives_no_password_and_ctrl_c_gives_the_echo_back)
   EXPECT_TRUE(terminal.EchoIsOn());
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"payees.xlsx"});
 }
+
+#endif
 
 }  // namespace
 }  // namespace kestrin

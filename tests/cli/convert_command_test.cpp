@@ -74,6 +74,9 @@ std::string TenThousandLines() {
 }
 
 TEST(convert_command, counts_lines_on_stderr_only_when_it_is_a_terminal) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the terminal is script(1)'s, which only Linux has";
+#endif
   TempFolder folder, scratch;
   WriteBytes(folder / "results.txt", TenThousandLines());
   // Redirected to a file: no progress line.
@@ -116,6 +119,7 @@ TEST(convert_command, several_files_go_on_past_a_failure_and_count_at_the_end) {
 }
 
 TEST(convert_command, json_gives_the_counts_the_match_rate_and_the_workbook) {
+  SKIP_WITHOUT_PYTHON();
   TempFolder folder, out, scratch;
   WriteBytes(folder / "results.txt", "1;101010101;A;0\n2;202020202;B;3\n3;303030303;C;7\n;;;x\n");
   const CliRun run = RunCli(scratch, "convert --json --output-dir '" + out.path() + "' '" +

@@ -39,6 +39,7 @@ TEST(prepare_command, prints_ready_and_the_summary) {
 }
 
 TEST(prepare_command, a_list_whose_name_says_otherwise_is_read_and_named_in_the_summary) {
+  SKIP_WITHOUT_PYTHON();
   TempFolder folder, scratch;
   // A text list saved under a workbook's name, as some programs export.
   WriteBytes(folder / "payees.xls", kGoodList);
@@ -152,6 +153,7 @@ TEST(prepare_command, an_output_dir_that_is_no_folder_is_a_usage_error) {
 }
 
 TEST(prepare_command, json_is_one_object_per_list_and_nothing_else) {
+  SKIP_WITHOUT_PYTHON();
   TempFolder folder, other, scratch;
   WriteBytes(folder / "payees.txt", kGoodList);
   // A name in Windows-1252, not UTF-8: the JSON still gives it back byte for byte.
@@ -207,6 +209,7 @@ TEST(prepare_command, more_than_100000_rows_name_every_upload_file) {
                         folder / "Ready for TIN Match (2 of 2).txt" + " (1 rows)\n"))
       << run.out;
 
+  if (!testing::kPythonAtHand) return;  // the JSON needs Python to read it
   const CliRun json = RunCli(scratch, "prepare --json '" + folder / "payees.txt" + "'");
   auto values = ParseJsonLines(scratch, json.out);
   EXPECT_EQ(values["0.upload"], "null");

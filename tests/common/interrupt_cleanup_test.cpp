@@ -2,9 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <cerrno>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "common/pending_file.h"
 #include "support/temp_folder.h"
 
 namespace kestrin {
@@ -36,6 +45,67 @@ TEST(interrupt_cleanup, slots_run_out_without_harm_and_come_back) {
   EXPECT_GE(again, 0);
   ForgetTemporaryFile(again);
 }
+
+#ifndef _WIN32
+
+// A file system without unnamed files, where the outputs have hidden names
+// while they are written.
+class NoUnnamedFiles : public FileSystem {
+ public:
+  int Open(const char* path, int flags, mode_t mode) const override {
+    if ((flags & kOpenUnnamed) == kOpenUnnamed) {
+      errno = EOPNOTSUPP;
+      return -1;
+    }
+    return FileSystem::Open(path, flags, mode);
+  }
+};
+
+const std::string kNoSource;  // the outputs are their owner's alone
+
+#endif
+
+class InterruptTest : public ::testing::TestWithParam<int> {};
+
+// Windows has no signals: Ctrl-C and a closed console call a handler on a
+// thread of its own, which removes the same remembered files (above).
+TEST_P(InterruptTest, removes_the_temporary_outputs_and_ends_by_the_signal) {
+#ifdef _WIN32
+  GTEST_SKIP() << "signals and fork are Linux's";
+#else
+  const int signal_number = GetParam();
+  TempFolder folder;
+  WriteBytes(folder / "out.txt", "earlier");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    RemoveTemporariesOnInterrupt();
+    const NoUnnamedFiles fs;
+    auto first = PendingFile::Create(folder / "out.txt", kNoSource, fs);
+    auto second = PendingFile::Create(folder / "out.xlsx", kNoSource, fs);
+    if (std::get<PendingFile>(first).Write("half")) ::_exit(3);
+    if (std::holds_alternative<Failure>(std::get<PendingFile>(second).PathForExternalWriter())) {
+      ::_exit(3);
+    }
+    if (testing::EntriesOf(folder.path()).size() != 3) ::_exit(4);
+    ::raise(signal_number);
+    ::_exit(5);  // not reached: the signal ends the process
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), signal_number);
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.txt"});
+  EXPECT_EQ(testing::ReadBytes(folder / "out.txt"), "earlier");
+#endif
+}
+
+#ifdef _WIN32
+// The signals' numbers, which Windows does not have, only name the cases.
+INSTANTIATE_TEST_SUITE_P(interrupt_cleanup, InterruptTest, ::testing::Values(2, 15, 1));
+#else
+INSTANTIATE_TEST_SUITE_P(interrupt_cleanup, InterruptTest,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+#endif
 
 }  // namespace
 }  // namespace kestrin

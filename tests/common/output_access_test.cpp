@@ -1,7 +1,17 @@
 #include "common/output_access.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+
+TEST(output_access, is_skipped_on_windows) {
+  GTEST_SKIP()
+      << "POSIX permission bits: on Windows an output gets its folder's access control list";
+}
+
+#else
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -220,3 +230,5 @@ TEST(output_access, a_file_system_that_keeps_files_open_to_all_is_told) {
 
 }  // namespace
 }  // namespace kestrin
+
+#endif

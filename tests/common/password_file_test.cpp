@@ -1,7 +1,6 @@
 #include "common/password_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <thread>
@@ -67,8 +66,8 @@ TEST(password_file, a_missing_file_is_refused_naming_it) {
 // further than its first line.
 TEST(password_file, a_pipe_is_read_up_to_its_first_line) {
   TempFolder folder;
-  const std::string path = folder / "fifo";
-  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  const std::string path = testing::MakeFifo(folder / "fifo");
+  if (path.empty()) GTEST_SKIP() << "Windows has no FIFOs among its files";
   std::thread writer([&] { WriteBytes(path, "s3cret\nnever read\n"); });
   auto read = ReadPasswordFile(path);
   writer.join();

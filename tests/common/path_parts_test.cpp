@@ -1,11 +1,12 @@
 #include "common/path_parts.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/utf8_path.h"
 #include "support/temp_folder.h"
 
 namespace kestrin {
@@ -29,6 +30,20 @@ TEST_P(SplitPathTest, splits_the_full_form) {
   EXPECT_EQ(name, c.name);
 }
 
+#ifdef _WIN32
+// Windows' own forms: drives, shares, "/" read as "\", and the trailing dots
+// and spaces Windows drops from a name.
+INSTANTIATE_TEST_SUITE_P(
+    path_parts, SplitPathTest,
+    ::testing::Values(SplitCase{"C:\\lists\\payees.txt", "C:\\lists", "payees.txt"},
+                      SplitCase{"C:\\payees.txt", "C:", "payees.txt"},
+                      SplitCase{"C:\\lists\\", "C:\\lists", ""}, SplitCase{"C:\\", "C:", ""},
+                      SplitCase{"C:/lists/pr\u00fcfung.txt", "C:\\lists", "pr\u00fcfung.txt"},
+                      SplitCase{"C:\\lists\\\\x\\..\\payees.txt", "C:\\lists", "payees.txt"},
+                      SplitCase{"C:\\lists\\payees.txt. ", "C:\\lists", "payees.txt"},
+                      SplitCase{"\\\\server\\share\\payees.txt", "\\\\server\\share",
+                                "payees.txt"}));
+#else
 INSTANTIATE_TEST_SUITE_P(
     path_parts, SplitPathTest,
     ::testing::Values(SplitCase{"/lists/payees.txt", "/lists", "payees.txt"},
@@ -38,26 +53,39 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"//lists///x/../payees.txt", "/lists", "payees.txt"},
                       SplitCase{"/lists/./2024/../payees.txt", "/lists", "payees.txt"},
                       SplitCase{"/../payees.txt", "", "payees.txt"}));
+#endif
 
 TEST(path_parts, relative_paths_resolve_against_the_working_folder) {
   testing::TempFolder folder;
-  char previous[4096];
-  ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
-  ASSERT_EQ(::chdir(folder.path().c_str()), 0);
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(PathFromUtf8(folder.path()));
   std::string dir, name;
   const bool split = SplitPath("payees.txt", &dir, &name);
   std::string empty_dir, empty_name;
   const bool split_empty = SplitPath("", &empty_dir, &empty_name);
-  ASSERT_EQ(::chdir(previous), 0);
+  std::filesystem::current_path(previous);
 
   ASSERT_TRUE(split);
-  char real[4096];
-  ASSERT_NE(::realpath(folder.path().c_str(), real), nullptr);
+  const std::string real = Utf8FromPath(std::filesystem::canonical(PathFromUtf8(folder.path())));
   EXPECT_EQ(dir, real);
   EXPECT_EQ(name, "payees.txt");
   // An empty path describes the working folder as if it were a file.
   ASSERT_TRUE(split_empty);
-  EXPECT_EQ(empty_dir + "/" + empty_name, real);
+  EXPECT_EQ(JoinPath(empty_dir, empty_name), real);
+}
+
+TEST(path_parts, folders_join_and_open_as_the_system_names_them) {
+#ifdef _WIN32
+  EXPECT_EQ(JoinPath("C:\\lists", "payees.txt"), "C:\\lists\\payees.txt");
+  EXPECT_EQ(JoinPath("C:", "payees.txt"), "C:\\payees.txt");
+  EXPECT_EQ(FolderPath("C:"), "C:\\");
+  EXPECT_EQ(FolderPath("C:\\lists"), "C:\\lists");
+#else
+  EXPECT_EQ(JoinPath("/lists", "payees.txt"), "/lists/payees.txt");
+  EXPECT_EQ(JoinPath("", "payees.txt"), "/payees.txt");
+  EXPECT_EQ(FolderPath(""), "/");
+  EXPECT_EQ(FolderPath("/lists"), "/lists");
+#endif
 }
 
 TEST(path_parts, an_over_long_path_fails_and_leaves_outputs_alone) {
@@ -91,6 +119,14 @@ INSTANTIATE_TEST_SUITE_P(path_parts, FolderAndNameTest,
                                            PartsCase{"lists/", "lists/", ""},
                                            PartsCase{"/", "/", ""}, PartsCase{"", "", ""},
                                            PartsCase{"a/../b/./c.txt", "a/../b/./", "c.txt"}));
+
+#ifdef _WIN32
+// Windows reads both separators.
+INSTANTIATE_TEST_SUITE_P(
+    windows, FolderAndNameTest,
+    ::testing::Values(PartsCase{"C:\\lists\\payees.txt", "C:\\lists\\", "payees.txt"},
+                      PartsCase{"C:\\lists/payees.txt", "C:\\lists/", "payees.txt"}));
+#endif
 
 struct FoldCase {
   const char* path;

@@ -1,12 +1,12 @@
 #include "common/pending_file.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
+#include "common/processes.h"
+#include "common/utf8_path.h"
 #include "support/child_process.h"
 #include "support/failing_file_system.h"
 #include "support/temp_folder.h"
@@ -67,12 +67,13 @@ TEST(pending_file, a_folder_that_does_not_exist_is_named) {
             "cannot write \"" + folder / "nowhere/out.txt" + "\": No such file or directory");
 }
 
-// A file system without unnamed files: the temporary file has its hidden
-// name from the start, and still goes when dropped or committed.
+// A file system without unnamed files, as every Windows one is: the
+// temporary file has its hidden name from the start, and still goes when
+// dropped or committed.
 class NoUnnamedFiles : public FileSystem {
  public:
   int Open(const char* path, int flags, mode_t mode) const override {
-    if ((flags & O_TMPFILE) == O_TMPFILE) {
+    if (kOpenUnnamed != 0 && (flags & kOpenUnnamed) == kOpenUnnamed) {
       errno = EOPNOTSUPP;
       return -1;
     }
@@ -92,6 +93,7 @@ class NamingTest : public ::testing::TestWithParam<NamingCase> {};
 
 TEST_P(NamingTest, the_temporary_file_is_seen_only_when_it_must_be) {
   const NamingCase& c = GetParam();
+  if (c.unnamed_files && kOpenUnnamed == 0) GTEST_SKIP() << "this system has no unnamed files";
   TempFolder folder;
   const NoUnnamedFiles named_only;
   const FileSystem& fs = c.unnamed_files ? RealFileSystem() : named_only;
@@ -107,7 +109,8 @@ TEST_P(NamingTest, the_temporary_file_is_seen_only_when_it_must_be) {
     } else {
       ASSERT_EQ(entries.size(), 1u);
       EXPECT_EQ(folder / entries[0], file.temporary());
-      EXPECT_TRUE(entries[0].starts_with(".out.txt.kestrin-" + std::to_string(::getpid()) + "-"));
+      EXPECT_TRUE(
+          entries[0].starts_with(".out.txt.kestrin-" + std::to_string(CurrentProcessId()) + "-"));
     }
     if (c.commit) {
       ASSERT_FALSE(file.Commit());
@@ -126,6 +129,7 @@ TEST_P(NamingTest, the_temporary_file_is_seen_only_when_it_must_be) {
 // nothing until the commit.
 TEST_P(NamingTest, another_writer_fills_the_file_by_its_path) {
   const NamingCase& c = GetParam();
+  if (c.unnamed_files && kOpenUnnamed == 0) GTEST_SKIP() << "this system has no unnamed files";
   TempFolder folder;
   WriteBytes(folder / "out.xlsx", "earlier");
   const NoUnnamedFiles named_only;
@@ -155,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(pending_file, NamingTest,
                                            NamingCase{"named, dropped", false, false}));
 
 TEST(pending_file, a_name_that_cannot_be_given_is_told_and_leaves_nothing) {
+  if (kOpenUnnamed == 0) GTEST_SKIP() << "this system has no unnamed files to name";
   TempFolder folder;
   WriteBytes(folder / "out.txt", "earlier");
   const FailingFileSystem fs(FailingFileSystem::Call::kLink, 1, EMLINK);
@@ -174,7 +179,7 @@ TEST(pending_file, a_name_that_cannot_be_given_is_told_and_leaves_nothing) {
 // descriptor; the others' unnamed files are linked through /proc instead.
 TEST(pending_file, an_unprivileged_user_also_gets_the_file_in_place) {
   TempFolder folder;
-  ::chmod(folder.path().c_str(), 0777);
+  std::filesystem::permissions(PathFromUtf8(folder.path()), std::filesystem::perms::all);
   const testing::ChildOutcome child = testing::RunInChild(testing::AsUnprivilegedUser, [&] {
     auto created = PendingFile::Create(folder / "out.txt", kNoSource);
     auto& file = std::get<PendingFile>(created);
@@ -188,6 +193,7 @@ TEST(pending_file, an_unprivileged_user_also_gets_the_file_in_place) {
 }
 
 TEST(pending_file, a_refused_unnamed_file_is_not_retried_under_a_name) {
+  if (kOpenUnnamed == 0) GTEST_SKIP() << "this system has no unnamed files";
   TempFolder folder;
   const FailingFileSystem fs(FailingFileSystem::Call::kOpen, 1, EACCES);
   auto created = PendingFile::Create(folder / "out.txt", kNoSource, fs);

@@ -1,17 +1,23 @@
 #include "common/pending_set.h"
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "common/stale_temporaries.h"
+#include "common/utf8_path.h"
+#include "support/child_process.h"
 #include "support/failing_file_system.h"
 #include "support/temp_folder.h"
 
@@ -34,7 +40,9 @@ Files FilesIn(const TempFolder& folder) {
 }
 
 void Put(const TempFolder& folder, const Files& files) {
-  for (const std::string& name : folder.Entries()) ::unlink((folder / name).c_str());
+  for (const std::string& name : folder.Entries()) {
+    std::filesystem::remove(PathFromUtf8(folder / name));
+  }
   for (const auto& [name, bytes] : files) WriteBytes(folder / name, bytes);
 }
 
@@ -143,7 +151,9 @@ class KillingFileSystem : public FileSystem {
 
  private:
   void Step() const {
+#ifndef _WIN32
     if (++steps_ == nth_) ::kill(::getpid(), SIGKILL);
+#endif
   }
   int nth_;  // 0: never
   mutable int steps_ = 0;
@@ -152,6 +162,9 @@ class KillingFileSystem : public FileSystem {
 // Killed at any step, the commit leaves the earlier outputs or the new ones
 // once the next commit in the folder has undone what was left.
 TEST(pending_set, a_commit_cut_short_at_any_step_is_undone_by_the_next) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows cannot fork a test into a child to kill it";
+#else
   TempFolder folder;
   Put(folder, kEarlier);
   const KillingFileSystem counting(0);
@@ -171,16 +184,16 @@ TEST(pending_set, a_commit_cut_short_at_any_step_is_undone_by_the_next) {
     const Files left = FilesIn(folder);
     EXPECT_TRUE(left == kEarlier || left == kNew) << "killed at step " << nth;
   }
+#endif
 }
 
 // A journal is only undone once its process is gone, and one that cannot be
 // read is left for a person to look at, with whatever it set aside.
 TEST(pending_set, journals_of_running_processes_and_unreadable_ones_are_left) {
-  const pid_t gone = ::fork();
-  if (gone == 0) ::_exit(0);
-  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const ProcessId gone = testing::EndedProcessId();
   TempFolder folder;
-  const std::string running = ".kestrin-commit-" + std::to_string(::getppid()) + "-1-1";
+  const std::string running =
+      ".kestrin-commit-" + std::to_string(testing::RunningProcessId()) + "-1-1";
   const std::string unreadable = ".kestrin-commit-" + std::to_string(gone) + "-1-1";
   WriteBytes(folder / running, "kestrin commit\naside\tx\tout.txt\n");
   WriteBytes(folder / unreadable, "not a journal");

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -22,7 +24,7 @@ using testing::TempFolder;
 class NoUnnamedFiles : public FileSystem {
  public:
   int Open(const char* path, int flags, mode_t mode) const override {
-    if ((flags & O_TMPFILE) == O_TMPFILE) {
+    if (kOpenUnnamed != 0 && (flags & kOpenUnnamed) == kOpenUnnamed) {
       errno = EOPNOTSUPP;
       return -1;
     }
@@ -42,17 +44,22 @@ TEST(scratch_file, is_its_owners_alone_and_leaves_no_name_behind) {
     std::FILE* file = OpenScratchFile(folder / "book.xlsx", *fs);
     ASSERT_NE(file, nullptr) << std::strerror(errno);
     // Written and read back, with no name in the folder at any time after.
-    ASSERT_EQ(std::fputs("rows", file), 1);
+    ASSERT_GE(std::fputs("rows", file), 0);
     std::rewind(file);
     char bytes[5] = {};
     ASSERT_EQ(std::fread(bytes, 1, 4, file), 4u);
     EXPECT_STREQ(bytes, "rows");
+#ifndef _WIN32
     struct stat status {};
     ASSERT_EQ(::fstat(::fileno(file), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0600u);
     EXPECT_EQ(status.st_nlink, 0u);
     EXPECT_TRUE(folder.Entries().empty());
+#endif
     std::fclose(file);
+    // Windows removes a file unlinked while open once it is closed; until
+    // then its hidden name may still be listed.
+    EXPECT_TRUE(folder.Entries().empty());
   }
   EXPECT_EQ(named_only.unlinked, 1);  // named for an instant only where it must be
 }

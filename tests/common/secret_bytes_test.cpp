@@ -10,6 +10,8 @@
 namespace kestrin {
 namespace {
 
+#ifndef _WIN32
+
 // The VmFlags of the mapping that holds `address`, from /proc/self/smaps.
 std::string FlagsOfMappingAt(const void* address) {
   const auto at = reinterpret_cast<std::uintptr_t>(address);
@@ -28,11 +30,17 @@ std::string FlagsOfMappingAt(const void* address) {
   return "(no mapping)";
 }
 
+#endif
+
 TEST(secret_bytes, live_in_pages_that_core_dumps_leave_out) {
+#ifdef _WIN32
+  GTEST_SKIP() << "core dumps and /proc/self/smaps are Linux's";
+#else
   SecretBytes secret(64);
   ASSERT_TRUE(secret.Append("hunter2", 7));
   EXPECT_NE(FlagsOfMappingAt(secret.data()).find(" dd"), std::string::npos)
       << FlagsOfMappingAt(secret.data());
+#endif
 }
 
 TEST(secret_bytes, hold_no_more_than_their_capacity) {

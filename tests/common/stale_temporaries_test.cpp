@@ -1,13 +1,13 @@
 #include "common/stale_temporaries.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "common/processes.h"
+#include "support/child_process.h"
 #include "support/temp_folder.h"
 
 namespace kestrin {
@@ -17,19 +17,11 @@ using testing::TempFolder;
 using testing::WriteBytes;
 using Lines = std::vector<std::string>;
 
-// The id of a process that has ended and been reaped.
-pid_t DeadProcess() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  ::waitpid(child, nullptr, 0);
-  return child;
-}
-
 TEST(stale_temporaries, only_those_of_ended_processes_for_that_target_go) {
   TempFolder folder;
-  const std::string dead = std::to_string(DeadProcess());
-  const std::string self = std::to_string(::getpid());
-  const std::string parent = std::to_string(::getppid());
+  const std::string dead = std::to_string(testing::EndedProcessId());
+  const std::string self = std::to_string(CurrentProcessId());
+  const std::string parent = std::to_string(testing::RunningProcessId());
   const Lines kept = {
       ".out.txt.kestrin-" + self + "-1-0",    // this process's own
       ".out.txt.kestrin-" + parent + "-1-0",  // a running process's

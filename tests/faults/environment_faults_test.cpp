@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -9,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "common/path_parts.h"
+#include "common/utf8_path.h"
 #include "prepare/preparation_run.h"
 #include "results/results_conversion.h"
 #include "support/child_process.h"
+#include "support/held_file.h"
 #include "support/recording_sink.h"
 #include "support/temp_folder.h"
 
@@ -33,13 +33,13 @@ RecordingSink Prepare(const std::string& folder, const std::string& file_name) {
   RecordingSink sink;
   PreparationOptions options;
   options.today = [] { return CalendarDate{2024, 3, 7}; };
-  RunPreparation({folder + "/" + file_name, folder, file_name}, sink, options);
+  RunPreparation({JoinPath(folder, file_name), folder, file_name}, sink, options);
   return sink;
 }
 
 RecordingSink Convert(const std::string& folder, const std::string& file_name) {
   RecordingSink sink;
-  RunConversion({folder + "/" + file_name, folder}, sink);
+  RunConversion({JoinPath(folder, file_name), folder}, sink);
   return sink;
 }
 
@@ -69,11 +69,19 @@ std::string ResultsLines(int count) {
 
 // --- permissions, as a user who is not root ---
 
+using Perms = std::filesystem::perms;
+constexpr Perms kWriteOnly = Perms::owner_write;                      // 0200
+constexpr Perms kReadable = Perms::owner_read | Perms::owner_write |  // 0644
+                            Perms::group_read | Perms::others_read;
+constexpr Perms kOpen = Perms::owner_all | Perms::group_read | Perms::group_exec |  // 0755
+                        Perms::others_read | Perms::others_exec;
+constexpr Perms kReadOnly = kOpen & ~Perms::owner_write;  // 0555
+
 struct PermissionCase {
   const char* what;
   bool convert;  // the Convert job, else the Run job
-  mode_t input_mode;
-  mode_t folder_mode;
+  std::filesystem::perms input_mode;
+  std::filesystem::perms folder_mode;
   const char* failed_file;  // the file the error names; empty: the input
   const char* reason;
 };
@@ -90,8 +98,8 @@ TEST_P(PermissionTest, is_told_and_every_earlier_file_survives) {
   for (const std::string& output : c.convert ? Lines{kWorkbook} : Lines{kReport, kUpload}) {
     WriteBytes(folder / output, "earlier " + output);
   }
-  ::chmod((folder / input).c_str(), c.input_mode);
-  ::chmod(folder.path().c_str(), c.folder_mode);
+  std::filesystem::permissions(PathFromUtf8(folder / input), c.input_mode);
+  std::filesystem::permissions(PathFromUtf8(folder.path()), c.folder_mode);
   const Lines entries = folder.Entries();
 
   ExpectPassesInChild(testing::AsUnprivilegedUser, [&] {
@@ -102,7 +110,7 @@ TEST_P(PermissionTest, is_told_and_every_earlier_file_survives) {
     EXPECT_EQ(sink.errors, (Lines{"cannot " + verb + " \"" + named + "\": " + c.reason}));
     EXPECT_TRUE(sink.messages.empty());  // no "File is ready."
   });
-  ::chmod(folder.path().c_str(), 0700);
+  std::filesystem::permissions(PathFromUtf8(folder.path()), std::filesystem::perms::owner_all);
   EXPECT_EQ(folder.Entries(), entries);
   for (const std::string& output : c.convert ? Lines{kWorkbook} : Lines{kReport, kUpload}) {
     EXPECT_EQ(ReadBytes(folder / output), "earlier " + output);
@@ -111,25 +119,24 @@ TEST_P(PermissionTest, is_told_and_every_earlier_file_survives) {
 
 INSTANTIATE_TEST_SUITE_P(
     environment_faults, PermissionTest,
-    ::testing::Values(
-        PermissionCase{"payee list not readable", false, 0200, 0755, "", "Permission denied"},
-        // The report is the first output a run makes.
-        PermissionCase{"payee list in a read-only folder", false, 0644, 0555,
-                       "Potential Errors.txt", "Permission denied"},
-        PermissionCase{"results file not readable", true, 0200, 0755, "", "Permission denied"},
-        PermissionCase{"results file in a read-only folder", true, 0644, 0555,
-                       "Tin Match Results.xlsx", "Permission denied"}));
+    ::testing::Values(PermissionCase{"payee list not readable", false, kWriteOnly, kOpen, "",
+                                     "Permission denied"},
+                      // The report is the first output a run makes.
+                      PermissionCase{"payee list in a read-only folder", false, kReadable,
+                                     kReadOnly, "Potential Errors.txt", "Permission denied"},
+                      PermissionCase{"results file not readable", true, kWriteOnly, kOpen, "",
+                                     "Permission denied"},
+                      PermissionCase{"results file in a read-only folder", true, kReadable,
+                                     kReadOnly, "Tin Match Results.xlsx", "Permission denied"}));
 
 // --- a disk that fills up ---
 
 // Fills the disk holding `folder` until about `left` bytes are free.
 void FillDiskLeaving(const std::string& folder, std::size_t left) {
-  struct statvfs disk {};
-  ASSERT_EQ(::statvfs(folder.c_str(), &disk), 0);
-  const std::size_t free_bytes = disk.f_bavail * disk.f_frsize;
+  const std::size_t free_bytes = std::filesystem::space(PathFromUtf8(folder)).available;
   ASSERT_GT(free_bytes, left);
   const std::size_t filler = (free_bytes - left) / 4096 * 4096;
-  WriteBytes(folder + "/filler", std::string(filler, '\0'));
+  WriteBytes(JoinPath(folder, "filler"), std::string(filler, '\0'));
 }
 
 struct FullDiskCase {
@@ -148,24 +155,26 @@ TEST_P(FullDiskTest, is_told_and_every_earlier_file_survives) {
   const FullDiskCase& c = GetParam();
   TempFolder folder;
   const std::string disk = folder / "disk";
-  ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(PathFromUtf8(disk)));
 
   ExpectPassesInChild(testing::WithSmallDisk(disk, 4 << 20), [&] {
     const std::string input = c.convert ? "results.txt" : "payees.txt";
     const Lines outputs = c.convert ? Lines{kWorkbook} : Lines{kReport, kUpload};
-    WriteBytes(disk + "/" + input, c.input);
-    for (const std::string& output : outputs) WriteBytes(disk + "/" + output, "earlier " + output);
+    WriteBytes(JoinPath(disk, input), c.input);
+    for (const std::string& output : outputs)
+      WriteBytes(JoinPath(disk, output), "earlier " + output);
     FillDiskLeaving(disk, c.left);
     const Lines before = EntriesOf(disk);
 
     const RecordingSink sink = c.convert ? Convert(disk, input) : Prepare(disk, input);
     ASSERT_EQ(sink.errors.size(), 1u);
-    EXPECT_TRUE(sink.errors[0].starts_with("cannot write \"" + disk + "/" + c.failed_file + "\": "))
+    EXPECT_TRUE(
+        sink.errors[0].starts_with("cannot write \"" + JoinPath(disk, c.failed_file) + "\": "))
         << sink.errors[0];
     EXPECT_TRUE(sink.errors[0].ends_with("No space left on device")) << sink.errors[0];
     EXPECT_TRUE(sink.messages.empty());  // no "File is ready."
     for (const std::string& output : outputs) {
-      EXPECT_EQ(ReadBytes(disk + "/" + output), "earlier " + output);
+      EXPECT_EQ(ReadBytes(JoinPath(disk, output)), "earlier " + output);
     }
     EXPECT_EQ(EntriesOf(disk), before);  // no temporary file left behind
   });
@@ -182,6 +191,52 @@ INSTANTIATE_TEST_SUITE_P(environment_faults, FullDiskTest,
                                           128 << 10, "Potential Errors.txt"},
                              FullDiskCase{"no room for the workbook", true, ResultsLines(50000),
                                           64 << 10, "Tin Match Results.xlsx"}));
+
+// --- an output another program holds open ---
+
+struct HeldCase {
+  const char* what;
+  bool convert;
+  const char* held;  // the earlier output the other program holds
+};
+
+void PrintTo(const HeldCase& c, std::ostream* out) { *out << c.what; }
+
+class HeldOutputTest : public ::testing::TestWithParam<HeldCase> {};
+
+// As Excel holds the workbook or a text file it shows: the run is told which
+// file, and the earlier outputs and the folder are as they were.
+TEST_P(HeldOutputTest, is_told_and_every_earlier_file_survives) {
+  if (!testing::kHeldFilesStay) {
+    GTEST_SKIP() << "Linux lets a program replace a file that another holds open";
+  }
+  const HeldCase& c = GetParam();
+  TempFolder folder;
+  const std::string input = c.convert ? "results.txt" : "payees.txt";
+  const Lines outputs = c.convert ? Lines{kWorkbook} : Lines{kReport, kUpload};
+  WriteBytes(folder / input, c.convert ? ResultsLines(20) : PayeeList(20, 2));
+  for (const std::string& output : outputs) WriteBytes(folder / output, "earlier " + output);
+  const Lines entries = folder.Entries();
+  {
+    const testing::HeldFile held(folder / c.held);
+    ASSERT_TRUE(held.held());
+    const RecordingSink sink =
+        c.convert ? Convert(folder.path(), input) : Prepare(folder.path(), input);
+    EXPECT_EQ(sink.errors, (Lines{"cannot write \"" + folder / c.held +
+                                  "\": the file is open in another program"}));
+    EXPECT_TRUE(sink.messages.empty());  // no "File is ready."
+  }
+  EXPECT_EQ(folder.Entries(), entries);
+  for (const std::string& output : outputs) {
+    EXPECT_EQ(ReadBytes(folder / output), "earlier " + output);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    environment_faults, HeldOutputTest,
+    ::testing::Values(HeldCase{"report held open", false, "Potential Errors.txt"},
+                      HeldCase{"upload file held open", false, "Ready for TIN Match.txt"},
+                      HeldCase{"workbook held open", true, "Tin Match Results.xlsx"}));
 
 }  // namespace
 }  // namespace kestrin

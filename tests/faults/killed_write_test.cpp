@@ -1,9 +1,12 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -34,6 +37,8 @@ using Lines = std::vector<std::string>;
 const std::string kReport = "Potential Errors.txt";
 const std::string kUpload = "Ready for TIN Match.txt";
 
+#ifndef _WIN32
+
 // The real file system, except that the process kills itself with SIGKILL,
 // as a crash or a power cut would end it, on its Nth call through it. Each
 // call is noted, so that a run never killed lists the steps of the write.
@@ -44,7 +49,7 @@ class KillingFileSystem : public FileSystem {
 
   int Open(const char* path, int flags, mode_t mode) const override {
     Step("open");
-    if (!unnamed_files_ && (flags & O_TMPFILE) == O_TMPFILE) {
+    if (!unnamed_files_ && (flags & kOpenUnnamed) == kOpenUnnamed) {
       errno = EOPNOTSUPP;
       return -1;
     }
@@ -244,6 +249,8 @@ void KillAtEveryStep(const std::string& folder, bool unnamed_files, const Output
   }
 }
 
+#endif
+
 struct KilledCase {
   const char* what;
   bool tmpfs;          // else the file system the build folder is on
@@ -253,6 +260,8 @@ struct KilledCase {
 void PrintTo(const KilledCase& c, std::ostream* out) { *out << c.what; }
 
 class KilledWriteTest : public ::testing::TestWithParam<KilledCase> {};
+
+#ifndef _WIN32
 
 // The earlier outputs: a run's pair, or a set of parts from a list of more
 // than 100,000 rows (written here: such a run at every step would be slow).
@@ -367,7 +376,12 @@ void KillConversionOverEachEarlierWorkbook(const std::string& folder, bool unnam
   KillConversionAtEveryStep(folder, unnamed_files, {});
 }
 
+#endif
+
 TEST_P(KilledWriteTest, a_killed_conversion_leaves_one_whole_workbook_and_no_temporary_file) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows cannot fork a test into a child to kill it";
+#else
   const KilledCase& c = GetParam();
   ::setenv("TMPDIR", KESTRIN_BUILD_FOLDER, 1);
   TempFolder folder;
@@ -380,9 +394,13 @@ TEST_P(KilledWriteTest, a_killed_conversion_leaves_one_whole_workbook_and_no_tem
       [&] { KillConversionOverEachEarlierWorkbook(folder.path(), c.unnamed_files); });
   if (!child.skipped.empty()) GTEST_SKIP() << "cannot mount a tmpfs here: " << child.skipped;
   EXPECT_TRUE(child.passed) << "the child process printed its failures above";
+#endif
 }
 
 TEST_P(KilledWriteTest, leaves_one_whole_set_and_no_temporary_file) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows cannot fork a test into a child to kill it";
+#else
   const KilledCase& c = GetParam();
   ::setenv("TMPDIR", KESTRIN_BUILD_FOLDER, 1);
   TempFolder folder;
@@ -395,6 +413,7 @@ TEST_P(KilledWriteTest, leaves_one_whole_set_and_no_temporary_file) {
                           [&] { KillOverEachEarlierSet(folder.path(), c.unnamed_files); });
   if (!child.skipped.empty()) GTEST_SKIP() << "cannot mount a tmpfs here: " << child.skipped;
   EXPECT_TRUE(child.passed) << "the child process printed its failures above";
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(killed_write, KilledWriteTest,

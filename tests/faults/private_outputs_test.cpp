@@ -1,5 +1,15 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+
+TEST(private_outputs, is_skipped_on_windows) {
+  GTEST_SKIP() << "POSIX permission bits and the umask: on Windows the outputs get their folder's "
+                  "access control list";
+}
+
+#else
+
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -78,8 +88,8 @@ struct JobCase {
 void PrintTo(const JobCase& c, std::ostream* out) { *out << c.what; }
 
 // The tests' own temporary folder, and tmpfs.
-std::vector<std::unique_ptr<TempFolder>> Places() {
-  std::vector<std::unique_ptr<TempFolder>> places;
+std::vector<std::unique_ptr<TempFolder> > Places() {
+  std::vector<std::unique_ptr<TempFolder> > places;
   places.push_back(std::make_unique<TempFolder>());
   if (!testing::TmpfsBase().empty()) {
     places.push_back(std::make_unique<TempFolder>(testing::TmpfsBase()));
@@ -172,3 +182,5 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace kestrin
+
+#endif

@@ -58,7 +58,7 @@ void PrintTo(const ListCase& c, std::ostream* out) { *out << c.what; }
 std::variant<LoadedList, Failure> Load(const std::string& folder, const std::string& name) {
   const ListKind* named = FindListKind(GetFileExtension(name));
   if (named == nullptr) ADD_FAILURE() << name << " names no kind of list";
-  return LoadListFile(folder + "/" + name, name, named != nullptr ? *named : kListKinds[0]);
+  return LoadListFile(JoinPath(folder, name), name, named != nullptr ? *named : kListKinds[0]);
 }
 
 class ListFileTest : public ::testing::TestWithParam<ListCase> {};

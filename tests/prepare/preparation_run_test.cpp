@@ -1,8 +1,6 @@
 #include "prepare/preparation_run.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -111,12 +109,14 @@ TEST(preparation_run, other_extensions_are_refused_and_nothing_is_written) {
   for (const char* name : {"payees.tsv", "payees", "payees.txt.bak", "payees.", "payees.odt"}) {
     TempFolder folder;
     WriteBytes(folder / name, "1;101010101;ACME;\r\n");
+    // As the system named it: Windows drops the trailing dot of "payees.".
+    const Lines before = folder.Entries();
     const Outcome run = Prepare(folder / name);
     EXPECT_EQ(run.sink.messages,
               (Lines{"\"" + folder / name + "\" is neither a txt, csv, xls, xlsx or ods file."}))
         << name;
     EXPECT_FALSE(run.summary.ready);
-    EXPECT_EQ(folder.Entries(), (Lines{name})) << name;
+    EXPECT_EQ(folder.Entries(), before) << name;
   }
 }
 
@@ -533,6 +533,7 @@ TEST_P(UnreadableListTest, names_the_file_and_the_reason_and_writes_nothing) {
   const UnreadableCase& c = GetParam();
   TempFolder folder;
   const std::string path = c.make(folder);
+  if (path.empty()) GTEST_SKIP() << "Windows has no FIFOs among its files";
   const auto before = folder.Entries();
   const Outcome run = Prepare(path);
   ASSERT_EQ(run.sink.errors.size(), 1u) << c.what;
@@ -544,27 +545,21 @@ TEST_P(UnreadableListTest, names_the_file_and_the_reason_and_writes_nothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     preparation_run, UnreadableListTest,
-    ::testing::Values(UnreadableCase{"missing",
-                                     [](const TempFolder& f) { return f / "missing.txt"; },
-                                     "No such file or directory"},
-                      UnreadableCase{"a folder",
-                                     [](const TempFolder& f) {
-                                       ::mkdir((f / "folder.txt").c_str(), 0755);
-                                       return f / "folder.txt";
-                                     },
-                                     "Is a directory"},
-                      UnreadableCase{"a path through a file",
-                                     [](const TempFolder& f) {
-                                       WriteBytes(f / "plain", "x");
-                                       return f / "plain/list.txt";
-                                     },
-                                     "Not a directory"},
-                      UnreadableCase{"a fifo",
-                                     [](const TempFolder& f) {
-                                       ::mkfifo((f / "pipe.txt").c_str(), 0644);
-                                       return f / "pipe.txt";
-                                     },
-                                     "not a regular file"}));
+    ::testing::Values(
+        UnreadableCase{"missing", [](const TempFolder& f) { return f / "missing.txt"; },
+                       "No such file or directory"},
+        UnreadableCase{"a folder",
+                       [](const TempFolder& f) { return testing::MakeFolder(f / "folder.txt"); },
+                       "Is a directory"},
+        UnreadableCase{"a path through a file",
+                       [](const TempFolder& f) {
+                         WriteBytes(f / "plain", "x");
+                         return f / "plain/list.txt";
+                       },
+                       testing::kThroughAFile},
+        UnreadableCase{"a fifo",
+                       [](const TempFolder& f) { return testing::MakeFifo(f / "pipe.txt"); },
+                       "not a regular file"}));
 
 TEST(preparation_run, a_list_too_large_to_be_a_payee_list_is_refused_unread) {
   TempFolder folder;
@@ -636,6 +631,9 @@ class WriteFaultTest : public ::testing::TestWithParam<WriteFaultCase> {};
 
 TEST_P(WriteFaultTest, a_failed_output_is_told_and_earlier_outputs_survive) {
   const WriteFaultCase& c = GetParam();
+  if (c.call == FailingFileSystem::Call::kLink && kOpenUnnamed == 0) {
+    GTEST_SKIP() << "this system has no unnamed files to name";
+  }
   TempFolder folder;
   WriteBytes(folder / "l.txt", "1;101010101;A;\n");
   WriteBytes(folder / "Potential Errors.txt", "old report");
@@ -766,8 +764,9 @@ TEST(preparation_run, a_missing_output_folder_is_told) {
   PreparationOptions options;
   options.today = [] { return kSeventhOfMarch; };
   const auto summary = RunPreparation({folder / "l.txt", folder / "gone", "l.txt"}, sink, options);
-  EXPECT_EQ(sink.errors, (Lines{"cannot write \"" + folder / "gone/Potential Errors.txt" +
-                                "\": No such file or directory"}));
+  EXPECT_EQ(sink.errors,
+            (Lines{"cannot write \"" + JoinPath(folder / "gone", "Potential Errors.txt") +
+                   "\": No such file or directory"}));
   EXPECT_FALSE(summary.ready);
 }
 

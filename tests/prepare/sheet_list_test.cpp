@@ -243,6 +243,30 @@ TEST(sheet_list_run, golden_report_and_upload_from_xlsx_xls_and_ods_byte_for_byt
   }
 }
 
+// In a folder and under a name that are not ASCII, each kind of workbook
+// gives the same files: paths stay UTF-8 through every library that opens a
+// file by its name (Windows would read a narrow name in its ANSI code page).
+TEST(sheet_list_run, lists_in_a_folder_named_in_any_letters_give_the_same_files) {
+  for (const char* kind : {".xlsx", ".xls", ".ods"}) {
+    TempFolder folder;
+    const std::string dir = testing::MakeFolder(folder / "Pr\u00fcfung \u00c4rger");
+    const std::string list = JoinPath(dir, std::string("pay\u00e9es") + kind);
+    WriteBytes(list, ReadBytes(FixturePath(std::string("sheets/libreoffice") + kind)));
+
+    const SheetRun run = Prepare(list);
+
+    EXPECT_EQ(run.sink.messages, (Lines{"File is ready."})) << kind;
+    EXPECT_TRUE(run.sink.errors.empty())
+        << kind << ": " << ::testing::PrintToString(run.sink.errors);
+    EXPECT_EQ(ReadBytes(JoinPath(dir, "Potential Errors.txt")),
+              WithPath(ReadBytes(FixturePath("prepare/sheets.expected-report.txt")), list))
+        << kind;
+    EXPECT_EQ(ReadBytes(JoinPath(dir, "Ready for TIN Match.txt")),
+              ReadBytes(FixturePath("prepare/sheets.expected-upload.txt")))
+        << kind;
+  }
+}
+
 // A name typed on two lines in a cell must not cut its report line in two:
 // every line of the report ends with CR LF and holds no other line break.
 TEST(sheet_list_run, a_line_break_in_a_cell_stays_inside_its_report_line) {

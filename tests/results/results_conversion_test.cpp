@@ -1,12 +1,14 @@
 #include "results/results_conversion.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 #include "common/path_parts.h"
@@ -14,6 +16,7 @@
 #include "support/failing_file_system.h"
 #include "support/recording_progress.h"
 #include "support/recording_sink.h"
+#include "support/run_program.h"
 #include "support/temp_folder.h"
 #include "workbook_checker.h"
 
@@ -101,7 +104,9 @@ TEST_P(WorkbookTest, openpyxl_reads_the_expected_cells) {
   const Outcome run = Convert(folder / "results.txt");
   ASSERT_EQ(run.sink.messages, (Lines{"File is ready."}))
       << ::testing::PrintToString(run.sink.errors);
-  EXPECT_EQ(CheckWorkbook(folder / kWorkbook, c.rows), "");
+  if (testing::kPythonAtHand) {
+    EXPECT_EQ(CheckWorkbook(folder / kWorkbook, c.rows), "");
+  }
   // The library's temporary files and ours are gone.
   EXPECT_EQ(folder.Entries(), (Lines{kWorkbook, "results.txt"}));
 }
@@ -212,9 +217,11 @@ TEST(results_conversion, a_line_of_any_length_is_read_whole) {
   ASSERT_EQ(run.sink.messages, (Lines{"File is ready."}));
   EXPECT_EQ(run.summary.lines, 2u);
   EXPECT_EQ(run.summary.lines_by_code[3], 1u);
-  EXPECT_EQ(CheckWorkbook(folder / kWorkbook, {{"EIN", "101010101", std::string(32767, 'N'), D3},
-                                               {"SSN", "2", "B", D0}}),
-            "");
+  if (testing::kPythonAtHand) {
+    EXPECT_EQ(CheckWorkbook(folder / kWorkbook, {{"EIN", "101010101", std::string(32767, 'N'), D3},
+                                                 {"SSN", "2", "B", D0}}),
+              "");
+  }
 }
 
 TEST(results_conversion, names_that_look_like_escapes_read_back_as_they_were) {
@@ -327,7 +334,9 @@ TEST(results_conversion, a_second_conversion_replaces_the_workbook) {
   WriteBytes(folder / "results.txt", "2;3;C;5\n");
   const Outcome run = Convert(folder / "results.txt");
   EXPECT_TRUE(run.summary.ready);
-  EXPECT_EQ(CheckWorkbook(folder / kWorkbook, {{"SSN", "3", "C", D5}}), "");
+  if (testing::kPythonAtHand) {
+    EXPECT_EQ(CheckWorkbook(folder / kWorkbook, {{"SSN", "3", "C", D5}}), "");
+  }
 }
 
 struct UnreadableCase {
@@ -344,6 +353,7 @@ TEST_P(UnreadableResultsTest, names_the_file_and_the_reason_and_writes_nothing) 
   const UnreadableCase& c = GetParam();
   TempFolder folder;
   const std::string path = c.make(folder);
+  if (path.empty()) GTEST_SKIP() << "Windows has no FIFOs among its files";
   WriteBytes(folder / kWorkbook, "earlier workbook");
   const auto before = folder.Entries();
   const Outcome run = Convert(path);
@@ -356,26 +366,36 @@ TEST_P(UnreadableResultsTest, names_the_file_and_the_reason_and_writes_nothing) 
 
 INSTANTIATE_TEST_SUITE_P(
     results_conversion, UnreadableResultsTest,
-    ::testing::Values(UnreadableCase{"missing",
-                                     [](const TempFolder& f) { return f / "missing.txt"; },
-                                     "No such file or directory"},
-                      UnreadableCase{"a folder",
-                                     [](const TempFolder& f) {
-                                       ::mkdir((f / "results").c_str(), 0755);
-                                       return f / "results";
-                                     },
-                                     "Is a directory"},
-                      UnreadableCase{"a fifo",
-                                     [](const TempFolder& f) {
-                                       ::mkfifo((f / "pipe.txt").c_str(), 0644);
-                                       return f / "pipe.txt";
-                                     },
-                                     "not a regular file"},
-                      UnreadableCase{"2 GB sparse",
-                                     [](const TempFolder& f) {
-                                       return testing::WriteSparseFile(f / "results.txt");
-                                     },
-                                     "file too large (over 1024 MiB)"}));
+    ::testing::Values(
+        UnreadableCase{"missing", [](const TempFolder& f) { return f / "missing.txt"; },
+                       "No such file or directory"},
+        UnreadableCase{"a folder",
+                       [](const TempFolder& f) { return testing::MakeFolder(f / "results"); },
+                       "Is a directory"},
+        UnreadableCase{"a fifo",
+                       [](const TempFolder& f) { return testing::MakeFifo(f / "pipe.txt"); },
+                       "not a regular file"},
+        UnreadableCase{
+            "2 GB sparse",
+            [](const TempFolder& f) { return testing::WriteSparseFile(f / "results.txt"); },
+            "file too large (over 1024 MiB)"}));
+
+// The library opens the workbook by its name: in a folder named in any
+// letters it must land there, not beside a garbled copy of the folder's name.
+TEST(results_conversion, a_workbook_lands_in_a_folder_named_in_any_letters) {
+  TempFolder folder;
+  const std::string dir = testing::MakeFolder(folder / "Pr\u00fcfung \u00c4rger");
+  const std::string results = JoinPath(dir, "r\u00e9sultats.txt");
+  WriteBytes(results, "1;101010101;Z\u00d6E;0\n");
+  const Outcome run = Convert(results);
+  EXPECT_EQ(run.sink.messages, (Lines{"File is ready."}));
+  EXPECT_EQ(run.summary.workbook_path, JoinPath(dir, kWorkbook));
+  EXPECT_EQ(testing::EntriesOf(dir), (Lines{kWorkbook, "r\u00e9sultats.txt"}));
+  EXPECT_EQ(folder.Entries(), (Lines{"Pr\u00fcfung \u00c4rger"}));
+  if (testing::kPythonAtHand) {
+    EXPECT_EQ(CheckWorkbook(JoinPath(dir, kWorkbook), {{"EIN", "101010101", "Z\u00d6E", D0}}), "");
+  }
+}
 
 TEST(results_conversion, a_results_file_named_like_the_workbook_is_read_before_it_is_replaced) {
   TempFolder folder;
@@ -383,12 +403,15 @@ TEST(results_conversion, a_results_file_named_like_the_workbook_is_read_before_i
   for (int i = 0; i < 3000; ++i) results += "1;" + std::to_string(100000000 + i) + ";A;0\n";
   WriteBytes(folder / kWorkbook, results);
   const Outcome run = Convert(folder / kWorkbook);
-  EXPECT_EQ(run.sink.messages, (Lines{"File is ready."}));
+  EXPECT_EQ(run.sink.messages, (Lines{"File is ready."}))
+      << ::testing::PrintToString(run.sink.errors);
   EXPECT_EQ(run.summary.lines, 3000u);
   EXPECT_EQ(run.summary.lines_by_code[0], 3000u);
   Rows rows;
   for (int i = 0; i < 3000; ++i) rows.push_back({"EIN", std::to_string(100000000 + i), "A", D0});
-  EXPECT_EQ(CheckWorkbook(folder / kWorkbook, rows), "");
+  if (testing::kPythonAtHand) {
+    EXPECT_EQ(CheckWorkbook(folder / kWorkbook, rows), "");
+  }
   EXPECT_EQ(folder.Entries(), (Lines{kWorkbook}));
 }
 
@@ -440,6 +463,20 @@ void PrintTo(const CancelCase& c, std::ostream* out) { *out << c.what; }
 
 class CancelTest : public ::testing::TestWithParam<CancelCase> {};
 
+// The files this process has open (Linux; elsewhere 0, and the folder's
+// entries tell instead).
+std::size_t OpenFileCount() {
+#ifdef __linux__
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++count;
+  }
+  return count;
+#else
+  return 0;
+#endif
+}
+
 // Stopped while it reads or while the library writes the workbook, a
 // conversion says so, writes nothing and leaves the earlier workbook.
 TEST_P(CancelTest, a_cancelled_conversion_writes_nothing_and_keeps_the_earlier_workbook) {
@@ -453,8 +490,11 @@ TEST_P(CancelTest, a_cancelled_conversion_writes_nothing_and_keeps_the_earlier_w
   ConversionOptions options;
   options.progress = &progress;
 
+  const std::size_t open_before = OpenFileCount();
   const Outcome run = Convert(folder / "results.txt", options);
 
+  // The library's own temporary files too: a stopped job keeps nothing open.
+  EXPECT_EQ(OpenFileCount(), open_before);
   EXPECT_EQ(run.sink.messages, (Lines{std::string(kJobCancelled)}));
   EXPECT_TRUE(run.sink.errors.empty());
   EXPECT_FALSE(run.summary.ready);
@@ -476,6 +516,14 @@ struct SaveFaultCase {
 };
 
 void PrintTo(const SaveFaultCase& c, std::ostream* out) { *out << c.what; }
+
+// The workbook's last close comes after the results file's two (its scan and
+// its reading), and on Windows after the one that hands it to the library.
+#ifdef _WIN32
+constexpr int kWorkbookClose = 4;
+#else
+constexpr int kWorkbookClose = 3;
+#endif
 
 class SaveFaultTest : public ::testing::TestWithParam<SaveFaultCase> {};
 
@@ -502,10 +550,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SaveFaultCase{"read-only folder", FailingFileSystem::Call::kOpen, 3, EROFS},
         SaveFaultCase{"permission refused", FailingFileSystem::Call::kOpen, 3, EACCES},
-        SaveFaultCase{"close of the temporary file", FailingFileSystem::Call::kClose, 2, EIO},
+        SaveFaultCase{"close of the temporary file", FailingFileSystem::Call::kClose,
+                      kWorkbookClose, EIO},
         SaveFaultCase{"disk full at the sync", FailingFileSystem::Call::kFsync, 1, ENOSPC},
         SaveFaultCase{"workbook locked at the rename", FailingFileSystem::Call::kRename, 1,
                       EBUSY}));
+
+#ifndef _WIN32
 
 // Hands the library a workbook file that is really /dev/full, so that every
 // write of its save fails as on a full disk (its own scratch files, opened
@@ -520,7 +571,12 @@ class FullDiskFileSystem : public FileSystem {
   }
 };
 
+#endif
+
 TEST(results_conversion, a_save_the_library_cannot_finish_is_told_not_ready) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the full disk is Linux's /dev/full";
+#else
   TempFolder folder;
   WriteBytes(folder / "results.txt", "1;101010101;A;0\n");
   WriteBytes(folder / kWorkbook, "earlier workbook");
@@ -534,6 +590,7 @@ TEST(results_conversion, a_save_the_library_cannot_finish_is_told_not_ready) {
   EXPECT_FALSE(run.summary.ready);
   EXPECT_TRUE(ReadBytes(folder / kWorkbook) == "earlier workbook");
   EXPECT_EQ(folder.Entries(), (Lines{kWorkbook, "results.txt"}));
+#endif
 }
 
 TEST(results_conversion, no_sheet_from_the_library_is_told_not_ready) {
@@ -567,7 +624,7 @@ TEST(results_conversion, a_missing_output_folder_is_told) {
   WriteBytes(folder / "results.txt", "1;101010101;A;0\n");
   RecordingSink sink;
   const auto summary = RunConversion({folder / "results.txt", folder / "gone"}, sink);
-  EXPECT_EQ(sink.errors, (Lines{"cannot write \"" + folder / "gone/" + kWorkbook +
+  EXPECT_EQ(sink.errors, (Lines{"cannot write \"" + JoinPath(folder / "gone", kWorkbook) +
                                 "\": No such file or directory"}));
   EXPECT_FALSE(summary.ready);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "support/run_program.h"
 #include "support/temp_folder.h"
 
 namespace kestrin::testing {
@@ -25,12 +26,6 @@ std::string JsonString(const std::string& text) {
   return out + "\"";
 }
 
-std::string ShellQuoted(const std::string& text) {
-  std::string out = "'";
-  for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
 }  // namespace
 
 std::string CheckWorkbook(const std::string& workbook, const std::vector<SheetRow>& rows) {
@@ -48,16 +43,10 @@ std::string CheckWorkbook(const std::string& workbook, const std::vector<SheetRo
   const TempFolder scratch;
   const std::string expected = scratch / "expected.json";
   WriteBytes(expected, json);
-  const std::string command = std::string(KESTRIN_PYTHON3) + " " + KESTRIN_WORKBOOK_CHECKER + " " +
-                              ShellQuoted(workbook) + " " + ShellQuoted(expected) + " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return "cannot run " + command;
-  std::string output;
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-    output.append(buffer, got);
-  }
-  const int status = ::pclose(pipe);
+  const std::string output_file = scratch / "output";
+  const int status = RunProgram(KESTRIN_PYTHON3, {KESTRIN_WORKBOOK_CHECKER, workbook, expected},
+                                output_file, output_file + ".errors");
+  const std::string output = ReadBytes(output_file) + ReadBytes(output_file + ".errors");
   if (status != 0 && output.empty())
     return "the checker failed with status " + std::to_string(status);
   return output;

@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -38,6 +40,9 @@ TEST(xlsxwriter_scratch, a_healthy_sheet_has_no_failed_write) {
 }
 
 TEST(xlsxwriter_scratch, a_full_disk_under_the_rows_is_seen) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the full disk is Linux's /dev/full";
+#else
   TempFolder folder;
   lxw_workbook* workbook = NewBook(folder / "book.xlsx", true);
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
@@ -53,13 +58,17 @@ TEST(xlsxwriter_scratch, a_full_disk_under_the_rows_is_seen) {
   EXPECT_TRUE(SheetScratchFailed(sheet));
   EXPECT_EQ(errno, ENOSPC);
   lxw_workbook_free(workbook);
+#endif
 }
 
-// Counts the library's scratch files: unnamed, for reading and writing.
+// Counts the library's scratch files: for reading and writing, unnamed
+// where the system has unnamed files, else new hidden ones.
 class CountingFileSystem : public FileSystem {
  public:
   int Open(const char* path, int flags, mode_t mode) const override {
-    if ((flags & O_TMPFILE) == O_TMPFILE && (flags & O_ACCMODE) == O_RDWR) {
+    const bool scratch =
+        kOpenUnnamed != 0 ? (flags & kOpenUnnamed) == kOpenUnnamed : (flags & O_CREAT) != 0;
+    if (scratch && (flags & (O_RDONLY | O_WRONLY | O_RDWR)) == O_RDWR) {
       ++scratch_files;
       EXPECT_EQ(mode, 0600u);
     }
@@ -69,8 +78,10 @@ class CountingFileSystem : public FileSystem {
 };
 
 // The library calls lxw_tmpfile through the dynamic linker, so the one in
-// xlsxwriter_scratch.cpp takes its place: every scratch file of a save goes
-// through the file-system seam, beside the workbook and without a name.
+// xlsxwriter_scratch.cpp takes its place (the Windows build links the library
+// statically, with its own renamed away): every scratch file of a save goes
+// through the file-system seam, beside the workbook and without a name where
+// the system has unnamed files.
 TEST(xlsxwriter_scratch, the_librarys_scratch_files_go_through_the_seam_unnamed) {
   TempFolder folder;
   const CountingFileSystem fs;
@@ -80,7 +91,10 @@ TEST(xlsxwriter_scratch, the_librarys_scratch_files_go_through_the_seam_unnamed)
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
     ASSERT_EQ(fs.scratch_files, 1);  // the sheet's rows
     ASSERT_EQ(worksheet_write_string(sheet, 0, 0, "101010101", nullptr), LXW_NO_ERROR);
-    EXPECT_EQ(folder.Entries(), std::vector<std::string>{});
+    // Windows lists a file unlinked while open until it is closed.
+    if (kOpenUnnamed != 0) {
+      EXPECT_EQ(folder.Entries(), std::vector<std::string>{});
+    }
     ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
   }
   EXPECT_GT(fs.scratch_files, 5);  // and each part of the package

@@ -469,10 +469,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"missing", [](const TempFolder& f) { return f / "missing.xlsx"; },
                     "No such file or directory"},
         BadFileCase{"a folder",
-                    [](const TempFolder& f) {
-                      ::mkdir((f / "d.xls").c_str(), 0755);
-                      return f / "d.xls";
-                    },
+                    [](const TempFolder& f) { return testing::MakeFolder(f / "d.xls"); },
                     "Is a directory"},
         BadFileCase{"empty",
                     [](const TempFolder& f) {

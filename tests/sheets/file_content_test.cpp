@@ -1,7 +1,6 @@
 #include "sheets/file_content.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <functional>
 
@@ -134,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(file_content, a_file_that_cannot_be_read_says_why) {
   TempFolder folder;
-  ::mkdir((folder / "d.xls").c_str(), 0755);
+  testing::MakeFolder(folder / "d.xls");
   const auto reason = [](const std::variant<FileContent, Failure>& content) {
     return std::get<Failure>(content).message;
   };

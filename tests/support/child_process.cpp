@@ -1,5 +1,72 @@
 #include "support/child_process.h"
 
+#ifdef _WIN32
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace kestrin::testing {
+
+namespace {
+
+const char kNoFork[] = "Windows cannot fork a test into a child process";
+
+// Windows' command interpreter, started with `flags`.
+PROCESS_INFORMATION StartCommandInterpreter(DWORD flags) {
+  wchar_t system[MAX_PATH];
+  ::GetSystemDirectoryW(system, MAX_PATH);
+  const std::wstring program = std::wstring(system) + L"\\cmd.exe";
+  std::wstring command_line = L"cmd.exe /c exit 0";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE,
+                        flags | CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process)) {
+    throw std::runtime_error("cannot start cmd.exe");
+  }
+  return process;
+}
+
+PROCESS_INFORMATION waiting{};
+
+void EndWaitingChild() {
+  ::TerminateProcess(waiting.hProcess, 0);
+  ::CloseHandle(waiting.hThread);
+  ::CloseHandle(waiting.hProcess);
+}
+
+}  // namespace
+
+ProcessId EndedProcessId() {
+  const PROCESS_INFORMATION process = StartCommandInterpreter(0);
+  ::WaitForSingleObject(process.hProcess, INFINITE);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  return process.dwProcessId;
+}
+
+ProcessId RunningProcessId() {
+  if (waiting.hProcess == nullptr) {
+    waiting = StartCommandInterpreter(CREATE_SUSPENDED);
+    std::atexit(EndWaitingChild);
+  }
+  return waiting.dwProcessId;
+}
+
+ChildOutcome RunInChild(const std::function<std::string()>&, const std::function<void()>&) {
+  return {false, kNoFork};
+}
+std::string AsUnprivilegedUser() { return kNoFork; }
+std::function<std::string()> WithSmallDisk(std::string, std::size_t) {
+  return [] { return std::string(kNoFork); };
+}
+
+}  // namespace kestrin::testing
+
+#else
+
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -74,6 +141,15 @@ std::string AsUnprivilegedUser() {
   return "";
 }
 
+ProcessId EndedProcessId() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return static_cast<ProcessId>(child);
+}
+
+ProcessId RunningProcessId() { return static_cast<ProcessId>(::getppid()); }
+
 std::function<std::string()> WithSmallDisk(std::string folder, std::size_t bytes) {
   return [folder = std::move(folder), bytes]() -> std::string {
     if (::unshare(CLONE_NEWNS) != 0) return Because("a mount table of its own (unshare)");
@@ -91,3 +167,5 @@ std::function<std::string()> WithSmallDisk(std::string folder, std::size_t bytes
 }
 
 }  // namespace kestrin::testing
+
+#endif

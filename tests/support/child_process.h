@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "common/processes.h"
+
 namespace kestrin::testing {
 
 struct ChildOutcome {
@@ -14,7 +16,8 @@ struct ChildOutcome {
 // only change for itself (its user, its mount table, its limits). Test
 // failures inside the child are printed there and make `passed` false here.
 // When `set_up` returns a reason, `body` does not run and the reason comes
-// back in `skipped`.
+// back in `skipped`. On Windows, which cannot fork, nothing runs and the
+// reason says so.
 ChildOutcome RunInChild(const std::function<std::string()>& set_up,
                         const std::function<void()>& body);
 
@@ -24,5 +27,11 @@ ChildOutcome RunInChild(const std::function<std::string()>& set_up,
 std::string AsUnprivilegedUser();
 // Mounts a tmpfs of `bytes` on `folder` in a mount table of the child's own.
 std::function<std::string()> WithSmallDisk(std::string folder, std::size_t bytes);
+
+// The id of a process that has ended, with nothing left open on it.
+ProcessId EndedProcessId();
+// The id of a process that runs for as long as the test program does: its
+// parent on Linux; on Windows a child that waits, suspended, until the end.
+ProcessId RunningProcessId();
 
 }  // namespace kestrin::testing

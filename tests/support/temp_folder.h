@@ -4,10 +4,14 @@
 #include <string_view>
 #include <vector>
 
+#include "common/path_parts.h"
+
 namespace kestrin::testing {
 
-// A fresh folder under $TMPDIR (or `base`), removed with everything in it at
-// the end.
+// A fresh folder under $KESTRIN_TEST_TEMP or $TMPDIR (else the system's
+// temporary folder), or under `base`, removed with everything in it at the
+// end. Paths are UTF-8, joined with the system's separator, as Kestrin's own
+// are.
 class TempFolder {
  public:
   TempFolder();
@@ -17,7 +21,7 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::string& path() const { return path_; }
-  std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
+  std::string operator/(std::string_view name) const { return kestrin::JoinPath(path_, name); }
 
   // Names of the entries in the folder, sorted (hidden ones included).
   std::vector<std::string> Entries() const;
@@ -26,7 +30,8 @@ class TempFolder {
   std::string path_;
 };
 
-// A folder on tmpfs to make TempFolders in (/dev/shm), "" when there is none.
+// A folder on tmpfs to make TempFolders in (/dev/shm), "" when there is none
+// (always on Windows).
 std::string TmpfsBase();
 
 // Names of the entries in any folder, sorted (hidden ones included).
@@ -37,6 +42,23 @@ void WriteBytes(const std::string& path, std::string_view bytes);
 bool Exists(const std::string& path);
 // A file of two gigabytes on paper and nothing on disk; returns `path`.
 std::string WriteSparseFile(const std::string& path);
+// A new empty folder; returns `path`.
+std::string MakeFolder(const std::string& path);
+// A FIFO (named pipe) among the files; returns `path`, or "" where the system
+// has none (Windows).
+std::string MakeFifo(const std::string& path);
+
+// The reason the system gives for a path through a file ("list.txt/x"):
+// Windows finds no such path.
+#ifdef _WIN32
+inline constexpr const char* kThroughAFile = "No such file or directory";
+#else
+inline constexpr const char* kThroughAFile = "Not a directory";
+#endif
+
+// A path from the root of the disk as the system writes it: "/srv/lists" on
+// Linux, "C:\\srv\\lists" on Windows.
+std::string RootedPath(std::string_view posix_path);
 
 // A fixture shipped under tests/fixtures.
 std::string FixturePath(std::string_view relative);

@@ -1,19 +1,21 @@
 #include "ui/BrowseCtrl.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
+#include <wx/dcmemory.h>
 #include <wx/dnd.h>
 #include <wx/textctrl.h>
 #include <wx/tooltip.h>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "common/path_parts.h"
+#include "common/utf8_path.h"
 #include "ui/tab_order.h"
 #include "wx_fixture.h"
 
@@ -41,10 +43,7 @@ class ScriptedChooser : public FileChooser {
   std::function<void()> during_;
 };
 
-std::string WorkingFolder() {
-  char buffer[4096];
-  return ::getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string();
-}
+std::string WorkingFolder() { return kestrin::Utf8FromPath(std::filesystem::current_path()); }
 
 class BrowseTest : public WindowTest {
  protected:
@@ -114,6 +113,33 @@ TEST_P(BrowsePathTest, accessors_follow_the_typed_and_chosen_path) {
   EXPECT_EQ(browse_->GetFileName().utf8_string(), expand(c.file));
 }
 
+#ifdef _WIN32
+// Windows' own paths: a drive's root folder is "C:".
+const std::string kLongPath = "C:\\" + std::string(kestrin::kMaxFullPath, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    browse_ctrl, BrowsePathTest,
+    ::testing::Values(
+        PathCase{"chosen", "C:\\lists\\payees.txt", nullptr, false, "C:\\lists\\payees.txt",
+                 "C:\\lists", "payees.txt"},
+        PathCase{"typed_in_root", nullptr, "C:\\payees.txt", false, "C:\\payees.txt",
+                 "C:", "payees.txt"},
+        PathCase{"typed_folder", nullptr, "C:\\lists\\", false, "C:\\lists\\", "C:\\lists", ""},
+        PathCase{"two_dots", nullptr, "C:\\lists\\a.b.txt", false, "C:\\lists\\a.b.txt",
+                 "C:\\lists", "a.b.txt"},
+        PathCase{"relative", nullptr, "payees.txt", false, "payees.txt", "<cwd>", "payees.txt"},
+        PathCase{"typed_over_chosen", "C:\\lists\\payees.txt", "C:\\other\\x.txt", false,
+                 "C:\\other\\x.txt", "C:\\other", "x.txt"},
+        PathCase{"chosen_then_emptied", "C:\\lists\\payees.txt", "", false, "", "<cwd-dir>",
+                 "<cwd-name>"},
+        PathCase{"chosen_then_retyped", "C:\\lists\\payees.txt", "C:\\lists\\payees.txt", false,
+                 "C:\\lists\\payees.txt", "C:\\lists", "payees.txt"},
+        PathCase{"typed_then_cancelled", nullptr, "C:\\lists\\kept.txt", true,
+                 "C:\\lists\\kept.txt", "C:\\lists", "kept.txt"},
+        PathCase{"chosen_then_cancelled", "C:\\lists\\payees.txt", nullptr, true,
+                 "C:\\lists\\payees.txt", "C:\\lists", "payees.txt"},
+        PathCase{"too_long", nullptr, kLongPath.c_str(), false, kLongPath.c_str(), "", ""}));
+#else
 const std::string kLongPath = "/" + std::string(kestrin::kMaxFullPath, 'a');
 
 INSTANTIATE_TEST_SUITE_P(
@@ -137,6 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"chosen_then_cancelled", "/lists/payees.txt", nullptr, true, "/lists/payees.txt",
                  "/lists", "payees.txt"},
         PathCase{"too_long", nullptr, kLongPath.c_str(), false, kLongPath.c_str(), "", ""}));
+#endif
 
 TEST_F(BrowseTest, a_fresh_control_describes_the_working_folder_as_a_file) {
   EXPECT_EQ(browse_->GetPathName(), "");

@@ -14,6 +14,12 @@ namespace {
 
 const wxColour kBackground(1, 2, 3);
 
+// GTK always draws with its theme; Windows may have visual styles off, and
+// Wine has none unless one is installed. Unthemed, the buttons draw
+// classically (BtnST's tests) and there is nothing for the helper to draw.
+#define SKIP_UNTHEMED(helper) \
+  if (!(helper).IsAppThemed()) GTEST_SKIP() << "the system draws without visual styles"
+
 // `draw` run on a 60x30 bitmap cleared to kBackground.
 wxImage Drawn(const std::function<void(wxDC&)>& draw) {
   wxBitmap bitmap(60, 30, 24);
@@ -48,7 +54,7 @@ TEST_P(ThemeStateDrawingTest, a_push_button_state_is_drawn_as_the_native_rendere
   const StateCase& c = GetParam();
   CThemeHelperST helper;
   ASSERT_TRUE(helper.IsLoaded());
-  ASSERT_TRUE(helper.IsAppThemed());
+  SKIP_UNTHEMED(helper);
   ThemeHandle theme = helper.OpenThemeData(frame_, u"BUTTON");
   ASSERT_NE(theme, nullptr);
   const wxRect face(2, 3, 50, 24);
@@ -77,6 +83,7 @@ using ThemeHelperTest = WindowTest;
 // would not show what it is doing.
 TEST_F(ThemeHelperTest, pressed_and_disabled_faces_differ_from_the_normal_one) {
   CThemeHelperST helper;
+  SKIP_UNTHEMED(helper);
   ThemeHandle theme = helper.OpenThemeData(frame_, u"BUTTON");
   auto face = [&](int state) {
     return Drawn([&](wxDC& dc) {
@@ -91,6 +98,7 @@ TEST_F(ThemeHelperTest, pressed_and_disabled_faces_differ_from_the_normal_one) {
 
 TEST_F(ThemeHelperTest, draws_only_inside_the_clip_rectangle) {
   CThemeHelperST helper;
+  SKIP_UNTHEMED(helper);
   ThemeHandle theme = helper.OpenThemeData(frame_, u"BUTTON");
   const wxRect clip(10, 5, 20, 10);
   const wxImage image = Drawn([&](wxDC& dc) {
@@ -121,6 +129,7 @@ TEST_F(ThemeHelperTest, only_buttons_have_theme_data) {
 // An unknown part or state, or no theme data, draws nothing.
 TEST_F(ThemeHelperTest, refuses_to_draw_what_it_does_not_know) {
   CThemeHelperST helper;
+  SKIP_UNTHEMED(helper);
   ThemeHandle theme = helper.OpenThemeData(frame_, u"BUTTON");
   const wxRect rect(0, 0, 60, 30);
   const wxImage untouched = Drawn([](wxDC&) {});

@@ -9,11 +9,14 @@
 #include <cstdio>
 #include <thread>
 
+#ifdef __WXGTK__
 // Last: it defines macros such as None and Bool.
 #include <X11/Xlib.h>
+#endif
 
 namespace {
 
+#ifdef __WXGTK__
 // Xvfb resets when its last client leaves and refuses connections while it
 // does, which happens between two test processes. Connect with retries and
 // hold that connection while the toolkit opens its own, so the server cannot
@@ -25,6 +28,16 @@ Display* HoldDisplay() {
   }
   return nullptr;
 }
+void LetGo(Display* display) { XCloseDisplay(display); }
+#else
+// Windows always has its display: nothing to hold.
+using Display = int;
+Display* HoldDisplay() {
+  static int held = 0;
+  return &held;
+}
+void LetGo(Display*) {}
+#endif
 
 }  // namespace
 
@@ -45,6 +58,6 @@ int main(int argc, char** argv) {
   }
   const int result = RUN_ALL_TESTS();
   wxEntryCleanup();
-  XCloseDisplay(held);
+  LetGo(held);
   return result;
 }

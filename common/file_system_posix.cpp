@@ -1,5 +1,4 @@
-#include "common/file_system.h"
-
+// The file-system seam on Linux and other POSIX systems.
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -8,7 +7,16 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "common/file_system.h"
+
 namespace kestrin {
+namespace {
+
+FileStatus StatusFrom(const struct stat& info) {
+  return {S_ISREG(info.st_mode), S_ISDIR(info.st_mode), static_cast<std::uint64_t>(info.st_size)};
+}
+
+}  // namespace
 
 int FileSystem::Open(const char* path, int flags, mode_t mode) const {
   return ::open(path, flags | O_CLOEXEC, mode);
@@ -41,6 +49,29 @@ int FileSystem::Fchmod(int fd, mode_t mode) const { return ::fchmod(fd, mode); }
 const FileSystem& RealFileSystem() {
   static const FileSystem real;
   return real;
+}
+
+std::optional<FileStatus> StatusOf(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return std::nullopt;
+  return StatusFrom(info);
+}
+
+ssize_t ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset) {
+  return ::pread(fd, buffer, size, static_cast<off_t>(offset));
+}
+
+std::optional<FileStatus> StatusOfPath(const char* path) {
+  struct stat info {};
+  if (::stat(path, &info) != 0) return std::nullopt;
+  return StatusFrom(info);
+}
+
+std::optional<FileIdentity> IdentityOf(const char* path) {
+  struct stat info {};
+  if (::stat(path, &info) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                      static_cast<std::uint64_t>(info.st_ino)};
 }
 
 }  // namespace kestrin

@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# Builds Kestrin for Windows x64 on Debian 12 and packs the zip a Windows user
+# unzips and runs:
+#
+#   bash scripts/build-windows.sh [--no-tests]      # as root
+#
+# 1. installs what it needs (scripts/packages.sh: kestrin_windows_build and,
+#    for the tests, kestrin_windows_test),
+# 2. builds the third-party libraries from Debian's sources, once: they are
+#    cached in /var/cache/kestrin-mingw (scripts/build-windows-deps.sh),
+# 3. builds the `windows` preset: kestrin.exe, kestrin-cli.exe and the test
+#    programs, statically linked,
+# 4. checks that the two programs need no DLL but Windows' own,
+# 5. unless --no-tests: runs every test suite under Wine on a private X
+#    display, then kestrin-cli.exe on the example list and a results file,
+#    whose outputs must be byte for byte those of the Linux kestrin-cli, and
+#    kestrin.exe, which must open its window and close with status 0,
+# 6. packs build/windows/kestrin-<version>-windows-x64.zip: the two programs,
+#    README.txt and the licences of what is linked into them.
+#
+# Each Wine run has a timeout; Wine's prefix is build/wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$PWD
+build=$repo/build/windows
+export WINEPREFIX=$repo/build/wine
+
+say() { printf 'build-windows: %s\n' "$*" >&2; }
+
+# --- Under the private display: the tests and the programs as a user runs them ---------------
+if [ "${1:-}" = "--in-display" ]; then
+  # A window manager, as on a desktop: windows get focus and a close box.
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  trap 'wineserver -k >/dev/null 2>&1 || true; kill "$wm" 2>/dev/null || true' EXIT
+
+  say "tests under Wine"
+  started=$SECONDS
+  status=0
+  ctest --preset windows --parallel "$(nproc)" || status=$?
+  say "  tests: $((SECONDS - started)) s"
+  # What each suite ran, passed and skipped, from the programs' own output.
+  awk '
+    /^[0-9]+\/[0-9]+ Testing: / { suite = $3 }
+    /^\[==========\] [0-9]+ tests? from .* ran\./ { ran[suite] = $2 }
+    /^\[  PASSED  \] [0-9]+ tests?\./ { passed[suite] = $4 }
+    /^\[  SKIPPED \] [0-9]+ tests?, listed below:/ { skipped[suite] = $4 }
+    /^\[  FAILED  \] [0-9]+ tests?, listed below:/ { failed[suite] = $4 }
+    END {
+      for (s in ran) {
+        printf "build-windows:   %-24s %4d ran, %4d passed, %3d skipped, %d failed\n",
+               s, ran[s], passed[s], skipped[s], failed[s]
+        total_ran += ran[s]; total_passed += passed[s]; total_skipped += skipped[s]
+      }
+      printf "build-windows:   %-24s %4d ran, %4d passed, %3d skipped\n", "all", total_ran,
+             total_passed, total_skipped
+    }' "$build/Testing/Temporary/LastTest.log" >&2
+  [ "$status" -eq 0 ] || exit "$status"
+
+  bash scripts/windows-smoke.sh "$build"
+  exit 0
+fi
+
+run_tests=true
+case "${1:-}" in
+  "") ;;
+  --no-tests) run_tests=false ;;
+  *)
+    echo "usage: bash scripts/build-windows.sh [--no-tests]" >&2
+    exit 2
+    ;;
+esac
+
+started=$SECONDS
+source scripts/packages.sh
+if "$run_tests"; then
+  install_packages "${kestrin_windows_build[@]}" "${kestrin_windows_test[@]}" >&2
+else
+  install_packages "${kestrin_windows_build[@]}" >&2
+fi
+
+step=$SECONDS
+KESTRIN_MINGW_PREFIX=$(bash scripts/build-windows-deps.sh)
+export KESTRIN_MINGW_PREFIX
+say "libraries: $((SECONDS - step)) s ($KESTRIN_MINGW_PREFIX)"
+
+step=$SECONDS
+# Rebuilds of unchanged sources come from ccache, as in scripts/build.sh.
+export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+export CCACHE_BASEDIR=$repo CCACHE_NOHASHDIR=1
+cmake --preset windows >/dev/null
+cmake --build --preset windows --parallel "$(nproc)"
+say "build: $((SECONDS - step)) s"
+
+# Only Windows' own DLLs: a DLL of MinGW's (libstdc++, winpthread, zlib1) would
+# be missing on the user's machine. Wine's system folder would not tell: it has
+# some of them.
+windows_dlls=" advapi32.dll bcrypt.dll comctl32.dll comdlg32.dll gdi32.dll gdiplus.dll imm32.dll
+  kernel32.dll msimg32.dll msvcrt.dll ole32.dll oleacc.dll oleaut32.dll rpcrt4.dll shell32.dll
+  shlwapi.dll user32.dll uxtheme.dll version.dll winhttp.dll winmm.dll winspool.drv ws2_32.dll "
+for exe in "$build/app/kestrin.exe" "$build/cli/kestrin-cli.exe"; do
+  imports=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ { print tolower($3) }')
+  for dll in $imports; do
+    # Line breaks in the list count as spaces: a name at a line's end is matched too.
+    if [[ "${windows_dlls//$'\n'/ }" != *" $dll "* ]]; then
+      say "$(basename "$exe") needs $dll, which is not part of Windows"
+      exit 1
+    fi
+  done
+  say "$(basename "$exe"): $(stat -c %s "$exe") bytes, imports:" $imports
+done
+
+if "$run_tests"; then
+  step=$SECONDS
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    say "making Wine's prefix $WINEPREFIX"
+    WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d" \
+      timeout 300 wineboot -i >/dev/null 2>&1
+  fi
+  # A private display, whatever DISPLAY says (CI has none).
+  env -u DISPLAY xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -dpi 96" \
+    bash "$0" --in-display
+  say "under Wine: $((SECONDS - step)) s"
+fi
+
+# --- The zip ----------------------------------------------------------------------------------
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+name=kestrin-$version-windows-x64
+staging=$build/$name
+rm -rf "$staging" "$build/$name.zip"
+mkdir -p "$staging/licences"
+# Without their symbols: half the size, and a user has no debugger to read them.
+for exe in "$build/app/kestrin.exe" "$build/cli/kestrin-cli.exe"; do
+  x86_64-w64-mingw32-strip -o "$staging/$(basename "$exe")" "$exe"
+done
+# Notepad reads CRLF lines.
+sed 's/$/\r/' README.md >"$staging/README.txt"
+# What is linked in: the libraries' licences as Debian's sources state them, and
+# MinGW-w64's runtime, GCC's runtime libraries and zlib, from Debian's packages.
+cp -r "$KESTRIN_MINGW_PREFIX/share/licences/." "$staging/licences/"
+for package in mingw-w64-x86-64-dev gcc-mingw-w64-base libz-mingw-w64; do
+  cp "/usr/share/doc/$package/copyright" "$staging/licences/$package.txt"
+done
+(cd "$build" && zip -qr -9 "$name.zip" "$name")
+say "packed $build/$name.zip ($(stat -c %s "$build/$name.zip") bytes) in $((SECONDS - started)) s"

@@ -1,0 +1,197 @@
+#!/usr/bin/env bash
+# Uses the Windows programs as a user would, under Wine, on the X display that
+# DISPLAY names (scripts/build-windows.sh gives it a private one):
+#   bash scripts/windows-smoke.sh BUILD_DIR [SCREENSHOT.png]
+# - kestrin-cli.exe prepares the example list as C:\daten\prüfung.txt and
+#   converts a results file made from its upload file (C:\daten\résultats.txt);
+#   every output must be byte for byte what the Linux kestrin-cli writes (the
+#   lines naming the files aside, and the workbook's creation time);
+# - a run into a read-only folder, and a run whose earlier upload file another
+#   program holds open (as Excel holds a workbook it shows), fail with a
+#   message naming the file and the reason, and leave the folder as it was;
+# - kestrin.exe opens its window; a Run on a small list typed into it shows
+#   the success box ("File is ready.") and makes the files; the window then
+#   closes by its close box with exit status 0. With SCREENSHOT.png, a picture
+#   of the window is saved there first (ImageMagick's import).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "$1")
+shot=${2:-}
+work=$build/smoke
+say() { printf 'windows-smoke: %s\n' "$*" >&2; }
+fail() {
+  say "FAILED: $*"
+  exit 1
+}
+# A Linux path as Windows programs under Wine see it: drive Z: is "/".
+windows_path() {
+  local path
+  path=$(realpath -m "$1")
+  printf 'Z:%s' "${path//\//\\}"
+}
+wine_run() { KESTRIN_WINE_TIMEOUT=120 bash scripts/wine-run.sh "$@"; }
+
+# The Linux kestrin-cli to compare with: the release build's, else the cli preset's.
+linux_cli=build/release/cli/kestrin-cli
+if [ ! -x "$linux_cli" ]; then
+  linux_cli=build/cli/cli/kestrin-cli
+  [ -x "$linux_cli" ] || bash scripts/build.sh cli >&2
+fi
+
+rm -rf "$work"
+# The Windows side works in C:\daten, Wine's drive C: being the prefix's drive_c.
+drive_c=${WINEPREFIX:-$PWD/build/wine}/drive_c
+windows_folder=$drive_c/daten
+rm -rf "$windows_folder"
+mkdir -p "$work/linux" "$windows_folder"
+list="prüfung.txt"
+cp examples/payees.txt "$work/linux/$list"
+cp examples/payees.txt "$windows_folder/$list"
+ln -s "$windows_folder" "$work/windows"
+
+# --- kestrin-cli.exe ---
+"$linux_cli" prepare "$work/linux/$list" >"$work/linux.prepare.out"
+wine_run "$build/cli/kestrin-cli.exe" prepare 'C:\daten\'"$list" \
+  >"$work/windows.prepare.out" || fail "kestrin-cli.exe prepare ended with status $?"
+# The report names the list, and the summary the outputs, by their paths; the
+# Windows program ends its lines on the console with CRLF, as Windows programs do.
+same_but_paths() { # same_but_paths LINUX_FILE WINDOWS_FILE: they agree, paths aside
+  if ! diff <(grep -v -F -e "$work/linux" "$1" | tr -d '\r') \
+    <(grep -v -F -e 'C:\daten' "$2" | tr -d '\r') >&2; then
+    fail "$(basename "$1") differs between Linux and Windows"
+  fi
+}
+cmp "$work/linux/Ready for TIN Match.txt" "$windows_folder/Ready for TIN Match.txt" ||
+  fail "the upload files differ between Linux and Windows"
+same_but_paths "$work/linux/Potential Errors.txt" "$windows_folder/Potential Errors.txt"
+same_but_paths "$work/linux.prepare.out" "$work/windows.prepare.out"
+say "kestrin-cli.exe prepare C:\\daten\\$list: the same files as on Linux"
+
+# A results file as the service sends it: each upload line with a result code.
+for folder in "$work/linux" "$windows_folder"; do
+  awk -F';' '{ printf "%s;%s;%s;%d\r\n", $1, $2, $3, NR % 9 }' \
+    "$folder/Ready for TIN Match.txt" >"$folder/résultats.txt"
+done
+"$linux_cli" convert "$work/linux/résultats.txt" >"$work/linux.convert.out"
+wine_run "$build/cli/kestrin-cli.exe" convert 'C:\daten\résultats.txt' \
+  >"$work/windows.convert.out" || fail "kestrin-cli.exe convert ended with status $?"
+same_but_paths "$work/linux.convert.out" "$work/windows.convert.out"
+for side in linux windows; do
+  mkdir -p "$work/xlsx-$side"
+  unzip -q -o "$work/$side/Tin Match Results.xlsx" -d "$work/xlsx-$side"
+  # The time the workbook was made.
+  rm "$work/xlsx-$side/docProps/core.xml"
+done
+diff -r "$work/xlsx-linux" "$work/xlsx-windows" >&2 ||
+  fail "the workbooks differ between Linux and Windows"
+say "kestrin-cli.exe convert: the same workbook as on Linux"
+
+# --- Nothing lost: a read-only folder, an output held open ---
+listing() { (cd "$1" && find . -type f -printf '%p %s\n' | sort && cat -- *.txt | md5sum); }
+
+# Root writes anywhere, so the folder is made read-only by a read-only mount,
+# in a mount namespace of its own; Wine's server, which opens the files, is
+# started afresh inside it.
+readonly_folder=$work/nur-lesen
+mkdir -p "$readonly_folder"
+cp examples/payees.txt "$readonly_folder/$list"
+before=$(listing "$readonly_folder")
+wineserver -k >/dev/null 2>&1 || true
+status=0
+unshare -m bash -c '
+  mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" || exit 99
+  shift
+  "$@"
+  status=$?
+  wineserver -k >/dev/null 2>&1
+  exit $status' _ "$readonly_folder" env KESTRIN_WINE_TIMEOUT=120 bash scripts/wine-run.sh \
+  "$build/cli/kestrin-cli.exe" prepare "$(windows_path "$readonly_folder/$list")" \
+  >"$work/readonly.out" 2>"$work/readonly.err" || status=$?
+if [ "$status" -eq 99 ]; then
+  say "read-only folder: not tried (no read-only mount can be made here)"
+else
+  [ "$status" -ne 0 ] || fail "a run into a read-only folder ended with status 0"
+  grep -q -F "$(windows_path "$readonly_folder")" "$work/readonly.err" ||
+    fail "the read-only folder's failure does not name the file: $(cat "$work/readonly.err")"
+  [ "$(listing "$readonly_folder")" = "$before" ] || fail "the read-only folder changed"
+  say "read-only folder: $(tr -d '\r' <"$work/readonly.err" | head -n 1)"
+fi
+
+# Another program holds the upload file open as Excel would; the list has
+# changed since, so the run would replace both outputs.
+before=$(listing "$windows_folder")
+cp "$windows_folder/$list" "$work/list.earlier"
+sed -i '2d' "$windows_folder/$list"
+before_run=$(listing "$windows_folder")
+mkfifo "$work/hold.in"
+wine_run "$build/tests/support/hold_file.exe" 'C:\daten\Ready for TIN Match.txt' \
+  <"$work/hold.in" >"$work/hold.out" &
+holder=$!
+exec 7>"$work/hold.in"
+for _ in $(seq 1 600); do
+  grep -q held "$work/hold.out" 2>/dev/null && break
+  kill -0 "$holder" 2>/dev/null || fail "hold_file.exe did not hold the upload file"
+  sleep 0.1
+done
+status=0
+wine_run "$build/cli/kestrin-cli.exe" prepare 'C:\daten\'"$list" \
+  >"$work/held.out" 2>"$work/held.err" || status=$?
+exec 7>&-
+wait "$holder" || fail "hold_file.exe ended with status $?"
+[ "$status" -ne 0 ] || fail "a run over an output held open ended with status 0"
+grep -q -F 'the file is open in another program' "$work/held.err" ||
+  fail "the held output's failure does not say so: $(cat "$work/held.err")"
+grep -q -F 'C:\daten\' "$work/held.err" ||
+  fail "the held output's failure does not name the file: $(cat "$work/held.err")"
+[ "$(listing "$windows_folder")" = "$before_run" ] ||
+  fail "a run over an output held open changed the folder"
+cp "$work/list.earlier" "$windows_folder/$list"
+[ "$(listing "$windows_folder")" = "$before" ] || fail "the folder is not as it was"
+say "an output held open: $(tr -d '\r' <"$work/held.err" | head -n 1)"
+
+# --- kestrin.exe ---
+small="C:\\fenster\\klein.txt"
+small_folder=$drive_c/fenster
+rm -rf "$small_folder"
+mkdir -p "$small_folder"
+head -n 6 examples/payees.txt >"$small_folder/klein.txt"
+wine_run "$build/app/kestrin.exe" &
+program=$!
+window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Kestrin$' | head -n 1) ||
+  fail "no Kestrin window appeared"
+sleep 2 # the first paint
+if [ -n "$shot" ]; then
+  import -frame -window "$window" "png:$shot"
+  say "screenshot: $shot"
+fi
+# As a user at the keyboard: the payee list's box has the focus; type the
+# list's path, Tab past the box's folder button to Run and press it.
+xdotool windowactivate --sync "$window"
+xdotool type --delay 20 "$small"
+xdotool key Tab Tab space
+# The success box is a second window titled "Kestrin"; an error would be one too,
+# but leaves no upload file.
+box=""
+for _ in $(seq 1 600); do
+  box=$(xdotool search --onlyvisible --name '^Kestrin$' | grep -v -x -F "$window" | head -n 1) &&
+    [ -n "$box" ] && break
+  sleep 0.1
+done
+[ -n "$box" ] || fail "no message box followed the Run"
+sleep 1
+# Its picture, to see its words ("File is ready.") in the build's folder.
+import -window root "png:$work/success-box.png"
+[ -f "$small_folder/Ready for TIN Match.txt" ] || fail "the Run made no upload file"
+mkdir -p "$work/linux-small"
+head -n 6 examples/payees.txt >"$work/linux-small/klein.txt"
+"$linux_cli" prepare "$work/linux-small/klein.txt" >/dev/null
+cmp "$work/linux-small/Ready for TIN Match.txt" "$small_folder/Ready for TIN Match.txt" ||
+  fail "the window's Run did not write what kestrin-cli writes (the box says so: see the log)"
+xdotool windowactivate --sync "$box" key Return
+say "kestrin.exe: a Run on $small showed its success box and made the files"
+# The close box, as the window manager sends it.
+xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+status=0
+wait "$program" || status=$?
+[ "$status" -eq 0 ] || fail "kestrin.exe ended with status $status"
+say "kestrin.exe: the window opened and closed with status 0"
