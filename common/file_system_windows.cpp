@@ -47,9 +47,11 @@ bool HeldOpen(const std::wstring& path) {
   return ::GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
-// Fails with the last error, telling "in use" apart from "access denied".
-int FailNaming(const std::wstring& path, const std::wstring& other = {}) {
-  const DWORD error = ::GetLastError();
+// Fails with `error`, telling "in use" apart from "access denied". The error is taken
+// from the caller, read straight after the failed call: any look at the file since
+// (whether it exists, whether it is a folder) sets the last error anew, and a file that
+// could not be made in a read-only folder would then fail as "no such file".
+int FailNaming(DWORD error, const std::wstring& path, const std::wstring& other = {}) {
   if (error == ERROR_ACCESS_DENIED && (HeldOpen(path) || (!other.empty() && HeldOpen(other)))) {
     errno = kErrnoInUse;
   } else {
@@ -92,11 +94,12 @@ int FileSystem::Open(const char* path, int flags, mode_t) const {
       ::CreateFileW(wide.c_str(), desired, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, disposition, attributes, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    if (::GetLastError() == ERROR_ACCESS_DENIED && IsFolderPath(wide)) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_ACCESS_DENIED && IsFolderPath(wide)) {
       errno = EISDIR;
       return -1;
     }
-    return FailNaming(wide);
+    return FailNaming(error, wide);
   }
   const int crt_access = access == O_WRONLY ? _O_WRONLY : access == O_RDWR ? _O_RDWR : _O_RDONLY;
   const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), crt_access | _O_BINARY);
@@ -149,7 +152,7 @@ int FileSystem::Rename(const char* from, const char* to) const {
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return 0;
   }
-  const int result = FailNaming(wide_to, wide_from);
+  const int result = FailNaming(::GetLastError(), wide_to, wide_from);
   const int error = errno;
   if (change) ::SetFileAttributesW(wide_from.c_str(), attributes);
   errno = error;
@@ -158,7 +161,7 @@ int FileSystem::Rename(const char* from, const char* to) const {
 
 int FileSystem::Unlink(const char* path) const {
   const std::wstring wide = WidePath(path);
-  return ::DeleteFileW(wide.c_str()) ? 0 : FailNaming(wide);
+  return ::DeleteFileW(wide.c_str()) ? 0 : FailNaming(::GetLastError(), wide);
 }
 
 // Never called: without unnamed files every pending file is named from the start.

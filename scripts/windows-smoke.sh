@@ -113,6 +113,10 @@ else
   [ "$status" -ne 0 ] || fail "a run into a read-only folder ended with status 0"
   grep -q -F "$(windows_path "$readonly_folder")" "$work/readonly.err" ||
     fail "the read-only folder's failure does not name the file: $(cat "$work/readonly.err")"
+  # Windows refuses the new file as "access denied"; the reason must say so, not that
+  # some file is missing.
+  grep -q -F 'Permission denied' "$work/readonly.err" ||
+    fail "the read-only folder's failure gives the wrong reason: $(cat "$work/readonly.err")"
   [ "$(listing "$readonly_folder")" = "$before" ] || fail "the read-only folder changed"
   say "read-only folder: $(tr -d '\r' <"$work/readonly.err" | head -n 1)"
 fi
