@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "support/toolkit_asserts.h"
+
 namespace {
 
 // Under a busy test run the display can refuse a connection for a moment.
@@ -56,6 +58,7 @@ bool StartToolkit(char* program) {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  kestrin::testing::FailTestsOnToolkitAsserts();
 
   if (!StartToolkit(argv[0])) {
     std::fprintf(stderr, "app_tests: cannot start the toolkit (no display? run under xvfb-run)\n");

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "support/toolkit_asserts.h"
+
 #ifdef __WXGTK__
 // Last: it defines macros such as None and Bool.
 #include <X11/Xlib.h>
@@ -44,6 +46,7 @@ void LetGo(Display*) {}
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  kestrin::testing::FailTestsOnToolkitAsserts();
 
   // Toolkit errors go to stderr: there is no window to show them in.
   delete wxLog::SetActiveTarget(new wxLogStderr());
