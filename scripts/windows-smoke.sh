@@ -89,17 +89,23 @@ say "kestrin-cli.exe convert: the same workbook as on Linux"
 # --- Nothing lost: a read-only folder, an output held open ---
 listing() { (cd "$1" && find . -type f -printf '%p %s\n' | sort && cat -- *.txt | md5sum); }
 
-# Root writes anywhere, so the folder is made read-only by a read-only mount,
-# in a mount namespace of its own; Wine's server, which opens the files, is
-# started afresh inside it.
+# A folder nobody may write into. Root writes anywhere all the same, so as root
+# the run goes without the capability that lets it (a mount namespace would do
+# too, but not in a chroot or a container); Wine's server, which opens the
+# files, is started afresh under the same limit.
 readonly_folder=$work/nur-lesen
 mkdir -p "$readonly_folder"
 cp examples/payees.txt "$readonly_folder/$list"
+chmod a-w "$readonly_folder"
 before=$(listing "$readonly_folder")
+limited=()
+if [ "$(id -u)" -eq 0 ] && setpriv --bounding-set=-dac_override,-dac_read_search true 2>/dev/null; then
+  limited=(setpriv --bounding-set=-dac_override,-dac_read_search)
+fi
 wineserver -k >/dev/null 2>&1 || true
 status=0
-unshare -m bash -c '
-  mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" || exit 99
+"${limited[@]}" bash -c '
+  touch "$1/.writable" 2>/dev/null && rm -f "$1/.writable" && exit 99
   shift
   "$@"
   status=$?
@@ -108,7 +114,7 @@ unshare -m bash -c '
   "$build/cli/kestrin-cli.exe" prepare "$(windows_path "$readonly_folder/$list")" \
   >"$work/readonly.out" 2>"$work/readonly.err" || status=$?
 if [ "$status" -eq 99 ]; then
-  say "read-only folder: not tried (no read-only mount can be made here)"
+  say "read-only folder: not tried (this user may write into any folder here)"
 else
   [ "$status" -ne 0 ] || fail "a run into a read-only folder ended with status 0"
   grep -q -F "$(windows_path "$readonly_folder")" "$work/readonly.err" ||
@@ -120,6 +126,7 @@ else
   [ "$(listing "$readonly_folder")" = "$before" ] || fail "the read-only folder changed"
   say "read-only folder: $(tr -d '\r' <"$work/readonly.err" | head -n 1)"
 fi
+chmod u+w "$readonly_folder"
 
 # Another program holds the upload file open as Excel would; the list has
 # changed since, so the run would replace both outputs.
