@@ -12,13 +12,12 @@ namespace {
 void FailTheTest(const wxString& file, int line, const wxString& function,
                  const wxString& condition, const wxString& message) {
   const std::string where = file.utf8_string();
-  std::fprintf(stderr, "wxWidgets assertion failed at %s:%d in %s(): %s%s%s\n", where.c_str(),
-               line, function.utf8_str().data(), condition.utf8_str().data(),
-               message.empty() ? "" : ": ", message.utf8_str().data());
+  std::fprintf(stderr, "wxWidgets assertion failed at %s:%d in %s(): %s%s%s\n", where.c_str(), line,
+               function.utf8_str().data(), condition.utf8_str().data(), message.empty() ? "" : ": ",
+               message.utf8_str().data());
   std::fflush(stderr);
-  ADD_FAILURE_AT(where.c_str(), line)
-      << "wxWidgets assertion " << condition.utf8_string() << " in " << function.utf8_string()
-      << "(): " << message.utf8_string();
+  ADD_FAILURE_AT(where.c_str(), line) << "wxWidgets assertion " << condition.utf8_string() << " in "
+                                      << function.utf8_string() << "(): " << message.utf8_string();
 }
 
 }  // namespace
