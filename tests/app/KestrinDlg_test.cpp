@@ -32,12 +32,14 @@
 #include "dialog_test_support.h"
 #include "support/failing_file_system.h"
 #include "support/temp_folder.h"
+#include "support/toolkit_focus.h"
 #include "ui/tab_order.h"
 
 namespace {
 
 using kestrin::testing::Exists;
 using kestrin::testing::FailingFileSystem;
+using kestrin::testing::FocusOnceAt;
 using kestrin::testing::ReadBytes;
 using kestrin::testing::RootedPath;
 using kestrin::testing::TempFolder;
@@ -846,28 +848,15 @@ TEST_F(MainDialogTest, run_and_convert_paint_through_the_dialogs_theme_helper) {
 // and Escape reach the dialog before anything was clicked.
 TEST_F(MainDialogTest, the_keyboard_starts_in_the_payee_lists_box) {
   Open();
-  for (int i = 0; i < 10 && wxWindow::FindFocus() != dialog_->InputBrowse().GetEditBox(); ++i) {
-    wxMilliSleep(20);
-    FlushEvents();
-  }
-  const wxWindow* focus = wxWindow::FindFocus();
+  const wxWindow* focus = FocusOnceAt(dialog_->InputBrowse().GetEditBox());
   EXPECT_EQ(focus, dialog_->InputBrowse().GetEditBox())
       << (focus != nullptr ? focus->GetClassInfo()->GetClassName() : L"no focus");
 }
 
-// Lets the toolkit deliver a focus change; a few rounds at most.
-wxWindow* FocusAfterEvents() {
-  for (int i = 0; i < 20; ++i) {
-    FlushEvents();
-    wxYield();
-  }
-  return wxWindow::FindFocus();
-}
-
-// Tab from `focus`: the path boxes and their buttons take the key
-// themselves; from any other control the dialog navigates, as the toolkit
-// does when a control leaves Tab alone.
-wxWindow* PressTab(wxWindow* focus, bool forward) {
+// Tab from `focus`, which should take the focus to `expected`: the path
+// boxes and their buttons take the key themselves; from any other control
+// the dialog navigates, as the toolkit does when a control leaves Tab alone.
+wxWindow* PressTab(wxWindow* focus, bool forward, const wxWindow* expected) {
   if (dynamic_cast<CBrowseCtrl*>(focus->GetParent()) != nullptr) {
     wxKeyEvent tab(wxEVT_KEY_DOWN);
     tab.m_keyCode = WXK_TAB;
@@ -877,7 +866,7 @@ wxWindow* PressTab(wxWindow* focus, bool forward) {
   } else {
     focus->Navigate(forward ? wxNavigationKeyEvent::IsForward : wxNavigationKeyEvent::IsBackward);
   }
-  return FocusAfterEvents();
+  return FocusOnceAt(expected);
 }
 
 // Only the path boxes, their folder buttons and Run and Convert take the
@@ -894,14 +883,14 @@ TEST_F(MainDialogTest, tab_goes_box_button_run_convert_box_button_and_back) {
                              dialog_->ResultsBrowse().GetButton()};
   const std::size_t n = std::size(cycle);
   cycle[0]->SetFocus();
-  ASSERT_EQ(FocusAfterEvents(), cycle[0]);
+  ASSERT_EQ(FocusOnceAt(cycle[0]), cycle[0]);
   for (std::size_t i = 0; i < n; ++i) {
-    wxWindow* focus = PressTab(cycle[i], true);
+    wxWindow* focus = PressTab(cycle[i], true, cycle[(i + 1) % n]);
     EXPECT_EQ(focus, cycle[(i + 1) % n]) << "Tab from stop " << i;
     if (focus != cycle[(i + 1) % n]) cycle[(i + 1) % n]->SetFocus();
   }
   for (std::size_t i = n; i > 0; --i) {
-    wxWindow* focus = PressTab(cycle[i % n], false);
+    wxWindow* focus = PressTab(cycle[i % n], false, cycle[i - 1]);
     EXPECT_EQ(focus, cycle[i - 1]) << "Shift+Tab from stop " << i % n;
     if (focus != cycle[i - 1]) cycle[i - 1]->SetFocus();
   }

@@ -16,10 +16,13 @@
 
 #include "common/path_parts.h"
 #include "common/utf8_path.h"
+#include "support/toolkit_focus.h"
 #include "ui/tab_order.h"
 #include "wx_fixture.h"
 
 namespace {
+
+using kestrin::testing::FocusOnceAt;
 
 // Answers the chooser from a queue: a path accepts it, nothing cancels it.
 class ScriptedChooser : public FileChooser {
@@ -351,15 +354,6 @@ TEST_F(BrowseTest, the_picture_comes_in_a_drawing_for_each_scale_asked) {
 
 // --- keyboard ---
 
-// Lets the toolkit deliver a focus change; a few rounds at most.
-wxWindow* FocusAfterEvents() {
-  for (int i = 0; i < 20; ++i) {
-    FlushEvents();
-    wxYield();
-  }
-  return wxWindow::FindFocus();
-}
-
 TEST_F(BrowseTest, tab_goes_from_the_box_to_the_button_and_on_and_back) {
   auto* after = new wxTextCtrl(frame_, wxID_ANY, "", wxPoint(10, 60));
   auto* before = new wxTextCtrl(frame_, wxID_ANY, "", wxPoint(10, 100));
@@ -369,25 +363,28 @@ TEST_F(BrowseTest, tab_goes_from_the_box_to_the_button_and_on_and_back) {
   EXPECT_EQ(FindTabStop(before, true), browse_->GetEditBox());
   EXPECT_EQ(FindTabStop(after, false), browse_->GetButton());
 
-  auto press_tab = [](wxWindow* window, bool shift) {
+  // Tab (or Shift+Tab) pressed in `window`; `expected` is where the focus should go.
+  auto press_tab = [](wxWindow* window, bool shift, wxWindow* expected) {
     wxKeyEvent event(wxEVT_KEY_DOWN);
     event.m_keyCode = WXK_TAB;
     event.m_shiftDown = shift;
     event.SetEventObject(window);
     window->GetEventHandler()->ProcessEvent(event);
-    return FocusAfterEvents();
+    return FocusOnceAt(expected);
   };
   browse_->GetEditBox()->SetFocus();
-  ASSERT_EQ(FocusAfterEvents(), browse_->GetEditBox());
-  EXPECT_EQ(press_tab(browse_->GetEditBox(), false), browse_->GetButton());
-  EXPECT_EQ(press_tab(browse_->GetButton(), false), after);
+  ASSERT_EQ(FocusOnceAt(browse_->GetEditBox()), browse_->GetEditBox());
+  EXPECT_EQ(press_tab(browse_->GetEditBox(), false, browse_->GetButton()), browse_->GetButton());
+  EXPECT_EQ(press_tab(browse_->GetButton(), false, after), after);
   browse_->GetButton()->SetFocus();
-  EXPECT_EQ(press_tab(browse_->GetButton(), true), browse_->GetEditBox());
-  EXPECT_EQ(press_tab(browse_->GetEditBox(), true), before);
+  ASSERT_EQ(FocusOnceAt(browse_->GetButton()), browse_->GetButton());
+  EXPECT_EQ(press_tab(browse_->GetButton(), true, browse_->GetEditBox()), browse_->GetEditBox());
+  EXPECT_EQ(press_tab(browse_->GetEditBox(), true, before), before);
   // A disabled button is passed over.
   browse_->GetButton()->Disable();
   browse_->GetEditBox()->SetFocus();
-  EXPECT_EQ(press_tab(browse_->GetEditBox(), false), after);
+  ASSERT_EQ(FocusOnceAt(browse_->GetEditBox()), browse_->GetEditBox());
+  EXPECT_EQ(press_tab(browse_->GetEditBox(), false, after), after);
 }
 
 }  // namespace
