@@ -116,6 +116,10 @@ if "$run_tests"; then
     say "making Wine's prefix $WINEPREFIX"
     WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d" \
       timeout 300 wineboot -i >/dev/null 2>&1
+    # Wine's server and its helpers outlive wineboot by a few seconds. They started with no
+    # display: a window program joining them in that time could make no dialog ("Failed to
+    # create dialog"), and every window after that failed too. The tests start their own.
+    timeout 60 wineserver -w
   fi
   # A private display, whatever DISPLAY says (CI has none).
   env -u DISPLAY xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -dpi 96" \
