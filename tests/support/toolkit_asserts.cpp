@@ -5,6 +5,7 @@
 #include <wx/string.h>
 
 #include <cstdio>
+#include <string>
 
 namespace kestrin::testing {
 namespace {
