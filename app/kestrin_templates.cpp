@@ -35,9 +35,9 @@ constexpr TemplateControl kMainControls[] = {
      "a.  Potential Errors.txt - This file lists out all of the errors that were found."},
     // "&&" shows one "&": a single one would mark a mnemonic.
     {Static, -1, 98, 164, 300, 24,
-     "A valid name consists of A-Z, a-z, 0-9, space, hyphen and &&.  Accented letters are made "
-     "plain; anything else is reported and left out.  Software also checks whether the TIN is "
-     "9 digits."},
+     "A valid name consists of A-Z, a-z, 0-9, space, hyphen and &&.  Names are cut to 40 "
+     "characters; accented letters are made plain and anything else is reported and left "
+     "out.  Software also checks whether the TIN is 9 digits."},
     {Static, -1, 70, 191, 330, 8,
      "b.  Ready for TIN Match.txt - upload it to E-services (one file per 100,000 rows)."},
     // The tips block: picture, text and the frame around both.

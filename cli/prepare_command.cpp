@@ -48,13 +48,18 @@ void PrintJson(const std::string& list_path, const PreparationSummary& summary,
       .TextOrNull("read_as", summary.read_as.empty() ? std::nullopt
                                                      : std::optional<std::string>(summary.read_as))
       .Count("rows_read", summary.rows_read)
+      .Count("blank_rows_skipped", summary.blank_rows_skipped)
       .Object("removed_by_pass", removed)
       .Object("warned_by_pass", warned)
       .Count("rows_written", summary.rows_written)
       .TextOrNull("report", output(summary.report_path))
       // The one upload file; null when the rows went into several.
       .TextOrNull("upload", uploads.size() == 1 ? output(uploads.front()) : std::nullopt)
-      .Texts("uploads", uploads);
+      .Texts("uploads", uploads)
+      // The list whose outputs this run replaced, when it was another.
+      .TextOrNull("replaced", summary.ready && !summary.replaced_list.empty()
+                                  ? std::optional<std::string>(summary.replaced_list)
+                                  : std::nullopt);
   std::printf("%s\n", line.str().c_str());
   std::fflush(stdout);
 }

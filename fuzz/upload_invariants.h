@@ -27,7 +27,7 @@ inline bool IsAsciiLetterOrDigit(char c) {
 }
 
 // Every upload line is TYPE;NINE DIGITS;NAME; or TYPE;NINE DIGITS;NAME;ACCOUNT
-// with CR LF, TYPE 1, 2 or 3, NAME 1 to 70 alphabet characters without a
+// with CR LF, TYPE 1, 2 or 3, NAME 1 to 40 alphabet characters without a
 // leading or trailing space, ACCOUNT 1 to 20 ASCII letters and digits, and no
 // TIN twice in `tins` (shared by the files of one run). Returns the number
 // of lines.
@@ -50,7 +50,7 @@ inline std::size_t CheckUploadFile(std::string_view upload,
     }
     if (!tins.emplace(tin).second) Violated("TIN twice", line);
     const std::string_view name = line.substr(12, name_end - 12);
-    if (name.empty() || name.size() > 70) Violated("name length", line);
+    if (name.empty() || name.size() > 40) Violated("name length", line);
     if (name.front() == ' ' || name.back() == ' ') Violated("name padded", line);
     for (const char c : name) {
       if (!InNameAlphabet(c)) Violated("name character", line);
@@ -150,15 +150,69 @@ inline void CheckLineNumbers(std::string_view text, const std::set<std::size_t>&
   }
 }
 
+// "  Line N - TIN (412-55-0198) sent as 412550198.": a TIN of a row the TIN
+// quality pass keeps, made its nine digits.
+inline bool IsTinSentAsDigits(std::string_view line) {
+  constexpr std::string_view kSent = ") sent as ";
+  // The line's own text, not a name quoted in it: " - TIN (" right after
+  // the number.
+  const std::size_t open = line.find(" - TIN (");
+  if (open == std::string_view::npos || !line.ends_with(".") ||
+      line.size() < open + 8 + kSent.size() + 10 || !line.starts_with("  Line ") || open <= 7 ||
+      line.find_first_not_of("0123456789", 7) != open) {
+    return false;
+  }
+  const std::string_view digits = line.substr(line.size() - 10, 9);
+  const std::string_view given = line.substr(open + 8, line.size() - 10 - kSent.size() - open - 8);
+  if (line.substr(line.size() - 10 - kSent.size(), kSent.size()) != kSent) return false;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return false;
+  }
+  for (const char c : given) {
+    if ((c < '0' || c > '9') && c != '-' && c != ' ') return false;
+  }
+  return true;
+}
+
+// The rows a line of the name warnings names: its own, and for a name on
+// several rows all of them, "... is on 4 rows, Lines 1, 3, 6 and 8 (...".
+inline void AddNamedRows(std::string_view line, std::set<std::size_t>& rows) {
+  using report::NumberAfter;
+  if (auto n = NumberAfter(line, "  Line ")) rows.insert(*n);
+  const std::size_t on = line.find(") is on ");
+  const std::size_t at = line.find(" rows, Lines ");
+  if (on == std::string_view::npos || at == std::string_view::npos) return;
+  const std::size_t count = NumberAfter(line.substr(on + 8), "").value_or(0);
+  std::string_view rest = line.substr(at + 13);
+  rest = rest.substr(0, rest.find(" ("));
+  std::size_t listed = 0;
+  while (!rest.empty()) {
+    const auto n = NumberAfter(rest, "");
+    if (!n) Violated("the rows of a repeated name", line);
+    rows.insert(*n);
+    ++listed;
+    rest.remove_prefix(std::to_string(*n).size());
+    if (rest.starts_with(", ")) {
+      rest.remove_prefix(2);
+    } else if (rest.starts_with(" and ")) {
+      rest.remove_prefix(5);
+    } else if (!rest.empty()) {
+      Violated("the rows of a repeated name", line);
+    }
+  }
+  if (listed != count || count <= 3) Violated("the count of a repeated name", line);
+}
+
 // Every row a pass removed is named in that pass's part of the report: as
 // many distinct removed line numbers there as the pass removed rows. The
-// warning pass removes nothing and names as many rows as it counted.
-inline void CheckRemovalsAreNamed(std::string_view text, const std::array<std::size_t, 5>& removed,
-                                  const std::array<std::size_t, 5>& warned) {
+// warning passes remove nothing and name as many rows as they counted.
+inline void CheckRemovalsAreNamed(std::string_view text, const std::array<std::size_t, 6>& removed,
+                                  const std::array<std::size_t, 6>& warned) {
   using report::NumberAfter;
   using report::Section;
   std::set<std::size_t> quality, duplicates, types, names;
   for (const std::string_view line : Section(text, "1. TIN QUALITY.", "2. TIN DUPLICATES.")) {
+    if (IsTinSentAsDigits(line)) continue;  // a row kept
     if (auto n = NumberAfter(line, "  Line ")) quality.insert(*n);
   }
   for (const std::string_view line : Section(text, "2. TIN DUPLICATES.", "3. TIN TYPE QUALITY.")) {
@@ -178,11 +232,17 @@ inline void CheckRemovalsAreNamed(std::string_view text, const std::array<std::s
   }
   std::set<std::size_t> warnings;
   bool no_warnings_line = false;  // the line itself: a name may quote its words
-  for (const std::string_view line :
-       Section(text, "5. TIN WARNINGS.",
-               "All of the errors listed above have been corrected.  The new file 'Ready for")) {
+  for (const std::string_view line : Section(text, "5. TIN WARNINGS.", "6. NAME WARNINGS.")) {
     if (auto n = NumberAfter(line, "  Line ")) warnings.insert(*n);
     if (line == "  - No TIN warnings.") no_warnings_line = true;
+  }
+  std::set<std::size_t> name_warnings;
+  bool no_name_warnings_line = false;
+  for (const std::string_view line :
+       Section(text, "6. NAME WARNINGS.",
+               "All of the errors listed above have been corrected.  The new file 'Ready for")) {
+    AddNamedRows(line, name_warnings);
+    if (line == "  - No name warnings.") no_name_warnings_line = true;
   }
   if (quality.size() != removed[0]) Violated("a TIN quality removal not in the report", "");
   if (duplicates.size() != removed[1]) Violated("a duplicate removal not in the report", "");
@@ -193,6 +253,9 @@ inline void CheckRemovalsAreNamed(std::string_view text, const std::array<std::s
   if (warned[4] > 0 && no_warnings_line) {
     Violated("warnings and no warnings", "");
   }
+  if (removed[5] != 0) Violated("the name warning pass removed a row", "");
+  if (name_warnings.size() != warned[5]) Violated("a name warning not in the report", "");
+  if (warned[5] > 0 && no_name_warnings_line) Violated("name warnings and none", "");
 }
 
 }  // namespace kestrin::fuzz

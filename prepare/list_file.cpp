@@ -134,13 +134,16 @@ std::variant<LoadedList, Failure> LoadListFile(const std::string& path,
   }
   LoadedList list{PayeeRows(limits), {}};
   if (!plan.described.empty()) list.read_as = std::string(plan.described) + " named " + file_name;
+  list.text_list = plan.text_list;
   if (plan.text_list) {
     auto reading = LoadTextListFile(path, list.rows, fs, content.encoding, progress);
     if (auto* failure = std::get_if<Failure>(&reading)) return *failure;
+    list.blank_rows = std::get<TextListReading>(reading).blank_lines;
     return list;
   }
-  if (auto failure = LoadSheetList(path, list.rows, content, plan.separator, passwords, progress))
-    return *failure;
+  auto reading = LoadSheetList(path, list.rows, content, plan.separator, passwords, progress);
+  if (auto* failure = std::get_if<Failure>(&reading)) return *failure;
+  list.blank_rows = std::get<SheetListReading>(reading).blank_rows;
   return list;
 }
 

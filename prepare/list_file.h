@@ -18,6 +18,8 @@ struct LoadedList {
   // What the list turned out to be when its name said otherwise, e.g. "an
   // .xlsx workbook named payees.xls"; empty when the name told the truth.
   std::string read_as;
+  bool text_list = false;      // read as "TYPE;TIN;NAME;" lines, not as a sheet's columns
+  std::size_t blank_rows = 0;  // blank lines or rows, skipped
 };
 
 // Loads the payee list at `path` (named `file_name`, a list of the kind

@@ -2,6 +2,7 @@
 
 #include "prepare/duplicate_tin_pass.h"
 #include "prepare/name_pass.h"
+#include "prepare/name_warning_pass.h"
 #include "prepare/tin_quality_pass.h"
 #include "prepare/tin_type_pass.h"
 #include "prepare/tin_warning_pass.h"
@@ -14,6 +15,7 @@ const std::array<Pass, kPassCount> kPasses = {{
     {"TIN type pass", "3. TIN TYPE QUALITY.", true, true, RunTinTypePass},
     {"name pass", "4. NAME QUALITY.", true, true, RunNamePass},
     {"TIN warning pass", "5. TIN WARNINGS.", true, false, RunTinWarningPass},
+    {"name warning pass", "6. NAME WARNINGS.", true, false, RunNameWarningPass},
 }};
 
 }  // namespace kestrin

@@ -22,7 +22,7 @@ struct Pass {
   PassFunction run;
 };
 
-inline constexpr std::size_t kPassCount = 5;
+inline constexpr std::size_t kPassCount = 6;
 
 // The passes in their fixed order; each runs on what the previous left.
 extern const std::array<Pass, kPassCount> kPasses;

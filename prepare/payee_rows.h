@@ -53,6 +53,10 @@ class PayeeRows {
   std::string_view account(std::size_t i) const { return Text(i, kAccount); }
   std::uint32_t line(std::size_t i) const { return rows_[i].line; }
   bool tin_was_number(std::size_t i) const { return rows_[i].tin_was_number; }
+  // What the name pass noted about row i's name for the name warnings
+  // (NameNote bits, prepare/sent_name.h); 0 until it has run.
+  std::uint8_t name_notes(std::size_t i) const { return rows_[i].name_notes; }
+  void SetNameNotes(std::size_t i, std::uint8_t notes) { rows_[i].name_notes = notes; }
 
   // Appends a row; false, appending nothing, when it would take the list
   // past its limits (or its type is over 255 bytes, which no character is).
@@ -66,6 +70,7 @@ class PayeeRows {
   // Writes a cleaned text over row i's own, in place: cleaning never
   // lengthens a UTF-8 text, so the buffer never moves and views of other
   // rows stay valid. A longer text is cut to the old length.
+  void ShortenTin(std::size_t i, std::string_view cleaned) { Shorten(i, kTin, cleaned); }
   void ShortenName(std::size_t i, std::string_view cleaned) { Shorten(i, kName, cleaned); }
   void ShortenAccount(std::size_t i, std::string_view cleaned) { Shorten(i, kAccount, cleaned); }
 
@@ -80,6 +85,7 @@ class PayeeRows {
     std::array<std::uint32_t, 3> sizes;  // of the TIN, the name and the account
     std::uint8_t type_size;
     bool tin_was_number;
+    std::uint8_t name_notes;
   };
   static_assert(sizeof(Row) == 24);
 

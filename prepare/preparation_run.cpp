@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "common/folder_lock.h"
+#include "common/line_reader.h"
 #include "common/path_parts.h"
 #include "common/pending_file.h"
 #include "common/pending_set.h"
@@ -77,9 +78,29 @@ std::function<bool(std::string_view)> EarlierOutputs(const PreparationInput& inp
   };
 }
 
+// The list named on the "File being reviewed:" line of the report at
+// `report_path`, when that is not `list_path`; "" when it is, or when the
+// report is missing, unreadable or has no such line.
+std::string OtherListOfReport(const std::string& report_path, const std::string& list_path,
+                              const FileSystem& fs) {
+  auto opened = LineReader::Open(report_path, fs);
+  if (!std::holds_alternative<LineReader>(opened)) return {};
+  LineReader& reader = std::get<LineReader>(opened);
+  constexpr std::string_view kReviewed = "File being reviewed: ";
+  std::string_view line;
+  // The report's second line; a file of other lines is no report of ours.
+  for (int lines = 0; lines < 2 && reader.Next(line); ++lines) {
+    if (!line.starts_with(kReviewed)) continue;
+    line.remove_prefix(kReviewed.size());
+    return line == list_path ? std::string() : std::string(line);
+  }
+  return {};
+}
+
 // Composes the report and the upload files into pending files and puts them
 // in place together, in place of the earlier ones. Fills `summary` with what
-// the passes did.
+// the passes did. When the passes leave no row, nothing is put in place and
+// the summary says none was written.
 std::optional<Failure> WriteFiles(PayeeRows rows, const PreparationInput& input,
                                   const std::string& folder, const PreparationOptions& options,
                                   PreparationSummary& summary) {
@@ -97,10 +118,13 @@ std::optional<Failure> WriteFiles(PayeeRows rows, const PreparationInput& input,
   for (UploadFile& upload : summary.uploads) upload.path = JoinPath(folder, upload.path);
   const std::size_t rows_written = std::exchange(summary.rows_written, 0);  // once in place
   if (auto failure = outputs.Finish()) return failure;
+  // An upload file without a row would only take the place of a good one.
+  if (rows_written == 0) return std::nullopt;
   // The last moment to stop: once the set is being put in place, it is
   // put in place whole.
   if (progress.CancelRequested()) return Cancellation();
   const FolderLock lock(folder);
+  summary.replaced_list = OtherListOfReport(summary.report_path, input.path, fs);
   if (auto failure = CommitPendingSet(folder, outputs.Files(), EarlierOutputs(input, folder), fs)) {
     return failure;
   }
@@ -141,9 +165,16 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
   // Outputs go beside the list unless told otherwise; "/" is the folder "".
   const std::string folder = options.output_folder.value_or(input.folder);
   auto failure = WriteFiles(std::move(list.rows), input, folder, options, summary);
-  summary.read_as = std::move(list.read_as);  // the passes' summary knows nothing of it
+  // The passes' summary knows nothing of how the list was read.
+  summary.read_as = std::move(list.read_as);
+  summary.text_list = list.text_list;
+  summary.blank_rows_skipped = list.blank_rows;
   if (failure) {
     SayFailure(messages, *failure);
+    return summary;
+  }
+  if (summary.rows_written == 0) {
+    messages.Message(NothingToUploadMessage(summary, input.path));
     return summary;
   }
   summary.ready = true;

@@ -44,9 +44,12 @@ struct PreparationOptions {
 // "File is ready.". Every outcome goes to `messages`; a list that cannot be
 // read or is not a payee list, any failure to write, or the user stopping the
 // run (kJobCancelled) leaves every earlier output as it was and writes
-// nothing. The new files replace the report and
-// every upload file of the earlier run together (common/pending_set.h), and
-// runs writing into one folder at once do so one after the other.
+// nothing; so does a list of which the passes leave no row, which says
+// NothingToUploadMessage instead of "File is ready.". The new files replace
+// the report and every upload file of the earlier run together
+// (common/pending_set.h), and runs writing into one folder at once do so one
+// after the other; the summary names the list the earlier report was for
+// when it was another (PreparationSummary::replaced_list).
 PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& messages,
                                   const PreparationOptions& options = {});
 

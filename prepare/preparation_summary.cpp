@@ -1,11 +1,16 @@
 #include "prepare/preparation_summary.h"
 
+#include "common/text.h"
+
 namespace kestrin {
 
 std::vector<std::string> SummaryLines(const PreparationSummary& summary) {
   std::vector<std::string> lines;
   if (!summary.read_as.empty()) lines.push_back("Read as: " + summary.read_as);
   lines.push_back("Rows read: " + std::to_string(summary.rows_read));
+  if (summary.blank_rows_skipped > 0) {
+    lines.push_back("Blank rows skipped: " + GroupedCount(summary.blank_rows_skipped));
+  }
   for (std::size_t i = 0; i < kPasses.size(); ++i) {
     const std::string name(kPasses[i].name);
     if (kPasses[i].removes) {
@@ -22,7 +27,50 @@ std::vector<std::string> SummaryLines(const PreparationSummary& summary) {
     lines.push_back("Upload file: " + upload.path +
                     (parts ? " (" + std::to_string(upload.rows) + " rows)" : ""));
   }
+  if (!summary.replaced_list.empty()) {
+    lines.push_back("Replaced the outputs of: " + summary.replaced_list);
+  }
   return lines;
+}
+
+std::string NothingToUploadMessage(const PreparationSummary& summary, std::string_view list_path) {
+  std::string message = "No row of \"" + std::string(list_path) + "\" can be uploaded: of its " +
+                        GroupedCount(summary.rows_read) +
+                        (summary.rows_read == 1 ? " row" : " rows");
+  std::vector<std::string> removals;
+  for (std::size_t i = 0; i < kPasses.size(); ++i) {
+    if (!kPasses[i].removes) continue;
+    removals.push_back((removals.empty() ? "the " + std::string(kPasses[i].name) + " removed "
+                                         : "the " + std::string(kPasses[i].name) + " ") +
+                       GroupedCount(summary.removed_by_pass[i]));
+  }
+  for (std::size_t k = 0; k < removals.size(); ++k) {
+    message += k == 0 ? ", " : k + 1 == removals.size() ? " and " : ", ";
+    message += removals[k];
+  }
+  message += ".";
+  if (summary.swapped_rows * 2 > summary.rows_read) {
+    message += summary.text_list
+                   ? " The TIN and the name look swapped: most lines hold a name where the TIN "
+                     "goes and nine digits where the name goes (each line is TYPE;TIN;NAME;)."
+                   : " Columns A and B look swapped: most rows hold a name in column A and nine "
+                     "digits in column B (the TIN goes in column A, the name in column B).";
+  }
+  message += " Nothing was written; the files of earlier runs are as they were.";
+  return message;
+}
+
+bool LooksSwapped(std::string_view tin, std::string_view name) {
+  bool letter = false;
+  for (const char c : tin) letter = letter || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  if (!letter) return false;
+  std::size_t digits = 0;
+  for (const char c : name) {
+    if (c == '-' || c == ' ') continue;
+    if (c < '0' || c > '9') return false;
+    ++digits;
+  }
+  return digits == 9;
 }
 
 }  // namespace kestrin

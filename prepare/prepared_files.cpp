@@ -107,6 +107,9 @@ PreparationSummary PrepareFiles(PayeeRows rows, std::string_view list_path,
                                 const CalendarDate& today, PreparationOutputs& outputs) {
   PreparationSummary summary;
   summary.rows_read = rows.size();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (LooksSwapped(rows.tin(i), rows.name(i))) ++summary.swapped_rows;
+  }
 
   Report& report = outputs.report();
   report.Line("Today's Date: ", GetTodayText(today));

@@ -31,6 +31,17 @@ std::string IntegerDigits(double value) {
   return digits;
 }
 
+// A number with a fraction, written out: a TIN cell of 263917827.5 is
+// reported as it is, not cut to nine digits in silence.
+std::string NumberDigits(double value) {
+  if (value == std::trunc(value) || std::isinf(value)) return IntegerDigits(value);
+  char digits[400];  // the smallest double takes 324 places after the point
+  const auto [end, error] =
+      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+  if (error != std::errc()) return IntegerDigits(value);
+  return std::string(digits, end);
+}
+
 std::string CleanTin(std::string_view text) {
   std::string tin(Trim(text));
   RemoveAll(tin, '-');
@@ -66,7 +77,7 @@ std::string ReadCellText(const sheets::Book& book, const sheets::Sheet& sheet, s
         return date;
       }
       // A date no calendar day stands for reads as its number.
-      return IntegerDigits(value);
+      return NumberDigits(value);
     }
     case sheets::CellKind::kText:
       return std::string(sheet.ReadText(row, column));
@@ -92,9 +103,9 @@ sheets::LoadOptions SheetListOptions(PasswordPrompt* passwords, ProgressSink& pr
   return options;
 }
 
-std::optional<Failure> AppendRows(const std::string& path,
-                                  std::variant<std::unique_ptr<sheets::Book>, Failure> opened,
-                                  PayeeRows& rows, ProgressSink& progress) {
+std::variant<SheetListReading, Failure> AppendRows(
+    const std::string& path, std::variant<std::unique_ptr<sheets::Book>, Failure> opened,
+    PayeeRows& rows, ProgressSink& progress) {
   if (auto* error = std::get_if<kestrin::Failure>(&opened)) {
     // A user who cancelled the password dialog stopped the job.
     if (error->cancelled) return *error;
@@ -106,10 +117,10 @@ std::optional<Failure> AppendRows(const std::string& path,
   if (sheet == nullptr) return FileFailure("read", path, "the workbook has no sheet");
 
   if (sheet->EndRow() == 0) return FileFailure("prepare", path, "the list is empty");
-  if (sheet->EndRow() == 1) {
-    return FileFailure("prepare", path, "the list holds no payee rows below its header row");
-  }
   const bool accounts = IsAccountHeader(ReadCellText(book, *sheet, 0, 2));
+  SheetListReading reading;
+  const std::size_t rows_before = rows.size();
+  // Untouched room costs no memory: a sheet of blank rows takes none.
   rows.Reserve(sheet->EndRow(), 0);
   for (std::uint32_t r = 1; r < sheet->EndRow(); ++r) {
     if (r % kProgressEvery == 0) {
@@ -119,6 +130,12 @@ std::optional<Failure> AppendRows(const std::string& path,
     const std::string tin = ReadCellText(book, *sheet, r, 0);
     const std::string name = ReadCellText(book, *sheet, r, 1);
     const std::string account = accounts ? ReadCellText(book, *sheet, r, 2) : std::string();
+    // Formatting alone makes rows of blank cells, down to the sheet's last
+    // row: they are no payees.
+    if (Trim(tin).empty() && Trim(name).empty() && Trim(account).empty()) {
+      ++reading.blank_rows;
+      continue;
+    }
     // Row r from 0 is the row the spreadsheet shows as r + 1.
     const bool appended =
         rows.Append({.type = TinTypeFromDashes(tin),
@@ -129,20 +146,25 @@ std::optional<Failure> AppendRows(const std::string& path,
                      .tin_was_number = sheet->KindOf(r, 0) == sheets::CellKind::kNumber});
     if (!appended) return FileFailure("read", path, rows.RefusalReason());
   }
-  return std::nullopt;
+  if (rows.size() == rows_before) {
+    return FileFailure("prepare", path, "the list holds no payee rows below its header row");
+  }
+  return reading;
 }
 
 }  // namespace
 
-std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
-                                     PasswordPrompt* passwords, ProgressSink& progress) {
+std::variant<SheetListReading, Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
+                                                      PasswordPrompt* passwords,
+                                                      ProgressSink& progress) {
   return AppendRows(path, sheets::OpenBook(path, SheetListOptions(passwords, progress)), rows,
                     progress);
 }
 
-std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
-                                     const sheets::FileContent& content, char separator,
-                                     PasswordPrompt* passwords, ProgressSink& progress) {
+std::variant<SheetListReading, Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
+                                                      const sheets::FileContent& content,
+                                                      char separator, PasswordPrompt* passwords,
+                                                      ProgressSink& progress) {
   return AppendRows(
       path, sheets::OpenBookAs(path, content, SheetListOptions(passwords, progress), separator),
       rows, progress);

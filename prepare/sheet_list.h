@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "common/failure.h"
 #include "common/message_sink.h"
@@ -14,18 +15,24 @@
 
 namespace kestrin {
 
+struct SheetListReading {
+  // Rows whose TIN, name and account cells are all empty (or white space):
+  // skipped, as a text list's blank lines are, whatever formatting they have.
+  std::size_t blank_rows = 0;
+};
+
 // Appends one row per sheet row of the workbook's first sheet, below its
 // header row, with the row's number as the spreadsheet shows it (the first
 // payee is row 2): column A as the TIN, column B as the name, and column C as
-// the account number when the header names it (IsAccountHeader). Says why,
-// naming the file, when the workbook cannot be read, holds no row below its
-// header or its rows do not fit a row list. A password-protected workbook's
-// password is asked of `passwords` (none: it is refused). Every
-// kProgressEvery rows it tells `progress` the rows taken, and it stops with
-// Cancellation() when the user asked it to.
-std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
-                                     PasswordPrompt* passwords = nullptr,
-                                     ProgressSink& progress = NoProgress());
+// the account number when the header names it (IsAccountHeader); a blank row
+// is skipped. Says why, naming the file, when the workbook cannot be read,
+// holds no row below its header but blank ones or its rows do not fit a row
+// list. A password-protected workbook's password is asked of `passwords`
+// (none: it is refused). Every kProgressEvery rows it tells `progress` the
+// rows taken, and it stops with Cancellation() when the user asked it to.
+std::variant<SheetListReading, Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
+                                                      PasswordPrompt* passwords = nullptr,
+                                                      ProgressSink& progress = NoProgress());
 
 // Whether a header cell names the account number column: it begins with
 // "Account" or "Acct", in any case, once trimmed.
@@ -34,14 +41,16 @@ bool IsAccountHeader(std::string_view header);
 // The same for a file whose content is already told (sheets::IdentifyFile);
 // text is read as a table with `separator` between its fields, or the one
 // its first line shows when 0.
-std::optional<Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
-                                     const sheets::FileContent& content, char separator = 0,
-                                     PasswordPrompt* passwords = nullptr,
-                                     ProgressSink& progress = NoProgress());
+std::variant<SheetListReading, Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
+                                                      const sheets::FileContent& content,
+                                                      char separator = 0,
+                                                      PasswordPrompt* passwords = nullptr,
+                                                      ProgressSink& progress = NoProgress());
 
-// A cell as text: a number as its integer digits (truncated toward zero, the
-// full digits however large), a date as month/day/year ("3/5/2024"), a text
-// as it is, anything else empty.
+// A cell as text: a whole number as its digits (the full digits however
+// large), a number with a fraction as written out ("263917827.5", the
+// shortest text that reads back as the same number), a date as
+// month/day/year ("3/5/2024"), a text as it is, anything else empty.
 std::string ReadCellText(const sheets::Book& book, const sheets::Sheet& sheet, std::uint32_t row,
                          std::uint32_t column);
 

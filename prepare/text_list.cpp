@@ -18,6 +18,25 @@ bool HasListShape(std::string_view line, std::size_t type_length) {
   return first != std::string_view::npos && line.find(';', first + 1) != std::string_view::npos;
 }
 
+// Whether a line ends in a field of one digit 0 to 8 after the name
+// ("1;101010101;ACME;0") or after an account number ("...;ACME;A7;0"), as
+// the service's results file has each line.
+bool EndsInResultCode(std::string_view line, std::size_t type_length) {
+  std::size_t at = type_length;
+  for (int separator = 0; separator < 3; ++separator) {
+    at = line.find(';', at);
+    if (at == std::string_view::npos) return false;
+    ++at;
+  }
+  std::string_view code = line.substr(at);
+  if (const std::size_t fourth = code.find(';'); fourth != std::string_view::npos) {
+    code.remove_prefix(fourth + 1);
+    if (code.find(';') != std::string_view::npos) return false;
+  }
+  code = Trim(code);
+  return code.size() == 1 && code[0] >= '0' && code[0] <= '8';
+}
+
 char SeparatorOf(std::string_view line) {
   if (line.find(',') != std::string_view::npos) return ',';
   if (line.find('\t') != std::string_view::npos) return '\t';
@@ -34,6 +53,7 @@ bool AppendRow(std::string_view line, std::size_t number, std::string& name,
   const std::size_t type_length =
       std::min(std::max<std::size_t>(DecodeUtf8(line, 0, first), 1), line.size());
   if (HasListShape(line, type_length)) ++reading.shaped_rows;
+  if (EndsInResultCode(line, type_length)) ++reading.result_rows;
   const LineFieldViews fields = CutLineViews(line, type_length);
   std::string_view kept = fields.name;
   if (kept.find(';') != std::string_view::npos) {
@@ -63,7 +83,10 @@ TextListReading LoadLines(NextLine&& next_line, PayeeRows& rows) {
       line.remove_prefix(kUtf8ByteOrderMark.size());
     }
     std::string_view trimmed = Trim(line);
-    if (trimmed.empty()) continue;  // skipped, but counted: the next line keeps its number
+    if (trimmed.empty()) {  // skipped, but counted: the next line keeps its number
+      ++reading.blank_lines;
+      continue;
+    }
     // Each line on its own: a list pasted together from two programs can
     // hold lines of both encodings.
     if (!IsValidUtf8(trimmed)) {
@@ -84,6 +107,9 @@ TextListReading LoadLines(NextLine&& next_line, PayeeRows& rows) {
 
 std::optional<std::string> NotAListReason(const TextListReading& reading) {
   if (reading.rows == 0) return "the list holds no payee lines (the file is empty or blank)";
+  if (reading.result_rows == reading.rows) {
+    return "it looks like the service's results file: use Convert";
+  }
   if (reading.shaped_rows > 0) return std::nullopt;
   switch (reading.first_line_separator) {
     case ',':

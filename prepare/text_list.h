@@ -26,7 +26,11 @@ struct TextListReading {
   // ',' or '\t' when the first line that is not blank holds one (a comma
   // first), else 0: what a list of another kind separates its fields with.
   char first_line_separator = 0;
-  bool too_large = false;  // a row did not fit the row list (PayeeRows::Append)
+  // Rows whose line ends in a result code, one digit 0 to 8 after the name
+  // or after an account number: the lines of the service's results file.
+  std::size_t result_rows = 0;
+  std::size_t blank_lines = 0;  // skipped
+  bool too_large = false;       // a row did not fit the row list (PayeeRows::Append)
 };
 
 // Appends one row per line of a "TYPE;TIN;NAME;ACCOUNT" text list held in
@@ -39,7 +43,8 @@ struct TextListReading {
 TextListReading LoadTextList(std::string_view bytes, PayeeRows& rows);
 
 // Why a list so read is not a payee list, as a failure's reason: it has no
-// rows, or not one line of the list's shape. Nothing when it is one.
+// rows, every line ends in a result code (the service's results file), or
+// not one line has the list's shape. Nothing when it is one.
 std::optional<std::string> NotAListReason(const TextListReading& reading);
 
 // The same for the list in the file at `path`, read line by line: memory

@@ -114,6 +114,7 @@ TEST_F(MainDialogTest, run_prepares_the_typed_list_and_says_file_is_ready) {
                                               "Removed by the TIN type pass: 0\n"
                                               "Removed by the name pass: 0\n"
                                               "Kept with warnings by the TIN warning pass: 0\n"
+                                              "Kept with warnings by the name warning pass: 0\n"
                                               "Rows written: 2\n"
                                               "Report: " +
                                               folder / "Potential Errors.txt" + "\nUpload file: " +
@@ -277,6 +278,29 @@ std::string Unwrapped(std::string text, const std::string& join) {
   for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
     text.replace(at, 1, join);
   return text;
+}
+
+// A list of which no row can be uploaded writes nothing: a warning says
+// so, not "File is ready.", and the earlier files stay.
+TEST_F(MainDialogTest, run_warns_when_no_row_of_the_list_can_be_uploaded) {
+  Open();
+  TempFolder folder;
+  WriteBytes(folder / "payees.txt", "1;12345;SHORT TIN;\r\n");
+  WriteBytes(folder / "Ready for TIN Match.txt", "earlier upload");
+  Type(dialog_->InputBrowse(), folder / "payees.txt");
+  Click(dialog_->RunButton());
+
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(Unwrapped(boxes_[0].text, " ")
+                .rfind("No row of \"" + folder / "payees.txt" +
+                           "\" can be uploaded: of its 1 row, the TIN "
+                           "quality pass removed 1,",
+                       0),
+            0u)
+      << boxes_[0].text;
+  EXPECT_EQ(boxes_[0].style, MessageBoxSink::kMessageStyle);
+  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "earlier upload");
+  EXPECT_FALSE(Exists(folder / "Potential Errors.txt"));
 }
 
 class JobFaultTest : public MainDialogTest, public ::testing::WithParamInterface<JobFault> {};
@@ -473,7 +497,8 @@ TEST_F(MainDialogTest, run_asks_for_a_protected_lists_password_in_a_dialog) {
   EXPECT_TRUE(opened);
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].text.rfind("File is ready.\n\n", 0), 0u) << boxes_[0].text;
-  EXPECT_NE(boxes_[0].text.find("\nRows read: 16\n"), std::string::npos) << boxes_[0].text;
+  EXPECT_NE(boxes_[0].text.find("\nRows read: 15\nBlank rows skipped: 1\n"), std::string::npos)
+      << boxes_[0].text;
   for (const char* output : {"Potential Errors.txt", "Ready for TIN Match.txt"}) {
     EXPECT_EQ(ReadBytes(folder / output).find(kListPassword), std::string::npos) << output;
   }

@@ -7,8 +7,8 @@ namespace {
 TEST(dialog_jobs, preparation_details_give_every_pass_and_name_every_file) {
   kestrin::PreparationSummary summary;
   summary.rows_read = 250345;
-  summary.removed_by_pass = {1, 20, 300, 4000, 0};
-  summary.warned_by_pass = {0, 0, 0, 0, 55};
+  summary.removed_by_pass = {1, 20, 300, 4000, 0, 0};
+  summary.warned_by_pass = {0, 0, 0, 0, 55, 0};
   summary.rows_written = 246024;
   summary.report_path = "/srv/lists/Potential Errors.txt";
   summary.uploads = {{"/srv/lists/Ready for TIN Match (1 of 3).txt", 100000},
@@ -25,6 +25,7 @@ TEST(dialog_jobs, preparation_details_give_every_pass_and_name_every_file) {
             "Removed by the TIN type pass: 300\n"
             "Removed by the name pass: 4000\n"
             "Kept with warnings by the TIN warning pass: 55\n"
+            "Kept with warnings by the name warning pass: 0\n"
             "Rows written: 246024\n"
             "Report: /srv/lists/Potential Errors.txt\n"
             "Upload file: /srv/lists/Ready for TIN Match (1 of 3).txt (100000 rows)\n"

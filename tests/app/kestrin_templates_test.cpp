@@ -274,6 +274,11 @@ TEST(main_dialog_template, the_valid_name_sentence_names_what_the_name_pass_keep
     EXPECT_EQ(valid.count(c) == 1, !kestrin::HasInvalidNameChar(std::string(1, c)))
         << "'" << c << "'";
   }
+  // And the length the names are cut to.
+  EXPECT_NE(
+      sentence.find("Names are cut to " + std::to_string(kestrin::kMaxNameLength) + " characters;"),
+      std::string::npos)
+      << sentence;
 }
 
 // One version everywhere: the window and the about box show the project's

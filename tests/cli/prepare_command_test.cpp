@@ -29,6 +29,7 @@ TEST(prepare_command, prints_ready_and_the_summary) {
             "Removed by the TIN type pass: 0\n"
             "Removed by the name pass: 0\n"
             "Kept with warnings by the TIN warning pass: 0\n"
+            "Kept with warnings by the name warning pass: 0\n"
             "Rows written: 2\n"
             "Report: " +
                 folder / "Potential Errors.txt" +
@@ -217,6 +218,54 @@ TEST(prepare_command, more_than_100000_rows_name_every_upload_file) {
                                      Quoted(folder / "Ready for TIN Match (2 of 2).txt") + "]");
   EXPECT_EQ(values["0.rows_written"], "100001");
   EXPECT_EQ(values.count("0.rows_not_read"), 0u);
+}
+
+// A list of which no row can be uploaded, and the service's results file,
+// write nothing and fail: exit status 1, the earlier files kept.
+TEST(prepare_command, a_list_with_nothing_to_upload_fails_and_writes_nothing) {
+  TempFolder folder, scratch;
+  WriteBytes(folder / "payees.txt", "1;12345;SHORT;\n\n4;101010101;BAD TYPE;\n");
+  WriteBytes(folder / "Ready for TIN Match.txt", "earlier upload");
+  const CliRun run = RunCli(scratch, "prepare '" + folder / "payees.txt" + "'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "No row of \"" + folder / "payees.txt" +
+                         "\" can be uploaded: of its 2 rows, the TIN quality pass removed 1, the "
+                         "duplicate TIN pass 0, the TIN type pass 1 and the name pass 0. Nothing "
+                         "was written; the files of earlier runs are as they were.\n");
+  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "earlier upload");
+  EXPECT_FALSE(Exists(folder / "Potential Errors.txt"));
+
+  WriteBytes(folder / "results.txt", "1;101010101;ACME;1\n2;202020202;ROE;0\n");
+  const CliRun results = RunCli(scratch, "prepare '" + folder / "results.txt" + "'");
+  EXPECT_EQ(results.status, 1);
+  EXPECT_EQ(results.err, "kestrin-cli: cannot prepare \"" + folder / "results.txt" +
+                             "\": it looks like the service's results file: use Convert\n");
+
+  if (!testing::kPythonAtHand) return;  // the JSON needs Python to read it
+  auto json = ParseJsonLines(scratch,
+                             RunCli(scratch, "prepare --json '" + folder / "payees.txt" + "'").out);
+  EXPECT_EQ(json["0.status"], Quoted("failed"));
+  EXPECT_EQ(json["0.rows_read"], "2");
+  EXPECT_EQ(json["0.blank_rows_skipped"], "1");
+  EXPECT_EQ(json["0.removed_by_pass.TIN type pass"], "1");
+  EXPECT_EQ(json["0.rows_written"], "0");
+  EXPECT_EQ(json["0.report"], "null");
+}
+
+// The summary says whose outputs a run replaced, in the text and the JSON.
+TEST(prepare_command, names_the_other_list_whose_outputs_it_replaced) {
+  SKIP_WITHOUT_PYTHON();
+  TempFolder folder, scratch;
+  WriteBytes(folder / "first.txt", kGoodList);
+  WriteBytes(folder / "second.txt", kGoodList);
+  const CliRun first = RunCli(scratch, "prepare --json '" + folder / "first.txt" + "'");
+  EXPECT_EQ(ParseJsonLines(scratch, first.out)["0.replaced"], "null");
+  const CliRun second = RunCli(scratch, "prepare '" + folder / "second.txt" + "'");
+  EXPECT_EQ(second.status, 0);
+  EXPECT_TRUE(second.out.ends_with("\nReplaced the outputs of: " + folder / "first.txt" + "\n"))
+      << second.out;
+  const CliRun again = RunCli(scratch, "prepare --json '" + folder / "first.txt" + "'");
+  EXPECT_EQ(ParseJsonLines(scratch, again.out)["0.replaced"], Quoted(folder / "second.txt"));
 }
 
 TEST(prepare_command, quiet_prints_nothing_but_failures) {

@@ -80,17 +80,16 @@ const Lines kEdgeCaseRows = {"3|12345678|Short Number Co",
                              "2|123456789|Jane Roe",
                              "3|123456789|Spaced Tin",
                              "3|3/5/2024|Dated Cell",
-                             "3||",
                              "3|101010101|Text Formula",
                              "3|202020202|Number Formula",
                              "3|1234567890|Ten Digits",
                              "3|98765432101234|Big Number",
-                             "1|12|Negative",
+                             "1|12.7|Negative",
                              "3|303030303|Grouped",
                              "3|404040404|Zo\xC3\xAB Caf\xC3\xA9",
                              "3||Boolean",
                              "3|12/25/2024|Christmas",
-                             "3|505050505|Decimal"};
+                             "3|505050505.99|Decimal"};
 const Lines kTwoPayees = {"1|101010101|ACME", "2|202020202|Zo\xC3\xAB Roe"};
 const Lines kTwoSheetRows = {"3|101010101|ACME", "2|202020202|Zo\xC3\xAB Roe"};
 
@@ -141,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return ReadBytes(FixturePath("sheets/openpyxl.xlsx")); },
                  "an .xlsx workbook named payees.xls",
                  {"3|12345678|Short Number Co", "1|123456789|Ein Company", "2|123456789|Jane Roe",
-                  "3|123456789|Spaced Tin", "3|3/5/2024|Dated Cell", "3||",
-                  "3|1234567890|Ten Digits", "3|101010101|Zo\xC3\xAB Caf\xC3\xA9"}},
+                  "3|123456789|Spaced Tin", "3|3/5/2024|Dated Cell", "3|1234567890|Ten Digits",
+                  "3|101010101|Zo\xC3\xAB Caf\xC3\xA9"}},
         ListCase{"an .xls workbook saved as .txt", "payees.txt",
                  [] { return ReadBytes(FixturePath("sheets/libreoffice.xls")); },
                  "an .xls workbook named payees.txt", kEdgeCaseRows},
@@ -161,7 +160,6 @@ TEST(list_file, exports_by_libreoffice_read_as_the_text_they_show) {
                        "2|123456789|Jane Roe",
                        "3|123456789|Spaced Tin",
                        "3|03/05/2024|Dated Cell",
-                       "3||",
                        "3|101010101|Text Formula",
                        "3|202020202|Number Formula",
                        "3|1234567890|Ten Digits",

@@ -20,6 +20,7 @@ struct NameCase {
   std::string loaded;
   std::string cleaned;  // "" when the row is removed
   Lines lines;          // the section's lines, closing line included
+  std::string type = "1";
 };
 
 void PrintTo(const NameCase& c, std::ostream* out) { *out << '"' << c.loaded << '"'; }
@@ -29,7 +30,7 @@ class NamePassTest : public ::testing::TestWithParam<NameCase> {};
 TEST_P(NamePassTest, cleans_reports_and_queues) {
   const NameCase& c = GetParam();
   PayeeRows rows;
-  AddRow(rows, "1", "101010101", c.loaded);
+  AddRow(rows, c.type, "101010101", c.loaded);
   Report report;
   RowQueue queued;
   RunNamePass(report, rows, queued);
@@ -40,19 +41,21 @@ TEST_P(NamePassTest, cleans_reports_and_queues) {
 
 const std::string k75 =
     "ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHIJ ABCDEFGHI";
-const std::string kCutAtSpace = std::string(69, 'A') + " BCDEF";
+const std::string kCutAtSpace = std::string(39, 'A') + " BCDEF";
+// 53 characters: a person's name with middle names.
+const std::string kLongPerson = "JOHN JACOB JINGLEHEIMER ALEXANDER BARTHOLOMEW SCHMIDT";
 
 INSTANTIATE_TEST_SUITE_P(
     name_pass, NamePassTest,
     ::testing::Values(
-        // Names already clean are kept as they are, up to exactly 70 characters.
+        // Names already clean are kept as they are, up to exactly 40 characters.
         NameCase{"ACME & SONS 2", "ACME & SONS 2", {kNoEmptyNames}},
-        NameCase{std::string(70, 'A'), std::string(70, 'A'), {kNoEmptyNames}},
-        NameCase{std::string(71, 'B'),
-                 std::string(70, 'B'),
+        NameCase{std::string(40, 'A'), std::string(40, 'A'), {kNoEmptyNames}},
+        NameCase{std::string(41, 'B'),
+                 std::string(40, 'B'),
                  {"  Line 1 - Name has been truncated.",
-                  "  Line 1 - " + std::string(71, 'B') + ", Length = 71",
-                  "  Line 1 - " + std::string(70, 'B') + ", Length = 70", "", kNoEmptyNames}},
+                  "  Line 1 - " + std::string(41, 'B') + ", Length = 41",
+                  "  Line 1 - " + std::string(40, 'B') + ", Length = 40", "", kNoEmptyNames}},
         NameCase{"O'BRIEN, J.R.", "OBRIEN JR", {kNoEmptyNames}},
         // Hyphens stay: the service takes them, and its name control reads them.
         NameCase{"SMITH-JONES", "SMITH-JONES", {kNoEmptyNames}},
@@ -64,7 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "UNIT  5 LLC",
                  {"Line 1 - Name (UNIT #5 LLC) contains #", kNoEmptyNames}},
         NameCase{"A/B/C", "A B C", {"Line 1 - Name (A/B/C) contains //", kNoEmptyNames}},
-        NameCase{"X ;Y", "X Y", {"Line 1 - Name (X;Y) contains ;", kNoEmptyNames}},
+        // Every line shows the name as the list holds it.
+        NameCase{"X ;Y", "X Y", {"Line 1 - Name (X ;Y) contains ;", kNoEmptyNames}},
+        NameCase{"CAF\u00C9 #1 LLC.",
+                 "CAFE  1 LLC",
+                 {"Line 1 - Name (CAF\u00C9 #1 LLC.) contains #",
+                  "Line 1 - Name (CAF\u00C9 #1 LLC.) has accented letters, sent as CAFE  1 LLC",
+                  kNoEmptyNames}},
         // Accented letters become plain letters, whatever the encoding.
         NameCase{"CAF\xC9 LLC",  // Windows-1252
                  "CAFE LLC",
@@ -104,11 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{
             "Jos\u00E9 #1",
             "Jose  1",
-            {"Line 1 - Name (Jose #1) contains #",
+            {"Line 1 - Name (Jos\u00E9 #1) contains #",
              "Line 1 - Name (Jos\u00E9 #1) has accented letters, sent as Jose  1", kNoEmptyNames}},
         NameCase{"\u00E9#",
                  "e",
-                 {"Line 1 - Name (e#) contains #",
+                 {"Line 1 - Name (\u00E9#) contains #",
                   "Line 1 - Name (\u00E9#) has accented letters, sent as e", kNoEmptyNames}},
         // A combining mark after no letter is an invalid character.
         NameCase{"A \u0301B", "A  B", {"Line 1 - Name (A \u0301B) contains \u0301", kNoEmptyNames}},
@@ -131,15 +140,63 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  {"Line 1 - Name (###) contains ###", "  Line 1 - Name is empty. Record deleted."}},
         NameCase{k75,
-                 k75.substr(0, 70),
+                 k75.substr(0, 40),
                  {"  Line 1 - Name has been truncated.", "  Line 1 - " + k75 + ", Length = 75",
-                  "  Line 1 - " + k75.substr(0, 70) + ", Length = 70", "", kNoEmptyNames}},
+                  "  Line 1 - " + k75.substr(0, 40) + ", Length = 40", "", kNoEmptyNames}},
         // The report shows the cut as made; the stored name loses its trailing space.
         NameCase{
             kCutAtSpace,
-            std::string(69, 'A'),
-            {"  Line 1 - Name has been truncated.", "  Line 1 - " + kCutAtSpace + ", Length = 75",
-             "  Line 1 - " + std::string(69, 'A') + " , Length = 70", "", kNoEmptyNames}}));
+            std::string(39, 'A'),
+            {"  Line 1 - Name has been truncated.", "  Line 1 - " + kCutAtSpace + ", Length = 45",
+             "  Line 1 - " + std::string(39, 'A') + " , Length = 40", "", kNoEmptyNames}},
+        // The whole name as listed, punctuation and accents included, and its length.
+        NameCase{"\u00C9" + std::string(40, 'B') + ".",
+                 "E" + std::string(39, 'B'),
+                 {"Line 1 - Name (\u00C9" + std::string(40, 'B') +
+                      ".) has accented letters, sent as E" + std::string(39, 'B'),
+                  "  Line 1 - Name has been truncated.",
+                  "  Line 1 - \u00C9" + std::string(40, 'B') + "., Length = 42",
+                  "  Line 1 - E" + std::string(39, 'B') + ", Length = 40", "", kNoEmptyNames}},
+        // An SSN row keeps its first and last names: the middle names go,
+        // nearest the last name first, until the name fits.
+        NameCase{
+            kLongPerson,
+            "JOHN JACOB JINGLEHEIMER SCHMIDT",
+            {"  Line 1 - Name has been truncated.", "  Line 1 - " + kLongPerson + ", Length = 53",
+             "  Line 1 - JOHN JACOB JINGLEHEIMER SCHMIDT, Length = 31", "", kNoEmptyNames},
+            "2"},
+        NameCase{
+            kLongPerson,
+            kLongPerson.substr(0, 40),
+            {"  Line 1 - Name has been truncated.", "  Line 1 - " + kLongPerson + ", Length = 53",
+             "  Line 1 - " + kLongPerson.substr(0, 40) + ", Length = 40", "", kNoEmptyNames},
+            "3"},
+        // LAST, FIRST on an SSN row, and a trade name after DBA: each said,
+        // with the name as listed and as sent.
+        NameCase{"SMITH, JOHN A.",
+                 "JOHN A SMITH",
+                 {"Line 1 - Name (SMITH, JOHN A.) is written LAST, FIRST: sent as JOHN A SMITH",
+                  kNoEmptyNames},
+                 "2"},
+        NameCase{"SMITH, JOHN A.", "SMITH JOHN A", {kNoEmptyNames}, "3"},
+        NameCase{"MARIA LOPEZ DBA LOPEZ CLEANING",
+                 "MARIA LOPEZ",
+                 {"Line 1 - Name (MARIA LOPEZ DBA LOPEZ CLEANING) holds a trade name after DBA: "
+                  "sent as MARIA LOPEZ",
+                  kNoEmptyNames},
+                 "2"},
+        NameCase{"LOPEZ, MAR\u00CDA d/b/a L\u00D3PEZ #1 CLEANING",
+                 "MARIA LOPEZ",
+                 {"Line 1 - Name (LOPEZ, MAR\u00CDA d/b/a L\u00D3PEZ #1 CLEANING) holds a trade "
+                  "name after D/B/A: sent as MARIA LOPEZ",
+                  "Line 1 - Name (LOPEZ, MAR\u00CDA d/b/a L\u00D3PEZ #1 CLEANING) is written LAST, "
+                  "FIRST: sent as MARIA LOPEZ",
+                  "Line 1 - Name (LOPEZ, MAR\u00CDA d/b/a L\u00D3PEZ #1 CLEANING) has accented "
+                  "letters, sent as MARIA LOPEZ",
+                  kNoEmptyNames},
+                 "2"},
+        // Nothing before the marker: the name stays (and is warned about).
+        NameCase{"DBA LOPEZ CLEANING", "DBA LOPEZ CLEANING", {kNoEmptyNames}, "2"}));
 
 TEST(name_pass, runs_of_two_to_ten_spaces_become_one_and_eleven_become_two) {
   for (std::size_t spaces = 1; spaces <= 11; ++spaces) {
@@ -156,23 +213,17 @@ TEST(name_pass, lines_for_one_row_come_in_order) {
   PayeeRows rows;
   AddRow(rows, "1", "101010101", "FINE");
   AddRow(rows, "1", "202020202", "#" + std::string(80, 'Z'));
+  AddRow(rows, "1", "303030303", "...");
   Report report;
   RowQueue queued;
   RunNamePass(report, rows, queued);
   const std::string z80(80, 'Z');
   EXPECT_EQ(LinesOf(report),
             (Lines{"Line 2 - Name (#" + z80 + ") contains #", "  Line 2 - Name has been truncated.",
-                   "  Line 2 - " + z80 + ", Length = 80",
-                   "  Line 2 - " + std::string(70, 'Z') + ", Length = 70", "", kNoEmptyNames}));
-}
-
-TEST(name_pass, has_invalid_name_char) {
-  EXPECT_FALSE(HasInvalidNameChar("AZaz09- &"));
-  EXPECT_FALSE(HasInvalidNameChar(""));
-  using namespace std::string_view_literals;
-  for (const std::string_view bad : {"A.B"sv, "A\tB"sv, "A_B"sv, "\x80"sv, "A;"sv, "A\0B"sv}) {
-    EXPECT_TRUE(HasInvalidNameChar(bad)) << bad;
-  }
+                   "  Line 2 - #" + z80 + ", Length = 81",
+                   "  Line 2 - " + std::string(40, 'Z') + ", Length = 40", "",
+                   "  Line 3 - Name is empty. Record deleted."}));
+  EXPECT_EQ(queued, RowQueue{2});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -77,10 +78,11 @@ TEST(preparation_run, golden_report_and_upload_byte_for_byte) {
   EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"),
             ReadBytes(testing::FixturePath("prepare/mixed.expected-upload.txt")));
   // The blank line before the last rows no longer ends the list.
-  EXPECT_EQ(run.summary.rows_read, 18u);
-  EXPECT_EQ(run.summary.removed_by_pass, (std::array<std::size_t, kPassCount>{4, 2, 1, 1, 0}));
-  EXPECT_EQ(run.summary.warned_by_pass, (std::array<std::size_t, kPassCount>{0, 0, 0, 0, 3}));
-  EXPECT_EQ(run.summary.rows_written, 10u);
+  EXPECT_EQ(run.summary.rows_read, 30u);
+  EXPECT_EQ(run.summary.blank_rows_skipped, 1u);
+  EXPECT_EQ(run.summary.removed_by_pass, (std::array<std::size_t, kPassCount>{4, 2, 1, 1, 0, 0}));
+  EXPECT_EQ(run.summary.warned_by_pass, (std::array<std::size_t, kPassCount>{0, 0, 0, 0, 3, 8}));
+  EXPECT_EQ(run.summary.rows_written, 22u);
   // Nothing but the list and the two outputs: no temporary file is left behind.
   EXPECT_EQ(folder.Entries(),
             (Lines{"Potential Errors.txt", "Ready for TIN Match.txt", "payees.txt"}));
@@ -163,6 +165,12 @@ TEST(preparation_run, a_clean_list_gives_every_closing_line_and_names_its_upload
              "5. TIN WARNINGS.",
              "",
              "  - No TIN warnings.",
+             "",
+             sep,
+             "",
+             "6. NAME WARNINGS.",
+             "",
+             "  - No name warnings.",
              "",
              "",
              "All of the errors listed above have been corrected.  The new file 'Ready for",
@@ -470,7 +478,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(preparation_run, lines_of_ten_million_characters_are_read_whole) {
   TempFolder folder;
   const std::string huge(10'000'000, 'A');
-  WriteBytes(folder / "l.txt", "1;111222333;" + huge + ";\n" +  // name cut to 70
+  WriteBytes(folder / "l.txt", "1;111222333;" + huge + ";\n" +  // name cut to 40
                                    "1;" + std::string(10'000'000, '1') +
                                    ";LONG TIN;\n" +  // removed
                                    "2;444555666;LAST;\n");
@@ -478,7 +486,7 @@ TEST(preparation_run, lines_of_ten_million_characters_are_read_whole) {
   EXPECT_EQ(run.sink.messages, (Lines{"File is ready."}));
   EXPECT_EQ(run.summary.rows_read, 3u);
   EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"),
-            "1;111222333;" + huge.substr(0, 70) + ";\r\n2;444555666;LAST;\r\n");
+            "1;111222333;" + huge.substr(0, 40) + ";\r\n2;444555666;LAST;\r\n");
   const Lines lines = LinesOf(ReadBytes(folder / "Potential Errors.txt"));
   EXPECT_TRUE(HasLine(lines,
                       "  Line 2 - TIN length is 10000000 (too long). Needs to be 9 digits in "
@@ -578,7 +586,8 @@ TEST(preparation_run, a_protected_list_opens_with_its_password_which_no_output_h
   testing::ScriptedPasswords passwords({password});
   const Outcome run = Prepare(folder / "payees.xlsx", RealFileSystem(), NoProgress(), &passwords);
   EXPECT_TRUE(run.summary.ready);
-  EXPECT_EQ(run.summary.rows_read, 16u);
+  EXPECT_EQ(run.summary.rows_read, 15u);  // and its one blank row skipped
+  EXPECT_EQ(run.summary.blank_rows_skipped, 1u);
   EXPECT_EQ(passwords.questions.size(), 1u);
   for (const char* output : {"Potential Errors.txt", "Ready for TIN Match.txt"}) {
     EXPECT_EQ(ReadBytes(folder / output).find(password), std::string::npos) << output;
@@ -654,8 +663,10 @@ TEST_P(WriteFaultTest, a_failed_output_is_told_and_earlier_outputs_survive) {
 
 // The calls of a run, in order. Opens: 1 the list to tell what it is, 2 the
 // list to read it, 3 the report's temporary file, 4 the upload file's (once
-// the passes are done), 5 the commit's journal. Writes: the report, the upload file, the journal.
-// Syncs, links and closes: the upload file, then the report (closes after the list's two). Renames:
+// the passes are done), 5 the earlier report, to read which list it names, 6
+// the commit's journal. Writes: the report, the upload file, the journal.
+// Syncs, links and closes: the upload file, then the report (closes after the
+// list's two and the earlier report's). Renames:
 // 1 the journal into place, 2 and 3 the earlier report and upload file aside, 4 and 5 the new
 // upload file and report into place. Unlinks: 1 the journal, which makes the commit final.
 const char* const kReport = "Potential Errors.txt";
@@ -665,16 +676,30 @@ INSTANTIATE_TEST_SUITE_P(
     preparation_run, WriteFaultTest,
     ::testing::Values(
         WriteFaultCase{Call::kOpen, 3, kReport}, WriteFaultCase{Call::kOpen, 4, kUpload},
-        WriteFaultCase{Call::kOpen, 5, nullptr}, WriteFaultCase{Call::kWrite, 1, kReport},
+        WriteFaultCase{Call::kOpen, 6, nullptr}, WriteFaultCase{Call::kWrite, 1, kReport},
         WriteFaultCase{Call::kWrite, 2, kUpload}, WriteFaultCase{Call::kWrite, 3, nullptr},
         WriteFaultCase{Call::kFsync, 1, kUpload}, WriteFaultCase{Call::kFsync, 2, kReport},
         WriteFaultCase{Call::kFsync, 3, nullptr}, WriteFaultCase{Call::kLink, 1, kUpload},
-        WriteFaultCase{Call::kClose, 4, kReport}, WriteFaultCase{Call::kClose, 5, nullptr},
+        WriteFaultCase{Call::kClose, 5, kReport}, WriteFaultCase{Call::kClose, 6, nullptr},
         WriteFaultCase{Call::kRename, 1, nullptr},
         // Once outputs are moved, the earlier ones go back.
         WriteFaultCase{Call::kRename, 2, kReport}, WriteFaultCase{Call::kRename, 3, kUpload},
         WriteFaultCase{Call::kRename, 4, kUpload}, WriteFaultCase{Call::kRename, 5, kReport},
         WriteFaultCase{Call::kUnlink, 1, nullptr}));
+
+// Which list the earlier report was for is only said: a report that cannot
+// be read says nothing, and the run goes on.
+TEST(preparation_run, an_earlier_report_that_cannot_be_read_is_replaced_all_the_same) {
+  TempFolder folder;
+  WriteBytes(folder / "l.txt", "1;101010101;A;\n");
+  WriteBytes(folder / "Potential Errors.txt",
+             "Today's Date: 01/02/24\r\nFile being reviewed: x\r\n");
+  const FailingFileSystem fs(FailingFileSystem::Call::kOpen, 5, EACCES);
+  const Outcome run = Prepare(folder / "l.txt", fs);
+  EXPECT_EQ(run.sink.messages, (Lines{"File is ready."}));
+  EXPECT_TRUE(run.summary.replaced_list.empty());
+  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "1;101010101;A;\r\n");
+}
 
 TEST(preparation_run, a_report_that_cannot_be_put_in_place_takes_a_new_upload_file_with_it) {
   TempFolder folder;
@@ -715,7 +740,10 @@ TEST(preparation_run, what_is_not_a_payee_list_is_refused_and_nothing_is_written
         Case{"1\t101010101\tACME\n",
              "it looks like a .csv file (its fields are separated by tabs, not \";\")"},
         Case{"Today's Date: 03/07/24\r\nFile being reviewed: /x/l.txt\r\n",
-             "no line has the form TYPE;TIN;NAME;"}}) {
+             "no line has the form TYPE;TIN;NAME;"},
+        // Its codes would become account numbers.
+        Case{"1;101010101;ACME;1\r\n2;202020202;JANE ROE;A-7;0\r\n",
+             "it looks like the service's results file: use Convert"}}) {
     TempFolder folder;
     WriteBytes(folder / "l.txt", c.list);
     WriteBytes(folder / "Potential Errors.txt", "old report");
@@ -728,6 +756,104 @@ TEST(preparation_run, what_is_not_a_payee_list_is_refused_and_nothing_is_written
     EXPECT_EQ(folder.Entries(),
               (Lines{"Potential Errors.txt", "Ready for TIN Match.txt", "l.txt"}));
   }
+}
+
+// When the passes leave no row, nothing is written: an empty upload file
+// would take the place of a good one. The message says what each pass
+// removed, and when the TIN and the name look swapped.
+struct NothingToUploadCase {
+  const char* what;
+  const char* name;
+  const char* list;
+  const char* message;  // after the list's path
+};
+
+void PrintTo(const NothingToUploadCase& c, std::ostream* out) { *out << c.what; }
+
+class NothingToUploadTest : public ::testing::TestWithParam<NothingToUploadCase> {};
+
+TEST_P(NothingToUploadTest, writes_nothing_and_says_what_removed_the_rows) {
+  const NothingToUploadCase& c = GetParam();
+  TempFolder folder;
+  WriteBytes(folder / c.name, c.list);
+  WriteBytes(folder / "Potential Errors.txt", "old report");
+  WriteBytes(folder / "Ready for TIN Match.txt", "old upload");
+  const Lines before = folder.Entries();
+
+  const Outcome run = Prepare(folder / c.name);
+
+  EXPECT_EQ(run.sink.messages,
+            (Lines{"No row of \"" + folder / c.name + "\" can be uploaded: " + c.message +
+                   " Nothing was written; the files of earlier runs are as "
+                   "they were."}));
+  EXPECT_TRUE(run.sink.errors.empty());
+  EXPECT_FALSE(run.summary.ready);
+  EXPECT_EQ(run.summary.rows_written, 0u);
+  EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt"), "old report");
+  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "old upload");
+  EXPECT_EQ(folder.Entries(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    preparation_run, NothingToUploadTest,
+    ::testing::Values(
+        NothingToUploadCase{"every row removed", "l.txt",
+                            "1;12345;SHORT;\r\n1;12345;SHORT;\r\n4;101010101;BAD TYPE;\r\n",
+                            "of its 3 rows, the TIN quality pass removed 2, the duplicate TIN pass "
+                            "0, the TIN type pass 1 and the name pass 0."},
+        NothingToUploadCase{"one row", "l.txt", "1;101010101;...;\r\n",
+                            "of its 1 row, the TIN quality pass removed 0, the duplicate TIN pass "
+                            "0, the TIN type pass 0 and the name pass 1."},
+        NothingToUploadCase{
+            "columns A and B swapped", "l.csv",
+            "Name,TIN\r\nJOHN SMITH,412-55-0198\r\nACME LLC,12-3456780\r\nJANE ROE,412 55 "
+            "0199\r\nNO TIN,\r\n",
+            "of its 4 rows, the TIN quality pass removed 4, the duplicate TIN pass 0, the TIN type "
+            "pass 0 and the name pass 0. Columns A and B look swapped: most rows hold a name in "
+            "column A and nine digits in column B (the TIN goes in column A, the name in column "
+            "B)."},
+        NothingToUploadCase{
+            "the TIN and the name swapped", "l.txt",
+            "2;JOHN SMITH;412550198;\r\n1;ACME LLC;12-3456780;\r\n",
+            "of its 2 rows, the TIN quality pass removed 2, the duplicate TIN pass 0, the TIN type "
+            "pass 0 and the name pass 0. The TIN and the name look swapped: most lines hold a name "
+            "where the TIN goes and nine digits where the name goes (each line is "
+            "TYPE;TIN;NAME;)."},
+        // Half the rows are not most of them.
+        NothingToUploadCase{"half the rows swapped", "l.txt",
+                            "2;JOHN SMITH;412550198;\r\n2;12345;JANE ROE;\r\n",
+                            "of its 2 rows, the TIN quality pass removed 2, the duplicate TIN pass "
+                            "0, the TIN type pass 0 and the name pass 0."}),
+    [](const ::testing::TestParamInfo<NothingToUploadCase>& param) {
+      std::string name;
+      for (const char c : std::string(param.param.what))
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+// A run over another list's outputs says whose it replaced; over its own,
+// nothing.
+TEST(preparation_run, the_summary_names_the_other_list_whose_outputs_it_replaced) {
+  TempFolder folder;
+  WriteBytes(folder / "first.txt", "1;101010101;ACME;\r\n");
+  WriteBytes(folder / "second.txt", "1;202020202;ROE;\r\n");
+
+  EXPECT_EQ(Prepare(folder / "first.txt").summary.replaced_list, "");
+  const Outcome second = Prepare(folder / "second.txt");
+  EXPECT_EQ(second.summary.replaced_list, folder / "first.txt");
+  const Lines lines = SummaryLines(second.summary);
+  EXPECT_EQ(lines.back(), "Replaced the outputs of: " + folder / "first.txt");
+  EXPECT_EQ(Prepare(folder / "second.txt").summary.replaced_list, "");
+}
+
+TEST(preparation_run, the_summary_counts_blank_rows_when_there_are_any) {
+  PreparationSummary summary;
+  summary.rows_read = 2;
+  summary.rows_written = 2;
+  EXPECT_EQ(SummaryLines(summary)[0], "Rows read: 2");
+  EXPECT_EQ(SummaryLines(summary)[1], "Removed by the TIN quality pass: 0");
+  summary.blank_rows_skipped = 1000;
+  EXPECT_EQ(SummaryLines(summary)[1], "Blank rows skipped: 1,000");
 }
 
 TEST(preparation_run, a_list_past_the_row_limit_is_refused_with_the_limit) {

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <variant>
 
 #include "common/path_parts.h"
 #include "payee_rows_for_tests.h"
 #include "prepare/preparation_run.h"
+#include "prepare/prepared_files.h"
 #include "support/recording_sink.h"
 #include "support/temp_folder.h"
 #include "support/workbook_files.h"
@@ -40,17 +42,16 @@ const Lines kEdgeCaseRows = {
     "2|123456789|Jane Roe",        // 123-45-6789
     "3|123456789|Spaced Tin",      // " 123 45 6789 "
     "3|3/5/2024|Dated Cell",       // a number formatted as a date
-    "3||",                         // an empty row inside the used range
     "3|101010101|Text Formula",    // a formula's cached text
     "3|202020202|Number Formula",  // a formula's cached number
     "3|1234567890|Ten Digits",
     "3|98765432101234|Big Number",  // beyond 32 bits: every digit
-    "1|12|Negative",                // -12.7 truncated toward zero
+    "1|12.7|Negative",              // -12.7: its fraction kept, its hyphen an EIN's
     "3|303030303|Grouped",          // #,##0 is no date
     "3|404040404|Zo\xC3\xAB Caf\xC3\xA9",
     "3||Boolean",
     "3|12/25/2024|Christmas",  // a custom date format with a locale and quoted text
-    "3|505050505|Decimal",     // quoted text in a number format is no date
+    "3|505050505.99|Decimal",  // quoted text in a number format is no date
 };
 
 struct ListCase {
@@ -64,8 +65,8 @@ class SheetListTest : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(SheetListTest, rows_match_the_workbook_byte_for_byte) {
   PayeeRows rows;
-  const auto failure = LoadSheetList(FixturePath(GetParam().fixture), rows);
-  ASSERT_FALSE(failure.has_value()) << failure->message;
+  const auto read = LoadSheetList(FixturePath(GetParam().fixture), rows);
+  ASSERT_TRUE(std::holds_alternative<SheetListReading>(read)) << std::get<Failure>(read).message;
   EXPECT_EQ(RowsOf(rows), GetParam().rows);
 }
 
@@ -76,25 +77,25 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"sheets/libreoffice.xls", kEdgeCaseRows},
         ListCase{"sheets/libreoffice.ods", kEdgeCaseRows},
         ListCase{"sheets/ods-cells.ods",
-                 {"3|12345678|Float", "3|0|Percentage", "3|101010101|Currency", "3|3/5/2024|Date",
-                  "3|12/25/2024|Date And Time",
+                 {"3|12345678|Float", "3|0.25|Percentage", "3|101010101.75|Currency",
+                  "3|3/5/2024|Date", "3|12/25/2024|Date And Time",
                   "3|1/1/1900|Time",  // 36 hours: the serial 1.5, a day of 1900
                   "1|123456789|Acme  SupplyCo", "2|123456789|First Line\nSecondThird",
                   "3||Boolean With Span", "3|404040404|Zo\xC3\xAB Caf\xC3\xA9"}},
-        ListCase{"sheets/ods-repeats.ods",
-                 {"3|101010101|101010101", "3|101010101|101010101", "3||", "3||",
-                  "3|202020202|After Empty Rows"}},
+        ListCase{
+            "sheets/ods-repeats.ods",
+            {"3|101010101|101010101", "3|101010101|101010101", "3|202020202|After Empty Rows"}},
         ListCase{"sheets/libreoffice-1904.xlsx", kEdgeCaseRows},
         ListCase{"sheets/libreoffice-1904.xls", kEdgeCaseRows},
         ListCase{"sheets/openpyxl.xlsx",
                  {"3|12345678|Short Number Co", "1|123456789|Ein Company", "2|123456789|Jane Roe",
-                  "3|123456789|Spaced Tin", "3|3/5/2024|Dated Cell", "3||",
-                  "3|1234567890|Ten Digits", "3|101010101|Zo\xC3\xAB Caf\xC3\xA9"}},
+                  "3|123456789|Spaced Tin", "3|3/5/2024|Dated Cell", "3|1234567890|Ten Digits",
+                  "3|101010101|Zo\xC3\xAB Caf\xC3\xA9"}},
         ListCase{"sheets/openpyxl-1904.xlsx",
                  {"3|3/5/2024|Dated 1904", "3|101010101|Plain Number"}},
         ListCase{"sheets/xlsxwriter-inline.xlsx",
                  {"1|123456789|Rich Text Name", "3|101010101|String Formula",
-                  "3|202020202|Number Formula", "3|3/5/2024|Dated Cell", "3||",
+                  "3|202020202|Number Formula", "3|3/5/2024|Dated Cell",
                   "3|1234567890|After Empty Row", "3||Boolean", "3||Error"}},
         ListCase{"sheets/xlsxwriter-1904.xlsx",
                  {"3|3/5/2024|Acme Supply Co", "3|1/2/1904|Elapsed Time", "3|123456789|Spaced"}},
@@ -104,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
 // keeps the number the spreadsheet shows for it, the header being row 1.
 TEST(sheet_list, column_c_is_read_as_account_numbers_under_an_account_header) {
   PayeeRows rows;
-  ASSERT_FALSE(LoadSheetList(FixturePath("sheets/accounts.xlsx"), rows).has_value());
+  ASSERT_FALSE(
+      std::holds_alternative<Failure>(LoadSheetList(FixturePath("sheets/accounts.xlsx"), rows)));
   EXPECT_EQ(testing::ColumnOf(rows, &PayeeRows::account),
             (Lines{"ACCT-7", "12345", "", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}));
   EXPECT_EQ(testing::RowLines(rows), (std::vector<std::uint32_t>{2, 3, 4, 5}));
@@ -112,8 +114,51 @@ TEST(sheet_list, column_c_is_read_as_account_numbers_under_an_account_header) {
   TempFolder folder;
   WriteBytes(folder / "notes.csv", "TIN,Name,Notes\n101010101,Acme,pays late\n");
   PayeeRows other;
-  ASSERT_FALSE(LoadSheetList(folder / "notes.csv", other).has_value());
+  ASSERT_FALSE(std::holds_alternative<Failure>(LoadSheetList(folder / "notes.csv", other)));
   EXPECT_EQ(other.account(0), "");
+}
+
+std::string InlineText(const std::string& cell, const std::string& text) {
+  return "<c r=\"" + cell + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + text +
+         "</t></is></c>";
+}
+
+// Rows of formatted empty cells (as a sheet formatted down to its last row
+// has them) and of white space only are no payees: skipped and counted; the
+// rows between keep the numbers the spreadsheet shows.
+TEST(sheet_list, blank_rows_are_skipped_counted_and_numbered_as_the_sheet_numbers_them) {
+  TempFolder folder;
+  std::string rows_xml = "<row r=\"1\">" + InlineText("A1", "TIN") + InlineText("B1", "Name") +
+                         InlineText("C1", "Account") + "</row>" + "<row r=\"2\">" +
+                         InlineText("A2", "101010101") + InlineText("B2", "First") + "</row>";
+  for (int r = 3; r <= 5; ++r) {
+    const std::string n = std::to_string(r);
+    rows_xml += "<row r=\"" + n + "\"><c r=\"A" + n + "\" s=\"1\"/><c r=\"B" + n +
+                "\" s=\"1\"/><c r=\"C" + n + "\" s=\"1\"/></row>";
+  }
+  rows_xml += "<row r=\"6\">" + InlineText("A6", "  ") + InlineText("B6", " \t") + "</row>" +
+              "<row r=\"7\">" + InlineText("C7", "ACCT 7") + "</row>" + "<row r=\"8\">" +
+              InlineText("A8", "202020202") + InlineText("B8", "Second") + "</row>" +
+              "<row r=\"1048576\"><c r=\"A1048576\" s=\"1\"/><c r=\"XFD1048576\" "
+              "s=\"1\"/></row>";
+  testing::WriteZip(folder / "payees.xlsx",
+                    testing::MinimalXlsx("<sheetData>" + rows_xml + "</sheetData>", "",
+                                         "<cellXfs count=\"2\"><xf/><xf/></cellXfs>"));
+  PayeeRows rows;
+  const auto read = LoadSheetList(folder / "payees.xlsx", rows);
+  ASSERT_TRUE(std::holds_alternative<SheetListReading>(read)) << std::get<Failure>(read).message;
+  // Row 7 has an account number alone: a row the passes judge.
+  EXPECT_EQ(RowsOf(rows), (Lines{"3|101010101|First", "3||", "3|202020202|Second"}));
+  EXPECT_EQ(testing::RowLines(rows), (std::vector<std::uint32_t>{2, 7, 8}));
+  // Rows 3 to 6 and 9 to 1,048,576.
+  EXPECT_EQ(std::get<SheetListReading>(read).blank_rows, 4u + 1048568u);
+
+  WriteBytes(folder / "payees.csv", "TIN,Name\n,\n101010101,Acme\n  ,  \n,,\n202020202,Roe\n");
+  PayeeRows from_csv;
+  const auto csv = LoadSheetList(folder / "payees.csv", from_csv);
+  ASSERT_TRUE(std::holds_alternative<SheetListReading>(csv)) << std::get<Failure>(csv).message;
+  EXPECT_EQ(testing::RowLines(from_csv), (std::vector<std::uint32_t>{3, 6}));
+  EXPECT_EQ(std::get<SheetListReading>(csv).blank_rows, 3u);
 }
 
 TEST(sheet_list, an_account_header_begins_with_account_or_acct_in_any_case) {
@@ -162,9 +207,13 @@ INSTANTIATE_TEST_SUITE_P(
     sheet_list, CellTextTest,
     ::testing::Values(
         CellCase{"integer", Number(12345678), false, "12345678"},
-        CellCase{"fraction truncated", Number(101010101.99), false, "101010101"},
-        CellCase{"negative truncated toward zero", Number(-12.7), false, "-12"},
-        CellCase{"small negative is zero", Number(-0.5), false, "0"},
+        // A fraction is written out, never cut to a TIN's nine digits in silence.
+        CellCase{"a fraction written out", Number(263917827.5), false, "263917827.5"},
+        CellCase{"as short as reads back", Number(101010101.99), false, "101010101.99"},
+        CellCase{"a negative fraction", Number(-12.7), false, "-12.7"},
+        CellCase{"a small one", Number(-0.5), false, "-0.5"},
+        CellCase{"without an exponent", Number(1.5e-7), false, "0.00000015"},
+        CellCase{"negative zero", Number(-0.0), false, "0"},
         CellCase{"32-bit maximum", Number(2147483647), false, "2147483647"},
         CellCase{"just past 32 bits", Number(2147483648.0), false, "2147483648"},
         CellCase{"ten digits", Number(9999999999.0), false, "9999999999"},
@@ -180,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"zero", Number(0, true), false, "1/0/1900"},
         CellCase{"elapsed time keeps its whole days", Number(10.632, true), false, "1/10/1900"},
         CellCase{"a time alone in 1904", Number(0.5, true), true, "1/1/1904"},
-        CellCase{"a negative date reads as its number", Number(-3.5, true), false, "-3"},
+        CellCase{"a negative date reads as its number", Number(-3.5, true), false, "-3.5"},
         CellCase{"text as it is", [](sheets::Sheet& s) { s.AddText(0, 0, " 12-3456789 "); }, false,
                  " 12-3456789 "},
         CellCase{"boolean", [](sheets::Sheet& s) { s.AddOther(0, 0, sheets::CellKind::kBoolean); },
@@ -239,7 +288,8 @@ TEST(sheet_list_run, golden_report_and_upload_from_xlsx_xls_and_ods_byte_for_byt
     EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"),
               ReadBytes(FixturePath("prepare/sheets.expected-upload.txt")))
         << name;
-    EXPECT_EQ(run.summary.rows_read, 16u) << name;
+    EXPECT_EQ(run.summary.rows_read, 15u) << name;
+    EXPECT_EQ(run.summary.blank_rows_skipped, 1u) << name;
   }
 }
 
@@ -272,7 +322,8 @@ TEST(sheet_list_run, lists_in_a_folder_named_in_any_letters_give_the_same_files)
 TEST(sheet_list_run, a_line_break_in_a_cell_stays_inside_its_report_line) {
   TempFolder folder;
   const std::string list = folder / "payees.csv";
-  WriteBytes(list, "TIN,NAME\n123456789,\"Line\nBreak\"\n12345,\"Short\r\nName\"\n");
+  WriteBytes(list,
+             "TIN,NAME\n123456789,\"Line\nBreak\"\n12345,\"Short\r\nName\"\n101010101,Kept\n");
 
   const SheetRun run = Prepare(list);
 
@@ -315,7 +366,9 @@ TEST(sheet_list_run, a_list_without_a_row_below_its_header_is_refused) {
   const char* const kNoRows = "the list holds no payee rows below its header row";
   for (const Case& c :
        {Case{"sheets/header-only.xlsx", "", kNoRows}, Case{"sheets/header-only.xls", "", kNoRows},
-        Case{nullptr, "TIN,Name\r\n\r\n", kNoRows}, Case{nullptr, "", "the list is empty"}}) {
+        Case{nullptr, "TIN,Name\r\n\r\n", kNoRows},
+        Case{nullptr, "TIN,Name\r\n,\r\n , \r\n", kNoRows},
+        Case{nullptr, "", "the list is empty"}}) {
     TempFolder folder;
     const std::string list =
         folder / (c.fixture == nullptr ? std::string("payees.csv")
@@ -333,6 +386,28 @@ TEST(sheet_list_run, a_list_without_a_row_below_its_header_is_refused) {
     EXPECT_EQ(folder.Entries(), before);
     EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "earlier upload");
   }
+}
+
+// A TIN cell holding a number with a fraction is reported as written and
+// its row removed, not cut to its nine whole digits.
+TEST(sheet_list_run, a_tin_with_a_fraction_is_reported_as_written_and_removed) {
+  TempFolder folder;
+  const std::string list = folder / "payees.xlsx";
+  testing::WriteZip(list,
+                    testing::MinimalXlsx("<sheetData><row r=\"1\">" + InlineText("A1", "TIN") +
+                                         "</row><row r=\"2\"><c r=\"A2\"><v>263917827.5</v></c>" +
+                                         InlineText("B2", "Fraction") +
+                                         "</row><row r=\"3\"><c r=\"A3\"><v>101010101</v></c>" +
+                                         InlineText("B3", "Whole") + "</row></sheetData>"));
+  const SheetRun run = Prepare(list);
+  ASSERT_EQ(run.sink.messages, (Lines{"File is ready."}));
+  const std::string report = ReadBytes(folder / "Potential Errors.txt");
+  EXPECT_NE(report.find("  Line 2 - TIN length is 11 (too long). Needs to be 9 digits in length. "
+                        "Name is Fraction.\r\n  Line 2 - TIN (263917827.5) contains non-numeric "
+                        "characters. Record deleted.\r\n"),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "3;101010101;Whole;\r\n");
 }
 
 struct UnreadableCase {
@@ -450,18 +525,19 @@ INSTANTIATE_TEST_SUITE_P(
 // a number of 9 or 6 digits, and text cells, do not.
 TEST(sheet_list, number_cells_are_flagged_for_the_lost_zeros_hint) {
   PayeeRows rows;
-  ASSERT_FALSE(LoadSheetList(FixturePath("prepare/number-tins.xlsx"), rows).has_value());
+  ASSERT_FALSE(std::holds_alternative<Failure>(
+      LoadSheetList(FixturePath("prepare/number-tins.xlsx"), rows)));
   EXPECT_EQ(testing::ColumnOf(rows, &PayeeRows::tin),
             (Lines{"1234567", "12345678", "123456789", "12345678", "1234567", "123456"}));
   std::vector<bool> number_cells;
   for (std::size_t i = 0; i < rows.size(); ++i) number_cells.push_back(rows.tin_was_number(i));
   EXPECT_EQ(number_cells, (std::vector<bool>{true, true, true, false, false, true}));
 
-  TempFolder folder;
-  const std::string list = folder / "payees.xlsx";
-  WriteBytes(list, ReadBytes(FixturePath("prepare/number-tins.xlsx")));
-  Prepare(list);
-  const std::string report = ReadBytes(folder / "Potential Errors.txt");
+  // No row of this list is fit to upload, so a run writes no report: the
+  // report is composed in memory.
+  OutputsInMemory files;
+  PrepareFiles(std::move(rows), "payees.xlsx", kSeventhOfMarch, files);
+  const std::string& report = files.report_bytes();
   const std::string hint =
       " - The spreadsheet may have dropped leading zeros: format column A as Text and type the "
       "TIN again.\r\n";

@@ -55,6 +55,7 @@ TEST(text_list, blank_lines_are_skipped_and_rows_keep_their_line_numbers) {
       "1;101010101;A;\n1;202020202;B;\n \t\r\n1;303030303;C;\n\n\n1;404040404;D;\n\n\r\n",
       rows);
   EXPECT_EQ(reading.rows, 4u);
+  EXPECT_EQ(reading.blank_lines, 5u);
   EXPECT_EQ(Names(rows), (Texts{"A", "B", "C", "D"}));
   EXPECT_EQ(testing::RowLines(rows), (std::vector<std::uint32_t>{1, 2, 4, 7}));
 }
@@ -76,7 +77,8 @@ TEST(text_list, the_fourth_field_is_the_account_number) {
   EXPECT_EQ(ColumnOf(rows, &PayeeRows::account), (Texts{"ACCT 7", "A-7", "", "", ""}));
 }
 
-// What is not a payee list: no rows, or not one line of the list's shape.
+// What is not a payee list: no rows, the service's results file, or not one
+// line of the list's shape.
 struct NotAListCase {
   const char* what;
   const char* bytes;
@@ -118,7 +120,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "no line has the form TYPE;TIN;NAME;"},
         // One line of the shape makes a list; the others are rows the passes judge.
         NotAListCase{"one good line among others", "TIN,NAME\n1;101010101;ACME;\n", nullptr},
-        NotAListCase{"an empty TIN and name", "1;;;\n", nullptr}),
+        NotAListCase{"an empty TIN and name", "1;;;\n", nullptr},
+        // The service's results file: every line ends in a result code 0 to 8,
+        // after the name or after an account number.
+        NotAListCase{"the results file",
+                     "1;101010101;ACME;1\r\n2;202020202;JANE ROE;0\r\n\r\n3;303030303;X;8\r\n",
+                     "it looks like the service's results file: use Convert"},
+        NotAListCase{"the results file with account numbers",
+                     "1;101010101;ACME;A7;1\n2;202020202;ROE; 6 \n",
+                     "it looks like the service's results file: use Convert"},
+        NotAListCase{"one line without a code", "1;101010101;ACME;1\n2;202020202;ROE;\n", nullptr},
+        NotAListCase{"a code 9 is none", "1;101010101;ACME;9\n", nullptr},
+        NotAListCase{"two digits are no code", "1;101010101;ACME;10\n", nullptr},
+        NotAListCase{"a field after the code", "1;101010101;ACME;A7;1;X\n", nullptr}),
     [](const ::testing::TestParamInfo<NotAListCase>& param) {
       std::string name;
       for (const char c : std::string(param.param.what))

@@ -65,13 +65,33 @@ INSTANTIATE_TEST_SUITE_P(
                      "is ACME."},
                     {1},
                     true},
+        // Hyphens that do not leave nine digits are non-numeric characters.
         QualityCase{
-            "12-3456789",
-            {"  Line 1 - TIN length is 10 (too long). Needs to be 9 digits in length. Name is "
+            "12-34567890",
+            {"  Line 1 - TIN length is 11 (too long). Needs to be 9 digits in length. Name is "
              "ACME.",
-             "  Line 1 - TIN (12-3456789) contains non-numeric characters. Record deleted."},
+             "  Line 1 - TIN (12-34567890) contains non-numeric characters. Record deleted."},
             {2, 3},
             true},
+        QualityCase{
+            "412-55-019",
+            {"  Line 1 - TIN length is 10 (too long). Needs to be 9 digits in length. Name is "
+             "ACME.",
+             "  Line 1 - TIN (412-55-019) contains non-numeric characters. Record deleted."},
+            {2, 3},
+            true},
+        QualityCase{
+            "412_55_0198",
+            {"  Line 1 - TIN length is 11 (too long). Needs to be 9 digits in length. Name is "
+             "ACME.",
+             "  Line 1 - TIN (412_55_0198) contains non-numeric characters. Record deleted."},
+            {2, 3},
+            true},
+        // A placeholder written with hyphens is still one.
+        QualityCase{"123-45-6789",
+                    {"  Line 1 - TIN cant be 123456789. Record deleted. Name is ACME."},
+                    {4},
+                    true},
         QualityCase{"12A4567",
                     {"  Line 1 - TIN length is 7 (too short). Needs to be 9 digits in length. Name "
                      "is ACME.",
@@ -116,6 +136,26 @@ INSTANTIATE_TEST_SUITE_P(
             {"  Line 1 - TIN (12345678\u00C9) contains non-numeric characters. Record deleted."},
             {3},
             true}));
+
+// A TIN typed with hyphens or spaces, as a text list holds it, is sent as its
+// nine digits, as a sheet's is read; the row keeps the list's type.
+TEST(tin_quality_pass, nine_digits_with_hyphens_or_spaces_are_sent_as_the_digits) {
+  for (const char* given : {"412-55-0198", "412 55 0198", " 412550198", "41-2550198", "412550198-",
+                            "4 1 2 5 5 0 1 9 8"}) {
+    PayeeRows rows;
+    AddRow(rows, "3", given, "ACME");
+    Report report;
+    RowQueue queued;
+    RunTinQualityPass(report, rows, queued);
+    Lines expected = {"  Line 1 - TIN (" + std::string(given) + ") sent as 412550198."};
+    for (const auto& line : kAllClosingLines) expected.push_back(line);
+    EXPECT_EQ(LinesOf(report), expected) << given;
+    EXPECT_TRUE(queued.empty()) << given;
+    EXPECT_EQ(rows.tin(0), "412550198") << given;
+    EXPECT_EQ(rows.type(0), "3") << given;
+    EXPECT_EQ(rows.name(0), "ACME") << given;
+  }
+}
 
 TEST(tin_quality_pass, no_rows_writes_all_five_closing_lines) {
   PayeeRows rows;

@@ -16,7 +16,12 @@ WORDS = ["ACME", "NORTHWIND", "CONTOSO", "FABRIKAM", "TRADERS", "SUPPLY", "LLC",
          "CAFÉ", "#5", "A/B", "CONSULTING", "GROUP", "PAYROLL", "SERVICES",
          # accented letters, typed punctuation and other scripts
          "MUÑOZ", "Renée", "STRAßE", "ØSTERGÅRD", "ŁÓDŹ", "ÆBLE", "Œuvre", "Ðorđe", "Þór",
-         "Rene\u0301e", "O’NEIL", "LEE–ROE", "“BEST”", "NO\u00a0BREAK", "ЗАО", "ﬁne", "Ω"]
+         "Rene\u0301e", "O’NEIL", "LEE–ROE", "“BEST”", "NO\u00a0BREAK", "ЗАО", "ﬁne", "Ω",
+         # words the name rules look for: LAST, FIRST, trade names, titles, suffixes
+         "SMITH,", "DBA", "d/b/a", "T/A", "C/O", "ATTN:", "FBO", "MR", "Dr.", "JR", "III",
+         "TRUST", "ESTATE", "THE", "JANE", "DOE"]
+FIRST = ["JOHN", "MARY", "José", "ANN", "LI", "O'NEIL", "JEAN-PAUL"]
+LAST = ["SMITH", "GARCIA", "NGUYEN", "SMITH-JONES", "O'BRIEN", "DE LA CRUZ", "MUÑOZ"]
 
 
 def tin_for(rng, i):
@@ -25,8 +30,11 @@ def tin_for(rng, i):
         return ""                                   # empty
     if kind < 0.02:
         return str(rng.randrange(10**4, 10**8))     # too short
+    if kind < 0.025:
+        return "%02d-%07d" % (rng.randrange(100), rng.randrange(10**7))  # nine digits, hyphens
     if kind < 0.03:
-        return "%02d-%07d" % (rng.randrange(100), rng.randrange(10**7))  # too long, hyphens
+        return rng.choice(["%03d %02d %04d", " %03d-%02d-%04d", "%03d-%02d-%05d"]) % (
+            rng.randrange(1000), rng.randrange(100), rng.randrange(10**4))  # spaces, too long
     if kind < 0.04:
         return "12A45678B"                          # non-numeric
     if kind < 0.045:
@@ -63,7 +71,7 @@ def account_for(rng):
         return "ACCT %d-%d" % (rng.randrange(100), rng.randrange(1000))  # spaces, hyphens
     if kind < 0.99:
         return "".join(rng.choice("ABCDEFGHJK0123456789") for _ in range(26))  # over 20
-    return rng.choice(["#/-", "NÚM %d" % rng.randrange(10), " "])
+    return rng.choice(["#/-", "NÚM %d" % rng.randrange(10), " ", "7"])
 
 
 def name_for(rng):
@@ -71,7 +79,16 @@ def name_for(rng):
     if kind < 0.01:
         return "..."                                # empty after cleaning
     if kind < 0.03:
-        return " ".join(rng.choice(WORDS) for _ in range(14))  # over 70 characters
+        return " ".join(rng.choice(WORDS) for _ in range(14))  # over 40 characters
+    if kind < 0.06:                                 # LAST, FIRST [MIDDLE] [SUFFIX]
+        after = [rng.choice(FIRST)] + rng.choice([[], ["A."], ["JR"], ["MARIE", "ANN"]])
+        return rng.choice(LAST) + rng.choice([", ", ","]) + " ".join(after)
+    if kind < 0.08:                                 # a person's name with middle names
+        return " ".join([rng.choice(FIRST)] + [rng.choice(FIRST + LAST) for _ in range(5)] +
+                        [rng.choice(LAST)] + rng.choice([[], ["JR"]]))
+    if kind < 0.10:                                 # a trade name
+        return rng.choice(LAST) + " " + rng.choice(["DBA", "D/B/A", "aka"]) + " " + \
+            " ".join(rng.choice(WORDS) for _ in range(2))
     return " ".join(rng.choice(WORDS) for _ in range(rng.randrange(1, 5)))
 
 

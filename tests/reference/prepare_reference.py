@@ -5,6 +5,8 @@ Usage: prepare_reference.py LIST
 Writes "Potential Errors.txt" and "Ready for TIN Match.txt" (or, for more than
 100,000 rows, "Ready for TIN Match (1 of n).txt" ...) beside LIST, the same
 bytes kestrin-cli writes, and removes the upload files of an earlier run.
+When no row is left to upload, nothing is written (the message leaves out
+whether the columns look swapped).
 Works on characters: each line is UTF-8, or Windows-1252 when it is not valid
 UTF-8; the files are written as UTF-8. A file that is no payee list is refused
 with kestrin-cli's reason, and nothing is written.
@@ -33,6 +35,21 @@ TYPED = str.maketrans({"\u2018": "'", "\u2019": "'", "\u02bc": "'", "\u2010": "-
 EIN_PREFIXES = set(range(1, 7)) | set(range(10, 17)) | set(range(20, 28)) | set(range(30, 49)) | \
     set(range(50, 69)) | set(range(71, 78)) | set(range(80, 89)) | set(range(90, 96)) | {98, 99}
 ITIN_ATIN_GROUPS = set(range(50, 66)) | set(range(70, 89)) | set(range(90, 100))
+MAX_NAME = 40
+MOST_ROWS_OF_ONE_NAME = 3
+TITLE, SUFFIX, BUSINESS, MARKER, CARE_OF = 1, 2, 4, 8, 16
+WORD_KINDS = dict(
+    [(w, TITLE) for w in ("MR", "MRS", "MS", "MISS", "DR", "PROF", "REV")] +
+    [(w, SUFFIX) for w in ("JR", "SR", "II", "III", "IV", "ESQ", "MD", "PHD", "CPA")] +
+    [(w, BUSINESS) for w in ("LLC", "INC", "INCORPORATED", "CORP", "CORPORATION", "CO", "COMPANY",
+                             "LTD", "LIMITED", "LLP", "PLLC", "TRUST", "ESTATE", "FOUNDATION", "FUND",
+                             "GROUP", "HOLDINGS", "ENTERPRISES", "ASSOCIATES", "ASSOCIATION",
+                             "PARTNERS", "PARTNERSHIP", "SERVICES", "BANK")] +
+    [(w, MARKER) for w in ("DBA", "D/B/A", "T/A", "AKA", "FKA")] +
+    [(w, CARE_OF) for w in ("C/O", "ATTN", "FBO")])
+# What the name pass notes for the name warnings.
+NOTE_CARE_OF, NOTE_NO_LEGAL_NAME, NOTE_LAST_FIRST_KEPT = 1, 2, 4
+WORD = re.compile(r"[^ \t\n\v\f\r]+")
 
 
 def cut(line):
@@ -53,12 +70,30 @@ def cut(line):
     return [line[:1], tin, fields[0], account]
 
 
+def ends_in_result_code(line):
+    """Whether a line ends in one digit 0 to 8 after the name or after an
+    account number, as each line of the service's results file does."""
+    at = 1
+    for _ in range(3):
+        at = line.find(";", at)
+        if at < 0:
+            return False
+        at += 1
+    code = line[at:]
+    if ";" in code:
+        code = code[code.index(";") + 1:]
+        if ";" in code:
+            return False
+    code = code.strip(WS)
+    return len(code) == 1 and code in "012345678"
+
+
 def load(data):
     """The rows, each with its line's number (from 1, blank lines counted),
     or the reason the file is no payee list."""
     if data.startswith(b"\xef\xbb\xbf"):
         data = data[3:]
-    rows, shaped, separator = [], 0, None
+    rows, shaped, coded, separator = [], 0, 0, None
     lines = data.split(b"\n")
     if lines and lines[-1] == b"":
         lines.pop()
@@ -75,11 +110,15 @@ def load(data):
             separator = "," if "," in text else "\t" if "\t" in text else None
         if text[1:].count(";") >= 2:
             shaped += 1
+        if ends_in_result_code(text):
+            coded += 1
         if len(rows) == MAX_ROWS:
             return None, "the list has more than 10,000,000 rows"
         rows.append(cut(text) + [number])
     if not rows:
         return None, "the list holds no payee lines (the file is empty or blank)"
+    if coded == len(rows):
+        return None, "it looks like the service's results file: use Convert"
     if not shaped:
         if separator == ",":
             return None, 'it looks like a .csv file (its fields are separated by commas, not ";")'
@@ -92,7 +131,13 @@ def load(data):
 def tin_pass(out, rows):
     counts = [0] * 5
     gone = []
-    for i, (_, t, name, _, line) in enumerate(rows):
+    for i, row in enumerate(rows):
+        t, name, line = row[1], row[2], row[4]
+        given = None
+        digits = "".join(c for c in t if "0" <= c <= "9")
+        if all(c in "0123456789- " for c in t) and ("-" in t or " " in t) and len(digits) == 9:
+            given, t = t, digits
+            row[1] = t
         n, q = len(t), False
         if n == 0:
             out.append("  Line %d - TIN Empty. Record deleted. Name is %s." % (line, name)); counts[0] += 1; q = True
@@ -104,6 +149,8 @@ def tin_pass(out, rows):
             out.append("  Line %d - TIN (%s) contains non-numeric characters. Record deleted." % (line, t)); counts[3] += 1; q = True
         if t in PLACEHOLDERS:
             out.append("  Line %d - TIN cant be %s. Record deleted. Name is %s." % (line, t, name)); counts[4] += 1; q = True
+        if given is not None and not q:
+            out.append("  Line %d - TIN (%s) sent as %s." % (line, given, t))
         if q:
             gone.append(i)
     closing = ["  - No empty TINs were found.", "  - No TINs less than 9 digits were found.",
@@ -157,47 +204,120 @@ def account_to_send(account):
     return "".join(c for c in account if c.isascii() and c.isalnum())[:20]
 
 
+def word_key(word):
+    return "".join(c.upper() for c in word if c.isascii() and (c.isalnum() or c == "/"))
+
+
+def kinds(word):
+    return WORD_KINDS.get(word_key(word), 0)
+
+
+def words(text):
+    return WORD.findall(text)
+
+
+def is_letter(c):
+    return c.isascii() and c.isalpha()
+
+
+def sent_name(listed, ty):
+    """The name sent and what was done: [name, marker, reordered, invalid,
+    accented, shortened or None, notes]."""
+    name = listed.translate(TYPED).strip(WS)
+    marker, reordered, notes = "", False, 0
+    # A trade name goes: the name before the first marker.
+    for m in WORD.finditer(name):
+        if kinds(m.group()) & MARKER:
+            end = m.start()
+            while end > 0 and name[end - 1].isascii() and not name[end - 1].isalnum():
+                end -= 1
+            if end == 0:
+                notes |= NOTE_NO_LEGAL_NAME
+            else:
+                marker, name = word_key(m.group()), name[:end]
+            break
+    if any(kinds(w) & CARE_OF for w in words(name)):
+        notes |= NOTE_CARE_OF
+    # LAST, FIRST on an SSN row.
+    if ty in ("2", "3") and name.count(",") == 1 and not any("0" <= c <= "9" for c in name):
+        before, after = (words(part) for part in name.split(","))
+        if 1 <= len(before) <= 3 and 1 <= len(after) <= 3 and \
+                not any(kinds(w) & BUSINESS for w in before + after):
+            if ty == "3" or any(kinds(w) & SUFFIX for w in after):
+                notes |= NOTE_LAST_FIRST_KEPT
+            else:
+                name, reordered = " ".join(after + before), True
+    for a, b in (("(", ""), (")", ""), (".", ""), (",", ""), ("'", ""),
+                 (" ;", ";"), ("    ", " "), ("   ", " "), ("  ", " ")):
+        name = name.replace(a, b)
+    name = name.strip(WS)
+    bad, accented = [], False
+    if any(c not in ALPHABET for c in name):
+        # Accented letters become plain; a mark right after a letter is
+        # that letter's accent; anything else is a space.
+        plain, letter_before = [], False
+        for c in name:
+            if c in ALPHABET:
+                plain.append(c)
+                letter_before = c in ASCII_LETTERS
+            elif letter_before and unicodedata.category(c).startswith("M"):
+                accented = True
+            elif len(c.encode()) > 1 and plain_letter(c) is not None:
+                plain.append(plain_letter(c))
+                accented = letter_before = True
+            else:
+                plain.append(" ")
+                bad.append(c)
+                letter_before = False
+        name = "".join(plain).strip(WS)
+    shortened = None
+    if len(name) > MAX_NAME:
+        if ty == "2":
+            name = without_middle_words(name)
+        shortened = name[:MAX_NAME]
+        name = shortened.rstrip(WS)
+    return [name, marker, reordered, "".join(bad), accented, shortened, notes]
+
+
+def without_middle_words(name):
+    """An SSN row's name without middle words, nearest the last name first,
+    until it fits."""
+    ws = words(name)
+    if len(ws) < 3:
+        return name
+    last = len(ws) - 1
+    while last > 0 and kinds(ws[last]) & SUFFIX:
+        last -= 1
+    if last == 0:
+        last = len(ws) - 1
+    joined = " ".join(ws)
+    while last > 1 and len(joined) > MAX_NAME:
+        del ws[last - 1]
+        last -= 1
+        joined = " ".join(ws)
+    return joined
+
+
 def name_pass(out, rows):
     gone = []
     for i, row in enumerate(rows):
-        line = row[4]
-        name = row[2].translate(TYPED)
-        for a, b in (("(", ""), (")", ""), (".", ""), (",", ""), ("'", ""),
-                     (" ;", ";"), ("    ", " "), ("   ", " "), ("  ", " ")):
-            name = name.replace(a, b)
-        name = name.strip(WS)
-        if any(c not in ALPHABET for c in name):
-            # Accented letters become plain; a mark right after a letter is
-            # that letter's accent.
-            plain, bad, accented, letter_before = [], [], False, False
-            for c in name:
-                if c in ALPHABET:
-                    plain.append(c)
-                    letter_before = c in ASCII_LETTERS
-                elif letter_before and unicodedata.category(c).startswith("M"):
-                    accented = True
-                elif len(c.encode()) > 1 and plain_letter(c) is not None:
-                    plain.append(plain_letter(c))
-                    accented = letter_before = True
-                else:
-                    plain.append(c)
-                    bad.append(c)
-                    letter_before = False
-            plain = "".join(plain)
-            sent = "".join(" " if c in bad else c for c in plain).strip(WS)
-            if bad:
-                out.append("Line %d - Name (%s) contains %s" % (line, plain, "".join(bad)))
-            if accented:
-                out.append("Line %d - Name (%s) has accented letters, sent as %s" % (line, name, sent))
-            name = sent
-        if len(name) > 70:
+        line, listed = row[4], row[2].strip(WS)
+        name, marker, reordered, bad, accented, shortened, notes = sent_name(row[2], row[0])
+        if marker:
+            out.append("Line %d - Name (%s) holds a trade name after %s: sent as %s" % (line, listed, marker, name))
+        if reordered:
+            out.append("Line %d - Name (%s) is written LAST, FIRST: sent as %s" % (line, listed, name))
+        if bad:
+            out.append("Line %d - Name (%s) contains %s" % (line, listed, bad))
+        if accented:
+            out.append("Line %d - Name (%s) has accented letters, sent as %s" % (line, listed, name))
+        if shortened is not None:
             out.append("  Line %d - Name has been truncated." % line)
-            out.append("  Line %d - %s, Length = %d" % (line, name, len(name)))
-            name = name[:70]
-            out.append("  Line %d - %s, Length = 70" % (line, name))
+            out.append("  Line %d - %s, Length = %d" % (line, listed, len(listed)))
+            out.append("  Line %d - %s, Length = %d" % (line, shortened, len(shortened)))
             out.append("")
-            name = name.rstrip(WS)
         row[2] = name
+        row.append(notes)
         if not name:
             out.append("  Line %d - Name is empty. Record deleted." % line)
             gone.append(i)
@@ -234,7 +354,7 @@ def ein_faults(t):
 
 def warning_pass(out, rows):
     warned = 0
-    for ty, t, name, _, line in rows:
+    for ty, t, name, _, line, *_ in rows:
         if ty == "3":
             if ssn_faults(t) and ein_faults(t):
                 out.append("  Line %d - TIN %s cannot have been issued as an SSN, ITIN, ATIN or EIN. Name is %s." % (line, t, name))
@@ -246,6 +366,62 @@ def warning_pass(out, rows):
         warned += bool(faults)
     if not warned:
         out.append("  - No TIN warnings.")
+    return []
+
+
+def name_control(name, ty):
+    """The name control the service derives from a name as sent."""
+    ws = words(name)
+    if ty == "2":
+        with_letter = [w for w in ws if any(is_letter(c) for c in w)]
+        names = [w for w in with_letter if not kinds(w) & SUFFIX]
+        last = names[-1] if names else with_letter[-1] if with_letter else ""
+        part = next((p for p in last.split("-") if any(is_letter(c) for c in p)), "")
+        return "".join(c for c in part if is_letter(c)).upper()[:4]
+    if len(ws) > 2 and ws[0].upper() == "THE":
+        name = name[list(WORD.finditer(name))[1].start():]
+    return "".join(c for c in name if c not in WS).upper()[:4]
+
+
+def name_reasons(name, ty, notes):
+    reasons = []
+    if notes & NOTE_NO_LEGAL_NAME:
+        reasons.append("has no legal name before its trade-name marker")
+    if notes & NOTE_LAST_FIRST_KEPT:
+        reasons.append("may be written LAST, FIRST")
+    ws = words(name)
+    if ty == "2" and ws:
+        if kinds(ws[0]) & TITLE:
+            reasons.append("begins with the title " + word_key(ws[0]))
+        if kinds(ws[-1]) & SUFFIX:
+            reasons.append("ends with the suffix " + word_key(ws[-1]))
+        business = [w for w in ws if kinds(w) & BUSINESS]
+        if business:
+            reasons.append("holds the business word %s on an SSN row" % word_key(business[0]))
+    if notes & NOTE_CARE_OF:
+        reasons.append("holds C/O, ATTN or FBO")
+    return "; ".join(reasons)
+
+
+def name_warning_pass(out, rows):
+    by_name = {}
+    for i, row in enumerate(rows):
+        by_name.setdefault(row[2].upper(), []).append(i)
+    warned = 0
+    for i, row in enumerate(rows):
+        ty, name, line = row[0], row[2], row[4]
+        reasons = name_reasons(name, ty, row[5] if len(row) > 5 else 0)
+        if reasons:
+            out.append("  Line %d - Name (%s) %s: name control %s" % (line, name, reasons, name_control(name, ty)))
+        group = by_name[name.upper()]
+        repeated = len(group) > MOST_ROWS_OF_ONE_NAME
+        warned += bool(reasons) or repeated
+        if repeated and group[0] == i:
+            numbers = [str(rows[k][4]) for k in group]
+            out.append("  Line %d - Name (%s) is on %d rows, Lines %s and %s (the service may lock a user out for 96 hours over names repeated in one file): name control %s"
+                       % (line, name, len(group), ", ".join(numbers[:-1]), numbers[-1], name_control(name, ty)))
+    if not warned:
+        out.append("  - No name warnings.")
     return []
 
 
@@ -267,17 +443,27 @@ def main():
     if refusal:
         sys.exit('cannot prepare "%s": %s' % (path, refusal))
     today = datetime.date.today()
+    read, removed = len(rows), []
     out = ["Today's Date: " + today.strftime("%m/%d/%y"),
            "File being reviewed: " + path, "", "Potential Errors"]
     for heading, blank, run in (("1. TIN QUALITY.", False, tin_pass),
                                 ("2. TIN DUPLICATES.", True, duplicate_pass),
                                 ("3. TIN TYPE QUALITY.", True, type_pass),
                                 ("4. NAME QUALITY.", True, name_pass),
-                                ("5. TIN WARNINGS.", True, warning_pass)):
+                                ("5. TIN WARNINGS.", True, warning_pass),
+                                ("6. NAME WARNINGS.", True, name_warning_pass)):
         out += [SEP, "", heading] + ([""] if blank else [])
         gone = set(run(out, rows))
+        removed.append(len(gone))
         rows = [r for i, r in enumerate(rows) if i not in gone]
         out.append("")
+    if not rows:
+        passes = ["TIN quality pass", "duplicate TIN pass", "TIN type pass", "name pass"]
+        counts = ["the %s %s" % (p, format(k, ",")) for p, k in zip(passes, removed)]
+        counts[0] = counts[0].replace(" pass ", " pass removed ", 1)
+        sys.exit('No row of "%s" can be uploaded: of its %s row%s, %s and %s. Nothing was written; '
+                 "the files of earlier runs are as they were." % (
+                     path, format(read, ","), "" if read == 1 else "s", ", ".join(counts[:-1]), counts[-1]))
     uploads = upload_names(rows)
     out += ["", "All of the errors listed above have been corrected.  The new file 'Ready for",
             "TIN Match.txt' is set to upload.", "", "Total rows: %d" % len(rows)]

@@ -1,0 +1,76 @@
+#include "prepare/name_words.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kestrin {
+namespace {
+
+struct WordCase {
+  const char* word;
+  std::uint8_t kinds;
+};
+
+void PrintTo(const WordCase& c, std::ostream* out) { *out << '"' << c.word << '"'; }
+
+class NameWordsTest : public ::testing::TestWithParam<WordCase> {};
+
+TEST_P(NameWordsTest, a_word_is_known_by_its_letters_digits_and_slashes_in_any_case) {
+  EXPECT_EQ(KindsOfWord(GetParam().word), GetParam().kinds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    name_words, NameWordsTest,
+    ::testing::Values(
+        // Titles and suffixes of a person's name.
+        WordCase{"MR", kTitleWord}, WordCase{"Mrs.", kTitleWord}, WordCase{"ms", kTitleWord},
+        WordCase{"MISS", kTitleWord}, WordCase{"Dr.", kTitleWord}, WordCase{"PROF", kTitleWord},
+        WordCase{"Rev.", kTitleWord}, WordCase{"JR", kSuffixWord}, WordCase{"J.R.", kSuffixWord},
+        WordCase{"Sr.", kSuffixWord}, WordCase{"II", kSuffixWord}, WordCase{"III", kSuffixWord},
+        WordCase{"IV", kSuffixWord}, WordCase{"ESQ.", kSuffixWord}, WordCase{"M.D.", kSuffixWord},
+        WordCase{"Ph.D.", kSuffixWord}, WordCase{"CPA", kSuffixWord},
+        // Words of a business's, a trust's or an estate's name.
+        WordCase{"LLC", kBusinessWord}, WordCase{"L.L.C.,", kBusinessWord},
+        WordCase{"Inc.", kBusinessWord}, WordCase{"CORP", kBusinessWord},
+        WordCase{"Co.", kBusinessWord}, WordCase{"COMPANY", kBusinessWord},
+        WordCase{"LTD", kBusinessWord}, WordCase{"LLP", kBusinessWord},
+        WordCase{"TRUST", kBusinessWord}, WordCase{"Estate", kBusinessWord},
+        WordCase{"INCORPORATED", kBusinessWord}, WordCase{"(USA)", 0},
+        // Markers of a trade name, and of someone else's name.
+        WordCase{"DBA", kTradeNameMarker}, WordCase{"d/b/a", kTradeNameMarker},
+        WordCase{"D.B.A.", kTradeNameMarker}, WordCase{"T/A", kTradeNameMarker},
+        WordCase{"aka", kTradeNameMarker}, WordCase{"FKA", kTradeNameMarker},
+        WordCase{"(DBA", kTradeNameMarker}, WordCase{"C/O", kCareOfWord},
+        WordCase{"c/o:", kCareOfWord}, WordCase{"ATTN:", kCareOfWord}, WordCase{"FBO", kCareOfWord},
+        // Anything else, and words that only hold one.
+        WordCase{"SMITH", 0}, WordCase{"", 0}, WordCase{"...", 0}, WordCase{"JRS", 0},
+        WordCase{"SMITH-JR", 0}, WordCase{"DBAS", 0}, WordCase{"CO-OP", 0}, WordCase{"T", 0},
+        WordCase{"INCORPORATEDX", 0}, WordCase{"\xC3\x89SQ", 0}));
+
+TEST(name_words, a_key_keeps_ascii_letters_upper_cased_digits_and_slashes) {
+  EXPECT_EQ(WordKey("d.b.a."), "DBA");
+  EXPECT_EQ(WordKey("C/O:"), "C/O");
+  EXPECT_EQ(WordKey("L.L.C.,"), "LLC");
+  EXPECT_EQ(WordKey("3rd"), "3RD");
+  EXPECT_EQ(WordKey("Caf\xC3\xA9"), "CAF");
+}
+
+TEST(name_words, words_are_the_runs_between_white_space) {
+  std::vector<std::string> words;
+  ForEachWord(" ACME\tSUPPLY  CO \r", [&](std::string_view word) {
+    words.emplace_back(word);
+    return true;
+  });
+  EXPECT_EQ(words, (std::vector<std::string>{"ACME", "SUPPLY", "CO"}));
+  words.clear();
+  ForEachWord("A B C", [&](std::string_view word) {
+    words.emplace_back(word);
+    return words.size() < 2;
+  });
+  EXPECT_EQ(words, (std::vector<std::string>{"A", "B"}));
+}
+
+}  // namespace
+}  // namespace kestrin
