@@ -63,36 +63,45 @@ bool StandsForAnotherName(std::string_view word, std::size_t letters, char first
 }
 
 // Leaves out a trade name: the name before the first trade-name marker,
-// without the spaces and punctuation before the marker.
-void LeaveOutTradeName(std::string& name, SentName& sent) {
+// without the spaces and punctuation before the marker. Notes a care-of word
+// in what is left. One look-up a word: names have many.
+void ReadNameWords(std::string& name, SentName& sent) {
   std::size_t marker = std::string::npos;
   std::string_view marker_word;
+  // A care-of word before the first marker, and after it.
+  bool care_of_before = false, care_of_after = false;
   ForEachWord(name, [&](std::string_view word) {
-    if ((KindsOfWord(word) & kTradeNameMarker) == 0) return true;
-    marker = static_cast<std::size_t>(word.data() - name.data());
-    marker_word = word;
-    return false;
+    const std::uint8_t kinds = KindsOfWord(word);
+    if (marker == std::string::npos && (kinds & kTradeNameMarker) != 0) {
+      marker = static_cast<std::size_t>(word.data() - name.data());
+      marker_word = word;
+    }
+    if ((kinds & kCareOfWord) != 0)
+      (marker == std::string::npos ? care_of_before : care_of_after) = true;
+    return true;
   });
-  if (marker == std::string::npos) return;
-  std::size_t end = marker;
+  std::size_t end = marker == std::string::npos ? 0 : marker;
   while (end > 0 && static_cast<unsigned char>(name[end - 1]) < 0x80 &&
          !IsAsciiLetter(name[end - 1]) && !IsAsciiDigit(name[end - 1])) {
     --end;
   }
-  if (end == 0) {
+  if (marker != std::string::npos && end == 0) {
     sent.notes |= kNoteNoLegalName;  // the name stays, to be checked
-    return;
+  } else if (marker != std::string::npos) {
+    sent.trade_marker = WordKey(marker_word);
+    name.resize(end);
+    care_of_after = false;  // left out with the trade name
   }
-  sent.trade_marker = WordKey(marker_word);
-  name.resize(end);
+  if (care_of_before || care_of_after) sent.notes |= kNoteCareOf;
 }
 
-void NoteCareOf(std::string_view name, SentName& sent) {
-  ForEachWord(name, [&](std::string_view word) {
-    if ((KindsOfWord(word) & kCareOfWord) == 0) return true;
-    sent.notes |= kNoteCareOf;
-    return false;
-  });
+std::string JoinWords(const std::vector<std::string_view>& words) {
+  std::string joined;
+  for (const std::string_view word : words) {
+    if (!joined.empty()) joined += ' ';
+    joined += word;
+  }
+  return joined;
 }
 
 // "SMITH, JOHN A" on an SSN row becomes "JOHN A SMITH": the service takes
@@ -121,14 +130,8 @@ void PutFirstNameFirst(std::string& name, std::string_view type, SentName& sent)
     sent.notes |= kNoteLastFirstKept;
     return;
   }
-  std::string reordered;
-  for (const auto* words : {&after, &before}) {
-    for (const std::string_view word : *words) {
-      if (!reordered.empty()) reordered += ' ';
-      reordered += word;
-    }
-  }
-  name = std::move(reordered);
+  after.insert(after.end(), before.begin(), before.end());
+  name = JoinWords(after);  // its views are into `name`: joined before it is replaced
   sent.reordered = true;
 }
 
@@ -161,15 +164,6 @@ void MakeLettersPlain(std::string_view name, std::string& out, SentName& sent) {
     sent.invalid += character;
     after_letter = false;
   }
-}
-
-std::string JoinWords(const std::vector<std::string_view>& words) {
-  std::string joined;
-  for (const std::string_view word : words) {
-    if (!joined.empty()) joined += ' ';
-    joined += word;
-  }
-  return joined;
 }
 
 // An SSN row's name past kMaxNameLength without its middle words, nearest
@@ -285,8 +279,7 @@ void MakeSentName(std::string_view listed, std::string_view type, SentName& sent
   // What the words say is read before punctuation goes: "D/B/A" and "C/O"
   // hold a character the service does not take, and the comma of "LAST,
   // FIRST" is punctuation.
-  LeaveOutTradeName(name, sent);
-  NoteCareOf(name, sent);
+  ReadNameWords(name, sent);
   PutFirstNameFirst(name, type, sent);
   CleanPunctuation(name);
   TrimInPlace(name);
