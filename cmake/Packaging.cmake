@@ -31,4 +31,6 @@ removed, and turns the service's results into a workbook a clerk can\n\
 filter. It comes as a desktop program (kestrin) and a command line\n\
 (kestrin-cli).")
 set(CPACK_GENERATOR DEB)
+# Kestrin's licence, where Debian keeps each package's.
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrin RENAME copyright)
 include(CPack)
