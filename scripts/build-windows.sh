@@ -25,7 +25,10 @@
 #    in a folder of 300 characters, and kestrin.exe, which must open its
 #    window and close with status 0 (scripts/windows-smoke.sh); installs,
 #    upgrades, starts and uninstalls the installer and signs with a
-#    throw-away certificate (scripts/windows-package-test.sh).
+#    throw-away certificate (scripts/windows-package-test.sh),
+# 7. unless --no-tests: builds the two programs again in a copy of the
+#    sources elsewhere, without ccache, packs them, and compares: the zip
+#    and the installer must be the same bytes.
 #
 # Each Wine run has a timeout; Wine's prefix is build/wine.
 set -euo pipefail
@@ -188,4 +191,35 @@ if "$run_tests"; then
 fi
 
 
+# --- Two builds, the same bytes ---------------------------------------------------------------
+if "$run_tests" && [ -n "${KESTRIN_SIGN_CERTIFICATE:-}" ]; then
+  say "not built twice: signatures hold the time of signing"
+elif "$run_tests"; then
+  step=$SECONDS
+  # A copy of the sources in another folder, built afresh (no ccache): no path of either
+  # folder, and no time but the commit's, may reach the programs or the packages.
+  again=$build/again
+  rm -rf "$again"
+  mkdir -p "$again/src"
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | tar -xf - -C "$again/src"
+  else
+    tar --exclude=./build -cf - . | tar -xf - -C "$again/src"
+  fi
+  (
+    cd "$again/src"
+    export CCACHE_DISABLE=1
+    cmake --preset windows >/dev/null
+    cmake --build --preset windows --parallel "$(nproc)" --target kestrin kestrin-cli kestrin_package_texts >/dev/null
+    pack "$again/src/build/windows"
+  )
+  for file in "$name.zip" "$name.msi" app/kestrin.exe cli/kestrin-cli.exe; do
+    if ! cmp "$build/$file" "$again/src/build/windows/$file"; then
+      say "a second build made another $file"
+      exit 1
+    fi
+  done
+  say "built again elsewhere: the same programs, zip and installer ($((SECONDS - step)) s)"
+  rm -rf "$again"
+fi
 say "done in $((SECONDS - started)) s"
