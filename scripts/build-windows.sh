@@ -159,7 +159,8 @@ pack_source() {
     say "no $(basename "$output"): not a git clone"
     return 0
   fi
-  tree=$(git stash create)
+  # A commit needs a name: one of its own, where git has none configured.
+  tree=$(git -c user.name=Kestrin -c user.email=kestrin@localhost stash create)
   for file in "$KESTRIN_MINGW_PREFIX"/share/sources/*; do added+=("--add-file=$file"); done
   git archive --format=zip --prefix="kestrin-$version/third-party/" "${added[@]}" \
     --prefix="kestrin-$version/" -o "$output" "${tree:-HEAD}"
