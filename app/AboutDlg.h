@@ -5,7 +5,8 @@
 #include <vector>
 
 // The about box: the icon, "Kestrin Version" and the project's version, the
-// copyright line and OK. OK, Escape and the close box close it.
+// copyright line, OK and the notice of GNU Nettle's licence. OK, Escape and
+// the close box close it.
 class CAboutDlg : public wxDialog {
  public:
   explicit CAboutDlg(wxWindow* parent = nullptr);

@@ -64,12 +64,16 @@ constexpr TemplateControl kAboutControls[] = {
     {Static, -1, 40, 10, 119, 8, "Kestrin Version " KESTRIN_VERSION},
     {Static, -1, 40, 25, 119, 8, "Copyright (C) 2026 Kestrin"},
     {DefPushButton, wxID_OK, 178, 7, 50, 14, "OK"},
+    // The notice the LGPL asks of a program that shows copyright notices.
+    {Static, -1, 40, 40, 188, 24,
+     "Uses GNU Nettle, Copyright (C) 2001-2022 Niels Möller and others, under the GNU LGPL "
+     "version 3; its text and the GNU GPL's are " KESTRIN_LICENCES "."},
 };
 
 // Both dialogs take their pictures from the program's resources.
 constexpr TemplatePictures kPictures = ResourceBitmap;
 constexpr DialogTemplate kMainDialog{102, "Kestrin", 419, 313, kMainControls, kPictures};
-constexpr DialogTemplate kAboutDialog{100, "About Kestrin", 235, 55, kAboutControls, kPictures};
+constexpr DialogTemplate kAboutDialog{100, "About Kestrin", 235, 70, kAboutControls, kPictures};
 
 }  // namespace
 

@@ -9,14 +9,19 @@
 #
 # The cache is $KESTRIN_MINGW_CACHE (default /var/cache/kestrin-mingw): <key>.tar.gz, <key>.txt
 # (what went into the key) and the unpacked <key>/. The key hashes the source packages'
-# versions, this script and the toolchain file (the build recipe) and the versions of the
-# compiler packages, so a change to any of them builds afresh, and a second run with the same
-# key only unpacks (or reuses) the prefix. KESTRIN_MINGW_JOBS sets the build jobs (default:
-# every core).
+# versions, this script, the patches in scripts/mingw-patches/ and the toolchain file (the
+# build recipe) and the versions of the compiler packages, so a change to any of them builds
+# afresh, and a second run with the same key only unpacks (or reuses) the prefix.
+# KESTRIN_MINGW_JOBS sets the build jobs (default: every core).
+#
+# The libraries are compiled without the paths of this machine (-ffile-prefix-map: their
+# sources are named from the work folder, their headers from the prefix), so the programs
+# that link them hold no build-machine paths either.
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 toolchain=$repo/cmake/mingw-w64-x86_64.cmake
+patches=$repo/scripts/mingw-patches
 cache=${KESTRIN_MINGW_CACHE:-/var/cache/kestrin-mingw}
 jobs=${KESTRIN_MINGW_JOBS:-$(nproc)}
 triplet=x86_64-w64-mingw32
@@ -128,7 +133,7 @@ compute_key() { # sets inputs, key, prefix and tarball from the index and the in
 ${source_lines}toolchain packages:
 $(dpkg-query -W -f='${Package} ${Version}\n' "${toolchain_packages[@]}")
 recipe:
-$(sha256sum "${BASH_SOURCE[0]}" "$repo"/cmake/mingw-w64-*.cmake | awk '{ print $1 }')
+$(sha256sum "${BASH_SOURCE[0]}" "$patches"/*.patch "$repo"/cmake/mingw-w64-*.cmake | awk '{ print $1 }')
 "
   key=$(printf '%s' "$inputs" | sha256sum | cut -c1-16)
   prefix=$cache/$key
@@ -175,6 +180,9 @@ work=$(mktemp -d /var/tmp/kestrin-mingw-build.XXXXXX)
 rm -rf "$prefix"
 mkdir -p "$prefix" "$work/src" "$work/build" "$work/logs"
 started=$SECONDS
+# __FILE__ (in assertions and error messages) and any debugging information name the sources
+# from the work folder, whose name is random, and the installed headers from the prefix.
+prefix_maps="-ffile-prefix-map=$work/= -ffile-prefix-map=$prefix/="
 
 step() { # step NAME COMMAND...: runs the command with its output in logs/NAME.log
   local name=$1 log=$work/logs/$1.log t0=$SECONDS rc
@@ -203,6 +211,17 @@ fetch_sources() {
   apt-get source -q "${sources[@]/%//bookworm}"
 }
 
+# The time the compilers give __DATE__ and __TIME__: the newest of the sources' own Debian
+# changelog entries, not the time of the build.
+source_date() {
+  local pkg newest=0 stamp
+  for pkg in "${sources[@]}"; do
+    stamp=$(dpkg-parsechangelog -l "$(srcdir "$pkg")/debian/changelog" -STimestamp)
+    [ "$stamp" -gt "$newest" ] && newest=$stamp
+  done
+  printf '%s' "$newest"
+}
+
 srcdir() { # the unpacked source folder of a source package
   local dirs=("$work/src/$1"-*/)
   [ -d "${dirs[0]}" ] || die "no unpacked source for $1 in $work/src"
@@ -215,20 +234,25 @@ cmake_build() { # cmake_build NAME SOURCE_DIR CMAKE_ARGS...
   cmake -S "$src" -B "$work/build/$name" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DKESTRIN_MINGW_PREFIX="$prefix" \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS="$prefix_maps ${c_flags:-}" -DCMAKE_CXX_FLAGS="$prefix_maps" \
     -DBUILD_SHARED_LIBS=OFF "$@"
   cmake --build "$work/build/$name" --parallel "$jobs"
   cmake --install "$work/build/$name"
 }
 
 # The licences of what goes into the programs, as Debian's sources state them, for the zip
-# (GoogleTest goes only into the tests).
+# (GoogleTest goes only into the tests). Nettle, under the GNU LGPL, is linked statically:
+# whoever gets the programs may get its source as built, so the source package is kept too
+# (scripts/build-windows.sh packs it into the source zip).
 copy_licences() {
   local pkg
-  mkdir -p "$prefix/share/licences"
+  mkdir -p "$prefix/share/licences" "$prefix/share/sources"
   for pkg in "${sources[@]}"; do
     [ "$pkg" = googletest ] && continue
     cp "$(srcdir "$pkg")/debian/copyright" "$prefix/share/licences/$pkg.txt"
   done
+  cp "$work"/src/nettle_*.dsc "$work"/src/nettle_*.orig.tar.* "$work"/src/nettle_*.debian.tar.* \
+    "$prefix/share/sources/"
 }
 
 build_libpng() {
@@ -264,6 +288,9 @@ build_libzip() {
 build_libxlsxwriter() {
   local src
   src=$(srcdir libxlsxwriter)
+  # Paths of any length on Windows (its fixed buffer of _MAX_PATH characters failed the save
+  # in a long folder), and none of its messages on stderr (LXW_QUIET, below).
+  patch -p1 -d "$src" <"$patches/libxlsxwriter-long-paths.patch"
   # Under MinGW it undefines _WIN32 and opens files with fopen(), which reads the UTF-8 path
   # in the ANSI code page: "prüfung.xlsx" became "prÃ¼fung.xlsx". Keep _WIN32, so that paths
   # go to Windows as UTF-16 (MultiByteToWideChar, _wfopen, minizip's iowin32 as with MSVC).
@@ -276,10 +303,11 @@ build_libxlsxwriter() {
   # takes no second definition, so the library's own is renamed away here.
   sed -i 's/^lxw_tmpfile(char \*tmpdir)$/lxw_tmpfile_unused(char *tmpdir)/' "$src/src/utility.c"
   grep -q '^lxw_tmpfile_unused(char \*tmpdir)$' "$src/src/utility.c"
-  # The bundled minizip and md5; temporary files through tmpfileplus (in %TEMP%), not the C
-  # library's tmpfile(), which writes to the root of drive C: on Windows.
-  cmake_build libxlsxwriter "$src" \
-    -DUSE_SYSTEM_MINIZIP=OFF -DUSE_OPENSSL_MD5=OFF -DUSE_STANDARD_TMPFILE=OFF \
+  # The bundled minizip and md5. The renamed lxw_tmpfile is the only caller of the C library's
+  # tmpfile(), and nothing calls it: the standard one keeps tmpfileplus (MPL-2.0) out of the
+  # programs.
+  c_flags=-DLXW_QUIET cmake_build libxlsxwriter "$src" \
+    -DUSE_SYSTEM_MINIZIP=OFF -DUSE_OPENSSL_MD5=OFF -DUSE_STANDARD_TMPFILE=ON \
     -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF
 }
 
@@ -293,7 +321,7 @@ build_nettle() {
   touch "$src/stamp-h.in"
   # Ciphers and hashes only: without public-key algorithms there is no GMP to build.
   "$src/configure" --host=$triplet --prefix="$prefix" \
-    CC=$triplet-gcc-posix CXX=$triplet-g++-posix CFLAGS=-O2 \
+    CC=$triplet-gcc-posix CXX=$triplet-g++-posix CFLAGS=-O2 CPPFLAGS="$prefix_maps" \
     --disable-shared --disable-public-key --disable-documentation --disable-openssl
   make -j"$jobs" all-here # the library alone, not its tools, examples and tests
   make install-here
@@ -323,7 +351,7 @@ build_wxwidgets() {
   # (MinGW's), libpng the one built above; SVG output needs the bundled libpng, so it is off.
   "$(srcdir wxwidgets3.2)/configure" --host=$triplet --build="$(dpkg-architecture -qDEB_BUILD_GNU_TYPE)" \
     --prefix="$prefix" CC=$triplet-gcc-posix CXX=$triplet-g++-posix \
-    CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" \
+    CPPFLAGS="-I$prefix/include $prefix_maps" LDFLAGS="-L$prefix/lib" PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" \
     --with-msw --disable-shared --enable-pch --without-subdirs --disable-tests \
     --with-zlib=sys --with-libpng=sys --without-libjpeg --without-libtiff \
     --without-liblzma --without-expat --without-regex --without-libcurl --without-opengl \
@@ -368,6 +396,8 @@ finish_pkgconfig() {
 }
 
 step sources fetch_sources
+SOURCE_DATE_EPOCH=$(source_date)
+export SOURCE_DATE_EPOCH
 step licences copy_licences
 step libpng build_libpng
 step expat build_expat

@@ -24,15 +24,18 @@ kestrin_test=(
 kestrin_bench=(hyperfine time python3 python3-openpyxl python3-xlsxwriter python3-xlwt python3-xlrd xlsx2csv)
 # Cross-building the Windows programs and their third-party libraries from
 # Debian's sources (scripts/build-windows-deps.sh, scripts/build-windows.sh),
-# and packing the zip.
+# and packing them: the installer (wixl, with msitools' msibuild and msiinfo,
+# run under faketime), signing (osslsigncode), the source zip (git).
 kestrin_windows_build=(
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
-  cmake ninja-build make pkg-config m4 ccache dpkg-dev xz-utils zip
+  cmake ninja-build make pkg-config m4 ccache dpkg-dev xz-utils git unzip
+  wixl msitools faketime osslsigncode
 )
 # Running the Windows test suites under Wine, the window ones on a private
 # display with a window manager, and the smoke test, which drives the window
-# (xdotool), takes its pictures (imagemagick) and reads the workbooks (unzip).
-kestrin_windows_test=(wine64 wine xvfb xauth openbox xdotool imagemagick unzip)
+# (xdotool), takes its pictures (imagemagick) and reads the workbooks (unzip);
+# the signing test makes a throw-away certificate (openssl).
+kestrin_windows_test=(wine64 wine xvfb xauth openbox xdotool imagemagick unzip openssl)
 # The README's pictures of the dialog.
 kestrin_screenshots=(xvfb xauth imagemagick xdotool openbox)
 

@@ -6,6 +6,8 @@
 #   converts a results file made from its upload file (C:\daten\résultats.txt);
 #   every output must be byte for byte what the Linux kestrin-cli writes (the
 #   lines naming the files aside, and the workbook's creation time);
+# - the same in a folder whose path is 300 characters long, past Windows'
+#   classic limit, without a word of the spreadsheet library's own;
 # - a run into a read-only folder, and a run whose earlier upload file another
 #   program holds open (as Excel holds a workbook it shows), fail with a
 #   message naming the file and the reason, and leave the folder as it was;
@@ -85,6 +87,45 @@ done
 diff -r "$work/xlsx-linux" "$work/xlsx-windows" >&2 ||
   fail "the workbooks differ between Linux and Windows"
 say "kestrin-cli.exe convert: the same workbook as on Linux"
+
+# --- A folder of 300 characters ---
+# Past 260 characters a path (248 a folder's) Windows opens a file only by its \\?\ form: Kestrin
+# gives it that, and so does the spreadsheet library, patched (scripts/mingw-patches/), whose
+# fixed buffer failed the workbook from a folder of 218 characters on.
+long_folder_runs() {
+  local folder='C:\lang' linux part n=1
+  while [ $((${#folder} + 48)) -lt 300 ]; do
+    folder+="\\Lohnbuchhaltung 2026, Bulk TIN Matching, Teil $n"
+    n=$((n + 1))
+  done
+  part="Abgleiche der Lieferanten und Mitarbeiter, alle Standorte"
+  folder+="\\${part:0:$((300 - ${#folder} - 1))}"
+  [ "${#folder}" -eq 300 ] || fail "the long folder has ${#folder} characters"
+  linux=$drive_c/${folder#C:\\}
+  linux=${linux//\\//}
+  rm -rf "$drive_c/lang"
+  mkdir -p "$linux"
+  cp examples/payees.txt "$linux/$list"
+  wine_run "$build/cli/kestrin-cli.exe" prepare "$folder\\$list" >"$work/long.prepare.out" \
+    2>"$work/long.prepare.err" || fail "kestrin-cli.exe prepare in the long folder: $(cat "$work/long.prepare.err")"
+  cmp "$work/linux/Ready for TIN Match.txt" "$linux/Ready for TIN Match.txt" ||
+    fail "the upload file in the long folder differs from Linux's"
+  cp "$windows_folder/résultats.txt" "$linux/"
+  wine_run "$build/cli/kestrin-cli.exe" convert "$folder\\résultats.txt" >"$work/long.convert.out" \
+    2>"$work/long.convert.err" || fail "kestrin-cli.exe convert in the long folder: $(cat "$work/long.convert.err")"
+  ! grep -F -e '[ERROR]' -e '[WARNING]' "$work"/long.*.out "$work"/long.*.err >&2 ||
+    fail "the spreadsheet library's own messages were shown"
+  mkdir -p "$work/xlsx-long"
+  unzip -q -o "$linux/Tin Match Results.xlsx" -d "$work/xlsx-long"
+  rm "$work/xlsx-long/docProps/core.xml"
+  diff -r "$work/xlsx-linux" "$work/xlsx-long" >&2 || fail "the workbook in the long folder differs from Linux's"
+  # Nothing beside the outputs: no temporary left.
+  [ "$(cd "$linux" && LC_ALL=C ls -A | tr '\n' '|')" = \
+    "Potential Errors.txt|Ready for TIN Match.txt|Tin Match Results.xlsx|$list|résultats.txt|" ] ||
+    fail "the long folder holds: $(ls -A "$linux")"
+  say "kestrin-cli.exe in a folder of 300 characters: the same files as on Linux"
+}
+long_folder_runs
 
 # --- Nothing lost: a read-only folder, an output held open ---
 listing() { (cd "$1" && find . -type f -printf '%p %s\n' | sort && cat -- *.txt | md5sum); }

@@ -966,9 +966,13 @@ void ExpectAboutBoxAndClose(wxDialog& dialog, bool& seen) {
     if (dynamic_cast<wxStaticText*>(window) != nullptr)
       texts.push_back(Unwrapped(window->GetLabel()));
   }
-  ASSERT_EQ(texts.size(), 2u);
+  ASSERT_EQ(texts.size(), 3u);
   EXPECT_EQ(texts[0], "Kestrin Version " KESTRIN_VERSION);
   EXPECT_EQ(texts[1].rfind("Copyright", 0), 0u);
+  // Nettle's LGPL: its copyright notice and where its text is.
+  EXPECT_NE(texts[2].find("GNU Nettle, Copyright (C)"), std::string::npos) << texts[2];
+  EXPECT_NE(texts[2].find("GNU LGPL version 3"), std::string::npos) << texts[2];
+  EXPECT_NE(texts[2].find(" in "), std::string::npos) << texts[2];
   auto* ok = dynamic_cast<wxButton*>(about->FindWindow(wxID_OK));
   ASSERT_NE(ok, nullptr);
   wxCommandEvent click(wxEVT_BUTTON, wxID_OK);

@@ -1,6 +1,6 @@
 // kestrin-cli's help, its bash completion and its man page, the package's
-// description and the desktop's metainfo name the kinds of list the
-// preparation run takes: all of them, and no other.
+// description, the desktop's metainfo and the Windows clerk's README name the
+// kinds of list the preparation run takes: all of them, and no other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,6 +82,13 @@ TEST(kinds_of_list, the_package_and_the_metainfo_describe_them_in_table_order) {
   const std::string checked = Captured(metainfo, R"(Kestrin checks a payee list \(([^)]*)\))");
   ASSERT_FALSE(checked.empty()) << "the metainfo description moved";
   EXPECT_EQ(DottedExtensions(checked), TableExtensions()) << checked;
+}
+
+TEST(kinds_of_list, the_windows_readme_names_them_in_table_order) {
+  const std::string readme = ReadBytes(KESTRIN_SOURCE_DIR "/docs/windows/README.txt");
+  const std::string named = Captured(readme, R"(pick your list\s+\(([^)]*)\))");
+  ASSERT_FALSE(named.empty()) << "the Run steps moved";
+  EXPECT_EQ(DottedExtensions(named), TableExtensions()) << named;
 }
 
 }  // namespace
