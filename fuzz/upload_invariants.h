@@ -11,6 +11,10 @@
 
 namespace kestrin::fuzz {
 
+// What the targets give as the list's SHA-256: the bytes are not hashed.
+inline constexpr std::string_view kListSha256 =
+    "0000000000000000000000000000000000000000000000000000000000000000";
+
 [[noreturn]] inline void Violated(const char* what, std::string_view line) {
   std::fprintf(stderr, "invariant violated: %s: \"%.*s\"\n", what, static_cast<int>(line.size()),
                line.data());

@@ -7,6 +7,7 @@
 #include <utility>
 #include <variant>
 
+#include "common/file_digest.h"
 #include "common/folder_lock.h"
 #include "common/path_parts.h"
 #include "common/pending_file.h"
@@ -81,8 +82,8 @@ std::function<bool(std::string_view)> EarlierOutputs(const PreparationInput& inp
 // in place together, in place of the earlier ones. Fills `summary` with what
 // the passes did.
 std::optional<Failure> WriteFiles(PayeeRows rows, const PreparationInput& input,
-                                  const std::string& folder, const PreparationOptions& options,
-                                  PreparationSummary& summary) {
+                                  std::string_view list_sha256, const std::string& folder,
+                                  const PreparationOptions& options, PreparationSummary& summary) {
   const FileSystem& fs = *options.file_system;
   ProgressSink& progress = *options.progress;
   if (progress.CancelRequested()) return Cancellation();
@@ -92,7 +93,7 @@ std::optional<Failure> WriteFiles(PayeeRows rows, const PreparationInput& input,
   // An unwritable folder is told before the passes run.
   if (const auto& failure = outputs.report().failure()) return failure;
   progress.Writing("the report and the upload files");
-  summary = PrepareFiles(std::move(rows), input.path, options.today(), outputs);
+  summary = PrepareFiles(std::move(rows), input.path, list_sha256, options.today(), outputs);
   summary.report_path = JoinPath(folder, kReportFileName);
   for (UploadFile& upload : summary.uploads) upload.path = JoinPath(folder, upload.path);
   const std::size_t rows_written = std::exchange(summary.rows_written, 0);  // once in place
@@ -138,9 +139,16 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
   LoadedList& list = std::get<LoadedList>(loaded);
   summary.rows_read = list.rows.size();
   options.progress->RowsDone(summary.rows_read);
+  // The report records the list's SHA-256: the file as it is just after it was read.
+  auto digest = DigestFile(input.path, *options.file_system);
+  if (auto* failure = std::get_if<Failure>(&digest)) {
+    SayFailure(messages, *failure);
+    return summary;
+  }
   // Outputs go beside the list unless told otherwise; "/" is the folder "".
   const std::string folder = options.output_folder.value_or(input.folder);
-  auto failure = WriteFiles(std::move(list.rows), input, folder, options, summary);
+  auto failure = WriteFiles(std::move(list.rows), input, std::get<FileDigest>(digest).sha256,
+                            folder, options, summary);
   summary.read_as = std::move(list.read_as);  // the passes' summary knows nothing of it
   if (failure) {
     SayFailure(messages, *failure);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "common/version.h"
+
 namespace kestrin {
 namespace {
 
@@ -38,7 +40,8 @@ std::vector<UploadFile> PlanUploads(std::size_t rows) {
   return uploads;
 }
 
-void WriteClosing(Report& report, std::size_t rows_left, const std::vector<UploadFile>& uploads) {
+void WriteClosing(Report& report, std::size_t rows_left, const std::vector<UploadFile>& uploads,
+                  std::string_view list_sha256) {
   report.EmptyLine();
   report.Line("All of the errors listed above have been corrected.  The new file 'Ready for");
   report.Line("TIN Match.txt' is set to upload.");
@@ -52,6 +55,9 @@ void WriteClosing(Report& report, std::size_t rows_left, const std::vector<Uploa
       report.Line("  ", upload.path, " - ", upload.rows, " rows");
     }
   }
+  // What the upload was made from and by, for the clerk's records of the match.
+  report.Line("List SHA-256: ", list_sha256);
+  report.Line("Kestrin version: ", KestrinVersion());
   report.EmptyLine();
   report.Line(
       "For help with TIN Matching, see the IRS page on Taxpayer Identification Number Matching:");
@@ -104,7 +110,8 @@ Report& OutputsInMemory::StartUpload(std::string_view name) {
 }
 
 PreparationSummary PrepareFiles(PayeeRows rows, std::string_view list_path,
-                                const CalendarDate& today, PreparationOutputs& outputs) {
+                                std::string_view list_sha256, const CalendarDate& today,
+                                PreparationOutputs& outputs) {
   PreparationSummary summary;
   summary.rows_read = rows.size();
 
@@ -116,7 +123,7 @@ PreparationSummary PrepareFiles(PayeeRows rows, std::string_view list_path,
   RunPasses(rows, report, summary);
 
   summary.uploads = PlanUploads(rows.size());
-  WriteClosing(report, rows.size(), summary.uploads);
+  WriteClosing(report, rows.size(), summary.uploads, list_sha256);
   WriteUploads(rows, summary.uploads, outputs);
   summary.rows_written = rows.size();
   return summary;

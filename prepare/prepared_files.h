@@ -62,9 +62,12 @@ class OutputsInMemory final : public PreparationOutputs {
 // Runs the passes of kPasses in order over the loaded rows, each pass's
 // removals applied before the next, and composes the report and the upload
 // files into `outputs`; a write that fails is kept by its Report, for the
-// caller to find when it finishes them. Returns what was done: the rows read,
-// removed, kept with warnings and written, and the upload files by name.
+// caller to find when it finishes them. The report names the list by
+// `list_path` and records `list_sha256`, the SHA-256 of its bytes. Returns
+// what was done: the rows read, removed, kept with warnings and written, and
+// the upload files by name.
 PreparationSummary PrepareFiles(PayeeRows rows, std::string_view list_path,
-                                const CalendarDate& today, PreparationOutputs& outputs);
+                                std::string_view list_sha256, const CalendarDate& today,
+                                PreparationOutputs& outputs);
 
 }  // namespace kestrin
