@@ -12,8 +12,10 @@ constexpr std::string_view kSeparator =
     "-------------------------------------------------------------------------------";
 static_assert(kSeparator.size() == 79);
 
-// Each pass under its heading, its removals applied before the next.
-void RunPasses(PayeeRows& rows, Report& report, PreparationSummary& summary) {
+}  // namespace
+
+void RunPasses(PayeeRows& rows, Report& report, PreparationSummary& summary,
+               const RemovalWatcher& watcher) {
   RowQueue removals;
   for (std::size_t p = 0; p < kPasses.size(); ++p) {
     const Pass& pass = kPasses[p];
@@ -23,11 +25,14 @@ void RunPasses(PayeeRows& rows, Report& report, PreparationSummary& summary) {
     if (pass.empty_line_after_heading) report.EmptyLine();
     summary.warned_by_pass[p] = pass.run(report, rows, removals);
     summary.removed_by_pass[p] = removals.size();
+    if (watcher && !removals.empty()) watcher(p, rows, removals);
     rows.Remove(removals);
     removals.clear();
     report.EmptyLine();
   }
 }
+
+namespace {
 
 // The upload files the rows left take, with their rows.
 std::vector<UploadFile> PlanUploads(std::size_t rows) {
