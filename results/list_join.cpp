@@ -1,6 +1,6 @@
 #include "results/list_join.h"
 
-#include <algorithm>
+#include <functional>
 
 #include "common/text.h"
 
@@ -11,69 +11,105 @@ char Folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 
 
 // Names compared as the service may give them back: in other letters' case,
 // or with blanks at either end.
-int CompareNames(std::string_view a, std::string_view b) {
+bool SameName(std::string_view a, std::string_view b) {
   a = Trim(a);
   b = Trim(b);
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const auto x = static_cast<unsigned char>(Folded(a[i]));
-    const auto y = static_cast<unsigned char>(Folded(b[i]));
-    if (x != y) return x < y ? -1 : 1;
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Folded(a[i]) != Folded(b[i])) return false;
   }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+  return true;
 }
 
-int CompareTinAndName(std::string_view tin_a, std::string_view name_a, std::string_view tin_b,
-                      std::string_view name_b) {
-  if (const int tin = tin_a.compare(tin_b); tin != 0) return tin;
-  return CompareNames(name_a, name_b);
+// The TIN as a number when it is nine digits (as every TIN sent is), else a
+// hash: equal TINs have equal keys.
+std::uint64_t TinKey(std::string_view tin) {
+  std::uint64_t value = 0;
+  bool digits = tin.size() == 9;
+  for (const char c : tin) {
+    digits = digits && c >= '0' && c <= '9';
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return digits ? value : std::hash<std::string_view>{}(tin);
+}
+
+std::uint64_t AccountKey(std::string_view account) {
+  return std::hash<std::string_view>{}(account);
 }
 
 }  // namespace
 
-ListJoin::ListJoin(const PreparedList& list) : list_(list), answers_(list.size()) {
+ListJoin::RowTable::RowTable(std::size_t rows) {
+  std::size_t capacity = 16;
+  while (capacity < rows * 2) capacity *= 2;
+  slots_.assign(capacity, kNoRow);
+}
+
+void ListJoin::RowTable::Insert(std::uint64_t key, std::uint32_t row) {
+  const std::size_t mask = slots_.size() - 1;
+  // Fibonacci hashing spreads the keys, consecutive TINs included.
+  std::size_t slot = (key * 0x9E3779B97F4A7C15u) >> 32 & mask;
+  while (slots_[slot] != kNoRow) slot = (slot + 1) & mask;
+  slots_[slot] = row;
+}
+
+template <typename Visit>
+void ListJoin::RowTable::Probe(std::uint64_t key, Visit visit) const {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t slot = (key * 0x9E3779B97F4A7C15u) >> 32 & mask; slots_[slot] != kNoRow;
+       slot = (slot + 1) & mask) {
+    if (visit(slots_[slot])) return;
+  }
+}
+
+namespace {
+
+std::size_t SentRows(const PreparedList& list, bool with_account) {
+  std::size_t rows = 0;
+  for (std::uint32_t i = 0; i < list.size(); ++i) {
+    if (list.fate(i) == PreparedList::Fate::kSent &&
+        (!with_account || !list.sent_account(i).empty())) {
+      ++rows;
+    }
+  }
+  return rows;
+}
+
+}  // namespace
+
+ListJoin::ListJoin(const PreparedList& list)
+    : list_(list),
+      by_account_(SentRows(list, true)),
+      by_tin_(SentRows(list, false)),
+      answers_(list.size()) {
   for (std::uint32_t i = 0; i < list.size(); ++i) {
     if (list.fate(i) != PreparedList::Fate::kSent) continue;
-    by_tin_name_.push_back(i);
-    if (!list.sent_account(i).empty()) by_account_.push_back(i);
+    by_tin_.Insert(TinKey(list.tin(i)), i);
+    const std::string_view account = list.sent_account(i);
+    if (!account.empty()) by_account_.Insert(AccountKey(account), i);
   }
-  std::sort(by_tin_name_.begin(), by_tin_name_.end(), [&list](std::uint32_t a, std::uint32_t b) {
-    return CompareTinAndName(list.tin(a), list.sent_name(a), list.tin(b), list.sent_name(b)) < 0;
-  });
-  std::stable_sort(
-      by_account_.begin(), by_account_.end(), [&list](std::uint32_t a, std::uint32_t b) {
-        if (const int account = list.sent_account(a).compare(list.sent_account(b)); account != 0) {
-          return account < 0;
-        }
-        return list.tin(a) < list.tin(b);
-      });
 }
 
 std::uint32_t ListJoin::Find(std::string_view tin, std::string_view name,
                              std::string_view account) const {
   account = Trim(account);
   if (!account.empty()) {
-    const auto first =
-        std::partition_point(by_account_.begin(), by_account_.end(),
-                             [&](std::uint32_t row) { return list_.sent_account(row) < account; });
-    auto last = first;
-    while (last != by_account_.end() && list_.sent_account(*last) == account) ++last;
-    if (first != last) {
-      for (auto at = first; at != last; ++at) {
-        if (list_.tin(*at) == tin) return *at;
-      }
-      return *first;
-    }
+    std::uint32_t first = kNoRow, with_tin = kNoRow;
+    by_account_.Probe(AccountKey(account), [&](std::uint32_t row) {
+      if (list_.sent_account(row) != account) return false;
+      if (first == kNoRow) first = row;
+      if (list_.tin(row) == tin) with_tin = row;
+      return with_tin != kNoRow;
+    });
+    if (with_tin != kNoRow) return with_tin;
+    if (first != kNoRow) return first;
   }
-  const auto at =
-      std::partition_point(by_tin_name_.begin(), by_tin_name_.end(), [&](std::uint32_t row) {
-        return CompareTinAndName(list_.tin(row), list_.sent_name(row), tin, name) < 0;
-      });
-  if (at != by_tin_name_.end() &&
-      CompareTinAndName(list_.tin(*at), list_.sent_name(*at), tin, name) == 0) {
-    return *at;
-  }
-  return kNoRow;
+  std::uint32_t found = kNoRow;
+  by_tin_.Probe(TinKey(tin), [&](std::uint32_t row) {
+    if (list_.tin(row) == tin && SameName(list_.sent_name(row), name)) found = row;
+    return found != kNoRow;
+  });
+  return found;
 }
 
 void ListJoin::Answer(std::uint32_t row, int result_code) {

@@ -19,8 +19,9 @@ struct JoinCounts {
 };
 
 // The rows of a prepared payee list that were sent, found again by what a
-// results line carries, and which of them the results answered. Two sorted
-// indexes of 4 bytes a row, so a million-row list costs 8 MB here.
+// results line carries, and which of them the results answered. Two hash
+// tables of row numbers, 4 bytes a slot and two slots a row, so a
+// million-row list costs 16 MB here, and a line is found in one probe or two.
 class ListJoin {
  public:
   static constexpr std::uint32_t kNoRow = UINT32_MAX;
@@ -46,10 +47,26 @@ class ListJoin {
   const PreparedList& list() const { return list_; }
 
  private:
+  // Open addressing: each slot holds a sent row, or kNoRow. Rows with equal
+  // keys lie along one probe sequence in list order.
+  class RowTable {
+   public:
+    explicit RowTable(std::size_t rows);
+    void Insert(std::uint64_t key, std::uint32_t row);
+    // Calls `visit` on each row along `key`'s probe sequence, until it
+    // returns true or the sequence ends; the rows whose keys differ are
+    // the caller's to skip.
+    template <typename Visit>
+    void Probe(std::uint64_t key, Visit visit) const;
+
+   private:
+    std::vector<std::uint32_t> slots_;
+  };
+
   const PreparedList& list_;
-  std::vector<std::uint32_t> by_account_;   // sent rows with an account: by account, then TIN
-  std::vector<std::uint32_t> by_tin_name_;  // sent rows: by TIN, then name
-  std::vector<std::uint8_t> answers_;       // each row's first code + 1; 0 for none
+  RowTable by_account_;                // sent rows with an account number, by it
+  RowTable by_tin_;                    // sent rows, by TIN
+  std::vector<std::uint8_t> answers_;  // each row's first code + 1; 0 for none
   std::size_t lines_without_row_ = 0;
 };
 
