@@ -1,6 +1,7 @@
 #include "prepare/row_outcomes.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -16,28 +17,63 @@ namespace {
 
 constexpr std::uint32_t kNone = UINT32_MAX;
 
+// A TIN as 64 bits: the number of nine digits (what every TIN sent is), else
+// a hash. Equal TINs have equal keys.
+std::uint64_t TinKey(std::string_view tin) {
+  std::uint64_t value = 0;
+  bool digits = tin.size() == 9;
+  for (const char c : tin) {
+    digits = digits && c >= '0' && c <= '9';
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return digits ? value : std::hash<std::string_view>{}(tin);
+}
+
 // For each row the pass queues (in the queue's order), the first row it
 // keeps with the same TIN, or kNone: what a clerk needs to know of a row
-// left out as a repeat. The queued rows are sorted by TIN and each kept row
-// looks itself up among them once, so a pass that removes few rows costs
-// little more than a scan.
+// left out as a repeat. The queued rows' TINs go into a hash table, each
+// TIN once with the queued rows that have it chained behind it, and each
+// row kept looks its TIN up once: a pass costs a scan of its rows, however
+// many it removes and however many of them share a TIN.
 std::vector<std::uint32_t> KeptRowsWithSameTin(const PayeeRows& rows, const RowQueue& removals) {
   const auto tin_of = [&](std::uint32_t k) { return rows.tin(removals[k]); };
-  std::vector<std::uint32_t> by_tin(removals.size());
-  std::iota(by_tin.begin(), by_tin.end(), 0u);
-  std::sort(by_tin.begin(), by_tin.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return tin_of(a) < tin_of(b); });
+  std::size_t capacity = 16;
+  while (capacity < removals.size() * 2) capacity *= 2;
+  const std::size_t mask = capacity - 1;
+  const auto home = [mask](std::uint64_t key) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & mask;
+  };
+  std::vector<std::uint32_t> slots(capacity, kNone);        // the first queued row of a TIN
+  std::vector<std::uint32_t> next(removals.size(), kNone);  // the next queued row of its TIN
   std::vector<bool> removed(rows.size());
-  for (const std::uint32_t position : removals) removed[position] = true;
+  for (std::uint32_t k = 0; k < removals.size(); ++k) {
+    removed[removals[k]] = true;
+    for (std::size_t slot = home(TinKey(tin_of(k)));; slot = (slot + 1) & mask) {
+      if (slots[slot] == kNone) {
+        slots[slot] = k;
+        break;
+      }
+      if (tin_of(slots[slot]) == tin_of(k)) {
+        next[k] = next[slots[slot]];
+        next[slots[slot]] = k;
+        break;
+      }
+    }
+  }
 
   std::vector<std::uint32_t> kept(removals.size(), kNone);
   for (std::uint32_t i = 0; i < rows.size(); ++i) {
     if (removed[i]) continue;
     const std::string_view tin = rows.tin(i);
-    auto at = std::partition_point(by_tin.begin(), by_tin.end(),
-                                   [&](std::uint32_t k) { return tin_of(k) < tin; });
-    for (; at != by_tin.end() && tin_of(*at) == tin; ++at) {
-      if (kept[*at] == kNone) kept[*at] = i;
+    for (std::size_t slot = home(TinKey(tin)); slots[slot] != kNone; slot = (slot + 1) & mask) {
+      const std::uint32_t first = slots[slot];
+      if (tin_of(first) != tin) continue;
+      // The first row kept with the TIN is the one: a later one finds the
+      // chain done.
+      if (kept[first] == kNone) {
+        for (std::uint32_t k = first; k != kNone; k = next[k]) kept[k] = i;
+      }
+      break;
     }
   }
   return kept;
