@@ -1,13 +1,13 @@
 #include "prepare/row_outcomes.h"
 
 #include <algorithm>
-#include <functional>
 #include <numeric>
 #include <string>
 #include <vector>
 
 #include "common/file_digest.h"
 #include "common/path_parts.h"
+#include "common/tin_key.h"
 #include "prepare/list_file.h"
 #include "prepare/list_kinds.h"
 #include "prepare/prepared_files.h"
@@ -16,18 +16,6 @@ namespace kestrin {
 namespace {
 
 constexpr std::uint32_t kNone = UINT32_MAX;
-
-// A TIN as 64 bits: the number of nine digits (what every TIN sent is), else
-// a hash. Equal TINs have equal keys.
-std::uint64_t TinKey(std::string_view tin) {
-  std::uint64_t value = 0;
-  bool digits = tin.size() == 9;
-  for (const char c : tin) {
-    digits = digits && c >= '0' && c <= '9';
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  return digits ? value : std::hash<std::string_view>{}(tin);
-}
 
 // For each row the pass queues (in the queue's order), the first row it
 // keeps with the same TIN, or kNone: what a clerk needs to know of a row

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "common/text.h"
+#include "common/tin_key.h"
 
 namespace kestrin {
 namespace {
@@ -19,18 +20,6 @@ bool SameName(std::string_view a, std::string_view b) {
     if (Folded(a[i]) != Folded(b[i])) return false;
   }
   return true;
-}
-
-// The TIN as a number when it is nine digits (as every TIN sent is), else a
-// hash: equal TINs have equal keys.
-std::uint64_t TinKey(std::string_view tin) {
-  std::uint64_t value = 0;
-  bool digits = tin.size() == 9;
-  for (const char c : tin) {
-    digits = digits && c >= '0' && c <= '9';
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  return digits ? value : std::hash<std::string_view>{}(tin);
 }
 
 std::uint64_t AccountKey(std::string_view account) {

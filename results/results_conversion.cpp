@@ -34,8 +34,7 @@ struct Conversion {
   std::uint64_t bytes_total = 0;
 };
 
-std::optional<Failure> ConvertLine(std::string_view line, Conversion& run) {
-  const int code = ResultCodeNumber(GetResultCodeField(line));
+std::optional<Failure> ConvertLine(std::string_view line, int code, Conversion& run) {
   const std::string tin = GetTinField(line);
   const std::string name = GetResultNameField(line);
   const std::string account = GetResultAccountField(line);
@@ -64,7 +63,7 @@ std::optional<Failure> ConvertLines(LineReader& reader, Conversion& run) {
     first = false;
 
     const int code = ResultCodeNumber(GetResultCodeField(line));
-    if (auto failure = ConvertLine(line, run)) return failure;
+    if (auto failure = ConvertLine(line, code, run)) return failure;
     run.summary.Add(code);
     if (run.summary.lines % kProgressEvery == 0) {
       run.progress.RowsDone(run.summary.lines);
