@@ -174,10 +174,17 @@ void CKestrinDlg::OnRun(wxCommandEvent& /*event*/) {
 void CKestrinDlg::OnConvert(wxCommandEvent& /*event*/) {
   if (m_running && m_jobButton == &m_btnConvert) CancelJob();
   if (m_busy) return;
-  const kestrin::ConversionInput input{ToJobText(m_browseResults.GetPathName()),
-                                       ToJobText(m_browseResults.GetFileDir())};
+  ConvertRequest input;
+  input.path = ToJobText(m_browseResults.GetPathName());
+  input.folder = ToJobText(m_browseResults.GetFileDir());
+  // A payee list named above is the one these results answer: they are joined to it.
+  input.list = {ToJobText(m_browseInput.GetPathName()), ToJobText(m_browseInput.GetFileDir()),
+                ToJobText(m_browseInput.GetFileName())};
   StartJob(m_btnConvert, m_browseResults, "Converting", "lines",
-           [convert = m_jobs.convert, input](JobSink& sink) { convert(input, sink); });
+           [convert = m_jobs.convert, input, passwords = &*m_passwords](JobSink& sink) {
+             sink.SetPasswords(passwords);
+             convert(input, sink);
+           });
 }
 
 void CKestrinDlg::StartJob(CXPStyleButtonST& button, CBrowseCtrl& box, const wxString& doing,

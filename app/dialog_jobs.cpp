@@ -5,6 +5,7 @@
 
 #include "common/text.h"
 #include "prepare/prepared_files.h"
+#include "prepare/row_outcomes.h"
 #include "results/result_codes.h"
 
 DialogJobs RealDialogJobs() {
@@ -14,9 +15,20 @@ DialogJobs RealDialogJobs() {
             input, sink, {.progress = &sink, .passwords = sink.Passwords()});
         if (summary.ready) sink.SetDetails(PreparationDetails(summary), input.folder);
       },
-      [](const kestrin::ConversionInput& input, JobSink& sink) {
-        const kestrin::ConversionSummary summary =
-            kestrin::RunConversion(input, sink, {.progress = &sink});
+      [](const ConvertRequest& input, JobSink& sink) {
+        // A list named in the payee list box is the one these results answer.
+        std::optional<kestrin::PreparedList> list;
+        if (!input.list.path.empty() && !input.path.empty()) {
+          auto prepared = kestrin::PrepareInMemory(
+              input.list, {.progress = &sink, .passwords = sink.Passwords()});
+          if (auto* failure = std::get_if<kestrin::Failure>(&prepared)) {
+            kestrin::SayFailure(sink, *failure);
+            return;
+          }
+          list = std::move(std::get<kestrin::PreparedList>(prepared));
+        }
+        const kestrin::ConversionSummary summary = kestrin::RunConversion(
+            input, sink, {.progress = &sink, .list = list ? &*list : nullptr});
         if (summary.ready) sink.SetDetails(ConversionDetails(summary), input.folder);
       },
   };
@@ -58,16 +70,23 @@ std::string PreparationDetails(const kestrin::PreparationSummary& summary) {
 }
 
 std::string ConversionDetails(const kestrin::ConversionSummary& summary) {
-  std::size_t matched = 0;
-  for (std::size_t code = 0; code < summary.lines_by_code.size(); ++code)
-    if (kestrin::IsMatch(static_cast<int>(code))) matched += summary.lines_by_code[code];
   std::string rate = "no lines to match";
-  if (summary.lines > 0) {
+  if (const auto share = kestrin::MatchRate(summary)) {
     char percent[32];
-    std::snprintf(percent, sizeof percent, "%.1f%%",
-                  100.0 * static_cast<double>(matched) / static_cast<double>(summary.lines));
+    std::snprintf(percent, sizeof percent, "%.1f%%", 100.0 * *share);
     rate = std::string(percent) + " matched";
   }
-  return kestrin::GroupedCount(summary.lines) + " lines converted, " + rate +
-         ".\nWorkbook: " + summary.workbook_path;
+  std::string details = kestrin::GroupedCount(summary.lines) + " lines converted, " + rate + ".\n";
+  if (summary.list_path) {
+    const kestrin::JoinCounts& join = summary.join;
+    const std::size_t unanswered = join.rows_without_result;
+    const std::size_t unmatched = join.lines_without_list_row;
+    details += "Joined to the payee list: " + RowsWere(join.rows_not_sent) + " not sent and " +
+               kestrin::GroupedCount(unanswered) +
+               (unanswered == 1 ? " row sent has" : " rows sent have") +
+               " no result (the Follow-up sheet lists them); " + kestrin::GroupedCount(unmatched) +
+               (unmatched == 1 ? " line has" : " lines have") + " no row in the list.\n";
+  }
+  for (const std::string& line : kestrin::SummaryLines(summary)) details += "\n" + line;
+  return details;
 }

@@ -8,13 +8,19 @@
 #include "prepare/preparation_run.h"
 #include "results/results_conversion.h"
 
-// The main dialog's two jobs, given the browse control's strings and where to
+// What Convert is given: the results box's strings, and the payee list box's
+// (its path empty when it names none), the list the results are joined to.
+struct ConvertRequest : kestrin::ConversionInput {
+  kestrin::PreparationInput list;
+};
+
+// The main dialog's two jobs, given the browse controls' strings and where to
 // say what happened. They run on a worker thread and must not touch windows.
 // The dialog runs whatever it is given, so tests can hand it jobs with
 // failing file systems, or jobs that wait.
 struct DialogJobs {
   std::function<void(const kestrin::PreparationInput&, JobSink&)> prepare;
-  std::function<void(const kestrin::ConversionInput&, JobSink&)> convert;
+  std::function<void(const ConvertRequest&, JobSink&)> convert;
 };
 
 // The preparation run and the results conversion on the real file system,
@@ -27,6 +33,8 @@ DialogJobs RealDialogJobs();
 // (kestrin::SummaryLines): rows read, removed by each pass, kept with
 // warnings and written, and every file's path.
 std::string PreparationDetails(const kestrin::PreparationSummary& summary);
-// The lines beneath "File is ready." after a conversion: lines converted, the
-// match rate and the workbook's path.
+// The lines beneath "File is ready." after a conversion: in words, the lines
+// converted, the match rate and, joined to a list, what of it needs
+// following up; then the command line's summary (kestrin::SummaryLines):
+// the lines of each code, the list's counts and the workbook's path.
 std::string ConversionDetails(const kestrin::ConversionSummary& summary);

@@ -28,7 +28,7 @@ c++ -O2 "$data/empty.cpp" -o "$data/empty"
 hyperfine -N --warmup 3 --runs 20 --export-json "$data/times.json" \
   -n "mixed" "$cli prepare $data/mixed/payees.txt" \
   -n "same" "$cli prepare $data/same/payees.txt" \
-  -n "python" "python3 tests/reference/prepare_reference.py $data/python/payees.txt" \
+  -n "python" "python3 tests/reference/prepare_reference.py $data/python/payees.txt 0" \
   -n "version" "$cli --version" \
   -n "empty" "$data/empty"
 hyperfine -N --warmup 1 --runs 7 --export-json "$data/million.json" \

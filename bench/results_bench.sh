@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # Times `kestrin-cli convert` against Python XlsxWriter (constant_memory)
 # building the same workbook from the same results file, for 100,000 and
-# 1,000,000 lines, and measures each one's peak RSS. Data and outputs go to
-# bench/data/ (not committed). Usage: bench/results_bench.sh [LINES...]
+# 1,000,000 lines, and measures each one's peak RSS. Then the join: a
+# payee list of as many rows (tests/reference/gen_payees.py --plain, and one
+# with every kind of fault) is prepared, its upload files answered by
+# bench/generate_joined_results.py (padded to the same number of lines),
+# and `convert --list` of all the parts is timed, with its CPU time and peak
+# RSS. Data and outputs go to bench/data/ (not committed).
+# Usage: bench/results_bench.sh [LINES...]; KESTRIN_CLI=path times another
+# build (one without --list skips the join).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -11,10 +17,16 @@ install_packages "${kestrin_bench[@]}"
 python=/usr/bin/python3  # Debian's, with python3-xlsxwriter
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j2 >/dev/null
-cli="$PWD/build/bench/cli/kestrin-cli"
+cli="${KESTRIN_CLI:-$PWD/build/bench/cli/kestrin-cli}"
 
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(100000 1000000)
+
+# Wall, user and system seconds and peak RSS (KiB) of one run of a command.
+measure() {
+  /usr/bin/time -f "%e s wall, %U s user, %S s system, %M KiB peak RSS" "$@" 2>&1 >/dev/null |
+    tail -n 1
+}
 
 for lines in "${sizes[@]}"; do
   dir="bench/data/results-$lines"
@@ -34,8 +46,31 @@ for lines in "${sizes[@]}"; do
     else
       command=("$python" bench/xlsxwriter_results.py "$dir/results.txt" "$dir/xlsxwriter.xlsx")
     fi
-    rss=$(/usr/bin/time -v "${command[@]}" 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ {print $2}')
-    echo "$who peak RSS: $rss KiB"
+    echo "$who: $(measure "${command[@]}")"
   done
   ls -l "$dir"/*.xlsx
+
+  if ! "$cli" --help | grep -q -- --list; then
+    echo "(this kestrin-cli has no --list: no join)"
+    continue
+  fi
+  for kind in plain mixed; do
+    joined="bench/data/joined-$lines-$kind"
+    if [ ! -d "$joined/results" ]; then
+      mkdir -p "$joined"
+      flag=()
+      [ "$kind" = mixed ] || flag=(--plain)
+      "$python" tests/reference/gen_payees.py "$lines" "$joined/payees.txt" "${flag[@]}"
+      "$cli" prepare "$joined/payees.txt" >/dev/null
+      "$python" bench/generate_joined_results.py "$lines" "$joined/results" \
+        "$joined"/Ready\ for\ TIN\ Match*.txt
+    fi
+    parts=("$joined"/results/results*.txt)
+    echo "== joined: $lines lines in ${#parts[@]} parts, a $lines-row $kind list" \
+      "($(du -h "$joined/payees.txt" | cut -f1))"
+    hyperfine --warmup 1 --runs 3 --export-markdown "$joined/times.md" \
+      -n "convert --list" "$(printf '%q ' "$cli" convert --list "$joined/payees.txt" "${parts[@]}")"
+    echo "convert --list: $(measure "$cli" convert --list "$joined/payees.txt" "${parts[@]}")"
+    ls -l "$joined/results"/*.xlsx
+  done
 done

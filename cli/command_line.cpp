@@ -29,12 +29,16 @@ const std::string kUsage =
     "                      \"Potential Errors.txt\" and \"Ready for TIN Match.txt\" beside each\n"
     "  convert RESULTS...  turn the service's results files into \"Tin Match Results.xlsx\"\n"
     "                      beside each, then count the lines by result code\n"
+    "  convert --list LIST RESULTS...\n"
+    "                      join the results to the payee list LIST: the files are the\n"
+    "                      parts of one upload's results, and go into one workbook\n"
     "\n"
     "Options:\n"
     "  -o, --output-dir DIR  write the outputs into DIR instead of beside each file;\n"
     "                        a file whose outputs would overwrite another's is refused\n"
     "      --json            print one JSON object per file and nothing else on stdout\n"
     "  -q, --quiet           print nothing on stdout; failures still go to stderr\n"
+    "      --list LIST       convert: join the results to the payee list LIST (see above)\n"
     "      --password-file FILE\n"
     "                        the password of password-protected workbooks is the first\n"
     "                        line of FILE; without it, it is asked on the terminal\n"
@@ -100,6 +104,14 @@ int kestrin::RunCommandLine(const std::vector<std::string>& arguments) {
       } else {
         return UsageError(argument + " needs a file");
       }
+    } else if (argument == "--list" || argument.starts_with("--list=")) {
+      if (argument.starts_with("--list=")) {
+        options.list = argument.substr(std::strlen("--list="));
+      } else if (i + 1 < argc) {
+        options.list = arguments[++i];
+      } else {
+        return UsageError(argument + " needs a payee list");
+      }
     } else if (argument == "-o" || argument == "--output-dir" ||
                argument.starts_with("--output-dir=")) {
       std::string dir;
@@ -123,11 +135,13 @@ int kestrin::RunCommandLine(const std::vector<std::string>& arguments) {
   }
   if (options.files.empty()) return UsageError(command + " needs at least one file");
 
+  if (options.list && command != "convert") return UsageError("--list is for convert");
+
   kestrin::RemoveTemporariesOnInterrupt();
-  if (command == "prepare") {
+  kestrin::CommandPasswords passwords;
+  if (command == "prepare" || options.list) {
     // Read once, before any list: a file that cannot give a password is a
     // mistake in the command, whether or not a list turns out to need it.
-    kestrin::CommandPasswords passwords;
     if (options.password_file) {
       auto read = kestrin::ReadPasswordFile(*options.password_file);
       if (auto* failure = std::get_if<kestrin::Failure>(&read)) {
@@ -136,7 +150,7 @@ int kestrin::RunCommandLine(const std::vector<std::string>& arguments) {
       passwords = kestrin::CommandPasswords(std::move(std::get<kestrin::Password>(read)),
                                             *options.password_file);
     }
-    return kestrin::RunPrepareCommand(options, passwords);
   }
-  return kestrin::RunConvertCommand(options);
+  if (command == "prepare") return kestrin::RunPrepareCommand(options, passwords);
+  return kestrin::RunConvertCommand(options, passwords);
 }

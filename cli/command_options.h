@@ -15,6 +15,9 @@ struct CommandOptions {
   // Where the password of password-protected workbooks is, for scripts; the
   // terminal is asked when not set.
   std::optional<std::string> password_file;
+  // convert: the payee list the results answer; the files are then parts of
+  // one upload's results, converted into one workbook joined to the list.
+  std::optional<std::string> list;
 };
 
 }  // namespace kestrin

@@ -80,6 +80,13 @@ JsonLine& JsonLine::Count(std::string_view key, std::size_t value) {
   return *this;
 }
 
+JsonLine& JsonLine::CountOrNull(std::string_view key, std::optional<std::size_t> value) {
+  if (value) return Count(key, *value);
+  Key(key);
+  body_ += "null";
+  return *this;
+}
+
 JsonLine& JsonLine::Ratio(std::string_view key, std::optional<double> value) {
   Key(key);
   if (!value) {

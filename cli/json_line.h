@@ -18,6 +18,7 @@ class JsonLine {
   JsonLine& TextOrNull(std::string_view key, const std::optional<std::string>& value);
   JsonLine& Texts(std::string_view key, const std::vector<std::string>& values);
   JsonLine& Count(std::string_view key, std::size_t value);
+  JsonLine& CountOrNull(std::string_view key, std::optional<std::size_t> value);
   JsonLine& Ratio(std::string_view key, std::optional<double> value);
   // A nested object, as built by another JsonLine.
   JsonLine& Object(std::string_view key, const JsonLine& value);

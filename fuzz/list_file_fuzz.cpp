@@ -40,7 +40,8 @@ void ReadAs(const std::uint8_t* data, std::size_t size, const std::string& folde
   }
   const std::size_t rows_read = list.rows.size();
   OutputsInMemory files;
-  const PreparationSummary summary = PrepareFiles(std::move(list.rows), path, {2024, 3, 7}, files);
+  const PreparationSummary summary =
+      PrepareFiles(std::move(list.rows), path, fuzz::kListSha256, {2024, 3, 7}, files);
   const std::string& report = files.report_bytes();
   const std::size_t written = fuzz::CheckUploadFiles(files.uploads(), report);
   if (written != summary.rows_written) fuzz::Violated("rows written", "");

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   OutputsInMemory files;
   const PreparationSummary summary =
-      PrepareFiles(std::move(rows), "/lists/payees.txt", {2024, 3, 7}, files);
+      PrepareFiles(std::move(rows), "/lists/payees.txt", fuzz::kListSha256, {2024, 3, 7}, files);
   const std::string& report = files.report_bytes();
   const std::size_t written = fuzz::CheckUploadFiles(files.uploads(), report);
   if (written != summary.rows_written) fuzz::Violated("rows written", "");

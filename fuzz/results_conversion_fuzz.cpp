@@ -64,15 +64,6 @@ void CheckCellText(std::string_view text) {
 // no replacement, no escaping and no cut.
 bool KeptAsIs(std::string_view bytes) { return kestrin::CellText(bytes) == bytes; }
 
-const std::string& Folder() {
-  static const std::string folder = [] {
-    std::string pattern = "/dev/shm/kestrin-fuzz-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-  }();
-  return folder;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -103,17 +94,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fields.push_back({GetTinField(line), name, account});
   }
 
-  const std::string path = Folder() + "/results.txt";
+  const std::string path = fuzz::ScratchFolder() + "/results.txt";
   std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(size));
-  ::unlink((Folder() + "/" + std::string(kResultsWorkbookName)).c_str());
+  ::unlink((fuzz::ScratchFolder() + "/" + std::string(kResultsWorkbookName)).c_str());
   QuietSink sink;
-  const ConversionSummary summary = RunConversion({path, Folder()}, sink);
+  const ConversionSummary summary = RunConversion({path, fuzz::ScratchFolder()}, sink);
   const bool binary_start = bytes.starts_with("PK") || bytes.starts_with("\xD0\xCF\x11\xE0") ||
                             bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
   if (!summary.ready) {
     if (!sink.error.starts_with("cannot convert \"")) fuzz::Violated("refused how", sink.error);
     if (coded > 0 && !nul && !binary_start) fuzz::Violated("a results file refused", sink.error);
-    if (::access((Folder() + "/" + std::string(kResultsWorkbookName)).c_str(), F_OK) == 0) {
+    if (::access((fuzz::ScratchFolder() + "/" + std::string(kResultsWorkbookName)).c_str(), F_OK) ==
+        0) {
       fuzz::Violated("a refused file left a workbook", "");
     }
     return 0;

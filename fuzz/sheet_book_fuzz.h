@@ -69,7 +69,8 @@ inline int FuzzWorkbook(const std::uint8_t* data, std::size_t size, const char* 
   }
   const std::size_t rows_read = rows.size();
   OutputsInMemory files;
-  const PreparationSummary summary = PrepareFiles(std::move(rows), path, {2024, 3, 7}, files);
+  const PreparationSummary summary =
+      PrepareFiles(std::move(rows), path, fuzz::kListSha256, {2024, 3, 7}, files);
   std::size_t removed = 0;
   for (const std::size_t count : summary.removed_by_pass) removed += count;
   if (CheckUploadFiles(files.uploads(), files.report_bytes()) + removed != rows_read) {

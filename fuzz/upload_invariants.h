@@ -1,5 +1,7 @@
 #pragma once
 
+#include <stdlib.h>
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,21 @@
 #include <vector>
 
 namespace kestrin::fuzz {
+
+// A folder of the target's own in memory (/dev/shm), for the jobs that read
+// their input from a file.
+inline const std::string& ScratchFolder() {
+  static const std::string folder = [] {
+    std::string pattern = "/dev/shm/kestrin-fuzz-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern;
+  }();
+  return folder;
+}
+
+// What the targets give as the list's SHA-256: the bytes are not hashed.
+inline constexpr std::string_view kListSha256 =
+    "0000000000000000000000000000000000000000000000000000000000000000";
 
 [[noreturn]] inline void Violated(const char* what, std::string_view line) {
   std::fprintf(stderr, "invariant violated: %s: \"%.*s\"\n", what, static_cast<int>(line.size()),

@@ -7,6 +7,7 @@
 #include <utility>
 #include <variant>
 
+#include "common/file_digest.h"
 #include "common/folder_lock.h"
 #include "common/line_reader.h"
 #include "common/path_parts.h"
@@ -102,8 +103,8 @@ std::string OtherListOfReport(const std::string& report_path, const std::string&
 // the passes did. When the passes leave no row, nothing is put in place and
 // the summary says none was written.
 std::optional<Failure> WriteFiles(PayeeRows rows, const PreparationInput& input,
-                                  const std::string& folder, const PreparationOptions& options,
-                                  PreparationSummary& summary) {
+                                  std::string_view list_sha256, const std::string& folder,
+                                  const PreparationOptions& options, PreparationSummary& summary) {
   const FileSystem& fs = *options.file_system;
   ProgressSink& progress = *options.progress;
   if (progress.CancelRequested()) return Cancellation();
@@ -113,7 +114,7 @@ std::optional<Failure> WriteFiles(PayeeRows rows, const PreparationInput& input,
   // An unwritable folder is told before the passes run.
   if (const auto& failure = outputs.report().failure()) return failure;
   progress.Writing("the report and the upload files");
-  summary = PrepareFiles(std::move(rows), input.path, options.today(), outputs);
+  summary = PrepareFiles(std::move(rows), input.path, list_sha256, options.today(), outputs);
   summary.report_path = JoinPath(folder, kReportFileName);
   for (UploadFile& upload : summary.uploads) upload.path = JoinPath(folder, upload.path);
   const std::size_t rows_written = std::exchange(summary.rows_written, 0);  // once in place
@@ -162,9 +163,16 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
   LoadedList& list = std::get<LoadedList>(loaded);
   summary.rows_read = list.rows.size();
   options.progress->RowsDone(summary.rows_read);
+  // The report records the list's SHA-256: the file as it is just after it was read.
+  auto digest = DigestFile(input.path, *options.file_system);
+  if (auto* failure = std::get_if<Failure>(&digest)) {
+    SayFailure(messages, *failure);
+    return summary;
+  }
   // Outputs go beside the list unless told otherwise; "/" is the folder "".
   const std::string folder = options.output_folder.value_or(input.folder);
-  auto failure = WriteFiles(std::move(list.rows), input, folder, options, summary);
+  auto failure = WriteFiles(std::move(list.rows), input, std::get<FileDigest>(digest).sha256,
+                            folder, options, summary);
   // The passes' summary knows nothing of how the list was read.
   summary.read_as = std::move(list.read_as);
   summary.text_list = list.text_list;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "common/version.h"
+
 namespace kestrin {
 namespace {
 
@@ -10,8 +12,10 @@ constexpr std::string_view kSeparator =
     "-------------------------------------------------------------------------------";
 static_assert(kSeparator.size() == 79);
 
-// Each pass under its heading, its removals applied before the next.
-void RunPasses(PayeeRows& rows, Report& report, PreparationSummary& summary) {
+}  // namespace
+
+void RunPasses(PayeeRows& rows, Report& report, PreparationSummary& summary,
+               const RemovalWatcher& watcher) {
   RowQueue removals;
   for (std::size_t p = 0; p < kPasses.size(); ++p) {
     const Pass& pass = kPasses[p];
@@ -21,11 +25,14 @@ void RunPasses(PayeeRows& rows, Report& report, PreparationSummary& summary) {
     if (pass.empty_line_after_heading) report.EmptyLine();
     summary.warned_by_pass[p] = pass.run(report, rows, removals);
     summary.removed_by_pass[p] = removals.size();
+    if (watcher && !removals.empty()) watcher(p, rows, removals);
     rows.Remove(removals);
     removals.clear();
     report.EmptyLine();
   }
 }
+
+namespace {
 
 // The upload files the rows left take, with their rows.
 std::vector<UploadFile> PlanUploads(std::size_t rows) {
@@ -38,7 +45,8 @@ std::vector<UploadFile> PlanUploads(std::size_t rows) {
   return uploads;
 }
 
-void WriteClosing(Report& report, std::size_t rows_left, const std::vector<UploadFile>& uploads) {
+void WriteClosing(Report& report, std::size_t rows_left, const std::vector<UploadFile>& uploads,
+                  std::string_view list_sha256) {
   report.EmptyLine();
   report.Line("All of the errors listed above have been corrected.  The new file 'Ready for");
   report.Line("TIN Match.txt' is set to upload.");
@@ -52,6 +60,9 @@ void WriteClosing(Report& report, std::size_t rows_left, const std::vector<Uploa
       report.Line("  ", upload.path, " - ", upload.rows, " rows");
     }
   }
+  // What the upload was made from and by, for the clerk's records of the match.
+  report.Line("List SHA-256: ", list_sha256);
+  report.Line("Kestrin version: ", KestrinVersion());
   report.EmptyLine();
   report.Line(
       "For help with TIN Matching, see the IRS page on Taxpayer Identification Number Matching:");
@@ -104,7 +115,8 @@ Report& OutputsInMemory::StartUpload(std::string_view name) {
 }
 
 PreparationSummary PrepareFiles(PayeeRows rows, std::string_view list_path,
-                                const CalendarDate& today, PreparationOutputs& outputs) {
+                                std::string_view list_sha256, const CalendarDate& today,
+                                PreparationOutputs& outputs) {
   PreparationSummary summary;
   summary.rows_read = rows.size();
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -119,7 +131,7 @@ PreparationSummary PrepareFiles(PayeeRows rows, std::string_view list_path,
   RunPasses(rows, report, summary);
 
   summary.uploads = PlanUploads(rows.size());
-  WriteClosing(report, rows.size(), summary.uploads);
+  WriteClosing(report, rows.size(), summary.uploads, list_sha256);
   WriteUploads(rows, summary.uploads, outputs);
   summary.rows_written = rows.size();
   return summary;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -59,12 +60,27 @@ class OutputsInMemory final : public PreparationOutputs {
   std::deque<std::pair<std::string, Report>> uploads_;  // a deque keeps each Report in place
 };
 
+// Told, after a pass of kPasses has queued rows for removal and before they
+// go, which pass it was and which rows (positions in `rows` as that pass saw
+// them).
+using RemovalWatcher =
+    std::function<void(std::size_t pass, const PayeeRows& rows, const RowQueue& removals)>;
+
+// Runs the passes of kPasses in order, each under its heading in `report`,
+// each pass's removals applied before the next, and counts in `summary` what
+// each removed and warned about.
+void RunPasses(PayeeRows& rows, Report& report, PreparationSummary& summary,
+               const RemovalWatcher& watcher = {});
+
 // Runs the passes of kPasses in order over the loaded rows, each pass's
 // removals applied before the next, and composes the report and the upload
 // files into `outputs`; a write that fails is kept by its Report, for the
-// caller to find when it finishes them. Returns what was done: the rows read,
-// removed, kept with warnings and written, and the upload files by name.
+// caller to find when it finishes them. The report names the list by
+// `list_path` and records `list_sha256`, the SHA-256 of its bytes. Returns
+// what was done: the rows read, removed, kept with warnings and written, and
+// the upload files by name.
 PreparationSummary PrepareFiles(PayeeRows rows, std::string_view list_path,
-                                const CalendarDate& today, PreparationOutputs& outputs);
+                                std::string_view list_sha256, const CalendarDate& today,
+                                PreparationOutputs& outputs);
 
 }  // namespace kestrin

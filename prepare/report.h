@@ -25,6 +25,13 @@ class Report {
   // A report whose file could not be made: it writes nothing, and Finish
   // gives `failure`.
   explicit Report(Failure failure) : failure_(std::move(failure)) {}
+  // A report nobody reads (the passes run only for what they do to the
+  // rows): it keeps no more than a quarter megabyte of text at a time.
+  static Report Discarding() {
+    Report report;
+    report.discarding_ = true;
+    return report;
+  }
 
   template <typename... Parts>
   void Line(const Parts&... parts) {
@@ -62,10 +69,10 @@ class Report {
   static constexpr std::size_t kChunk = 256 * 1024;
 
   // Built in memory: neither written to a file nor failed to be.
-  bool InMemory() const { return file_ == nullptr && !failure_; }
+  bool InMemory() const { return file_ == nullptr && !failure_ && !discarding_; }
 
   void Flush() {
-    if (!failure_) failure_ = file_->Write(bytes_);
+    if (!failure_ && !discarding_) failure_ = file_->Write(bytes_);
     bytes_.clear();
   }
 
@@ -96,6 +103,7 @@ class Report {
   std::string bytes_;
   PendingFile* file_ = nullptr;
   std::optional<Failure> failure_;
+  bool discarding_ = false;
 };
 
 }  // namespace kestrin

@@ -16,19 +16,30 @@ int ResultCodeNumber(std::string_view code_field) {
 }
 
 const std::array<ResultCode, 9> kResultCodes = {{
-    {"0: TIN and Name combination matches IRS records.", ResultFill::kGreen},
-    {"1: TIN was missing or TIN not 9-digit numeric.", ResultFill::kRed},
-    {"2: TIN entered is not currently issued.", ResultFill::kRed},
-    {"3: TIN and Name combination does not match IRS records.", ResultFill::kRed},
+    {"0: TIN and Name combination matches IRS records.", ResultFill::kGreen,
+     "Matched: nothing to do"},
+    {"1: TIN was missing or TIN not 9-digit numeric.", ResultFill::kRed,
+     "Check the TIN: missing or not nine digits (a lost leading zero?)"},
+    {"2: TIN entered is not currently issued.", ResultFill::kRed,
+     "TIN never issued: ask the payee for a corrected W-9"},
+    {"3: TIN and Name combination does not match IRS records.", ResultFill::kRed,
+     "Name and TIN do not match: check the legal name (not a DBA) and the name order, or ask "
+     "for a W-9"},
     {"4: Invalid TIN Matching request (i.e., contains alphas, special characters)",
-     ResultFill::kRed},
-    {"5: Duplicate TIN Matching request.", ResultFill::kRed},
-    {"6: TIN and Name combination matches IRS SSN records.", ResultFill::kYellow},
-    {"7: TIN and Name combination matches IRS EIN records.", ResultFill::kYellow},
-    {"8: TIN and Name combination matches IRS SSN and EIN records.", ResultFill::kYellow},
+     ResultFill::kRed, "Invalid request: check the line's characters and send it again"},
+    {"5: Duplicate TIN Matching request.", ResultFill::kRed,
+     "Duplicate request: use the answer to the first one"},
+    {"6: TIN and Name combination matches IRS SSN records.", ResultFill::kYellow,
+     "Matched as an SSN: use that type (2)"},
+    {"7: TIN and Name combination matches IRS EIN records.", ResultFill::kYellow,
+     "Matched as an EIN: use that type (1)"},
+    {"8: TIN and Name combination matches IRS SSN and EIN records.", ResultFill::kYellow,
+     "Matched as both an SSN and an EIN: nothing to do"},
 }};
 
 bool IsMatch(int result_code) { return result_code == 0 || (result_code >= 6 && result_code <= 8); }
+
+bool NeedsFollowUp(int result_code) { return result_code >= 1 && result_code <= 5; }
 
 std::uint32_t FillColour(ResultFill fill) {
   switch (fill) {

@@ -22,10 +22,16 @@ std::uint32_t FillColour(ResultFill fill);
 struct ResultCode {
   std::string_view description;
   ResultFill fill;
+  // What the clerk does about a line of the code, in a clerk's words.
+  std::string_view next_step;
 };
 
-// The service's result codes 0 to 8: column D's text and its fill.
+// The service's result codes 0 to 8: column D's text, its fill and the
+// "NEXT STEP" column's instruction.
 extern const std::array<ResultCode, 9> kResultCodes;
+
+// Codes 1 to 5: the lines the "Follow-up" sheet lists.
+bool NeedsFollowUp(int result_code);
 
 // Codes 0, 6, 7 and 8: the TIN and name match some IRS record.
 bool IsMatch(int result_code);

@@ -1,15 +1,19 @@
 #include "results/results_conversion.h"
 
 #include <cerrno>
+#include <ctime>
 #include <optional>
 #include <variant>
 
+#include "common/file_digest.h"
 #include "common/folder_lock.h"
 #include "common/line_reader.h"
 #include "common/path_parts.h"
 #include "common/pending_file.h"
 #include "common/text_fields.h"
 #include "common/utf8.h"
+#include "results/follow_up_sheet.h"
+#include "results/list_join.h"
 #include "results/result_codes.h"
 #include "results/result_fields.h"
 #include "results/results_scan.h"
@@ -18,8 +22,39 @@
 namespace kestrin {
 namespace {
 
-std::optional<Failure> ConvertLines(LineReader& reader, ResultsWorkbook& workbook,
-                                    ConversionSummary& summary, ProgressSink& progress) {
+// The lines of all parts: how many are converted, how far the reading is
+// (the parts' bytes added up), and where each goes.
+struct Conversion {
+  ResultsWorkbook& workbook;
+  ConversionSummary& summary;
+  ProgressSink& progress;
+  ListJoin* join;
+  FollowUpLines follow_up;
+  std::uint64_t bytes_before = 0;  // of the parts already read
+  std::uint64_t bytes_total = 0;
+};
+
+std::optional<Failure> ConvertLine(std::string_view line, int code, Conversion& run) {
+  const std::string tin = GetTinField(line);
+  const std::string name = GetResultNameField(line);
+  const std::string account = GetResultAccountField(line);
+  ResultsRow row{TypeText(GetTypeField(line)), tin, name, account, code};
+  std::uint32_t list_row = ListJoin::kNoRow;
+  if (run.join != nullptr && code >= 0) {
+    list_row = run.join->Find(tin, name, account);
+    if (list_row == ListJoin::kNoRow) {
+      run.join->CountLineWithoutRow();
+    } else {
+      run.join->Answer(list_row, code);
+      row.list_line = run.join->list().line(list_row);
+      row.name_in_list = run.join->list().name(list_row);
+    }
+  }
+  run.follow_up.Add(code, run.workbook.next_row_number(), tin, name, account, list_row);
+  return run.workbook.AddRow(row);
+}
+
+std::optional<Failure> ConvertLines(LineReader& reader, Conversion& run) {
   std::string_view line;
   bool first = true;
   while (reader.Next(line)) {
@@ -28,16 +63,12 @@ std::optional<Failure> ConvertLines(LineReader& reader, ResultsWorkbook& workboo
     first = false;
 
     const int code = ResultCodeNumber(GetResultCodeField(line));
-    if (auto failure =
-            workbook.AddRow(TypeText(GetTypeField(line)), GetTinField(line),
-                            GetResultNameField(line), GetResultAccountField(line), code)) {
-      return failure;
-    }
-    summary.Add(code);
-    if (summary.lines % kProgressEvery == 0) {
-      progress.RowsDone(summary.lines);
-      progress.InputRead(reader.position(), reader.size());
-      if (progress.CancelRequested()) return Cancellation();
+    if (auto failure = ConvertLine(line, code, run)) return failure;
+    run.summary.Add(code);
+    if (run.summary.lines % kProgressEvery == 0) {
+      run.progress.RowsDone(run.summary.lines);
+      run.progress.InputRead(run.bytes_before + reader.position(), run.bytes_total);
+      if (run.progress.CancelRequested()) return Cancellation();
     }
   }
   return reader.failure();
@@ -46,14 +77,25 @@ std::optional<Failure> ConvertLines(LineReader& reader, ResultsWorkbook& workboo
 std::optional<Failure> Convert(const ConversionInput& input, const ConversionOptions& options,
                                ConversionSummary& summary) {
   const FileSystem& fs = *options.file_system;
-  // The results file is read through first: when it cannot be read or is no
+  std::vector<std::string> parts = {input.path};
+  parts.insert(parts.end(), input.more_parts.begin(), input.more_parts.end());
+  summary.results_paths = parts;
+
+  // Every part is read through first: when one cannot be read or is no
   // results file, nothing is written.
-  auto scanned = ScanResultsFile(input.path, fs);
-  if (auto* failure = std::get_if<Failure>(&scanned)) return *failure;
-  const ResultsScan& scan = std::get<ResultsScan>(scanned);
-  auto opened = LineReader::Open(input.path, fs);
-  if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
-  std::optional<LineReader> reader(std::move(std::get<LineReader>(opened)));
+  ResultsLayout layout;
+  layout.joined = options.list != nullptr;
+  SummaryContents contents;
+  for (const std::string& part : parts) {
+    auto scanned = ScanResultsFile(part, fs);
+    if (auto* failure = std::get_if<Failure>(&scanned)) return *failure;
+    layout.accounts = layout.accounts || std::get<ResultsScan>(scanned).accounts;
+    auto digest = DigestFile(part, fs);
+    if (auto* failure = std::get_if<Failure>(&digest)) return *failure;
+    contents.results_files.push_back({part, std::get<FileDigest>(digest)});
+  }
+  std::uint64_t bytes_total = 0;
+  for (const ResultsFileFacts& part : contents.results_files) bytes_total += part.digest.size;
 
   // The workbook has no name until it is complete, like the preparation's
   // outputs: the library writes it through the path of the unnamed file.
@@ -68,22 +110,42 @@ std::optional<Failure> Convert(const ConversionInput& input, const ConversionOpt
   const std::string folder = options.output_folder.value_or(input.folder);
   const std::string scratch = FolderPath(folder);
   auto started = ResultsWorkbook::Create(std::get<std::string>(writer_path), pending.target(),
-                                         scratch, scan.accounts, fs);
+                                         scratch, layout, fs);
   if (auto* failure = std::get_if<Failure>(&started)) return *failure;
   ResultsWorkbook& workbook = std::get<ResultsWorkbook>(started);
 
-  ProgressSink& progress = *options.progress;
-  if (progress.CancelRequested()) return Cancellation();
-  if (auto failure = ConvertLines(*reader, workbook, summary, progress)) return failure;
-  // Closed before anything is put in place: the results file may have the
-  // workbook's name, and Windows replaces no file that is open.
-  reader.reset();
-  progress.Writing("the workbook");
+  std::optional<ListJoin> join;
+  if (options.list != nullptr) join.emplace(*options.list);
+  Conversion run{workbook, summary, *options.progress, join ? &*join : nullptr, {}, 0, bytes_total};
+  if (run.progress.CancelRequested()) return Cancellation();
+  for (std::size_t part = 0; part < parts.size(); ++part) {
+    auto opened = LineReader::Open(parts[part], fs);
+    if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
+    // Closed before anything is put in place: a results file may have the
+    // workbook's name, and Windows replaces no file that is open.
+    std::optional<LineReader> reader(std::move(std::get<LineReader>(opened)));
+    if (auto failure = ConvertLines(*reader, run)) return failure;
+    run.bytes_before += contents.results_files[part].digest.size;
+  }
+
+  run.progress.Writing("the workbook");
+  contents.counts = summary;
+  contents.converted = std::time(nullptr);
+  if (join) {
+    contents.list = options.list;
+    contents.join = join->counts();
+    summary.list_path = options.list->path;
+    summary.join = contents.join;
+  }
   // The library writes the workbook in one step.
-  if (auto failure = workbook.Close(summary)) return failure;
+  if (auto failure = workbook.Close(run.follow_up, run.join, contents)) return failure;
   // A stop asked while the library wrote discards the workbook before it
   // gets its name.
-  if (progress.CancelRequested()) return Cancellation();
+  if (run.progress.CancelRequested()) return Cancellation();
+  // The workbook holds what each results file and the list hold: it is
+  // open to nobody any of them is closed to.
+  for (std::size_t part = 1; part < parts.size(); ++part) pending.NarrowTo(parts[part]);
+  if (options.list != nullptr) pending.NarrowTo(options.list->path);
   // Runs putting files into this folder take turns, as preparation runs do.
   // The commit syncs what the library wrote, which it never does itself.
   const FolderLock lock(folder);

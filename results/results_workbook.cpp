@@ -10,33 +10,50 @@
 
 #include "results/cell_text.h"
 #include "results/result_codes.h"
+#include "results/sheet_writer.h"
 #include "results/summary_sheet.h"
 #include "results/xlsxwriter_scratch.h"
 
 namespace kestrin {
 namespace {
 
-// The fifth column, for the account numbers, is there only when a line has one.
-constexpr std::array<const char*, 5> kHeader = {"TYPE", "TIN", "NAME", "BULK TIN RESULT",
-                                                "ACCOUNT"};
-constexpr lxw_col_t kResultColumn = 3;
-constexpr lxw_col_t kAccountColumn = 4;
+// The fifth column, for the account numbers, is empty and hidden unless a line
+// has one: the columns after it keep their letters, and columns A to E are
+// those of every results workbook before them.
+constexpr std::array<const char*, 8> kHeader = {
+    "TYPE", "TIN", "NAME", "BULK TIN RESULT", "ACCOUNT", "NEXT STEP", "LIST LINE", "NAME IN LIST"};
+enum Column : lxw_col_t {
+  kTypeColumn,
+  kTinColumn,
+  kNameColumn,
+  kResultColumn,
+  kAccountColumn,
+  kNextStepColumn,
+  kListLineColumn,
+  kNameInListColumn
+};
+
+template <typename Field>
+double LongestOf(Field field) {
+  std::size_t longest = 0;
+  for (const ResultCode& code : kResultCodes) longest = std::max(longest, (code.*field).size());
+  return static_cast<double>(longest + 2);
+}
 
 // Widths in characters of the default font's digits: "UNKNOWN"'s capitals run
-// wider than digits, column D fits the longest description and column E an
-// account number of 20 characters.
+// wider than digits, column D fits the longest description, column E an
+// account number of 20 characters and F the longest next step.
 double ColumnWidth(lxw_col_t column) {
-  constexpr std::array<double, 3> kFixed = {10, 12, 50};
-  if (column < kFixed.size()) return kFixed[column];
-  if (column == kAccountColumn) return 22;
-  std::size_t longest = 0;
-  for (const ResultCode& code : kResultCodes) longest = std::max(longest, code.description.size());
-  return static_cast<double>(longest + 2);
+  constexpr std::array<double, 8> kFixed = {10, 12, 50, 0, 22, 0, 10, 50};
+  if (column == kResultColumn) return LongestOf(&ResultCode::description);
+  if (column == kNextStepColumn) return LongestOf(&ResultCode::next_step);
+  return kFixed[column];
 }
 
 // The TIN, name and account columns: what a clerk types there stays text.
 bool IsTextColumn(lxw_col_t column) {
-  return column == 1 || column == 2 || column == kAccountColumn;
+  return column == kTinColumn || column == kNameColumn || column == kAccountColumn ||
+         column == kNameInListColumn;
 }
 
 constexpr lxw_color_t kWhite = 0xFFFFFF;
@@ -57,7 +74,7 @@ lxw_format* FillFormat(lxw_workbook* workbook, ResultFill fill) {
 std::variant<ResultsWorkbook, Failure> ResultsWorkbook::Create(const std::string& file,
                                                                const std::string& reported_path,
                                                                const std::string& scratch_folder,
-                                                               bool accounts,
+                                                               ResultsLayout layout,
                                                                const FileSystem& fs) {
   // The library's temporary files are named like the workbook's own.
   const ScratchFilesFor scratch(reported_path, fs);
@@ -88,7 +105,7 @@ std::variant<ResultsWorkbook, Failure> ResultsWorkbook::Create(const std::string
     return fail(reason);
   }
 
-  ResultsWorkbook built(workbook, sheet, *formats, reported_path, accounts ? 5 : 4, fs);
+  ResultsWorkbook built(workbook, sheet, *formats, reported_path, layout, fs);
   if (auto failure = built.WriteHeader()) return *failure;
   return built;
 }
@@ -101,39 +118,53 @@ std::optional<ResultsWorkbook::Formats> ResultsWorkbook::MakeFormats(lxw_workboo
   formats.yellow = FillFormat(workbook, ResultFill::kYellow);
   formats.share = workbook_add_format(workbook);
   formats.text = workbook_add_format(workbook);
+  formats.count = workbook_add_format(workbook);
   if (formats.header == nullptr || formats.red == nullptr || formats.green == nullptr ||
-      formats.yellow == nullptr || formats.share == nullptr || formats.text == nullptr) {
+      formats.yellow == nullptr || formats.share == nullptr || formats.text == nullptr ||
+      formats.count == nullptr) {
     return std::nullopt;
   }
   format_set_bold(formats.header);
   format_set_font_color(formats.red, kWhite);
   format_set_num_format(formats.share, "0.0%");
   format_set_num_format(formats.text, "@");
+  format_set_num_format(formats.count, "#,##0");
+  format_set_align(formats.count, LXW_ALIGN_LEFT);
   return formats;
 }
 
+std::uint16_t ResultsWorkbook::columns() const {
+  return layout_.joined ? kNameInListColumn + 1 : kNextStepColumn + 1;
+}
+
 std::optional<Failure> ResultsWorkbook::WriteHeader() {
-  for (lxw_col_t column = 0; column < columns_; ++column) {
-    const lxw_error error = worksheet_set_column(sheet_, column, column, ColumnWidth(column),
-                                                 IsTextColumn(column) ? formats_.text : nullptr);
+  for (lxw_col_t column = 0; column < columns(); ++column) {
+    lxw_row_col_options hidden{};
+    hidden.hidden = column == kAccountColumn && !layout_.accounts;
+    const lxw_error error =
+        worksheet_set_column_opt(sheet_, column, column, ColumnWidth(column),
+                                 IsTextColumn(column) ? formats_.text : nullptr, &hidden);
     if (error != LXW_NO_ERROR) return LibraryFailure(error);
   }
-  // The header stays in view however far the clerk scrolls.
+  // The header stays in view however far the clerk scrolls, and on every
+  // printed page.
   worksheet_freeze_panes(sheet_, 1, 0);
-  for (std::uint16_t column = 0; column < columns_; ++column) {
+  if (const int error = SetPrinting(sheet_, false)) return LibraryFailure(error);
+  for (std::uint16_t column = 0; column < columns(); ++column) {
+    if (column == kAccountColumn && !layout_.accounts) continue;
     if (auto failure = WriteText(0, column, kHeader[column], formats_.header)) return failure;
   }
   return std::nullopt;
 }
 
 ResultsWorkbook::ResultsWorkbook(lxw_workbook* workbook, lxw_worksheet* sheet, Formats formats,
-                                 std::string reported_path, std::uint16_t columns,
+                                 std::string reported_path, ResultsLayout layout,
                                  const FileSystem& fs)
     : workbook_(workbook),
       sheet_(sheet),
       formats_(formats),
       reported_path_(std::move(reported_path)),
-      columns_(columns),
+      layout_(layout),
       fs_(&fs) {}
 
 ResultsWorkbook::ResultsWorkbook(ResultsWorkbook&& other) noexcept
@@ -141,7 +172,7 @@ ResultsWorkbook::ResultsWorkbook(ResultsWorkbook&& other) noexcept
       sheet_(other.sheet_),
       formats_(other.formats_),
       reported_path_(std::move(other.reported_path_)),
-      columns_(other.columns_),
+      layout_(other.layout_),
       next_row_(other.next_row_),
       fs_(other.fs_) {
   other.workbook_ = nullptr;
@@ -184,58 +215,72 @@ std::optional<Failure> ResultsWorkbook::WriteText(std::uint32_t row, std::uint16
   return std::nullopt;
 }
 
-std::optional<Failure> ResultsWorkbook::AddRow(std::string_view type_text, std::string_view tin,
-                                               std::string_view name, std::string_view account,
-                                               int result_code) {
+std::optional<Failure> ResultsWorkbook::AddRow(const ResultsRow& line) {
   const std::uint32_t row = next_row_;
   if (row > kLastRow) {
     return FileFailure("write", reported_path_,
                        "a sheet holds at most " + std::to_string(kLastRow) + " lines");
   }
-  if (!type_text.empty()) {
-    if (auto failure = WriteText(row, 0, type_text, nullptr)) return failure;
+  if (!line.type_text.empty()) {
+    if (auto failure = WriteText(row, kTypeColumn, line.type_text, nullptr)) return failure;
   }
-  if (auto failure = WriteText(row, 1, tin, formats_.text)) return failure;
-  if (auto failure = WriteText(row, 2, name, formats_.text)) return failure;
-  if (result_code >= 0 && result_code < static_cast<int>(kResultCodes.size())) {
-    const ResultCode& code = kResultCodes[static_cast<std::size_t>(result_code)];
+  if (auto failure = WriteText(row, kTinColumn, line.tin, formats_.text)) return failure;
+  if (auto failure = WriteText(row, kNameColumn, line.name, formats_.text)) return failure;
+  if (line.result_code >= 0 && line.result_code < static_cast<int>(kResultCodes.size())) {
+    const ResultCode& code = kResultCodes[static_cast<std::size_t>(line.result_code)];
     if (auto failure = WriteText(row, kResultColumn, code.description, FormatOf(code.fill))) {
       return failure;
     }
+    if (auto failure = WriteText(row, kNextStepColumn, code.next_step, nullptr)) return failure;
   }
-  if (!account.empty() && columns_ > kAccountColumn) {
-    if (auto failure = WriteText(row, kAccountColumn, account, formats_.text)) return failure;
+  if (!line.account.empty() && layout_.accounts) {
+    if (auto failure = WriteText(row, kAccountColumn, line.account, formats_.text)) return failure;
+  }
+  if (layout_.joined && line.list_line) {
+    const lxw_error error =
+        worksheet_write_number(sheet_, row, kListLineColumn, *line.list_line, nullptr);
+    if (error != LXW_NO_ERROR) return LibraryFailure(error);
+    if (auto failure = WriteText(row, kNameInListColumn, line.name_in_list, formats_.text)) {
+      return failure;
+    }
   }
   ++next_row_;
   return std::nullopt;
 }
 
-std::optional<Failure> ResultsWorkbook::Close(const ResultCounts& counts) {
-  // The summary sheet and the save make temporary files.
+std::optional<Failure> ResultsWorkbook::Close(const FollowUpLines& follow_up, const ListJoin* join,
+                                              const SummaryContents& summary) {
+  // The other sheets and the save make temporary files.
   const ScratchFilesFor scratch(reported_path_, *fs_);
   lxw_workbook* workbook = workbook_;
   workbook_ = nullptr;
-  // A full disk while the rows went to the sheet's temporary file.
-  if (SheetScratchFailed(sheet_)) {
-    const int error = errno;
-    FreeUnsavedWorkbook(workbook);
-    return FileFailure("write", reported_path_,
-                       std::string("the spreadsheet library's temporary file: ") +
-                           (error != 0 ? ErrorText(error) : std::string("write error")));
-  }
   // The filter covers the header and every line: the clerk can show only the
   // mismatches.
-  lxw_error error = worksheet_autofilter(sheet_, 0, 0, next_row_ - 1, columns_ - 1);
+  lxw_error error = worksheet_autofilter(sheet_, 0, 0, next_row_ - 1, columns() - 1);
+  std::array<lxw_format*, 9> code_fills{};
+  for (std::size_t code = 0; code < kResultCodes.size(); ++code) {
+    code_fills[code] = FormatOf(kResultCodes[code].fill);
+  }
   if (error == LXW_NO_ERROR) {
-    SummaryFormats summary{formats_.header, formats_.share, {}};
-    for (std::size_t code = 0; code < kResultCodes.size(); ++code) {
-      summary.code_fills[code] = FormatOf(kResultCodes[code].fill);
-    }
-    error = static_cast<lxw_error>(AddSummarySheet(workbook, summary, counts));
+    const FollowUpFormats formats{formats_.header, formats_.text, code_fills};
+    error = static_cast<lxw_error>(AddFollowUpSheet(workbook, formats, follow_up, join));
+  }
+  if (error == LXW_NO_ERROR) {
+    const SummaryFormats formats{formats_.header, formats_.share, formats_.count, code_fills};
+    error = static_cast<lxw_error>(AddSummarySheet(workbook, formats, summary));
   }
   if (error != LXW_NO_ERROR) {
     FreeUnsavedWorkbook(workbook);
     return LibraryFailure(error);
+  }
+  // A full disk while the rows went to the sheets' temporary files.
+  if (AnySheetScratchFailed(workbook)) {
+    const int scratch_error = errno;
+    FreeUnsavedWorkbook(workbook);
+    return FileFailure(
+        "write", reported_path_,
+        std::string("the spreadsheet library's temporary file: ") +
+            (scratch_error != 0 ? ErrorText(scratch_error) : std::string("write error")));
   }
   errno = 0;
   error = workbook_close(workbook);  // frees the workbook in any case

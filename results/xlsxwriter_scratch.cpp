@@ -32,6 +32,14 @@ bool SheetScratchFailed(lxw_worksheet* sheet) {
   return std::fflush(sheet->optimize_tmpfile) != 0 || std::ferror(sheet->optimize_tmpfile) != 0;
 }
 
+bool AnySheetScratchFailed(lxw_workbook* workbook) {
+  lxw_worksheet* sheet = nullptr;
+  LXW_FOREACH_WORKSHEET(sheet, workbook) {
+    if (SheetScratchFailed(sheet)) return true;
+  }
+  return false;
+}
+
 void FreeUnsavedWorkbook(lxw_workbook* workbook) {
   if (workbook == nullptr) return;
   lxw_worksheet* sheet = nullptr;

@@ -19,6 +19,8 @@ namespace kestrin {
 // truncated sheet and reported as a success. Whether a write to the sheet's
 // temporary file failed; sets errno to the cause when it knows one.
 bool SheetScratchFailed(lxw_worksheet* sheet);
+// The same for every sheet of `workbook`.
+bool AnySheetScratchFailed(lxw_workbook* workbook);
 
 // Frees a workbook that is not saved (a failure, a stop). The library closes
 // the rows' temporary file of a constant-memory sheet only while it saves:

@@ -5,7 +5,8 @@
 # - kestrin-cli.exe prepares the example list as C:\daten\prüfung.txt and
 #   converts a results file made from its upload file (C:\daten\résultats.txt);
 #   every output must be byte for byte what the Linux kestrin-cli writes (the
-#   lines naming the files aside, and the workbook's creation time);
+#   lines naming the files aside, and the workbook's creation time and the
+#   summary's rows of the results file's path and times);
 # - the same in a folder whose path is 300 characters long, past Windows'
 #   classic limit, without a word of the spreadsheet library's own;
 # - a run into a read-only folder, and a run whose earlier upload file another
@@ -81,8 +82,11 @@ same_but_paths "$work/linux.convert.out" "$work/windows.convert.out"
 for side in linux windows; do
   mkdir -p "$work/xlsx-$side"
   unzip -q -o "$work/$side/Tin Match Results.xlsx" -d "$work/xlsx-$side"
-  # The time the workbook was made.
+  # The time the workbook was made, and the summary's facts that differ from
+  # copy to copy: the results file's path (row 16), when it was written (19)
+  # and when it was converted (20).
   rm "$work/xlsx-$side/docProps/core.xml"
+  perl -0pi -e 's#<row r="(16|19|20)"[^>]*>.*?</row>##gs' "$work/xlsx-$side/xl/worksheets/sheet3.xml"
 done
 diff -r "$work/xlsx-linux" "$work/xlsx-windows" >&2 ||
   fail "the workbooks differ between Linux and Windows"

@@ -137,13 +137,44 @@ TEST_F(MainDialogTest, convert_turns_the_typed_results_file_into_the_workbook) {
   answer_ = wxID_HELP;  // "Open folder"
   Click(dialog_->ConvertButton());
 
-  ASSERT_EQ(Texts(),
-            std::vector<std::string>{"File is ready.\n\n2 lines converted, 50.0% matched.\n"
-                                     "Workbook: " +
-                                     folder / "Tin Match Results.xlsx"});
+  ASSERT_EQ(Texts(), std::vector<std::string>{
+                         "File is ready.\n\n2 lines converted, 50.0% matched.\n\n"
+                         "Lines converted: 2\nCode 0: 1\nCode 1: 0\nCode 2: 0\nCode 3: 1\n"
+                         "Code 4: 0\nCode 5: 0\nCode 6: 0\nCode 7: 0\nCode 8: 0\n"
+                         "No recognised code: 0\n"
+                         "Match rate: 50.0% (1 of 2 lines with code 0, 6, 7 or 8)\n"
+                         "Workbook: " +
+                         folder / "Tin Match Results.xlsx"});
   EXPECT_EQ(opened_folders_, std::vector<std::string>{folder.path()});
   EXPECT_EQ(ReadBytes(folder / "Tin Match Results.xlsx").substr(0, 2), "PK");
   EXPECT_FALSE(Exists(folder / "Ready for TIN Match.txt"));
+}
+
+// With a payee list named in its box, Convert joins the results to it, and
+// the box says how the two account for each other.
+TEST_F(MainDialogTest, convert_joins_the_results_to_the_payee_list_named_above) {
+  Open();
+  TempFolder lists, answers;
+  WriteBytes(lists / "payees.txt", std::string(kPayees) + "1;12;SHORT TIN;\n");
+  WriteBytes(answers / "results.txt", kResults);
+  Type(dialog_->InputBrowse(), lists / "payees.txt");
+  Type(dialog_->ResultsBrowse(), answers / "results.txt");
+  Click(dialog_->ConvertButton());
+
+  ASSERT_EQ(Texts().size(), 1u);
+  // The box wraps its long lines.
+  std::string text = Texts()[0];
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  EXPECT_TRUE(
+      text.starts_with("File is ready.  2 lines converted, 50.0% matched. "
+                       "Joined to the payee list: 1 row was not sent and 0 rows sent "
+                       "have no result (the Follow-up sheet lists them); 0 lines have "
+                       "no row in the list. "))
+      << text;
+  EXPECT_NE(text.find(" List: " + lists / "payees.txt" + " "), std::string::npos) << text;
+  EXPECT_TRUE(Exists(answers / "Tin Match Results.xlsx"));
+  // Nothing is prepared: the list's folder is as it was.
+  EXPECT_EQ(lists.Entries(), std::vector<std::string>{"payees.txt"});
 }
 
 TEST_F(MainDialogTest, a_file_that_is_no_results_file_is_refused_in_an_error_box) {
@@ -164,13 +195,11 @@ TEST_F(MainDialogTest, a_file_that_is_no_results_file_is_refused_in_an_error_box
 
 TEST_F(MainDialogTest, each_button_hands_its_own_browse_controls_strings_to_its_job) {
   std::vector<kestrin::PreparationInput> prepared;
-  std::vector<kestrin::ConversionInput> converted;
+  std::vector<ConvertRequest> converted;
   Open({[&](const kestrin::PreparationInput& input, kestrin::MessageSink&) {
           prepared.push_back(input);
         },
-        [&](const kestrin::ConversionInput& input, kestrin::MessageSink&) {
-          converted.push_back(input);
-        }});
+        [&](const ConvertRequest& input, kestrin::MessageSink&) { converted.push_back(input); }});
   Type(dialog_->InputBrowse(), RootedPath("/srv/lists/payees.txt"));
   Type(dialog_->ResultsBrowse(), RootedPath("/srv/answers/results 2024.txt"));
 
@@ -186,6 +215,10 @@ TEST_F(MainDialogTest, each_button_hands_its_own_browse_controls_strings_to_its_
   EXPECT_EQ(prepared.size(), 1u);
   EXPECT_EQ(converted[0].path, RootedPath("/srv/answers/results 2024.txt"));
   EXPECT_EQ(converted[0].folder, RootedPath("/srv/answers"));
+  // The payee list above is the one the results are joined to.
+  EXPECT_EQ(converted[0].list.path, RootedPath("/srv/lists/payees.txt"));
+  EXPECT_EQ(converted[0].list.folder, RootedPath("/srv/lists"));
+  EXPECT_EQ(converted[0].list.file_name, "payees.txt");
 }
 
 TEST_F(MainDialogTest, a_path_outside_ascii_reaches_the_job_as_its_utf8_bytes) {
@@ -341,8 +374,8 @@ INSTANTIATE_TEST_SUITE_P(
                       JobFault{"results file missing", true, "results.txt", nullptr,
                                FailingFileSystem::Call::kOpen, 0, 0, "results.txt",
                                "No such file or directory"},
-                      // Opens: the results file is read through, then again as it is
-                      // converted; the workbook's temporary file is the third.
+                      // Opens: the results file is read through, then hashed; the
+                      // workbook's temporary file is the third.
                       JobFault{"read-only folder for the workbook", true, "results.txt", kResults,
                                FailingFileSystem::Call::kOpen, 3, EROFS, "Tin Match Results.xlsx",
                                "Read-only file system"}));

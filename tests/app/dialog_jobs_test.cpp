@@ -77,18 +77,51 @@ TEST(dialog_jobs, preparation_details_name_what_a_list_was_read_as_above_its_cou
   EXPECT_TRUE(details.ends_with("\nUpload file: /srv/lists/Ready for TIN Match.txt")) << details;
 }
 
-TEST(dialog_jobs, conversion_details_give_the_match_rate_of_codes_0_6_7_8) {
+// The box after Convert gives the counts kestrin-cli prints, below the
+// match rate in words.
+TEST(dialog_jobs, conversion_details_give_the_match_rate_and_the_lines_of_each_code) {
   kestrin::ConversionSummary summary;
   summary.lines = 8;
   summary.lines_by_code = {1, 1, 0, 1, 0, 0, 1, 1, 1};  // 0, 6, 7, 8 match
   summary.lines_without_code = 1;
   summary.workbook_path = "/srv/answers/Tin Match Results.xlsx";
   EXPECT_EQ(ConversionDetails(summary),
-            "8 lines converted, 50.0% matched.\nWorkbook: /srv/answers/Tin Match Results.xlsx");
+            "8 lines converted, 50.0% matched.\n\n"
+            "Lines converted: 8\n"
+            "Code 0: 1\nCode 1: 1\nCode 2: 0\nCode 3: 1\nCode 4: 0\nCode 5: 0\nCode 6: 1\n"
+            "Code 7: 1\nCode 8: 1\n"
+            "No recognised code: 1\n"
+            "Match rate: 50.0% (4 of 8 lines with code 0, 6, 7 or 8)\n"
+            "Workbook: /srv/answers/Tin Match Results.xlsx");
   summary.lines = 0;
   summary.lines_by_code = {};
-  EXPECT_EQ(ConversionDetails(summary),
-            "0 lines converted, no lines to match.\nWorkbook: /srv/answers/Tin Match Results.xlsx");
+  const std::string none = ConversionDetails(summary);
+  EXPECT_TRUE(none.starts_with("0 lines converted, no lines to match.\n\nLines converted: 0\n"))
+      << none;
+  EXPECT_NE(none.find("\nMatch rate: no lines\n"), std::string::npos) << none;
+}
+
+TEST(dialog_jobs, conversion_details_say_how_the_list_and_the_results_account_for_each_other) {
+  kestrin::ConversionSummary summary;
+  summary.lines = 1200;
+  summary.lines_by_code[0] = 1200;
+  summary.workbook_path = "/srv/answers/Tin Match Results.xlsx";
+  summary.list_path = "/srv/lists/payees.xlsx";
+  summary.join = {1300, 99, 1, 1000};
+  const std::string details = ConversionDetails(summary);
+  EXPECT_TRUE(details.starts_with(
+      "1,200 lines converted, 100.0% matched.\n"
+      "Joined to the payee list: 99 rows were not sent and 1 row sent has no result (the "
+      "Follow-up sheet lists them); 1,000 lines have no row in the list.\n\n"))
+      << details;
+  EXPECT_TRUE(
+      details.ends_with("\nList: /srv/lists/payees.xlsx\n"
+                        "List rows: 1300\n"
+                        "List rows not sent: 99\n"
+                        "List rows sent without a result: 1\n"
+                        "Lines without a list row: 1000\n"
+                        "Workbook: /srv/answers/Tin Match Results.xlsx"))
+      << details;
 }
 
 }  // namespace

@@ -144,5 +144,95 @@ TEST(convert_command, json_gives_the_counts_the_match_rate_and_the_workbook) {
   EXPECT_EQ(json["1.workbook"], "null");
 }
 
+// --- joined to the payee list ---
+
+constexpr const char* kPayees =
+    "1;101010101;ACME SUPPLY;\r\n2;202020202;JANE ROE;\r\n1;101010101;ACME AGAIN;\r\n";
+
+TEST(convert_command, list_joins_the_results_and_counts_what_the_two_account_for) {
+  TempFolder lists, answers, scratch;
+  WriteBytes(lists / "payees.txt", kPayees);
+  WriteBytes(answers / "results.txt", "1;101010101;ACME SUPPLY;3\r\n1;909090909;NOBODY;0\r\n");
+  const CliRun run = RunCli(
+      scratch, "convert --list '" + lists / "payees.txt" + "' '" + answers / "results.txt" + "'");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "File is ready.\n"
+            "Lines converted: 2\n"
+            "Code 0: 1\nCode 1: 0\nCode 2: 0\nCode 3: 1\nCode 4: 0\n"
+            "Code 5: 0\nCode 6: 0\nCode 7: 0\nCode 8: 0\n"
+            "No recognised code: 0\n"
+            "Match rate: 50.0% (1 of 2 lines with code 0, 6, 7 or 8)\n"
+            "List: " +
+                lists / "payees.txt" +
+                "\n"
+                "List rows: 3\n"
+                "List rows not sent: 1\n"
+                "List rows sent without a result: 1\n"
+                "Lines without a list row: 1\n"
+                "Workbook: " +
+                answers / "Tin Match Results.xlsx" + "\n");
+  // The list is read, not prepared: nothing is written beside it.
+  EXPECT_EQ(lists.Entries(), std::vector<std::string>{"payees.txt"});
+}
+
+// A list sent in parts comes back in parts: given together with --list, they
+// make one workbook beside the first, and one JSON object.
+TEST(convert_command, several_parts_with_a_list_make_one_workbook) {
+  SKIP_WITHOUT_PYTHON();
+  TempFolder lists, one, two, scratch;
+  WriteBytes(lists / "payees.txt", kPayees);
+  WriteBytes(one / "part 1.txt", "1;101010101;ACME SUPPLY;0\r\n");
+  WriteBytes(two / "part 2.txt", "2;202020202;JANE ROE;0\r\n");
+  const CliRun run = RunCli(scratch, "convert --json --list='" + lists / "payees.txt" + "' '" +
+                                         one / "part 1.txt" + "' '" + two / "part 2.txt" + "'");
+  EXPECT_EQ(run.status, 0) << run.err;
+  auto json = ParseJsonLines(scratch, run.out);
+  EXPECT_EQ(json["0.status"], Quoted("ready"));
+  EXPECT_EQ(json["0.path"], Quoted(one / "part 1.txt"));
+  EXPECT_EQ(json["0.parts"],
+            "[" + Quoted(one / "part 1.txt") + ", " + Quoted(two / "part 2.txt") + "]");
+  EXPECT_EQ(json["0.lines"], "2");
+  EXPECT_EQ(json["0.list"], Quoted(lists / "payees.txt"));
+  EXPECT_EQ(json["0.lines_without_list_row"], "0");
+  EXPECT_EQ(json["0.list_rows"], "3");
+  EXPECT_EQ(json["0.list_rows_not_sent"], "1");
+  EXPECT_EQ(json["0.list_rows_without_result"], "0");
+  EXPECT_EQ(json["0.workbook"], Quoted(one / "Tin Match Results.xlsx"));
+  EXPECT_EQ(json.count("1.status"), 0u) << "one object for all parts";
+  EXPECT_TRUE(Exists(one / "Tin Match Results.xlsx"));
+  EXPECT_FALSE(Exists(two / "Tin Match Results.xlsx"));
+}
+
+TEST(convert_command, without_a_list_the_join_is_null_in_json) {
+  SKIP_WITHOUT_PYTHON();
+  TempFolder folder, scratch;
+  WriteBytes(folder / "results.txt", "1;101010101;A;0\n");
+  const CliRun run = RunCli(scratch, "convert --json '" + folder / "results.txt" + "'");
+  auto json = ParseJsonLines(scratch, run.out);
+  EXPECT_EQ(json["0.status"], Quoted("ready"));
+  EXPECT_EQ(json["0.list"], "null");
+  EXPECT_EQ(json["0.lines_without_list_row"], "null");
+  EXPECT_EQ(json["0.parts"], "[" + Quoted(folder / "results.txt") + "]");
+}
+
+// A list that cannot be read fails the conversion, naming the list, before
+// anything is written; so does a list given to the wrong command.
+TEST(convert_command, a_list_that_cannot_be_read_fails_and_writes_nothing) {
+  TempFolder folder, scratch;
+  WriteBytes(folder / "results.txt", "1;101010101;A;0\n");
+  const CliRun run = RunCli(
+      scratch, "convert --list '" + folder / "missing.txt" + "' '" + folder / "results.txt" + "'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "kestrin-cli: cannot read \"" + folder / "missing.txt" +
+                         "\": No such file or directory\n");
+  EXPECT_FALSE(Exists(folder / "Tin Match Results.xlsx"));
+
+  EXPECT_EQ(RunCli(scratch, "prepare --list '" + folder / "results.txt" + "' x.txt").status, 2);
+  EXPECT_EQ(RunCli(scratch, "convert --list").status, 2);
+}
+
 }  // namespace
 }  // namespace kestrin

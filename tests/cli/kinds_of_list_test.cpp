@@ -64,6 +64,14 @@ TEST(kinds_of_list, the_completion_offers_exactly_them_after_prepare) {
   std::sort(extensions.begin(), extensions.end());
   std::sort(table.begin(), table.end());
   EXPECT_EQ(extensions, table);
+  // convert --list takes the same lists, as --list LIST and as --list=LIST.
+  const std::string file_pattern = "_filedir '@(" + offered + ")'";
+  std::size_t listed = 0;
+  for (std::size_t at = completion.find(file_pattern); at != std::string::npos;
+       at = completion.find(file_pattern, at + 1)) {
+    ++listed;
+  }
+  EXPECT_EQ(listed, 3u) << "prepare, --list and --list=";
 }
 
 TEST(kinds_of_list, the_man_page_names_them_in_table_order) {

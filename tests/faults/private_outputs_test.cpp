@@ -19,6 +19,7 @@ TEST(private_outputs, is_skipped_on_windows) {
 #include <vector>
 
 #include "prepare/preparation_run.h"
+#include "prepare/row_outcomes.h"
 #include "results/results_conversion.h"
 #include "support/recording_sink.h"
 #include "support/temp_folder.h"
@@ -179,6 +180,38 @@ INSTANTIATE_TEST_SUITE_P(
                       JobCase{"earlier workbook 0600", 0644, 022, {{kWorkbook, 0600}}, 0600},
                       JobCase{"earlier workbook 0640", 0664, 002, {{kWorkbook, 0640}}, 0640},
                       JobCase{"earlier workbook wider", 0600, 022, {{kWorkbook, 0666}}, 0600}));
+
+// Joined to a list, the workbook holds the list's names and lines too, and
+// with several results files what each holds: it is open to nobody any of
+// them is closed to.
+TEST(private_outputs, a_joined_workbook_is_as_private_as_the_list_and_every_part) {
+  const struct {
+    const char* what;
+    mode_t list, first, second, expected;
+  } cases[] = {
+      {"a private list", 0600, 0644, 0644, 0600},
+      {"a part its group may read", 0644, 0644, 0640, 0640},
+      {"all open to everyone", 0644, 0644, 0644, 0644},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    Put(folder, "payees.txt", "1;101010101;ACME SUPPLY;\n2;202020202;JANE ROE;\n", c.list);
+    Put(folder, "results 1.txt", "1;101010101;ACME SUPPLY;0\n", c.first);
+    Put(folder, "results 2.txt", "2;202020202;JANE ROE;3\n", c.second);
+    const UmaskFor umask(022);
+    auto list = PrepareInMemory({folder / "payees.txt", folder.path(), "payees.txt"});
+    ASSERT_TRUE(std::holds_alternative<PreparedList>(list));
+    RecordingSink sink;
+    ConversionOptions options;
+    options.list = &std::get<PreparedList>(list);
+    RunConversion({folder / "results 1.txt", folder.path(), {folder / "results 2.txt"}}, sink,
+                  options);
+    ASSERT_EQ(sink.messages, std::vector<std::string>{"File is ready."})
+        << ::testing::PrintToString(sink.errors);
+    EXPECT_EQ(ModesIn(folder)[kWorkbook], c.expected);
+  }
+}
 
 }  // namespace
 }  // namespace kestrin

@@ -3,10 +3,11 @@
 # must write the same bytes for generated lists that have every kind of fault:
 # one of 20,000 rows, and one of 125,000, whose upload goes into
 # several files.
-#   matches_reference.sh KESTRIN_CLI SOURCE_DIR
+#   matches_reference.sh KESTRIN_CLI SOURCE_DIR VERSION
 set -euo pipefail
 cli="$1"
 src="$2"
+version="$3"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -17,7 +18,7 @@ compare() {
   python3 "$src/tests/reference/gen_payees.py" "$rows" "$work/cli/payees.txt"
   cp "$work/cli/payees.txt" "$work/python/payees.txt"
   "$cli" prepare "$work/cli/payees.txt" >/dev/null
-  python3 "$src/tests/reference/prepare_reference.py" "$work/python/payees.txt" >/dev/null
+  python3 "$src/tests/reference/prepare_reference.py" "$work/python/payees.txt" "$version" >/dev/null
   # The same files, and the same bytes in each upload file.
   diff <(cd "$work/cli" && ls) <(cd "$work/python" && ls)
   for upload in "$work/cli/Ready for TIN Match"*; do

@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <thread>
 
+#include "common/file_digest.h"
 #include "common/path_parts.h"
+#include "common/version.h"
+#include "golden_report.h"
 #include "prepare/prepared_files.h"
 #include "prepare/text_list.h"
 #include "report_lines.h"
@@ -55,14 +58,6 @@ Outcome Prepare(const std::string& path, const FileSystem& fs = RealFileSystem()
   return run;
 }
 
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
-
 TEST(preparation_run, golden_report_and_upload_byte_for_byte) {
   TempFolder folder;
   const std::string list = folder / "payees.txt";
@@ -72,8 +67,8 @@ TEST(preparation_run, golden_report_and_upload_byte_for_byte) {
 
   EXPECT_EQ(run.sink.messages, (Lines{"File is ready."}));
   EXPECT_TRUE(run.sink.errors.empty());
-  const std::string expected_report = ReplaceAll(
-      ReadBytes(testing::FixturePath("prepare/mixed.expected-report.txt")), "@PATH@", list);
+  const std::string expected_report =
+      testing::ExpectedReport("prepare/mixed.expected-report.txt", list);
   EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt"), expected_report);
   EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"),
             ReadBytes(testing::FixturePath("prepare/mixed.expected-upload.txt")));
@@ -178,6 +173,8 @@ TEST(preparation_run, a_clean_list_gives_every_closing_line_and_names_its_upload
              "",
              "Total rows: 1",
              "Upload file: Ready for TIN Match.txt",
+             "List SHA-256: " + Sha256Hex("1;101010101;ACME SUPPLY;\r\n"),
+             "Kestrin version: " + std::string(KestrinVersion()),
              "",
              "For help with TIN Matching, see the IRS page on Taxpayer Identification Number "
              "Matching:",
@@ -304,7 +301,7 @@ TEST(preparation_run, a_report_written_piece_by_piece_equals_the_one_composed_in
   PayeeRows rows;
   LoadTextList(list, rows);
   OutputsInMemory in_memory;
-  PrepareFiles(std::move(rows), folder / "l.txt", kSeventhOfMarch, in_memory);
+  PrepareFiles(std::move(rows), folder / "l.txt", Sha256Hex(list), kSeventhOfMarch, in_memory);
   ASSERT_GT(in_memory.report_bytes().size(), 2'000'000u);
   ASSERT_EQ(in_memory.uploads().size(), 1u);
   EXPECT_TRUE(ReadBytes(folder / "Potential Errors.txt") == in_memory.report_bytes());
@@ -662,11 +659,11 @@ TEST_P(WriteFaultTest, a_failed_output_is_told_and_earlier_outputs_survive) {
 }
 
 // The calls of a run, in order. Opens: 1 the list to tell what it is, 2 the
-// list to read it, 3 the report's temporary file, 4 the upload file's (once
-// the passes are done), 5 the earlier report, to read which list it names, 6
-// the commit's journal. Writes: the report, the upload file, the journal.
-// Syncs, links and closes: the upload file, then the report (closes after the
-// list's two and the earlier report's). Renames:
+// list to read it, 3 the list to hash it, 4 the report's temporary file, 5
+// the upload file's (once the passes are done), 6 the earlier report, to read
+// which list it names, 7 the commit's journal. Writes: the report, the upload
+// file, the journal. Syncs, links and closes: the upload file, then the report
+// (closes after the list's three and the earlier report's). Renames:
 // 1 the journal into place, 2 and 3 the earlier report and upload file aside, 4 and 5 the new
 // upload file and report into place. Unlinks: 1 the journal, which makes the commit final.
 const char* const kReport = "Potential Errors.txt";
@@ -675,12 +672,12 @@ using Call = FailingFileSystem::Call;
 INSTANTIATE_TEST_SUITE_P(
     preparation_run, WriteFaultTest,
     ::testing::Values(
-        WriteFaultCase{Call::kOpen, 3, kReport}, WriteFaultCase{Call::kOpen, 4, kUpload},
-        WriteFaultCase{Call::kOpen, 6, nullptr}, WriteFaultCase{Call::kWrite, 1, kReport},
+        WriteFaultCase{Call::kOpen, 4, kReport}, WriteFaultCase{Call::kOpen, 5, kUpload},
+        WriteFaultCase{Call::kOpen, 7, nullptr}, WriteFaultCase{Call::kWrite, 1, kReport},
         WriteFaultCase{Call::kWrite, 2, kUpload}, WriteFaultCase{Call::kWrite, 3, nullptr},
         WriteFaultCase{Call::kFsync, 1, kUpload}, WriteFaultCase{Call::kFsync, 2, kReport},
         WriteFaultCase{Call::kFsync, 3, nullptr}, WriteFaultCase{Call::kLink, 1, kUpload},
-        WriteFaultCase{Call::kClose, 5, kReport}, WriteFaultCase{Call::kClose, 6, nullptr},
+        WriteFaultCase{Call::kClose, 6, kReport}, WriteFaultCase{Call::kClose, 7, nullptr},
         WriteFaultCase{Call::kRename, 1, nullptr},
         // Once outputs are moved, the earlier ones go back.
         WriteFaultCase{Call::kRename, 2, kReport}, WriteFaultCase{Call::kRename, 3, kUpload},
@@ -694,7 +691,7 @@ TEST(preparation_run, an_earlier_report_that_cannot_be_read_is_replaced_all_the_
   WriteBytes(folder / "l.txt", "1;101010101;A;\n");
   WriteBytes(folder / "Potential Errors.txt",
              "Today's Date: 01/02/24\r\nFile being reviewed: x\r\n");
-  const FailingFileSystem fs(FailingFileSystem::Call::kOpen, 5, EACCES);
+  const FailingFileSystem fs(FailingFileSystem::Call::kOpen, 6, EACCES);
   const Outcome run = Prepare(folder / "l.txt", fs);
   EXPECT_EQ(run.sink.messages, (Lines{"File is ready."}));
   EXPECT_TRUE(run.summary.replaced_list.empty());

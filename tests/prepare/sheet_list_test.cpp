@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "common/path_parts.h"
+#include "golden_report.h"
 #include "payee_rows_for_tests.h"
 #include "prepare/preparation_run.h"
 #include "prepare/prepared_files.h"
@@ -265,12 +266,6 @@ SheetRun Prepare(const std::string& path) {
   return run;
 }
 
-std::string WithPath(std::string text, const std::string& path) {
-  const std::string marker = "@PATH@";
-  text.replace(text.find(marker), marker.size(), path);
-  return text;
-}
-
 TEST(sheet_list_run, golden_report_and_upload_from_xlsx_xls_and_ods_byte_for_byte) {
   for (const char* name : {"payees.xlsx", "payees.xls", "payees.ods"}) {
     TempFolder folder;
@@ -283,7 +278,7 @@ TEST(sheet_list_run, golden_report_and_upload_from_xlsx_xls_and_ods_byte_for_byt
     EXPECT_EQ(run.sink.messages, (Lines{"File is ready."})) << name;
     EXPECT_TRUE(run.sink.errors.empty()) << name;
     EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt"),
-              WithPath(ReadBytes(FixturePath("prepare/sheets.expected-report.txt")), list))
+              testing::ExpectedReport("prepare/sheets.expected-report.txt", list))
         << name;
     EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"),
               ReadBytes(FixturePath("prepare/sheets.expected-upload.txt")))
@@ -309,7 +304,7 @@ TEST(sheet_list_run, lists_in_a_folder_named_in_any_letters_give_the_same_files)
     EXPECT_TRUE(run.sink.errors.empty())
         << kind << ": " << ::testing::PrintToString(run.sink.errors);
     EXPECT_EQ(ReadBytes(JoinPath(dir, "Potential Errors.txt")),
-              WithPath(ReadBytes(FixturePath("prepare/sheets.expected-report.txt")), list))
+              testing::ExpectedReport("prepare/sheets.expected-report.txt", list))
         << kind;
     EXPECT_EQ(ReadBytes(JoinPath(dir, "Ready for TIN Match.txt")),
               ReadBytes(FixturePath("prepare/sheets.expected-upload.txt")))
@@ -349,7 +344,7 @@ TEST(sheet_list_run, golden_report_and_upload_from_csv_byte_for_byte) {
   EXPECT_EQ(run.sink.messages, (Lines{"File is ready."}));
   EXPECT_TRUE(run.sink.errors.empty());
   EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt"),
-            WithPath(ReadBytes(FixturePath("prepare/csv.expected-report.txt")), list));
+            testing::ExpectedReport("prepare/csv.expected-report.txt", list));
   EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"),
             ReadBytes(FixturePath("prepare/csv.expected-upload.txt")));
   EXPECT_EQ(run.summary.rows_read, 9u);
@@ -536,7 +531,7 @@ TEST(sheet_list, number_cells_are_flagged_for_the_lost_zeros_hint) {
   // No row of this list is fit to upload, so a run writes no report: the
   // report is composed in memory.
   OutputsInMemory files;
-  PrepareFiles(std::move(rows), "payees.xlsx", kSeventhOfMarch, files);
+  PrepareFiles(std::move(rows), "payees.xlsx", "", kSeventhOfMarch, files);
   const std::string& report = files.report_bytes();
   const std::string hint =
       " - The spreadsheet may have dropped leading zeros: format column A as Text and type the "

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A plain Python preparation run, for comparison with kestrin-cli prepare.
 
-Usage: prepare_reference.py LIST
+Usage: prepare_reference.py LIST VERSION
 Writes "Potential Errors.txt" and "Ready for TIN Match.txt" (or, for more than
 100,000 rows, "Ready for TIN Match (1 of n).txt" ...) beside LIST, the same
 bytes kestrin-cli writes, and removes the upload files of an earlier run.
@@ -9,9 +9,11 @@ When no row is left to upload, nothing is written (the message leaves out
 whether the columns look swapped).
 Works on characters: each line is UTF-8, or Windows-1252 when it is not valid
 UTF-8; the files are written as UTF-8. A file that is no payee list is refused
-with kestrin-cli's reason, and nothing is written.
+with kestrin-cli's reason, and nothing is written. The report records the
+list's SHA-256 and VERSION, the version of Kestrin it stands in for.
 """
 import datetime
+import hashlib
 import os
 import re
 import sys
@@ -437,9 +439,11 @@ def upload_names(rows):
 
 def main():
     path = os.path.abspath(sys.argv[1])
+    version = sys.argv[2]
     folder = os.path.dirname(path)
     with open(path, "rb") as f:
-        rows, refusal = load(f.read())
+        data = f.read()
+    rows, refusal = load(data)
     if refusal:
         sys.exit('cannot prepare "%s": %s' % (path, refusal))
     today = datetime.date.today()
@@ -472,6 +476,7 @@ def main():
     else:
         out.append("Upload files (the service takes at most 100,000 rows a file):")
         out += ["  %s - %d rows" % (name, len(part)) for name, part in uploads]
+    out += ["List SHA-256: " + hashlib.sha256(data).hexdigest(), "Kestrin version: " + version]
     out += ["", "For help with TIN Matching, see the IRS page on Taxpayer Identification Number Matching:",
             "https://www.irs.gov/tax-professionals/taxpayer-identification-number-tin-matching"]
     for entry in os.listdir(folder):

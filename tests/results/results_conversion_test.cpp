@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 
+#include "common/file_digest.h"
 #include "common/path_parts.h"
 #include "sheets/book.h"
 #include "support/failing_file_system.h"
@@ -49,6 +50,7 @@ using testing::RecordingProgress;
 using testing::RecordingSink;
 using testing::SheetRow;
 using testing::TempFolder;
+using testing::WorkbookFacts;
 using testing::WriteBytes;
 using Lines = std::vector<std::string>;
 using Rows = std::vector<SheetRow>;
@@ -87,6 +89,14 @@ Outcome ConvertWith(const std::string& path, const FileSystem& fs) {
   return Convert(path, options);
 }
 
+// The summary must name these results files, with their size, SHA-256 and
+// modification time.
+WorkbookFacts FromFiles(std::vector<std::string> results_files) {
+  WorkbookFacts facts;
+  facts.results_files = std::move(results_files);
+  return facts;
+}
+
 struct WorkbookCase {
   const char* what;
   std::string results;
@@ -105,7 +115,7 @@ TEST_P(WorkbookTest, openpyxl_reads_the_expected_cells) {
   ASSERT_EQ(run.sink.messages, (Lines{"File is ready."}))
       << ::testing::PrintToString(run.sink.errors);
   if (testing::kPythonAtHand) {
-    EXPECT_EQ(CheckWorkbook(folder / kWorkbook, c.rows), "");
+    EXPECT_EQ(CheckWorkbook(folder / kWorkbook, c.rows, FromFiles({folder / "results.txt"})), "");
   }
   // The library's temporary files and ours are gone.
   EXPECT_EQ(folder.Entries(), (Lines{kWorkbook, "results.txt"}));
@@ -252,6 +262,136 @@ TEST(results_conversion, summary_counts_lines_by_code) {
   EXPECT_EQ(run.summary.workbook_path, folder / kWorkbook);
 }
 
+const char* const kNoCode =
+    "no line carries a result code 0 to 8 in its last field: is it the service's results file?";
+
+// --- joined to the payee list ---
+
+using testing::JoinedList;
+using testing::ListFollowUpRow;
+
+const char* const kRemovedStep =
+    "Not sent, removed by the TIN quality pass (1. TIN QUALITY. in Potential Errors.txt): "
+    "correct the row and match it again";
+const char* const kNoAnswerStep =
+    "Sent, but no results line answers it: match it again (is a results part missing?)";
+
+// A list as a preparation leaves it (prepare/row_outcomes.h), written to
+// `path` so that the summary can give its SHA-256: rows sent, one with its
+// account number cleaned and one with its name, one left out for its TIN,
+// one removed, one that no results line will answer.
+PreparedList PreparedPayees(const std::string& path) {
+  WriteBytes(path, "the list's bytes\n");
+  PreparedList list;
+  list.path = path;
+  list.sha256 = Sha256Hex(ReadBytes(path));
+  list.Add(1, "1", "101010101", "ACME SUPPLY", "ACCT 7");
+  list.MarkSent(0, "101010101", "ACME SUPPLY", "ACCT7");
+  list.Add(2, "2", "202020202", "JANE ROE", "");
+  list.Add(3, "1", "101010101", "ACME AGAIN", "");
+  list.MarkSameTin(2, 0);
+  list.Add(4, "2", "12345", "SHORT TIN", "");
+  list.MarkRemoved(3, list.AddReason("removed by the TIN quality pass (1. TIN QUALITY. in "
+                                     "Potential Errors.txt)"));
+  list.Add(6, "3", "303030303", "NORTH LLC", "");
+  list.Add(8, "2", "404040404",
+           "Ren\xC3\xA9"
+           "e O'Dupont",
+           "");
+  list.MarkSent(5, "404040404", "Renee ODupont", "");
+  return list;
+}
+
+// The results of a list sent in two parts come back as two files: one
+// workbook holds both, each line on the row of the list it answers; the
+// follow-up sheet lists the lines of codes 1 to 5 with the list's lines, then
+// the rows not sent and why, then the row sent that no line answers.
+TEST(results_conversion, results_in_two_parts_are_joined_to_the_list_in_one_workbook) {
+  TempFolder folder;
+  const PreparedList list = PreparedPayees(folder / "payees.txt");
+  // By account number; by TIN and name (as the service may spell it); the
+  // name as it was sent; a line the list has no row for; an empty line.
+  WriteBytes(folder / "part 1.txt",
+             "1;101010101;ACME SUPPLY;ACCT7;3\r\n2;202020202;jane roe;0\r\n");
+  WriteBytes(folder / "part 2.txt",
+             "2;404040404;Renee ODupont;1\r\n1;909090909;STRANGER;2\r\n\r\n");
+  ConversionOptions options;
+  options.list = &list;
+  ConversionInput input{folder / "part 1.txt", folder.path(), {folder / "part 2.txt"}};
+  Outcome run;
+  run.summary = RunConversion(input, run.sink, options);
+  ASSERT_EQ(run.sink.messages, (Lines{"File is ready."}))
+      << ::testing::PrintToString(run.sink.errors);
+
+  EXPECT_EQ(run.summary.lines, 5u);
+  EXPECT_EQ(run.summary.results_paths, (Lines{folder / "part 1.txt", folder / "part 2.txt"}));
+  EXPECT_EQ(run.summary.list_path, folder / "payees.txt");
+  EXPECT_EQ(run.summary.join.list_rows, 6u);
+  EXPECT_EQ(run.summary.join.rows_not_sent, 2u);
+  EXPECT_EQ(run.summary.join.rows_without_result, 1u);
+  EXPECT_EQ(run.summary.join.lines_without_list_row, 1u);
+  EXPECT_EQ(folder.Entries(), (Lines{kWorkbook, "part 1.txt", "part 2.txt", "payees.txt"}));
+  if (!testing::kPythonAtHand) return;
+  WorkbookFacts facts = FromFiles({folder / "part 1.txt", folder / "part 2.txt"});
+  facts.list = JoinedList{
+      folder / "payees.txt",
+      6,
+      2,
+      1,
+      1,
+      {{"not sent", "101010101", "ACME AGAIN", "", "Same TIN as line 1: answered there, code 3", 3},
+       {"not sent", "12345", "SHORT TIN", "", kRemovedStep, 4},
+       {"no answer", "303030303", "NORTH LLC", "", kNoAnswerStep, 6}}};
+  EXPECT_EQ(CheckWorkbook(folder / kWorkbook,
+                          {{"EIN", "101010101", "ACME SUPPLY", D3, "ACCT7", "1", "ACME SUPPLY"},
+                           {"SSN", "202020202", "jane roe", D0, kNo, "2", "JANE ROE"},
+                           {"SSN", "404040404", "Renee ODupont", D1, kNo, "8",
+                            "Ren\xC3\xA9"
+                            "e O'Dupont"},
+                           {"EIN", "909090909", "STRANGER", D2, kNo, kNo, kNo},
+                           {kNo, "", "", kNo}},
+                          facts),
+            "");
+}
+
+// Every row answered and every line a match: the follow-up sheet says that
+// there is nothing to do, in one row.
+TEST(results_conversion, a_joined_list_with_nothing_to_follow_up_says_so) {
+  TempFolder folder;
+  PreparedList list;
+  list.path = folder / "payees.txt";
+  WriteBytes(list.path, "1;101010101;ACME SUPPLY;\n");
+  list.sha256 = Sha256Hex(ReadBytes(list.path));
+  list.Add(1, "1", "101010101", "ACME SUPPLY", "");
+  WriteBytes(folder / "results.txt", "1;101010101;ACME SUPPLY;0\n");
+  ConversionOptions options;
+  options.list = &list;
+  const Outcome run = Convert(folder / "results.txt", options);
+  ASSERT_TRUE(run.summary.ready) << ::testing::PrintToString(run.sink.errors);
+  if (!testing::kPythonAtHand) return;
+  WorkbookFacts facts = FromFiles({folder / "results.txt"});
+  facts.list = JoinedList{folder / "payees.txt", 1, 0, 0, 0, {}};
+  EXPECT_EQ(
+      CheckWorkbook(folder / kWorkbook,
+                    {{"EIN", "101010101", "ACME SUPPLY", D0, kNo, "1", "ACME SUPPLY"}}, facts),
+      "");
+}
+
+// A part that is no results file refuses the whole conversion, naming it.
+TEST(results_conversion, a_part_that_is_no_results_file_writes_nothing) {
+  TempFolder folder;
+  WriteBytes(folder / "part 1.txt", "1;101010101;ACME SUPPLY;0\n");
+  WriteBytes(folder / "upload.txt", "1;101010101;ACME SUPPLY;\n");
+  WriteBytes(folder / kWorkbook, "earlier workbook");
+  Outcome run;
+  run.summary =
+      RunConversion({folder / "part 1.txt", folder.path(), {folder / "upload.txt"}}, run.sink);
+  EXPECT_EQ(run.sink.errors,
+            (Lines{"cannot convert \"" + folder / "upload.txt" + "\": " + kNoCode}));
+  EXPECT_FALSE(run.summary.ready);
+  EXPECT_TRUE(ReadBytes(folder / kWorkbook) == "earlier workbook");
+}
+
 // What is not the service's results file is refused: nothing written, an
 // earlier workbook kept.
 struct RefusedCase {
@@ -277,9 +417,6 @@ TEST_P(RefusedResultsTest, names_the_file_and_the_reason_and_writes_nothing) {
   EXPECT_TRUE(ReadBytes(folder / kWorkbook) == "earlier workbook");
   EXPECT_EQ(folder.Entries(), (Lines{kWorkbook, "results.txt"}));
 }
-
-const char* const kNoCode =
-    "no line carries a result code 0 to 8 in its last field: is it the service's results file?";
 
 INSTANTIATE_TEST_SUITE_P(
     results_conversion, RefusedResultsTest,
@@ -517,12 +654,13 @@ struct SaveFaultCase {
 
 void PrintTo(const SaveFaultCase& c, std::ostream* out) { *out << c.what; }
 
-// The workbook's last close comes after the results file's two (its scan and
-// its reading), and on Windows after the one that hands it to the library.
+// The workbook's last close comes after the results file's three (its scan,
+// its hashing and its reading), and on Windows after the one that hands it
+// to the library.
 #ifdef _WIN32
-constexpr int kWorkbookClose = 4;
+constexpr int kWorkbookClose = 5;
 #else
-constexpr int kWorkbookClose = 3;
+constexpr int kWorkbookClose = 4;
 #endif
 
 class SaveFaultTest : public ::testing::TestWithParam<SaveFaultCase> {};
@@ -542,9 +680,8 @@ TEST_P(SaveFaultTest, is_told_with_the_file_and_the_earlier_workbook_survives) {
   EXPECT_EQ(folder.Entries(), (Lines{kWorkbook, "results.txt"}));
 }
 
-// Opens: 1 the results file read through first, 2 the same for the
-// conversion, 3 the temporary workbook. Closes: 1 the first reading, 2 the
-// temporary workbook once it has its name.
+// Opens: 1 the results file read through first, 2 the same to hash it, 3
+// the temporary workbook, 4 the results file for the conversion.
 INSTANTIATE_TEST_SUITE_P(
     results_conversion, SaveFaultTest,
     ::testing::Values(
