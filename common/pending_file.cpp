@@ -41,6 +41,7 @@ std::variant<PendingFile, Failure> PendingFile::Create(std::string target,
     const int slot = RememberTemporaryFile(temporary.c_str());
     const int fd = fs.Open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, kTemporaryMode);
     if (fd >= 0) {
+      TemporaryFileMade(slot);
       const OutputAccess access = OutputAccess::For(fd, source, fs);
       PendingFile file(std::move(target), std::move(temporary), fd, true, access, fs);
       file.slot_ = slot;
@@ -151,6 +152,7 @@ std::optional<Failure> PendingFile::Name() {
   for (int attempt = 0; !named_; ++attempt) {
     slot_ = RememberTemporaryFile(temporary_.c_str());
     if (fs_->Link(fd_, temporary_.c_str()) == 0) {
+      TemporaryFileMade(slot_);
       named_ = true;
       break;
     }
