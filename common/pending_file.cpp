@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/folder_sweep.h"
 #include "common/interrupt_cleanup.h"
 #include "common/path_parts.h"
 #include "common/stale_temporaries.h"
@@ -15,12 +16,26 @@ namespace {
 
 constexpr std::size_t kWriteChunk = 1 << 16;
 
+// The folder of `target` as SplitPath gives folders ("" for "/"); "." for a bare name.
+std::string FolderOfTarget(const std::string& target) {
+  std::string folder = FolderOf(target);
+  if (folder.empty()) return ".";
+  folder.pop_back();  // the separator
+  return folder;
+}
+
 }  // namespace
 
 std::variant<PendingFile, Failure> PendingFile::Create(std::string target,
                                                        const std::string& source,
                                                        const FileSystem& fs) {
-  RemoveStaleTemporaries(target, fs);
+  SweepFolder(FolderOfTarget(target), fs);
+  // A folder of the output's name would be replaced by nothing, and is told
+  // before anything is written.
+  struct stat status {};
+  if (fs.Stat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    return FileFailure("write", target, kFolderInTheWay);
+  }
   // Unnamed until complete, the file vanishes with the process if it dies.
   if constexpr (kOpenUnnamed != 0) {
     const std::string folder = FolderOf(target);

@@ -655,11 +655,18 @@ TEST_P(WriteFaultTest, a_failed_output_is_told_and_earlier_outputs_survive) {
 // The calls of a run, in order. Opens: 1 the list to tell what it is, 2 the
 // list to read it, 3 the report's temporary file, 4 the upload file's (once
 // the passes are done), 5 the commit's journal. Writes: the report, the upload file, the journal.
-// Syncs, links and closes: the upload file, then the report (closes after the list's two). Renames:
-// 1 the journal into place, 2 and 3 the earlier report and upload file aside, 4 and 5 the new
-// upload file and report into place. Unlinks: 1 the journal, which makes the commit final.
+// Syncs: the upload file, then the report, then the journal. Closes: the list's two, the
+// journal's (3) and the folder's, synced after it (where a folder opens to be synced); then links
+// and closes: the upload file, then the report. Renames: 1 the journal into place, 2 and 3 the
+// earlier report and upload file aside, 4 and 5 the new upload file and report into place. Unlinks:
+// 1 the journal, which makes the commit final.
 const char* const kReport = "Potential Errors.txt";
 const char* const kUpload = "Ready for TIN Match.txt";
+#ifdef _WIN32
+constexpr int kFolderCloses = 0;
+#else
+constexpr int kFolderCloses = 1;
+#endif
 using Call = FailingFileSystem::Call;
 INSTANTIATE_TEST_SUITE_P(
     preparation_run, WriteFaultTest,
@@ -669,7 +676,9 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFaultCase{Call::kWrite, 2, kUpload}, WriteFaultCase{Call::kWrite, 3, nullptr},
         WriteFaultCase{Call::kFsync, 1, kUpload}, WriteFaultCase{Call::kFsync, 2, kReport},
         WriteFaultCase{Call::kFsync, 3, nullptr}, WriteFaultCase{Call::kLink, 1, kUpload},
-        WriteFaultCase{Call::kClose, 4, kReport}, WriteFaultCase{Call::kClose, 5, nullptr},
+        WriteFaultCase{Call::kClose, 3, nullptr},
+        WriteFaultCase{Call::kClose, 4 + kFolderCloses, kUpload},
+        WriteFaultCase{Call::kClose, 5 + kFolderCloses, kReport},
         WriteFaultCase{Call::kRename, 1, nullptr},
         // Once outputs are moved, the earlier ones go back.
         WriteFaultCase{Call::kRename, 2, kReport}, WriteFaultCase{Call::kRename, 3, kUpload},
