@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "common/folder_sweep.h"
 #include "common/interrupt_cleanup.h"
@@ -193,7 +192,7 @@ std::optional<Failure> PendingFile::NameAndClose() {
     return fail(FileFailure("write", target_,
                             "its folder's file system cannot keep it as private as the file it "
                             "comes from (" +
-                                std::string(std::strerror(error)) + ")"));
+                                ErrorText(error) + ")"));
   }
   if (auto failure = Name()) return fail(*failure);
   fd_ = -1;

@@ -18,6 +18,7 @@
 #include "common/folder_sweep.h"
 #include "common/utf8_path.h"
 #include "support/child_process.h"
+#include "support/error_texts.h"
 #include "support/failing_file_system.h"
 #include "support/temp_folder.h"
 
@@ -76,6 +77,20 @@ TEST(pending_set, replaces_every_earlier_output_and_leaves_nothing_hidden) {
   EXPECT_EQ(FilesIn(folder), kNew);  // "part 2.txt" went, "list.txt" stayed
 }
 
+// A file marked read-only (on Windows its attribute, which files copied from a
+// mail or a CD often have) is replaced as any other: on Linux only the folder
+// decides. Set aside and then removed, it leaves no hidden copy of its payees.
+TEST(pending_set, earlier_outputs_marked_read_only_are_replaced_and_leave_nothing_hidden) {
+  TempFolder folder;
+  Put(folder, kEarlier);
+  for (const char* name : {"part 1.txt", "part 2.txt"}) {
+    std::filesystem::permissions(PathFromUtf8(folder / name), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+  }
+  ASSERT_FALSE(CommitNewSet(folder, RealFileSystem()));
+  EXPECT_EQ(FilesIn(folder), kNew);
+}
+
 // Whichever step fails, the earlier outputs are all back, the new ones gone,
 // and no hidden file is left.
 class FailedStepTest : public ::testing::TestWithParam<std::pair<FailingFileSystem::Call, int>> {};
@@ -86,7 +101,7 @@ TEST_P(FailedStepTest, puts_every_earlier_output_back) {
   const FailingFileSystem fs(GetParam().first, GetParam().second, EIO);
   const auto failure = CommitNewSet(folder, fs);
   ASSERT_TRUE(failure);
-  EXPECT_NE(failure->message.find("Input/output error"), std::string::npos) << failure->message;
+  EXPECT_NE(failure->message.find(testing::kDeviceError), std::string::npos) << failure->message;
   EXPECT_EQ(FilesIn(folder), kEarlier);
 }
 
@@ -119,7 +134,7 @@ TEST(pending_set, failures_of_the_journal_name_the_folder) {
   const auto failure = CommitNewSet(folder, fs);
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->message,
-            "cannot write into \"" + folder.path() + "\": No space left on device");
+            "cannot write into \"" + folder.path() + "\": " + std::string(testing::kDiskFull));
 }
 
 // The real file system, but the process kills itself on its Nth call, as a

@@ -10,6 +10,7 @@
 #include "prepare/prepared_files.h"
 #include "prepare/text_list.h"
 #include "report_lines.h"
+#include "support/error_texts.h"
 #include "support/failing_file_system.h"
 #include "support/recording_progress.h"
 #include "support/recording_sink.h"
@@ -312,7 +313,7 @@ TEST(preparation_run, a_write_failing_midway_through_the_report_leaves_the_earli
   const FailingFileSystem fs(FailingFileSystem::Call::kWrite, 3, ENOSPC);
   const Outcome run = Prepare(folder / "l.txt", fs);
   EXPECT_EQ(run.sink.errors, (Lines{"cannot write \"" + folder / "Potential Errors.txt" +
-                                    "\": No space left on device"}));
+                                    "\": " + std::string(testing::kDiskFull)}));
   EXPECT_FALSE(run.summary.ready);
   EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt"), "old report");
   EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "old upload");
@@ -547,10 +548,10 @@ INSTANTIATE_TEST_SUITE_P(
     preparation_run, UnreadableListTest,
     ::testing::Values(
         UnreadableCase{"missing", [](const TempFolder& f) { return f / "missing.txt"; },
-                       "No such file or directory"},
+                       testing::kNoSuchFile},
         UnreadableCase{"a folder",
                        [](const TempFolder& f) { return testing::MakeFolder(f / "folder.txt"); },
-                       "Is a directory"},
+                       testing::kIsAFolder},
         UnreadableCase{"a path through a file",
                        [](const TempFolder& f) {
                          WriteBytes(f / "plain", "x");
@@ -612,8 +613,8 @@ TEST(preparation_run, a_read_error_is_told_and_nothing_written) {
   WriteBytes(folder / "l.txt", "1;101010101;A;\n");
   const FailingFileSystem fs(FailingFileSystem::Call::kRead, 1, EIO);
   const Outcome run = Prepare(folder / "l.txt", fs);
-  EXPECT_EQ(run.sink.errors,
-            (Lines{"cannot read \"" + folder / "l.txt" + "\": Input/output error"}));
+  EXPECT_EQ(run.sink.errors, (Lines{"cannot read \"" + folder / "l.txt" +
+                                    "\": " + std::string(testing::kDeviceError)}));
   EXPECT_EQ(folder.Entries(), (Lines{"l.txt"}));
 }
 
@@ -644,7 +645,8 @@ TEST_P(WriteFaultTest, a_failed_output_is_told_and_earlier_outputs_survive) {
 
   const std::string failed =
       c.file == nullptr ? "write into \"" + folder.path() : "write \"" + folder / c.file;
-  EXPECT_EQ(run.sink.errors, (Lines{"cannot " + failed + "\": No space left on device"}));
+  EXPECT_EQ(run.sink.errors,
+            (Lines{"cannot " + failed + "\": " + std::string(testing::kDiskFull)}));
   EXPECT_TRUE(run.sink.messages.empty());
   EXPECT_FALSE(run.summary.ready);
   EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "old upload");
@@ -692,8 +694,8 @@ TEST(preparation_run, a_report_that_cannot_be_put_in_place_takes_a_new_upload_fi
   // report is not (3).
   const FailingFileSystem fs(FailingFileSystem::Call::kRename, 3, EACCES);
   const Outcome run = Prepare(folder / "l.txt", fs);
-  EXPECT_EQ(run.sink.errors,
-            (Lines{"cannot write \"" + folder / "Potential Errors.txt" + "\": Permission denied"}));
+  EXPECT_EQ(run.sink.errors, (Lines{"cannot write \"" + folder / "Potential Errors.txt" +
+                                    "\": " + std::string(testing::kAccessDenied)}));
   EXPECT_FALSE(run.summary.ready);
   EXPECT_EQ(folder.Entries(), (Lines{"l.txt"}));
 }
@@ -775,7 +777,7 @@ TEST(preparation_run, a_missing_output_folder_is_told) {
   const auto summary = RunPreparation({folder / "l.txt", folder / "gone", "l.txt"}, sink, options);
   EXPECT_EQ(sink.errors,
             (Lines{"cannot write \"" + JoinPath(folder / "gone", "Potential Errors.txt") +
-                   "\": No such file or directory"}));
+                   "\": " + std::string(testing::kNoSuchFolder)}));
   EXPECT_FALSE(summary.ready);
 }
 
