@@ -484,22 +484,31 @@ void KillAMultiPartRunBeforeOthers(const std::string& folder, bool unnamed_files
 
 #endif
 
+#ifndef _WIN32
+
+// Runs `kills` in a folder on the case's disk (for the tmpfs cases in a child
+// with a tmpfs of its own), with the case's kind of temporary files.
+void OnTheCasesDisk(const KilledCase& c, void (*kills)(const std::string&, bool)) {
+  ::setenv("TMPDIR", KESTRIN_BUILD_FOLDER, 1);
+  TempFolder folder;
+  if (!c.tmpfs) {
+    kills(folder.path(), c.unnamed_files);
+    return;
+  }
+  const testing::ChildOutcome child =
+      testing::RunInChild(testing::WithSmallDisk(folder.path(), 64 << 20),
+                          [&] { kills(folder.path(), c.unnamed_files); });
+  if (!child.skipped.empty()) GTEST_SKIP() << "cannot mount a tmpfs here: " << child.skipped;
+  EXPECT_TRUE(child.passed) << "the child process printed its failures above";
+}
+
+#endif
+
 TEST_P(KilledWriteTest, a_killed_conversion_leaves_one_whole_workbook_and_no_temporary_file) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows cannot fork a test into a child to kill it";
 #else
-  const KilledCase& c = GetParam();
-  ::setenv("TMPDIR", KESTRIN_BUILD_FOLDER, 1);
-  TempFolder folder;
-  if (!c.tmpfs) {
-    KillConversionOverEachEarlierWorkbook(folder.path(), c.unnamed_files);
-    return;
-  }
-  const testing::ChildOutcome child = testing::RunInChild(
-      testing::WithSmallDisk(folder.path(), 64 << 20),
-      [&] { KillConversionOverEachEarlierWorkbook(folder.path(), c.unnamed_files); });
-  if (!child.skipped.empty()) GTEST_SKIP() << "cannot mount a tmpfs here: " << child.skipped;
-  EXPECT_TRUE(child.passed) << "the child process printed its failures above";
+  OnTheCasesDisk(GetParam(), KillConversionOverEachEarlierWorkbook);
 #endif
 }
 
@@ -507,18 +516,7 @@ TEST_P(KilledWriteTest, leaves_one_whole_set_and_no_temporary_file) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows cannot fork a test into a child to kill it";
 #else
-  const KilledCase& c = GetParam();
-  ::setenv("TMPDIR", KESTRIN_BUILD_FOLDER, 1);
-  TempFolder folder;
-  if (!c.tmpfs) {
-    KillOverEachEarlierSet(folder.path(), c.unnamed_files);
-    return;
-  }
-  const testing::ChildOutcome child =
-      testing::RunInChild(testing::WithSmallDisk(folder.path(), 64 << 20),
-                          [&] { KillOverEachEarlierSet(folder.path(), c.unnamed_files); });
-  if (!child.skipped.empty()) GTEST_SKIP() << "cannot mount a tmpfs here: " << child.skipped;
-  EXPECT_TRUE(child.passed) << "the child process printed its failures above";
+  OnTheCasesDisk(GetParam(), KillOverEachEarlierSet);
 #endif
 }
 
@@ -526,18 +524,7 @@ TEST_P(KilledWriteTest, the_next_run_sweeps_what_a_killed_run_of_other_names_lef
 #ifdef _WIN32
   GTEST_SKIP() << "Windows cannot fork a test into a child to kill it";
 #else
-  const KilledCase& c = GetParam();
-  ::setenv("TMPDIR", KESTRIN_BUILD_FOLDER, 1);
-  TempFolder folder;
-  if (!c.tmpfs) {
-    KillAMultiPartRunBeforeOthers(folder.path(), c.unnamed_files);
-    return;
-  }
-  const testing::ChildOutcome child =
-      testing::RunInChild(testing::WithSmallDisk(folder.path(), 64 << 20),
-                          [&] { KillAMultiPartRunBeforeOthers(folder.path(), c.unnamed_files); });
-  if (!child.skipped.empty()) GTEST_SKIP() << "cannot mount a tmpfs here: " << child.skipped;
-  EXPECT_TRUE(child.passed) << "the child process printed its failures above";
+  OnTheCasesDisk(GetParam(), KillAMultiPartRunBeforeOthers);
 #endif
 }
 
