@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -120,6 +121,21 @@ class KillingFileSystem : public FileSystem {
   bool unnamed_files_;
   mutable Lines steps_;
 };
+
+// Runs `job` in a child process that its file system kills at its `nth` call;
+// whether that kill ended it.
+bool KilledAtStep(std::size_t nth, bool unnamed_files,
+                  const std::function<void(const KillingFileSystem&)>& job) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const KillingFileSystem killing(nth, unnamed_files);
+    job(killing);
+    ::_exit(0);
+  }
+  int status = 0;
+  return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) &&
+         WTERMSIG(status) == SIGKILL;
+}
 
 // The outputs in a folder: every file but the list or results file, by name.
 using Outputs = std::map<std::string, std::string>;
@@ -238,15 +254,9 @@ void KillAtEveryStep(const std::string& folder, bool unnamed_files, const Output
     const std::string at = "killed at step " + std::to_string(nth) + " (" + steps[nth - 1] + ")";
     Restore(folder, earlier);
 
-    const pid_t child = ::fork();
-    if (child == 0) {
-      const KillingFileSystem killing(nth, unnamed_files);
-      Prepare(folder, killing);
-      ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << at;
+    ASSERT_TRUE(KilledAtStep(nth, unnamed_files, [&](const KillingFileSystem& fs) {
+      Prepare(folder, fs);
+    })) << at;
 
     // Unnamed files leave nothing of the payees until they get their names,
     // which comes after the commit's journal.
@@ -359,15 +369,9 @@ void KillConversionAtEveryStep(const std::string& folder, bool unnamed_files,
     const std::string at = "killed at step " + std::to_string(nth) + " (" + steps[nth - 1] + ")";
     Restore(folder, earlier);
 
-    const pid_t child = ::fork();
-    if (child == 0) {
-      const KillingFileSystem killing(nth, unnamed_files);
-      Convert(folder, killing);
-      ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << at;
+    ASSERT_TRUE(KilledAtStep(nth, unnamed_files, [&](const KillingFileSystem& fs) {
+      Convert(folder, fs);
+    })) << at;
 
     if (unnamed_files && nth - 1 <= first_sync) {
       EXPECT_EQ(Names(OutputsIn(folder)), Names(earlier)) << at;
@@ -442,15 +446,9 @@ void KillAMultiPartRunBeforeOthers(const std::string& folder, bool unnamed_files
                            (convert_next ? "a conversion" : "a preparation of one upload file");
     Restore(folder, earlier);
     WriteBytes(folder + "/payees.txt", two_parts);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      const KillingFileSystem killing(nth, unnamed_files);
-      Prepare(folder, killing);
-      ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << at;
+    ASSERT_TRUE(KilledAtStep(nth, unnamed_files, [&](const KillingFileSystem& fs) {
+      Prepare(folder, fs);
+    })) << at;
     // Unnamed files get their names only once the journal names them: a kill
     // never leaves a file of payees that no journal names.
     if (unnamed_files) {
