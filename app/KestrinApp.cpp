@@ -4,8 +4,10 @@
 #include <wx/utils.h>
 
 #include "app/KestrinDlg.h"
+#include "common/crash_dumps.h"
 
 bool CKestrinApp::OnInit() {
+  kestrin::TurnOffCrashDumps();
   wxInitAllImageHandlers();
   // On a small screen the dialog scrolls: GTK's scroll bars then stay in
   // sight, so that a clerk sees there is more below, rather than showing

@@ -18,7 +18,8 @@ struct Failure {
 // it be replaced or removed (Windows refuses that; Linux never does).
 inline constexpr int kErrnoInUse = 0x4B00;
 
-// The reason an errno value stands for: the C library's text, or Kestrin's for its own.
+// The reason an errno value stands for: the C library's text on Linux, Windows' own words
+// on Windows ("Access is denied"), or Kestrin's for its own.
 std::string ErrorText(int error_number);
 
 // What a job that stops on the user's request returns through its failure

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <string_view>
 
 #include "common/failure.h"
@@ -63,6 +64,24 @@ int FailNaming(DWORD error, const std::wstring& path, const std::wstring& other 
 bool IsFolderPath(const std::wstring& path) {
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Takes the read-only attribute off the file at `path`, as the step before removing or
+// replacing it: on Linux a file's own mode never keeps it from that, only its folder's,
+// and Kestrin removes or replaces only its own files and earlier outputs (an upload file
+// marked read-only would otherwise stay behind, hidden, under the name it was set aside
+// by). The attributes it had, or nothing when it was not read-only or is a folder.
+std::optional<DWORD> ClearReadOnly(const std::wstring& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0 ||
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return std::nullopt;
+  }
+  const DWORD cleared = attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+  if (!::SetFileAttributesW(path.c_str(), cleared == 0 ? FILE_ATTRIBUTE_NORMAL : cleared)) {
+    return std::nullopt;
+  }
+  return attributes;
 }
 
 }  // namespace
@@ -148,11 +167,21 @@ int FileSystem::Rename(const char* from, const char* to) const {
                                : attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN);
     ::SetFileAttributesW(wide_from.c_str(), changed == 0 ? FILE_ATTRIBUTE_NORMAL : changed);
   }
-  if (::MoveFileExW(wide_from.c_str(), wide_to.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return 0;
+  const auto move = [&] {
+    return ::MoveFileExW(wide_from.c_str(), wide_to.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  };
+  if (move()) return 0;
+  DWORD failure = ::GetLastError();
+  // A read-only file is replaced as on Linux (ClearReadOnly), or keeps its attribute.
+  if (failure == ERROR_ACCESS_DENIED) {
+    if (const auto replaced = ClearReadOnly(wide_to)) {
+      if (move()) return 0;
+      failure = ::GetLastError();
+      ::SetFileAttributesW(wide_to.c_str(), *replaced);
+    }
   }
-  const int result = FailNaming(::GetLastError(), wide_to, wide_from);
+  const int result = FailNaming(failure, wide_to, wide_from);
   const int error = errno;
   if (change) ::SetFileAttributesW(wide_from.c_str(), attributes);
   errno = error;
@@ -161,7 +190,17 @@ int FileSystem::Rename(const char* from, const char* to) const {
 
 int FileSystem::Unlink(const char* path) const {
   const std::wstring wide = WidePath(path);
-  return ::DeleteFileW(wide.c_str()) ? 0 : FailNaming(::GetLastError(), wide);
+  if (::DeleteFileW(wide.c_str())) return 0;
+  DWORD failure = ::GetLastError();
+  // Removed whether or not it is read-only, as on Linux (ClearReadOnly).
+  if (failure == ERROR_ACCESS_DENIED) {
+    if (const auto removed = ClearReadOnly(wide)) {
+      if (::DeleteFileW(wide.c_str())) return 0;
+      failure = ::GetLastError();
+      ::SetFileAttributesW(wide.c_str(), *removed);
+    }
+  }
+  return FailNaming(failure, wide);
 }
 
 // Never called: without unnamed files every pending file is named from the start.

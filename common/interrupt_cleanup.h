@@ -2,11 +2,16 @@
 
 namespace kestrin {
 
-// Temporary files a signal handler must remove before the process dies. The
-// paths are copied in advance, so that the handler only calls unlink.
-// Returns the slot to forget the path by, or -1 when every slot is taken
-// (the file is then left for the next run's sweep).
+// Temporary files a signal handler (on Windows, a console handler) must remove
+// before the process dies, as many as a run has. The paths are copied in
+// advance, so that the handler only walks memory already there and unlinks.
+//
+// Remember a file just before making it, and once made say so with
+// TemporaryFileMade; forget it once it is gone or has its final name. Returns
+// the slot to do that by, or -1 when no memory was left for the path (the file
+// is then left for the next run's sweep).
 int RememberTemporaryFile(const char* path);
+void TemporaryFileMade(int slot);
 void ForgetTemporaryFile(int slot);
 
 // Async-signal-safe: unlinks every remembered path.

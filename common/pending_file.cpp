@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 
+#include "common/folder_sweep.h"
 #include "common/interrupt_cleanup.h"
 #include "common/path_parts.h"
 #include "common/stale_temporaries.h"
@@ -15,12 +15,26 @@ namespace {
 
 constexpr std::size_t kWriteChunk = 1 << 16;
 
+// The folder of `target` as SplitPath gives folders ("" for "/"); "." for a bare name.
+std::string FolderOfTarget(const std::string& target) {
+  std::string folder = FolderOf(target);
+  if (folder.empty()) return ".";
+  folder.pop_back();  // the separator
+  return folder;
+}
+
 }  // namespace
 
 std::variant<PendingFile, Failure> PendingFile::Create(std::string target,
                                                        const std::string& source,
                                                        const FileSystem& fs) {
-  RemoveStaleTemporaries(target, fs);
+  SweepFolder(FolderOfTarget(target), fs);
+  // A folder of the output's name would be replaced by nothing, and is told
+  // before anything is written.
+  struct stat status {};
+  if (fs.Stat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    return FileFailure("write", target, kFolderInTheWay);
+  }
   // Unnamed until complete, the file vanishes with the process if it dies.
   if constexpr (kOpenUnnamed != 0) {
     const std::string folder = FolderOf(target);
@@ -41,6 +55,7 @@ std::variant<PendingFile, Failure> PendingFile::Create(std::string target,
     const int slot = RememberTemporaryFile(temporary.c_str());
     const int fd = fs.Open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, kTemporaryMode);
     if (fd >= 0) {
+      TemporaryFileMade(slot);
       const OutputAccess access = OutputAccess::For(fd, source, fs);
       PendingFile file(std::move(target), std::move(temporary), fd, true, access, fs);
       file.slot_ = slot;
@@ -151,6 +166,7 @@ std::optional<Failure> PendingFile::Name() {
   for (int attempt = 0; !named_; ++attempt) {
     slot_ = RememberTemporaryFile(temporary_.c_str());
     if (fs_->Link(fd_, temporary_.c_str()) == 0) {
+      TemporaryFileMade(slot_);
       named_ = true;
       break;
     }
@@ -176,7 +192,7 @@ std::optional<Failure> PendingFile::NameAndClose() {
     return fail(FileFailure("write", target_,
                             "its folder's file system cannot keep it as private as the file it "
                             "comes from (" +
-                                std::string(std::strerror(error)) + ")"));
+                                ErrorText(error) + ")"));
   }
   if (auto failure = Name()) return fail(*failure);
   fd_ = -1;

@@ -11,20 +11,24 @@
 
 namespace kestrin {
 
+// Why an output cannot be written where a folder has its name.
+inline constexpr std::string_view kFolderInTheWay = "it is a folder: rename or move it";
+
 // An output file written beside its final name and renamed over it only when
 // complete, so a failure never leaves a half-written file and an earlier file
 // of that name survives. Dropped without Commit, the temporary file goes.
 // Where the file system allows, the file has no name until the commit, so a
 // process that dies while writing leaves nothing; elsewhere its hidden name
-// is removed by the next Create for the same target. The temporary file is
-// its owner's alone (kTemporaryMode) until, just before it gets its name, it
-// is given the access of an output made from its source (OutputAccess).
+// is removed by the next Create in the same folder (SweepFolder). The
+// temporary file is its owner's alone (kTemporaryMode) until, just before it
+// gets its name, it is given the access of an output made from its source
+// (OutputAccess).
 class PendingFile {
  public:
-  // Creates the temporary file in the target's folder, first removing those
-  // that dead processes left there for the same target. `source` is the file
-  // the output is made from: the output is never open to anyone it is closed
-  // to.
+  // Creates the temporary file in the target's folder, first putting right
+  // what dead processes left there (SweepFolder). A target that is a folder
+  // is refused (kFolderInTheWay). `source` is the file the output is made
+  // from: the output is never open to anyone it is closed to.
   static std::variant<PendingFile, Failure> Create(std::string target, const std::string& source,
                                                    const FileSystem& fs = RealFileSystem());
 

@@ -38,4 +38,8 @@ bool ProcessIsGone(ProcessId id) {
 
 #endif
 
+bool LeftByEndedProcess(ProcessId owner) {
+  return owner != 0 && owner != CurrentProcessId() && ProcessIsGone(owner);
+}
+
 }  // namespace kestrin

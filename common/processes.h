@@ -13,4 +13,8 @@ ProcessId CurrentProcessId();
 // that what it left can go; false while it runs, and when that cannot be told.
 bool ProcessIsGone(ProcessId id);
 
+// Whether what a name says process `owner` made (0: no process) was left by another
+// process that is gone, and may be removed; never what this process or a running one made.
+bool LeftByEndedProcess(ProcessId owner);
+
 }  // namespace kestrin

@@ -6,24 +6,13 @@
 
 #include "common/folder_entries.h"
 #include "common/path_parts.h"
-#include "common/processes.h"
 
 namespace kestrin {
 namespace {
 
-// The process id in ".<name>.kestrin-<pid>-…", or 0 when the entry is not a
-// temporary of `name`.
-ProcessId OwnerOf(std::string_view entry, std::string_view name) {
-  if (entry.size() <= 1 + name.size() + kTemporaryMarker.size() || entry[0] != '.') return 0;
-  entry.remove_prefix(1);
-  if (!entry.starts_with(name)) return 0;
-  entry.remove_prefix(name.size());
-  if (!entry.starts_with(kTemporaryMarker)) return 0;
-  entry.remove_prefix(kTemporaryMarker.size());
-  ProcessId pid = 0;
-  const auto [end, error] = std::from_chars(entry.data(), entry.data() + entry.size(), pid);
-  if (error != std::errc() || end == entry.data() + entry.size() || *end != '-') return 0;
-  return pid;
+// Whether `text` is a decimal number and nothing else.
+bool IsNumber(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 }  // namespace
@@ -36,16 +25,35 @@ std::string TemporaryName(const std::string& target) {
          std::to_string(counter++);
 }
 
-int RemoveStaleTemporaries(const std::string& target, const FileSystem& fs) {
-  const std::string folder = FolderOf(target);
-  const std::string name = NameOf(target);
+ProcessId TemporaryOwner(std::string_view entry) {
+  // The target's name may hold the marker too: the last one counts.
+  const std::size_t marker = entry.rfind(kTemporaryMarker);
+  if (marker == std::string_view::npos || marker < 2 || entry[0] != '.') return 0;
+  std::string_view rest = entry.substr(marker + kTemporaryMarker.size());
+  const std::size_t first = rest.find('-');
+  const std::size_t second = first == std::string_view::npos ? first : rest.find('-', first + 1);
+  if (second == std::string_view::npos) return 0;
+  const std::string_view pid = rest.substr(0, first);
+  if (!IsNumber(pid) || !IsNumber(rest.substr(first + 1, second - first - 1)) ||
+      !IsNumber(rest.substr(second + 1))) {
+    return 0;
+  }
+  ProcessId owner = 0;
+  const auto [end, error] = std::from_chars(pid.data(), pid.data() + pid.size(), owner);
+  return error == std::errc() && end == pid.data() + pid.size() ? owner : 0;
+}
+
+int RemoveStaleTemporaries(const std::string& folder, const FileSystem& fs) {
   // A folder that cannot be read: the creation that follows names the problem.
+  return RemoveStaleTemporaries(folder, FolderEntries(FolderPath(folder)), fs);
+}
+
+int RemoveStaleTemporaries(const std::string& folder, const std::vector<std::string>& entries,
+                           const FileSystem& fs) {
   int removed = 0;
-  const ProcessId self = CurrentProcessId();
-  for (const std::string& entry : FolderEntries(folder.empty() ? "." : folder)) {
-    const ProcessId owner = OwnerOf(entry, name);
-    if (owner == 0 || owner == self || !ProcessIsGone(owner)) continue;
-    if (fs.Unlink((folder + entry).c_str()) == 0) ++removed;
+  for (const std::string& entry : entries) {
+    if (!LeftByEndedProcess(TemporaryOwner(entry))) continue;
+    if (fs.Unlink(JoinPath(folder, entry).c_str()) == 0) ++removed;
   }
   return removed;
 }

@@ -2,8 +2,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/file_system.h"
+#include "common/processes.h"
 
 namespace kestrin {
 
@@ -14,9 +16,18 @@ inline constexpr std::string_view kTemporaryMarker = ".kestrin-";
 // A new temporary name of that form for `target`, unique within the process.
 std::string TemporaryName(const std::string& target);
 
-// Removes the temporaries of `target` left by processes that no longer exist
-// (killed, or the machine lost power); never one of a running process.
+// The process that made the temporary named `entry` (a name in a folder, for
+// any target), or 0 when `entry` is no name of that form.
+ProcessId TemporaryOwner(std::string_view entry);
+
+// Removes every temporary in `folder` (as SplitPath gives folders: "" is "/")
+// that a process no longer running left there (killed, or the machine lost
+// power), whatever output it was for; never one of a running process.
 // Returns how many were removed.
-int RemoveStaleTemporaries(const std::string& target, const FileSystem& fs = RealFileSystem());
+int RemoveStaleTemporaries(const std::string& folder, const FileSystem& fs = RealFileSystem());
+
+// The same, among `entries`, the names in `folder` as listed already.
+int RemoveStaleTemporaries(const std::string& folder, const std::vector<std::string>& entries,
+                           const FileSystem& fs);
 
 }  // namespace kestrin

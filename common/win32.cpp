@@ -48,11 +48,15 @@ std::wstring WidePath(std::string_view path) {
 int ErrnoFromError(unsigned long error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
+      return ENOENT;
+    // A folder on the way is missing (or is a file): Windows tells it apart, and so does
+    // its text (ErrorText).
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
-      return ENOENT;
+    case ERROR_DIRECTORY:
+      return ENOTDIR;
     case ERROR_ACCESS_DENIED:
     case ERROR_CANNOT_MAKE:
     case ERROR_PRIVILEGE_NOT_HELD:
@@ -71,7 +75,6 @@ int ErrnoFromError(unsigned long error) {
       return EROFS;
     case ERROR_FILENAME_EXCED_RANGE:
       return ENAMETOOLONG;
-    case ERROR_DIRECTORY:
     case ERROR_INVALID_NAME:
     case ERROR_INVALID_PARAMETER:
       return EINVAL;
@@ -84,6 +87,8 @@ int ErrnoFromError(unsigned long error) {
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
       return ENOMEM;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return EMFILE;
     case ERROR_NOT_SUPPORTED:
     case ERROR_INVALID_FUNCTION:
       return ENOTSUP;

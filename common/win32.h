@@ -18,8 +18,9 @@ std::string Utf8FromWide(std::wstring_view text);
 // the limit on every Windows whatever its long-path setting.
 std::wstring WidePath(std::string_view path);
 
-// The errno value closest to a Win32 error code (GetLastError), for the reasons shown
-// with strerror; a file another program holds open is kErrnoInUse.
+// The errno value closest to a Win32 error code (GetLastError), whose reason ErrorText
+// gives in Windows' words; a file another program holds open is kErrnoInUse, and a path
+// whose folder is missing ENOTDIR (Windows tells it from a missing file).
 int ErrnoFromError(unsigned long error);
 
 // Sets errno from GetLastError(); returns -1, the failure value of the seam's calls.

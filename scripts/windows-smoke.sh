@@ -11,7 +11,12 @@
 #   classic limit, without a word of the spreadsheet library's own;
 # - a run into a read-only folder, and a run whose earlier upload file another
 #   program holds open (as Excel holds a workbook it shows), fail with a
-#   message naming the file and the reason, and leave the folder as it was;
+#   message naming the file and the reason in Windows' words, and leave the
+#   folder as it was;
+# - Ctrl-C during a run of eleven upload files, all of them pending, leaves
+#   the folder as it was, with no hidden file;
+# - an earlier upload file and workbook marked read-only are replaced, and
+#   leave no hidden file with their payees behind;
 # - kestrin.exe opens its window; a Run on a small list typed into it shows
 #   the success box ("File is ready.") and makes the files; the window then
 #   closes by its close box with exit status 0. With SCREENSHOT.png, a picture
@@ -164,9 +169,9 @@ else
   [ "$status" -ne 0 ] || fail "a run into a read-only folder ended with status 0"
   grep -q -F "$(windows_path "$readonly_folder")" "$work/readonly.err" ||
     fail "the read-only folder's failure does not name the file: $(cat "$work/readonly.err")"
-  # Windows refuses the new file as "access denied"; the reason must say so, not that
-  # some file is missing.
-  grep -q -F 'Permission denied' "$work/readonly.err" ||
+  # Windows refuses the new file as "access denied"; the reason must say so in its own
+  # words, not that some file is missing.
+  grep -q -F 'Access is denied' "$work/readonly.err" ||
     fail "the read-only folder's failure gives the wrong reason: $(cat "$work/readonly.err")"
   [ "$(listing "$readonly_folder")" = "$before" ] || fail "the read-only folder changed"
   say "read-only folder: $(tr -d '\r' <"$work/readonly.err" | head -n 1)"
@@ -204,6 +209,118 @@ grep -q -F 'C:\daten\' "$work/held.err" ||
 cp "$work/list.earlier" "$windows_folder/$list"
 [ "$(listing "$windows_folder")" = "$before" ] || fail "the folder is not as it was"
 say "an output held open: $(tr -d '\r' <"$work/held.err" | head -n 1)"
+
+# --- Nothing left behind: Ctrl-C, read-only earlier outputs ---
+hidden_in() { find "$1" -maxdepth 1 -name '.*' ! -name . -printf '%f\n'; }
+
+# The process whose parent is PID (the Windows program under the `timeout` of a
+# `bash scripts/wine-run.sh` started in the background), from /proc: a minimal root
+# has no procps.
+child_process() { # child_process PID
+  local parent=$1 stat fields ppid
+  for stat in /proc/[0-9]*/stat; do
+    { read -r fields <"$stat"; } 2>/dev/null || continue
+    fields=${fields##*) } # after the name, which may hold spaces: state, parent, ...
+    read -r _ ppid _ <<<"$fields"
+    if [ "$ppid" = "$parent" ]; then
+      stat=${stat#/proc/}
+      printf '%s\n' "${stat%/stat}"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# Ctrl-C while a list of 1,100,000 rows is written into eleven upload files: the run
+# is stopped (SIGSTOP) once more than eight of them are pending under hidden names,
+# then interrupted as a console's Ctrl-C is (Wine turns SIGINT into one) and let go
+# on. Every pending file must go, the earlier outputs stay, and the run must not say
+# "File is ready.". A run that ends before it is caught is tried again.
+interrupted_run_leaves_nothing() {
+  local folder=$drive_c/unterbrochen attempt pending runner process before
+  rm -rf "$folder" "$work/unterbrochen"
+  mkdir -p "$folder"
+  cp examples/payees.txt "$folder/payees.txt"
+  wine_run "$build/cli/kestrin-cli.exe" prepare 'C:\unterbrochen\payees.txt' >/dev/null ||
+    fail "kestrin-cli.exe could not prepare C:\unterbrochen\payees.txt"
+  awk 'BEGIN { for (i = 0; i < 1100000; i++) printf "1;%09d;PAYEE NUMBER %d;\n", 300000000 + i, i }' \
+    >"$folder/payees.txt"
+  cp -a "$folder" "$work/unterbrochen"
+  before=$(listing "$folder")
+  for attempt in 1 2 3; do
+    KESTRIN_WINE_TIMEOUT=120 bash scripts/wine-run.sh "$build/cli/kestrin-cli.exe" prepare \
+      'C:\unterbrochen\payees.txt' >"$work/interrupted.out" 2>&1 &
+    runner=$!
+    process=""
+    while [ -z "$process" ] && kill -0 "$runner" 2>/dev/null; do
+      process=$(child_process "$runner") || process=""
+    done
+    pending=0
+    while [ -n "$process" ] && kill -STOP "$process" 2>/dev/null; do
+      pending=$(find "$folder" -maxdepth 1 -name '.Ready for TIN Match (* of 11).txt.kestrin-*' |
+        wc -l)
+      [ "$pending" -gt 8 ] && [ ! -e "$folder/Ready for TIN Match (1 of 11).txt" ] && break
+      pending=0
+      kill -CONT "$process"
+      sleep 0.01
+    done
+    if [ "$pending" -gt 8 ]; then
+      kill -INT "$process"
+      kill -CONT "$process"
+    fi
+    wait "$runner" || true
+    [ "$pending" -gt 8 ] && break
+    say "Ctrl-C: the run of eleven upload files ended before it was caught (try $attempt)"
+    rm -rf "$folder"
+    cp -a "$work/unterbrochen" "$folder"
+  done
+  [ "$pending" -gt 8 ] || fail "Ctrl-C: the run could not be caught with its files pending"
+  ! grep -q -F 'File is ready.' "$work/interrupted.out" ||
+    fail "Ctrl-C: the interrupted run said it was ready"
+  [ -z "$(hidden_in "$folder")" ] ||
+    fail "Ctrl-C left hidden files: $(hidden_in "$folder" | tr '\n' ' ')"
+  [ "$(listing "$folder")" = "$before" ] || fail "Ctrl-C: the folder is not as it was"
+  say "Ctrl-C with $pending upload files pending: nothing left, the earlier files kept"
+}
+
+# Earlier outputs marked read-only (attrib +r, as files from a CD or some mail
+# programs come): the next run replaces them as on Linux, and their payees stay in no
+# hidden file set aside.
+read_only_earlier_outputs_are_replaced() {
+  local folder=$drive_c/schreibgeschuetzt
+  rm -rf "$folder" "$work/linux-readonly"
+  mkdir -p "$folder" "$work/linux-readonly"
+  cp examples/payees.txt "$folder/payees.txt"
+  wine_run "$build/cli/kestrin-cli.exe" prepare 'C:\schreibgeschuetzt\payees.txt' >/dev/null ||
+    fail "kestrin-cli.exe could not prepare C:\schreibgeschuetzt\payees.txt"
+  awk -F';' '{ printf "%s;%s;%s;%d\r\n", $1, $2, $3, NR % 9 }' \
+    "$folder/Ready for TIN Match.txt" >"$folder/results.txt"
+  wine_run "$build/cli/kestrin-cli.exe" convert 'C:\schreibgeschuetzt\results.txt' >/dev/null ||
+    fail "kestrin-cli.exe could not convert C:\schreibgeschuetzt\results.txt"
+  local name
+  for name in 'Ready for TIN Match.txt' 'Tin Match Results.xlsx'; do
+    wine_run cmd /c attrib +r "C:\\schreibgeschuetzt\\$name" >/dev/null
+    # Wine keeps the attribute as the file's lack of write permission.
+    [ -z "$(find "$folder/$name" -perm /222)" ] || fail "attrib +r did not mark $name read-only"
+  done
+  # A changed list and results file, so that every output is replaced.
+  sed -i '2d' "$folder/payees.txt"
+  sed -i '1d' "$folder/results.txt"
+  wine_run "$build/cli/kestrin-cli.exe" prepare 'C:\schreibgeschuetzt\payees.txt' \
+    >"$work/readonly-upload.out" || fail "a run over a read-only upload file ended with status $?"
+  wine_run "$build/cli/kestrin-cli.exe" convert 'C:\schreibgeschuetzt\results.txt' \
+    >"$work/readonly-workbook.out" || fail "a run over a read-only workbook ended with status $?"
+  cp "$folder/payees.txt" "$work/linux-readonly/payees.txt"
+  "$linux_cli" prepare "$work/linux-readonly/payees.txt" >/dev/null
+  cmp "$work/linux-readonly/Ready for TIN Match.txt" "$folder/Ready for TIN Match.txt" ||
+    fail "the read-only upload file was not replaced by the new one"
+  [ -z "$(hidden_in "$folder")" ] ||
+    fail "read-only earlier outputs left hidden files: $(hidden_in "$folder" | tr '\n' ' ')"
+  say "read-only earlier upload file and workbook: replaced, nothing hidden left"
+}
+
+interrupted_run_leaves_nothing
+read_only_earlier_outputs_are_replaced
 
 # --- kestrin.exe ---
 small="C:\\fenster\\klein.txt"

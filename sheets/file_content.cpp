@@ -4,9 +4,9 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 
+#include "common/failure.h"
 #include "common/read_file.h"
 #include "common/utf8.h"
 #include "sheets/encrypted_package.h"
@@ -200,7 +200,7 @@ std::variant<FileContent, Failure> IdentifyFile(const std::string& path, const L
     if (got < 0) {
       const int error = errno;
       fs.Close(file.fd);
-      return Failure{std::strerror(error)};
+      return Failure{ErrorText(error)};
     }
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);

@@ -30,6 +30,7 @@
 #include "app/AboutDlg.h"
 #include "app/password_dialog.h"
 #include "dialog_test_support.h"
+#include "support/error_texts.h"
 #include "support/failing_file_system.h"
 #include "support/temp_folder.h"
 #include "support/toolkit_focus.h"
@@ -367,18 +368,18 @@ INSTANTIATE_TEST_SUITE_P(
     main_dialog, JobFaultTest,
     ::testing::Values(JobFault{"payee list missing", false, "payees.txt", nullptr,
                                FailingFileSystem::Call::kOpen, 0, 0, "payees.txt",
-                               "No such file or directory"},
+                               kestrin::testing::kNoSuchFile},
                       JobFault{"disk full writing the upload file", false, "payees.txt", kPayees,
                                FailingFileSystem::Call::kWrite, 2, ENOSPC,
-                               "Ready for TIN Match.txt", "No space left on device"},
+                               "Ready for TIN Match.txt", kestrin::testing::kDiskFull},
                       JobFault{"results file missing", true, "results.txt", nullptr,
                                FailingFileSystem::Call::kOpen, 0, 0, "results.txt",
-                               "No such file or directory"},
+                               kestrin::testing::kNoSuchFile},
                       // Opens: the results file is read through, then hashed; the
                       // workbook's temporary file is the third.
                       JobFault{"read-only folder for the workbook", true, "results.txt", kResults,
                                FailingFileSystem::Call::kOpen, 3, EROFS, "Tin Match Results.xlsx",
-                               "Read-only file system"}));
+                               kestrin::testing::kReadOnlyDisk}));
 
 // --- jobs off the interface thread ---
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli_run.h"
+#include "support/error_texts.h"
 
 namespace kestrin {
 namespace {
@@ -55,7 +56,7 @@ TEST(convert_command, an_unreadable_results_file_fails_without_summary) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "kestrin-cli: cannot read \"" + folder / "missing.txt" +
-                         "\": No such file or directory\n");
+                         "\": " + std::string(testing::kNoSuchFile) + "\n");
   EXPECT_FALSE(Exists(folder / "Tin Match Results.xlsx"));
 }
 
@@ -114,7 +115,7 @@ TEST(convert_command, several_files_go_on_past_a_failure_and_count_at_the_end) {
   EXPECT_TRUE(Exists(two / "Tin Match Results.xlsx"));
   // A file that failed leaves its folder free for the next.
   EXPECT_EQ(run.err, "kestrin-cli: cannot read \"" + two / "missing.txt" +
-                         "\": No such file or directory\n");
+                         "\": " + std::string(testing::kNoSuchFile) + "\n");
   EXPECT_TRUE(run.out.ends_with("\n2 ready, 1 failed\n")) << run.out;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli_run.h"
+#include "support/error_texts.h"
 
 namespace kestrin {
 namespace {
@@ -68,7 +69,8 @@ TEST(prepare_command, failures_go_to_stderr_with_status_1_and_no_summary) {
   TempFolder folder, scratch;
   const Case cases[] = {
       {folder / "missing.txt", "",
-       "kestrin-cli: cannot read \"" + folder / "missing.txt" + "\": No such file or directory\n"},
+       "kestrin-cli: cannot read \"" + folder / "missing.txt" +
+           "\": " + std::string(testing::kNoSuchFile) + "\n"},
       {folder / "payees.doc",
        "\"" + folder / "payees.doc" + "\" is neither a txt, csv, xls, xlsx or ods file.\n", ""},
       {"", "Select a file first\n", ""},
@@ -93,7 +95,7 @@ TEST(prepare_command, several_lists_go_on_past_a_failure_and_count_at_the_end) {
             "1;101010101;ACME;\r\n2;202020202;SMITH;\r\n");
   EXPECT_EQ(ReadBytes(two / "Ready for TIN Match.txt"), "1;303030303;OTHER;\r\n");
   EXPECT_EQ(run.err, "kestrin-cli: cannot read \"" + two / "missing.txt" +
-                         "\": No such file or directory\n");
+                         "\": " + std::string(testing::kNoSuchFile) + "\n");
   EXPECT_TRUE(run.out.starts_with(one / "payees.txt" + ":\nFile is ready.\n")) << run.out;
   EXPECT_TRUE(run.out.ends_with("\n2 ready, 1 failed\n")) << run.out;
 }
@@ -144,8 +146,8 @@ TEST(prepare_command, an_output_dir_that_is_no_folder_is_a_usage_error) {
   CliRun run =
       RunCli(scratch, "prepare -o '" + folder / "none" + "' '" + folder / "payees.txt" + "'");
   EXPECT_EQ(run.status, 2);
-  EXPECT_TRUE(run.err.starts_with("kestrin-cli: cannot use \"" + folder / "none" +
-                                  "\": No such file or directory as the output folder\n"))
+  EXPECT_TRUE(run.err.starts_with("kestrin-cli: cannot use \"" + folder / "none" + "\": " +
+                                  std::string(testing::kNoSuchFile) + " as the output folder\n"))
       << run.err;
   run =
       RunCli(scratch, "prepare -o '" + folder / "payees.txt" + "' '" + folder / "payees.txt" + "'");
@@ -177,16 +179,16 @@ TEST(prepare_command, json_is_one_object_per_list_and_nothing_else) {
   EXPECT_EQ(json["0.uploads"], "[" + Quoted(folder / "Ready for TIN Match.txt") + "]");
 
   EXPECT_EQ(json["1.status"], Quoted("failed"));
-  EXPECT_EQ(json["1.error"],
-            Quoted("cannot read \\\"" + other / "gone.txt" + "\\\": No such file or directory"));
+  EXPECT_EQ(json["1.error"], Quoted("cannot read \\\"" + other / "gone.txt" +
+                                    "\\\": " + std::string(testing::kNoSuchFile)));
   EXPECT_EQ(json["1.upload"], "null");
   EXPECT_EQ(json["1.uploads"], "[]");
 
   EXPECT_EQ(json["2.path"], Quoted(odd));
   EXPECT_EQ(json["2.removed_by_pass.duplicate TIN pass"], "1");
   EXPECT_EQ(json["2.status"], Quoted("ready"));
-  EXPECT_EQ(run.err,
-            "kestrin-cli: cannot read \"" + other / "gone.txt" + "\": No such file or directory\n");
+  EXPECT_EQ(run.err, "kestrin-cli: cannot read \"" + other / "gone.txt" +
+                         "\": " + std::string(testing::kNoSuchFile) + "\n");
 }
 
 // More rows than one upload file takes: every file is named, in the text and

@@ -35,14 +35,30 @@ TEST(interrupt_cleanup, removes_the_remembered_files_and_no_forgotten_one) {
   EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"b", "c"}));
 }
 
-TEST(interrupt_cleanup, slots_run_out_without_harm_and_come_back) {
+// A list of a million rows has a report and eleven upload files pending at
+// once; a run may have more, and paths as long as the system takes.
+TEST(interrupt_cleanup, holds_as_many_files_as_a_run_has) {
+  TempFolder folder;
   std::vector<int> slots;
-  for (int i = 0; i < 64; ++i) slots.push_back(RememberTemporaryFile("/nonexistent/x"));
-  EXPECT_EQ(slots.back(), -1);
-  EXPECT_EQ(RememberTemporaryFile(std::string(5000, 'x').c_str()), -1);  // too long to copy
+  for (int i = 0; i < 100; ++i) {
+    const std::string name = folder / ("part " + std::to_string(i));
+    WriteBytes(name, "x");
+    slots.push_back(RememberTemporaryFile(name.c_str()));
+    ASSERT_GE(slots.back(), 0);
+    TemporaryFileMade(slots.back());
+  }
+  const std::string long_path = folder / std::string(20000, 'x');
+  const int long_slot = RememberTemporaryFile(long_path.c_str());
+  EXPECT_GE(long_slot, 0);
+  ForgetTemporaryFile(long_slot);
+  ForgetTemporaryFile(slots[7]);  // put in place meanwhile: it stays
+  RemoveTemporaryFiles();
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"part 7"});
   for (const int slot : slots) ForgetTemporaryFile(slot);
+  // The slots come back: a process running one job after another never runs out.
   const int again = RememberTemporaryFile("/nonexistent/x");
   EXPECT_GE(again, 0);
+  EXPECT_LE(again, 100);
   ForgetTemporaryFile(again);
 }
 
@@ -86,7 +102,16 @@ TEST_P(InterruptTest, removes_the_temporary_outputs_and_ends_by_the_signal) {
     if (std::holds_alternative<Failure>(std::get<PendingFile>(second).PathForExternalWriter())) {
       ::_exit(3);
     }
-    if (testing::EntriesOf(folder.path()).size() != 3) ::_exit(4);
+    // The eleven upload files of a list of a million rows, all pending.
+    std::vector<PendingFile> parts;
+    for (int part = 1; part <= 11; ++part) {
+      auto created = PendingFile::Create(folder / ("part " + std::to_string(part) + " of 11.txt"),
+                                         kNoSource, fs);
+      if (!std::holds_alternative<PendingFile>(created)) ::_exit(3);
+      parts.push_back(std::move(std::get<PendingFile>(created)));
+      if (parts.back().Write("1;123456789;PAYEE;\r\n")) ::_exit(3);
+    }
+    if (testing::EntriesOf(folder.path()).size() != 14) ::_exit(4);
     ::raise(signal_number);
     ::_exit(5);  // not reached: the signal ends the process
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/error_texts.h"
 #include "support/failing_file_system.h"
 #include "support/temp_folder.h"
 
@@ -150,7 +151,8 @@ TEST(line_reader, a_read_error_part_way_names_the_file) {
   WriteBytes(folder / "r.txt", std::string(100000, 'x') + "\nmore\n");
   const FailingFileSystem fs(FailingFileSystem::Call::kRead, 2, EIO);
   const Lines lines = ReadAll(folder / "r.txt", fs);
-  EXPECT_EQ(lines, (Lines{"FAILED: cannot read \"" + folder / "r.txt" + "\": Input/output error"}));
+  EXPECT_EQ(lines, (Lines{"FAILED: cannot read \"" + folder / "r.txt" +
+                          "\": " + std::string(testing::kDeviceError)}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "support/error_texts.h"
 #include "support/temp_folder.h"
 
 namespace kestrin {
@@ -57,9 +58,9 @@ TEST(password_file, a_missing_file_is_refused_naming_it) {
   TempFolder folder;
   auto read = ReadPasswordFile(folder / "missing");
   ASSERT_TRUE(std::holds_alternative<Failure>(read));
-  EXPECT_EQ(
-      std::get<Failure>(read).message,
-      "cannot read the password file \"" + folder / "missing" + "\": No such file or directory");
+  EXPECT_EQ(std::get<Failure>(read).message, "cannot read the password file \"" +
+                                                 folder / "missing" +
+                                                 "\": " + std::string(testing::kNoSuchFile));
 }
 
 // As `--password-file <(pass show payroll)` gives it: a pipe, read no

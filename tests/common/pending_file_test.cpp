@@ -8,6 +8,7 @@
 #include "common/processes.h"
 #include "common/utf8_path.h"
 #include "support/child_process.h"
+#include "support/error_texts.h"
 #include "support/failing_file_system.h"
 #include "support/temp_folder.h"
 
@@ -35,6 +36,22 @@ TEST(pending_file, commit_replaces_the_target_and_leaves_nothing_else) {
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.txt"});
 }
 
+// As on Linux, where only the folder decides, a read-only earlier file (on
+// Windows its attribute) is replaced.
+TEST(pending_file, commit_replaces_a_read_only_target) {
+  TempFolder folder;
+  WriteBytes(folder / "out.txt", "old");
+  std::filesystem::permissions(PathFromUtf8(folder / "out.txt"),
+                               std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  auto created = PendingFile::Create(folder / "out.txt", kNoSource);
+  auto& file = std::get<PendingFile>(created);
+  ASSERT_FALSE(file.Write("new"));
+  ASSERT_FALSE(file.Commit());
+  EXPECT_EQ(ReadBytes(folder / "out.txt"), "new");
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.txt"});
+}
+
 TEST(pending_file, dropped_without_commit_removes_its_temporary_file) {
   TempFolder folder;
   {
@@ -53,7 +70,7 @@ TEST(pending_file, a_failing_write_in_the_middle_keeps_the_old_file) {
     auto failure = std::get<PendingFile>(created).Write(std::string(1 << 20, 'x'));
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->message,
-              "cannot write \"" + folder / "out.txt" + "\": No space left on device");
+              "cannot write \"" + folder / "out.txt" + "\": " + std::string(testing::kDiskFull));
   }
   EXPECT_EQ(ReadBytes(folder / "out.txt"), "old");
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.txt"});
@@ -63,8 +80,8 @@ TEST(pending_file, a_folder_that_does_not_exist_is_named) {
   TempFolder folder;
   auto created = PendingFile::Create(folder / "nowhere/out.txt", kNoSource);
   ASSERT_TRUE(std::holds_alternative<Failure>(created));
-  EXPECT_EQ(std::get<Failure>(created).message,
-            "cannot write \"" + folder / "nowhere/out.txt" + "\": No such file or directory");
+  EXPECT_EQ(std::get<Failure>(created).message, "cannot write \"" + folder / "nowhere/out.txt" +
+                                                    "\": " + std::string(testing::kNoSuchFolder));
 }
 
 // A file system without unnamed files, as every Windows one is: the
@@ -199,7 +216,7 @@ TEST(pending_file, a_refused_unnamed_file_is_not_retried_under_a_name) {
   auto created = PendingFile::Create(folder / "out.txt", kNoSource, fs);
   ASSERT_TRUE(std::holds_alternative<Failure>(created));
   EXPECT_EQ(std::get<Failure>(created).message,
-            "cannot write \"" + folder / "out.txt" + "\": Permission denied");
+            "cannot write \"" + folder / "out.txt" + "\": " + std::string(testing::kAccessDenied));
   EXPECT_EQ(fs.calls(), 1);
   EXPECT_TRUE(folder.Entries().empty());
 }

@@ -15,9 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "common/stale_temporaries.h"
+#include "common/folder_sweep.h"
 #include "common/utf8_path.h"
 #include "support/child_process.h"
+#include "support/error_texts.h"
 #include "support/failing_file_system.h"
 #include "support/temp_folder.h"
 
@@ -76,6 +77,20 @@ TEST(pending_set, replaces_every_earlier_output_and_leaves_nothing_hidden) {
   EXPECT_EQ(FilesIn(folder), kNew);  // "part 2.txt" went, "list.txt" stayed
 }
 
+// A file marked read-only (on Windows its attribute, which files copied from a
+// mail or a CD often have) is replaced as any other: on Linux only the folder
+// decides. Set aside and then removed, it leaves no hidden copy of its payees.
+TEST(pending_set, earlier_outputs_marked_read_only_are_replaced_and_leave_nothing_hidden) {
+  TempFolder folder;
+  Put(folder, kEarlier);
+  for (const char* name : {"part 1.txt", "part 2.txt"}) {
+    std::filesystem::permissions(PathFromUtf8(folder / name), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+  }
+  ASSERT_FALSE(CommitNewSet(folder, RealFileSystem()));
+  EXPECT_EQ(FilesIn(folder), kNew);
+}
+
 // Whichever step fails, the earlier outputs are all back, the new ones gone,
 // and no hidden file is left.
 class FailedStepTest : public ::testing::TestWithParam<std::pair<FailingFileSystem::Call, int>> {};
@@ -86,7 +101,7 @@ TEST_P(FailedStepTest, puts_every_earlier_output_back) {
   const FailingFileSystem fs(GetParam().first, GetParam().second, EIO);
   const auto failure = CommitNewSet(folder, fs);
   ASSERT_TRUE(failure);
-  EXPECT_NE(failure->message.find("Input/output error"), std::string::npos) << failure->message;
+  EXPECT_NE(failure->message.find(testing::kDeviceError), std::string::npos) << failure->message;
   EXPECT_EQ(FilesIn(folder), kEarlier);
 }
 
@@ -104,6 +119,14 @@ INSTANTIATE_TEST_SUITE_P(pending_set, FailedStepTest,
                                            std::pair{FailingFileSystem::Call::kWrite, 3},
                                            std::pair{FailingFileSystem::Call::kFsync, 3}));
 
+#ifndef _WIN32
+// Where files can be unnamed they get their names after the journal is
+// written: a name refused then is undone from the journal.
+INSTANTIATE_TEST_SUITE_P(pending_set_names, FailedStepTest,
+                         ::testing::Values(std::pair{FailingFileSystem::Call::kLink, 1},
+                                           std::pair{FailingFileSystem::Call::kLink, 2}));
+#endif
+
 TEST(pending_set, failures_of_the_journal_name_the_folder) {
   TempFolder folder;
   Put(folder, kEarlier);
@@ -111,7 +134,7 @@ TEST(pending_set, failures_of_the_journal_name_the_folder) {
   const auto failure = CommitNewSet(folder, fs);
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->message,
-            "cannot write into \"" + folder.path() + "\": No space left on device");
+            "cannot write into \"" + folder.path() + "\": " + std::string(testing::kDiskFull));
 }
 
 // The real file system, but the process kills itself on its Nth call, as a
@@ -179,30 +202,11 @@ TEST(pending_set, a_commit_cut_short_at_any_step_is_undone_by_the_next) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "step " << nth;
-    UndoUnfinishedCommits(folder.path());
-    for (const char* name : {"out.txt", "part 1.txt"}) RemoveStaleTemporaries(folder / name);
+    SweepFolder(folder.path());
     const Files left = FilesIn(folder);
     EXPECT_TRUE(left == kEarlier || left == kNew) << "killed at step " << nth;
   }
 #endif
-}
-
-// A journal is only undone once its process is gone, and one that cannot be
-// read is left for a person to look at, with whatever it set aside.
-TEST(pending_set, journals_of_running_processes_and_unreadable_ones_are_left) {
-  const ProcessId gone = testing::EndedProcessId();
-  TempFolder folder;
-  const std::string running =
-      ".kestrin-commit-" + std::to_string(testing::RunningProcessId()) + "-1-1";
-  const std::string unreadable = ".kestrin-commit-" + std::to_string(gone) + "-1-1";
-  WriteBytes(folder / running, "kestrin commit\naside\tx\tout.txt\n");
-  WriteBytes(folder / unreadable, "not a journal");
-  WriteBytes(folder / (unreadable + ".aside-0"), "an earlier output");
-  EXPECT_EQ(UndoUnfinishedCommits(folder.path()), 0);
-  // The entries come sorted as text, and process ids differ in length.
-  std::vector<std::string> left = {running, unreadable, unreadable + ".aside-0"};
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(folder.Entries(), left);
 }
 
 }  // namespace

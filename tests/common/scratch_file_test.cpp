@@ -68,7 +68,11 @@ TEST(scratch_file, a_folder_that_does_not_exist_gives_nothing) {
   TempFolder folder;
   errno = 0;
   EXPECT_EQ(OpenScratchFile(folder / "nowhere/book.xlsx"), nullptr);
+#ifdef _WIN32
+  EXPECT_EQ(errno, ENOTDIR);  // Windows tells a missing folder from a missing file
+#else
   EXPECT_EQ(errno, ENOENT);
+#endif
 }
 
 }  // namespace

@@ -11,13 +11,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "common/pending_set.h"
-#include "common/stale_temporaries.h"
+#include "common/folder_sweep.h"
 #include "prepare/preparation_run.h"
 #include "results/results_conversion.h"
 #include "sheets/book.h"
@@ -120,6 +122,21 @@ class KillingFileSystem : public FileSystem {
   mutable Lines steps_;
 };
 
+// Runs `job` in a child process that its file system kills at its `nth` call;
+// whether that kill ended it.
+bool KilledAtStep(std::size_t nth, bool unnamed_files,
+                  const std::function<void(const KillingFileSystem&)>& job) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const KillingFileSystem killing(nth, unnamed_files);
+    job(killing);
+    ::_exit(0);
+  }
+  int status = 0;
+  return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) &&
+         WTERMSIG(status) == SIGKILL;
+}
+
 // The outputs in a folder: every file but the list or results file, by name.
 using Outputs = std::map<std::string, std::string>;
 
@@ -163,6 +180,17 @@ Lines Names(const Outputs& outputs) {
   Lines names;
   for (const auto& entry : outputs) names.push_back(entry.first);
   return names;
+}
+
+// A commit's journal, or its draft: names of files, no payee's data.
+bool IsJournal(const std::string& name) {
+  return (name.starts_with(".kestrin-commit-") || name.starts_with("..kestrin-commit-")) &&
+         name.find(".aside-") == std::string::npos;
+}
+
+Outputs WithoutJournals(Outputs outputs) {
+  std::erase_if(outputs, [](const auto& entry) { return IsJournal(entry.first); });
+  return outputs;
 }
 
 std::size_t IndexOf(const Lines& steps, const std::string& step) {
@@ -226,23 +254,16 @@ void KillAtEveryStep(const std::string& folder, bool unnamed_files, const Output
     const std::string at = "killed at step " + std::to_string(nth) + " (" + steps[nth - 1] + ")";
     Restore(folder, earlier);
 
-    const pid_t child = ::fork();
-    if (child == 0) {
-      const KillingFileSystem killing(nth, unnamed_files);
-      Prepare(folder, killing);
-      ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << at;
+    ASSERT_TRUE(KilledAtStep(nth, unnamed_files, [&](const KillingFileSystem& fs) {
+      Prepare(folder, fs);
+    })) << at;
 
-    // Unnamed files leave nothing at all until they get their names.
+    // Unnamed files leave nothing of the payees until they get their names,
+    // which comes after the commit's journal.
     if (unnamed_files && nth - 1 <= first_link) {
-      EXPECT_EQ(OutputsIn(folder), earlier) << at;
+      EXPECT_EQ(WithoutJournals(OutputsIn(folder)), earlier) << at;
     }
-    UndoUnfinishedCommits(folder);
-    RemoveStaleTemporaries(folder + "/" + kReport);
-    RemoveStaleTemporaries(folder + "/" + kUpload);
+    SweepFolder(folder);
     const Outputs left = OutputsIn(folder);
     EXPECT_TRUE(left == earlier || left == fresh)
         << at << ": left " << ::testing::PrintToString(Names(left));
@@ -348,20 +369,14 @@ void KillConversionAtEveryStep(const std::string& folder, bool unnamed_files,
     const std::string at = "killed at step " + std::to_string(nth) + " (" + steps[nth - 1] + ")";
     Restore(folder, earlier);
 
-    const pid_t child = ::fork();
-    if (child == 0) {
-      const KillingFileSystem killing(nth, unnamed_files);
-      Convert(folder, killing);
-      ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << at;
+    ASSERT_TRUE(KilledAtStep(nth, unnamed_files, [&](const KillingFileSystem& fs) {
+      Convert(folder, fs);
+    })) << at;
 
     if (unnamed_files && nth - 1 <= first_sync) {
       EXPECT_EQ(Names(OutputsIn(folder)), Names(earlier)) << at;
     }
-    RemoveStaleTemporaries(folder + "/" + kWorkbook);
+    SweepFolder(folder);
     const Outputs left = Described(folder);
     EXPECT_TRUE(left == before || left == fresh)
         << at << ": left " << ::testing::PrintToString(left);
@@ -376,24 +391,122 @@ void KillConversionOverEachEarlierWorkbook(const std::string& folder, bool unnam
   KillConversionAtEveryStep(folder, unnamed_files, {});
 }
 
+// A run of two upload files is killed at every step of its commit (from the
+// first sync of its files to the removal of its journal, where the files get
+// their names) and at steps drawn at random before it (a fixed seed), over an
+// earlier run of three. The next run in the folder writes other names, one
+// upload file or a conversion's workbook, and must find and sweep whatever
+// the killed run left, whatever its name: the folder then holds whole runs'
+// outputs and no hidden file.
+constexpr int kRandomKills = 16;
+constexpr unsigned kKillSeed = 37007;
+
+std::vector<std::size_t> KillsInAndBeforeTheCommit(const Lines& steps) {
+  const std::size_t commit = IndexOf(steps, "sync");
+  std::vector<std::size_t> kills;
+  for (std::size_t i = commit; i < steps.size(); ++i) kills.push_back(i + 1);
+  std::mt19937 random(kKillSeed);
+  std::uniform_int_distribution<std::size_t> before(1, commit);
+  for (int k = 0; k < kRandomKills; ++k) kills.push_back(before(random));
+  return kills;
+}
+
+Lines HiddenIn(const std::string& folder) {
+  Lines hidden;
+  for (const std::string& name : testing::EntriesOf(folder)) {
+    if (name.starts_with(".")) hidden.push_back(name);
+  }
+  return hidden;
+}
+
+void KillAMultiPartRunBeforeOthers(const std::string& folder, bool unnamed_files) {
+  const std::string two_parts = PayeeList(120000, 300000000);
+  const std::string one_part = PayeeList(3000, 400000000);
+  WriteBytes(folder + "/results.txt", ResultsLines(500000000));
+  const Outputs earlier = EarlierParts();
+  const KillingFileSystem never(0, unnamed_files);
+  // What the runs write when nothing stops them.
+  Restore(folder, earlier);
+  WriteBytes(folder + "/payees.txt", one_part);
+  ASSERT_TRUE(Prepare(folder, never));
+  const Outputs next_fresh = OutputsIn(folder);
+  Restore(folder, earlier);
+  WriteBytes(folder + "/payees.txt", two_parts);
+  const KillingFileSystem counting(0, unnamed_files);
+  ASSERT_TRUE(Prepare(folder, counting));
+  const Outputs fresh = OutputsIn(folder);
+  ASSERT_TRUE(fresh.contains("Ready for TIN Match (2 of 2).txt"));
+
+  const std::vector<std::size_t> kills = KillsInAndBeforeTheCommit(counting.steps());
+  for (std::size_t k = 0; k < kills.size(); ++k) {
+    const std::size_t nth = kills[k];
+    const bool convert_next = k % 2 == 1;
+    const std::string at = "killed at step " + std::to_string(nth) + " (" +
+                           counting.steps()[nth - 1] + "), then " +
+                           (convert_next ? "a conversion" : "a preparation of one upload file");
+    Restore(folder, earlier);
+    WriteBytes(folder + "/payees.txt", two_parts);
+    ASSERT_TRUE(KilledAtStep(nth, unnamed_files, [&](const KillingFileSystem& fs) {
+      Prepare(folder, fs);
+    })) << at;
+    // Unnamed files get their names only once the journal names them: a kill
+    // never leaves a file of payees that no journal names.
+    if (unnamed_files) {
+      const Lines hidden = HiddenIn(folder);
+      const bool named = std::any_of(hidden.begin(), hidden.end(), [](const std::string& name) {
+        return !IsJournal(name) && name.find(".aside-") == std::string::npos;
+      });
+      const bool journal = std::any_of(hidden.begin(), hidden.end(), [](const std::string& name) {
+        return name.starts_with(".kestrin-commit-") && IsJournal(name);
+      });
+      EXPECT_TRUE(!named || journal) << at << ": left " << ::testing::PrintToString(hidden);
+    }
+
+    if (convert_next) {
+      ASSERT_TRUE(Convert(folder, never)) << at;
+      EXPECT_EQ(HiddenIn(folder), Lines{}) << at;
+      Outputs prepared = OutputsIn(folder);
+      prepared.erase(kWorkbook);
+      EXPECT_TRUE(prepared == earlier || prepared == fresh)
+          << at << ": left " << ::testing::PrintToString(Names(prepared));
+    } else {
+      WriteBytes(folder + "/payees.txt", one_part);
+      ASSERT_TRUE(Prepare(folder, never)) << at;
+      EXPECT_EQ(HiddenIn(folder), Lines{}) << at;
+      const Outputs left = OutputsIn(folder);
+      EXPECT_EQ(Names(left), Names(next_fresh)) << at;
+      EXPECT_TRUE(left == next_fresh) << at << ": the files differ from a run's own";
+    }
+  }
+}
+
+#endif
+
+#ifndef _WIN32
+
+// Runs `kills` in a folder on the case's disk (for the tmpfs cases in a child
+// with a tmpfs of its own), with the case's kind of temporary files.
+void OnTheCasesDisk(const KilledCase& c, void (*kills)(const std::string&, bool)) {
+  ::setenv("TMPDIR", KESTRIN_BUILD_FOLDER, 1);
+  TempFolder folder;
+  if (!c.tmpfs) {
+    kills(folder.path(), c.unnamed_files);
+    return;
+  }
+  const testing::ChildOutcome child =
+      testing::RunInChild(testing::WithSmallDisk(folder.path(), 64 << 20),
+                          [&] { kills(folder.path(), c.unnamed_files); });
+  if (!child.skipped.empty()) GTEST_SKIP() << "cannot mount a tmpfs here: " << child.skipped;
+  EXPECT_TRUE(child.passed) << "the child process printed its failures above";
+}
+
 #endif
 
 TEST_P(KilledWriteTest, a_killed_conversion_leaves_one_whole_workbook_and_no_temporary_file) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows cannot fork a test into a child to kill it";
 #else
-  const KilledCase& c = GetParam();
-  ::setenv("TMPDIR", KESTRIN_BUILD_FOLDER, 1);
-  TempFolder folder;
-  if (!c.tmpfs) {
-    KillConversionOverEachEarlierWorkbook(folder.path(), c.unnamed_files);
-    return;
-  }
-  const testing::ChildOutcome child = testing::RunInChild(
-      testing::WithSmallDisk(folder.path(), 64 << 20),
-      [&] { KillConversionOverEachEarlierWorkbook(folder.path(), c.unnamed_files); });
-  if (!child.skipped.empty()) GTEST_SKIP() << "cannot mount a tmpfs here: " << child.skipped;
-  EXPECT_TRUE(child.passed) << "the child process printed its failures above";
+  OnTheCasesDisk(GetParam(), KillConversionOverEachEarlierWorkbook);
 #endif
 }
 
@@ -401,18 +514,15 @@ TEST_P(KilledWriteTest, leaves_one_whole_set_and_no_temporary_file) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows cannot fork a test into a child to kill it";
 #else
-  const KilledCase& c = GetParam();
-  ::setenv("TMPDIR", KESTRIN_BUILD_FOLDER, 1);
-  TempFolder folder;
-  if (!c.tmpfs) {
-    KillOverEachEarlierSet(folder.path(), c.unnamed_files);
-    return;
-  }
-  const testing::ChildOutcome child =
-      testing::RunInChild(testing::WithSmallDisk(folder.path(), 64 << 20),
-                          [&] { KillOverEachEarlierSet(folder.path(), c.unnamed_files); });
-  if (!child.skipped.empty()) GTEST_SKIP() << "cannot mount a tmpfs here: " << child.skipped;
-  EXPECT_TRUE(child.passed) << "the child process printed its failures above";
+  OnTheCasesDisk(GetParam(), KillOverEachEarlierSet);
+#endif
+}
+
+TEST_P(KilledWriteTest, the_next_run_sweeps_what_a_killed_run_of_other_names_left) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows cannot fork a test into a child to kill it";
+#else
+  OnTheCasesDisk(GetParam(), KillAMultiPartRunBeforeOthers);
 #endif
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "common/path_parts.h"
+#include "support/error_texts.h"
 #include "support/temp_folder.h"
 #include "support/workbook_files.h"
 
@@ -214,7 +215,7 @@ TEST(list_file, a_file_that_is_no_list_is_refused_with_the_reason) {
   const std::string noise = testing::NoiseBytes(3000);
   const std::string shaped = "1;123456789;\x01\x7F;\n";  // a payee line, then noise
   const Case cases[] = {
-      {"missing", "missing.xls", nullptr, "No such file or directory"},
+      {"missing", "missing.xls", nullptr, testing::kNoSuchFile},
       {"binary data named .txt", "payees.txt", bytes(shaped + noise),
        "not a text list (it holds binary data, not text)"},
       {"binary data named .csv", "payees.csv", bytes(noise),

@@ -14,6 +14,7 @@
 #include "prepare/prepared_files.h"
 #include "prepare/text_list.h"
 #include "report_lines.h"
+#include "support/error_texts.h"
 #include "support/failing_file_system.h"
 #include "support/recording_progress.h"
 #include "support/recording_sink.h"
@@ -317,7 +318,7 @@ TEST(preparation_run, a_write_failing_midway_through_the_report_leaves_the_earli
   const FailingFileSystem fs(FailingFileSystem::Call::kWrite, 3, ENOSPC);
   const Outcome run = Prepare(folder / "l.txt", fs);
   EXPECT_EQ(run.sink.errors, (Lines{"cannot write \"" + folder / "Potential Errors.txt" +
-                                    "\": No space left on device"}));
+                                    "\": " + std::string(testing::kDiskFull)}));
   EXPECT_FALSE(run.summary.ready);
   EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt"), "old report");
   EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "old upload");
@@ -552,10 +553,10 @@ INSTANTIATE_TEST_SUITE_P(
     preparation_run, UnreadableListTest,
     ::testing::Values(
         UnreadableCase{"missing", [](const TempFolder& f) { return f / "missing.txt"; },
-                       "No such file or directory"},
+                       testing::kNoSuchFile},
         UnreadableCase{"a folder",
                        [](const TempFolder& f) { return testing::MakeFolder(f / "folder.txt"); },
-                       "Is a directory"},
+                       testing::kIsAFolder},
         UnreadableCase{"a path through a file",
                        [](const TempFolder& f) {
                          WriteBytes(f / "plain", "x");
@@ -618,8 +619,8 @@ TEST(preparation_run, a_read_error_is_told_and_nothing_written) {
   WriteBytes(folder / "l.txt", "1;101010101;A;\n");
   const FailingFileSystem fs(FailingFileSystem::Call::kRead, 1, EIO);
   const Outcome run = Prepare(folder / "l.txt", fs);
-  EXPECT_EQ(run.sink.errors,
-            (Lines{"cannot read \"" + folder / "l.txt" + "\": Input/output error"}));
+  EXPECT_EQ(run.sink.errors, (Lines{"cannot read \"" + folder / "l.txt" +
+                                    "\": " + std::string(testing::kDeviceError)}));
   EXPECT_EQ(folder.Entries(), (Lines{"l.txt"}));
 }
 
@@ -650,7 +651,8 @@ TEST_P(WriteFaultTest, a_failed_output_is_told_and_earlier_outputs_survive) {
 
   const std::string failed =
       c.file == nullptr ? "write into \"" + folder.path() : "write \"" + folder / c.file;
-  EXPECT_EQ(run.sink.errors, (Lines{"cannot " + failed + "\": No space left on device"}));
+  EXPECT_EQ(run.sink.errors,
+            (Lines{"cannot " + failed + "\": " + std::string(testing::kDiskFull)}));
   EXPECT_TRUE(run.sink.messages.empty());
   EXPECT_FALSE(run.summary.ready);
   EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "old upload");
@@ -662,12 +664,20 @@ TEST_P(WriteFaultTest, a_failed_output_is_told_and_earlier_outputs_survive) {
 // list to read it, 3 the list to hash it, 4 the report's temporary file, 5
 // the upload file's (once the passes are done), 6 the earlier report, to read
 // which list it names, 7 the commit's journal. Writes: the report, the upload
-// file, the journal. Syncs, links and closes: the upload file, then the report
-// (closes after the list's three and the earlier report's). Renames:
-// 1 the journal into place, 2 and 3 the earlier report and upload file aside, 4 and 5 the new
-// upload file and report into place. Unlinks: 1 the journal, which makes the commit final.
+// file, the journal. Syncs: the upload file, then the report, then the
+// journal. Closes: the list's three, the earlier report's, the journal's (5)
+// and the folder's, synced after it (where a folder opens to be synced); then
+// links and closes: the upload file, then the report. Renames: 1 the journal
+// into place, 2 and 3 the earlier report and upload file aside, 4 and 5 the
+// new upload file and report into place. Unlinks: 1 the journal, which makes
+// the commit final.
 const char* const kReport = "Potential Errors.txt";
 const char* const kUpload = "Ready for TIN Match.txt";
+#ifdef _WIN32
+constexpr int kFolderCloses = 0;
+#else
+constexpr int kFolderCloses = 1;
+#endif
 using Call = FailingFileSystem::Call;
 INSTANTIATE_TEST_SUITE_P(
     preparation_run, WriteFaultTest,
@@ -677,7 +687,9 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFaultCase{Call::kWrite, 2, kUpload}, WriteFaultCase{Call::kWrite, 3, nullptr},
         WriteFaultCase{Call::kFsync, 1, kUpload}, WriteFaultCase{Call::kFsync, 2, kReport},
         WriteFaultCase{Call::kFsync, 3, nullptr}, WriteFaultCase{Call::kLink, 1, kUpload},
-        WriteFaultCase{Call::kClose, 6, kReport}, WriteFaultCase{Call::kClose, 7, nullptr},
+        WriteFaultCase{Call::kClose, 5, nullptr},
+        WriteFaultCase{Call::kClose, 6 + kFolderCloses, kUpload},
+        WriteFaultCase{Call::kClose, 7 + kFolderCloses, kReport},
         WriteFaultCase{Call::kRename, 1, nullptr},
         // Once outputs are moved, the earlier ones go back.
         WriteFaultCase{Call::kRename, 2, kReport}, WriteFaultCase{Call::kRename, 3, kUpload},
@@ -705,8 +717,8 @@ TEST(preparation_run, a_report_that_cannot_be_put_in_place_takes_a_new_upload_fi
   // report is not (3).
   const FailingFileSystem fs(FailingFileSystem::Call::kRename, 3, EACCES);
   const Outcome run = Prepare(folder / "l.txt", fs);
-  EXPECT_EQ(run.sink.errors,
-            (Lines{"cannot write \"" + folder / "Potential Errors.txt" + "\": Permission denied"}));
+  EXPECT_EQ(run.sink.errors, (Lines{"cannot write \"" + folder / "Potential Errors.txt" +
+                                    "\": " + std::string(testing::kAccessDenied)}));
   EXPECT_FALSE(run.summary.ready);
   EXPECT_EQ(folder.Entries(), (Lines{"l.txt"}));
 }
@@ -889,7 +901,7 @@ TEST(preparation_run, a_missing_output_folder_is_told) {
   const auto summary = RunPreparation({folder / "l.txt", folder / "gone", "l.txt"}, sink, options);
   EXPECT_EQ(sink.errors,
             (Lines{"cannot write \"" + JoinPath(folder / "gone", "Potential Errors.txt") +
-                   "\": No such file or directory"}));
+                   "\": " + std::string(testing::kNoSuchFolder)}));
   EXPECT_FALSE(summary.ready);
 }
 

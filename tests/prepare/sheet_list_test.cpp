@@ -12,6 +12,7 @@
 #include "payee_rows_for_tests.h"
 #include "prepare/preparation_run.h"
 #include "prepare/prepared_files.h"
+#include "support/error_texts.h"
 #include "support/recording_sink.h"
 #include "support/temp_folder.h"
 #include "support/workbook_files.h"
@@ -435,7 +436,7 @@ INSTANTIATE_TEST_SUITE_P(
     sheet_list_run, UnreadableWorkbookTest,
     ::testing::Values(
         UnreadableCase{"missing", [](const TempFolder& f) { return f / "payees.xlsx"; },
-                       "No such file or directory"},
+                       testing::kNoSuchFile},
         UnreadableCase{"truncated",
                        [](const TempFolder& f) {
                          const std::string bytes =

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "payee_rows_for_tests.h"
+#include "support/error_texts.h"
 #include "support/temp_folder.h"
 
 namespace kestrin {
@@ -245,7 +246,7 @@ TEST(text_list, a_list_file_that_cannot_be_read_says_why) {
   const auto read = LoadTextListFile(folder / "missing.txt", rows);
   ASSERT_TRUE(std::holds_alternative<Failure>(read));
   EXPECT_EQ(std::get<Failure>(read).message,
-            "cannot read \"" + folder / "missing.txt" + "\": No such file or directory");
+            "cannot read \"" + folder / "missing.txt" + "\": " + std::string(testing::kNoSuchFile));
 }
 
 }  // namespace

@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <map>
 
+#include "common/failure.h"
 #include "common/file_digest.h"
 #include "common/path_parts.h"
 #include "sheets/book.h"
+#include "support/error_texts.h"
 #include "support/failing_file_system.h"
 #include "support/recording_progress.h"
 #include "support/recording_sink.h"
@@ -505,10 +507,10 @@ INSTANTIATE_TEST_SUITE_P(
     results_conversion, UnreadableResultsTest,
     ::testing::Values(
         UnreadableCase{"missing", [](const TempFolder& f) { return f / "missing.txt"; },
-                       "No such file or directory"},
+                       testing::kNoSuchFile},
         UnreadableCase{"a folder",
                        [](const TempFolder& f) { return testing::MakeFolder(f / "results"); },
-                       "Is a directory"},
+                       testing::kIsAFolder},
         UnreadableCase{"a fifo",
                        [](const TempFolder& f) { return testing::MakeFifo(f / "pipe.txt"); },
                        "not a regular file"},
@@ -560,8 +562,8 @@ TEST(results_conversion, a_read_error_part_way_is_told_and_the_earlier_workbook_
   WriteBytes(folder / kWorkbook, "earlier workbook");
   const FailingFileSystem fs(FailingFileSystem::Call::kRead, 2, EIO);
   const Outcome run = ConvertWith(folder / "results.txt", fs);
-  EXPECT_EQ(run.sink.errors,
-            (Lines{"cannot read \"" + folder / "results.txt" + "\": Input/output error"}));
+  EXPECT_EQ(run.sink.errors, (Lines{"cannot read \"" + folder / "results.txt" +
+                                    "\": " + std::string(testing::kDeviceError)}));
   EXPECT_TRUE(run.sink.messages.empty());
   EXPECT_TRUE(ReadBytes(folder / kWorkbook) == "earlier workbook");
   EXPECT_EQ(folder.Entries(), (Lines{kWorkbook, "results.txt"}));
@@ -673,7 +675,7 @@ TEST_P(SaveFaultTest, is_told_with_the_file_and_the_earlier_workbook_survives) {
   const FailingFileSystem fs(c.call, c.nth, c.error);
   const Outcome run = ConvertWith(folder / "results.txt", fs);
   EXPECT_EQ(run.sink.errors,
-            (Lines{"cannot write \"" + folder / kWorkbook + "\": " + std::strerror(c.error)}));
+            (Lines{"cannot write \"" + folder / kWorkbook + "\": " + ErrorText(c.error)}));
   EXPECT_TRUE(run.sink.messages.empty());
   EXPECT_FALSE(run.summary.ready);
   EXPECT_TRUE(ReadBytes(folder / kWorkbook) == "earlier workbook");
@@ -762,7 +764,7 @@ TEST(results_conversion, a_missing_output_folder_is_told) {
   RecordingSink sink;
   const auto summary = RunConversion({folder / "results.txt", folder / "gone"}, sink);
   EXPECT_EQ(sink.errors, (Lines{"cannot write \"" + JoinPath(folder / "gone", kWorkbook) +
-                                "\": No such file or directory"}));
+                                "\": " + std::string(testing::kNoSuchFolder)}));
   EXPECT_FALSE(summary.ready);
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "support/book_opening.h"
+#include "support/error_texts.h"
 #include "support/temp_folder.h"
 #include "support/workbook_files.h"
 
@@ -467,10 +468,10 @@ INSTANTIATE_TEST_SUITE_P(
     book, BadFileTest,
     ::testing::Values(
         BadFileCase{"missing", [](const TempFolder& f) { return f / "missing.xlsx"; },
-                    "No such file or directory"},
+                    testing::kNoSuchFile},
         BadFileCase{"a folder",
                     [](const TempFolder& f) { return testing::MakeFolder(f / "d.xls"); },
-                    "Is a directory"},
+                    testing::kIsAFolder},
         BadFileCase{"empty",
                     [](const TempFolder& f) {
                       WriteBytes(f / "e.xlsx", "");

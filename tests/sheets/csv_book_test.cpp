@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/error_texts.h"
 #include "support/temp_folder.h"
 
 namespace kestrin::sheets {
@@ -115,8 +116,7 @@ TEST(csv_book, refusals_name_the_reason) {
     ASSERT_TRUE(std::holds_alternative<Failure>(opened)) << bytes;
     EXPECT_EQ(std::get<Failure>(opened).message, reason);
   }
-  EXPECT_EQ(std::get<Failure>(OpenBook(folder / "missing.csv")).message,
-            "No such file or directory");
+  EXPECT_EQ(std::get<Failure>(OpenBook(folder / "missing.csv")).message, testing::kNoSuchFile);
 }
 
 TEST(csv_book, more_rows_than_a_sheet_holds_are_refused_not_cut) {

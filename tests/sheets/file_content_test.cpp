@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "support/book_opening.h"
+#include "support/error_texts.h"
 #include "support/temp_folder.h"
 #include "support/workbook_files.h"
 
@@ -137,8 +138,8 @@ TEST(file_content, a_file_that_cannot_be_read_says_why) {
   const auto reason = [](const std::variant<FileContent, Failure>& content) {
     return std::get<Failure>(content).message;
   };
-  EXPECT_EQ(reason(IdentifyFile(folder / "missing.xls")), "No such file or directory");
-  EXPECT_EQ(reason(IdentifyFile(folder / "d.xls")), "Is a directory");
+  EXPECT_EQ(reason(IdentifyFile(folder / "missing.xls")), testing::kNoSuchFile);
+  EXPECT_EQ(reason(IdentifyFile(folder / "d.xls")), testing::kIsAFolder);
 }
 
 // Each workbook read under every name a list may have: its content, not its

@@ -48,14 +48,6 @@ std::string MakeFolder(const std::string& path);
 // has none (Windows).
 std::string MakeFifo(const std::string& path);
 
-// The reason the system gives for a path through a file ("list.txt/x"):
-// Windows finds no such path.
-#ifdef _WIN32
-inline constexpr const char* kThroughAFile = "No such file or directory";
-#else
-inline constexpr const char* kThroughAFile = "Not a directory";
-#endif
-
 // A path from the root of the disk as the system writes it: "/srv/lists" on
 // Linux, "C:\\srv\\lists" on Windows.
 std::string RootedPath(std::string_view posix_path);
