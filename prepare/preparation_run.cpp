@@ -100,6 +100,7 @@ std::optional<Failure> WriteFiles(PayeeRows rows, const PreparationInput& input,
   // The last moment to stop: once the set is being put in place, it is
   // put in place whole.
   if (progress.CancelRequested()) return Cancellation();
+  progress.Finishing();
   const FolderLock lock(folder);
   if (auto failure = CommitPendingSet(folder, outputs.Files(), EarlierOutputs(input, folder), fs)) {
     return failure;

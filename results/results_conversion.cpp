@@ -84,6 +84,7 @@ std::optional<Failure> Convert(const ConversionInput& input, const ConversionOpt
   // A stop asked while the library wrote discards the workbook before it
   // gets its name.
   if (progress.CancelRequested()) return Cancellation();
+  progress.Finishing();
   // Runs putting files into this folder take turns, as preparation runs do.
   // The commit syncs what the library wrote, which it never does itself.
   const FolderLock lock(folder);

@@ -28,7 +28,9 @@
 #include <vector>
 
 #include "app/AboutDlg.h"
+#include "app/MessageDlg.h"
 #include "app/password_dialog.h"
+#include "common/failure.h"
 #include "dialog_test_support.h"
 #include "support/failing_file_system.h"
 #include "support/temp_folder.h"
@@ -51,15 +53,35 @@ struct Box {
   long style;
 };
 
+// `text` with its line breaks replaced by `join`.
+std::string Unwrapped(std::string text, const std::string& join) {
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
+    text.replace(at, 1, join);
+  return text;
+}
+
 constexpr const char* kPayees = "1;270123456;NORTHWIND TRADERS LLC;\n2;412550198;MARIA GARCIA;\n";
 constexpr const char* kResults =
     "1;270123456;NORTHWIND TRADERS LLC;0\n2;412550198;MARIA GARCIA;3\n";
+
+// The main dialog with a clock the test sets.
+class ClockedDlg : public CKestrinDlg {
+ public:
+  using CKestrinDlg::CKestrinDlg;
+  using CKestrinDlg::kSecondClickMilliseconds;
+  long long now = 1000000;
+  // Time enough has gone by since the job started for a click to be Cancel.
+  void Later() { now += kSecondClickMilliseconds; }
+
+ protected:
+  long long MillisecondsNow() const override { return now; }
+};
 
 // The main dialog, shown, with its message boxes recorded instead of shown.
 class MainDialogTest : public ::testing::Test {
  protected:
   void Open(DialogJobs jobs = RealDialogJobs()) {
-    dialog_ = std::make_unique<CKestrinDlg>(nullptr, std::move(jobs));
+    dialog_ = std::make_unique<ClockedDlg>(nullptr, std::move(jobs));
     dialog_->SetMessageSink(&sink_);
     dialog_->Show();
     FlushEvents();
@@ -86,15 +108,22 @@ class MainDialogTest : public ::testing::Test {
 
   std::vector<Box> boxes_;
   int answer_ = wxID_OK;  // the button every box is closed with
-  std::vector<std::string> opened_folders_;
+  // The answer of a box that offers another folder: Cancel unless a test
+  // chooses one.
+  int offer_answer_ = wxID_CANCEL;
+  std::vector<std::string> opened_folders_;  // "folder|selected file"
+  std::vector<std::string> opened_files_;
   MessageBoxSink sink_{
       nullptr,
       [this](const wxString& text, const wxString& title, long style, wxWindow*) {
         boxes_.push_back({text.utf8_string(), title.utf8_string(), style});
-        return answer_;
+        return style == MessageBoxSink::kOtherFolderStyle ? offer_answer_ : answer_;
       },
-      [this](const wxString& folder) { opened_folders_.push_back(folder.utf8_string()); }};
-  std::unique_ptr<CKestrinDlg> dialog_;
+      [this](const wxString& folder, const wxString& select) {
+        opened_folders_.push_back(folder.utf8_string() + "|" + select.utf8_string());
+      },
+      [this](const wxString& file) { opened_files_.push_back(file.utf8_string()); }};
+  std::unique_ptr<ClockedDlg> dialog_;
 };
 
 TEST_F(MainDialogTest, run_prepares_the_typed_list_and_says_file_is_ready) {
@@ -120,8 +149,9 @@ TEST_F(MainDialogTest, run_prepares_the_typed_list_and_says_file_is_ready) {
                                               folder / "Ready for TIN Match.txt"})
       << "if a path is long, the test folder's name made it wrap";
   EXPECT_EQ(boxes_[0].title, "Kestrin");
-  EXPECT_EQ(boxes_[0].style, wxOK | wxHELP | wxICON_INFORMATION);
+  EXPECT_EQ(boxes_[0].style, wxOK | wxHELP | wxAPPLY | wxICON_INFORMATION);
   EXPECT_TRUE(opened_folders_.empty());
+  EXPECT_TRUE(opened_files_.empty());
   EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"),
             "1;270123456;NORTHWIND TRADERS LLC;\r\n2;412550198;MARIA GARCIA;\r\n");
   EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt").rfind("Today's Date: ", 0), 0u);
@@ -140,7 +170,8 @@ TEST_F(MainDialogTest, convert_turns_the_typed_results_file_into_the_workbook) {
             std::vector<std::string>{"File is ready.\n\n2 lines converted, 50.0% matched.\n"
                                      "Workbook: " +
                                      folder / "Tin Match Results.xlsx"});
-  EXPECT_EQ(opened_folders_, std::vector<std::string>{folder.path()});
+  EXPECT_EQ(opened_folders_,
+            std::vector<std::string>{folder.path() + "|" + folder / "Tin Match Results.xlsx"});
   EXPECT_EQ(ReadBytes(folder / "Tin Match Results.xlsx").substr(0, 2), "PK");
   EXPECT_FALSE(Exists(folder / "Ready for TIN Match.txt"));
 }
@@ -212,7 +243,15 @@ TEST_F(MainDialogTest, an_empty_box_says_select_a_file_first_and_takes_the_keybo
     WaitWhile([box] { return wxWindow::FindFocus() != box->GetEditBox(); });
     EXPECT_EQ(wxWindow::FindFocus(), box->GetEditBox());
   }
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"Select a file first", "Select a file first"}));
+  ASSERT_EQ(boxes_.size(), 2u);
+  EXPECT_EQ(Unwrapped(boxes_[0].text, " ")
+                .rfind("Select a file first: the box for the payee list is empty.", 0),
+            0u)
+      << boxes_[0].text;
+  EXPECT_EQ(Unwrapped(boxes_[1].text, " ")
+                .rfind("Select a file first: the box for the results file is empty.", 0),
+            0u)
+      << boxes_[1].text;
   for (const Box& box : boxes_) EXPECT_EQ(box.style, wxOK | wxICON_WARNING);
 }
 
@@ -231,20 +270,20 @@ TEST(main_dialog, says_what_happened_in_a_real_message_box) {
       [&](wxDialog& box) {
         checked = true;
         EXPECT_EQ(box.GetTitle(), "Kestrin");
-        std::vector<std::string> texts;
+        auto* message = dynamic_cast<CMessageDlg*>(&box);
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(Unwrapped(message->Text()).rfind("Select a file first: ", 0), 0u)
+            << message->Text();
         int pictures = 0;
         // The box nests its parts in panels: look at every window in it.
         std::vector<wxWindow*> todo(box.GetChildren().begin(), box.GetChildren().end());
         while (!todo.empty()) {
           wxWindow* part = todo.back();
           todo.pop_back();
-          if (auto* text = dynamic_cast<wxStaticText*>(part))
-            texts.push_back(Unwrapped(text->GetLabel()));
           auto* picture = dynamic_cast<wxStaticBitmap*>(part);
           if (picture != nullptr && picture->GetBitmap().IsOk()) ++pictures;
           todo.insert(todo.end(), part->GetChildren().begin(), part->GetChildren().end());
         }
-        EXPECT_EQ(texts, std::vector<std::string>{"Select a file first"});
         EXPECT_EQ(pictures, 1) << "the warning sign";
         wxWindow* ok = box.FindWindow(wxID_OK);
         ASSERT_NE(ok, nullptr);
@@ -256,8 +295,9 @@ TEST(main_dialog, says_what_happened_in_a_real_message_box) {
   EXPECT_TRUE(checked);
 }
 
-// A job that fails reaches the user as the same message box, naming the file
-// and the reason.
+// A job that fails reaches the user as the same message box, in plain words:
+// the problem, the file, the reason and what to do; where another folder for
+// the outputs would mend it, the box offers one.
 struct JobFault {
   std::string name;
   bool convert;             // Convert, else Run
@@ -266,18 +306,12 @@ struct JobFault {
   FailingFileSystem::Call call;
   int nth;  // 0: the real file system
   int error;
-  std::string names_file;  // the file the message names
-  std::string reason;
+  std::string names_file;  // the file the box names
+  std::string problem;     // how the box begins
+  bool offers_folder;      // it offers another folder for the outputs
 };
 
 void PrintTo(const JobFault& fault, std::ostream* out) { *out << fault.name; }
-
-// `text` with its line breaks replaced by `join`.
-std::string Unwrapped(std::string text, const std::string& join) {
-  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
-    text.replace(at, 1, join);
-  return text;
-}
 
 class JobFaultTest : public MainDialogTest, public ::testing::WithParamInterface<JobFault> {};
 
@@ -300,28 +334,43 @@ TEST_P(JobFaultTest, reaches_the_user_as_a_message_box) {
   // (dropped); the message itself is whole.
   const std::string& text = boxes_[0].text;
   EXPECT_EQ(text.rfind("File is ready.", 0), std::string::npos);
+  EXPECT_EQ(Unwrapped(text, " ").rfind(fault.problem, 0), 0u) << text;
   EXPECT_NE(Unwrapped(text, "").find(folder / fault.names_file), std::string::npos) << text;
-  EXPECT_NE(Unwrapped(text, " ").find(fault.reason), std::string::npos) << text;
+  // No raw system text: the C library's reason is said in plain words.
+  EXPECT_EQ(Unwrapped(text, " ").find(kestrin::ErrorText(fault.error == 0 ? ENOENT : fault.error)),
+            std::string::npos)
+      << text;
   EXPECT_EQ(boxes_[0].title, "Kestrin");
-  EXPECT_EQ(boxes_[0].style, wxOK | wxICON_ERROR);
+  EXPECT_EQ(boxes_[0].style,
+            fault.offers_folder ? MessageBoxSink::kOtherFolderStyle : MessageBoxSink::kErrorStyle);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     main_dialog, JobFaultTest,
-    ::testing::Values(JobFault{"payee list missing", false, "payees.txt", nullptr,
-                               FailingFileSystem::Call::kOpen, 0, 0, "payees.txt",
-                               "No such file or directory"},
-                      JobFault{"disk full writing the upload file", false, "payees.txt", kPayees,
-                               FailingFileSystem::Call::kWrite, 2, ENOSPC,
-                               "Ready for TIN Match.txt", "No space left on device"},
-                      JobFault{"results file missing", true, "results.txt", nullptr,
-                               FailingFileSystem::Call::kOpen, 0, 0, "results.txt",
-                               "No such file or directory"},
-                      // Opens: the results file is read through, then again as it is
-                      // converted; the workbook's temporary file is the third.
-                      JobFault{"read-only folder for the workbook", true, "results.txt", kResults,
-                               FailingFileSystem::Call::kOpen, 3, EROFS, "Tin Match Results.xlsx",
-                               "Read-only file system"}));
+    ::testing::Values(
+        JobFault{"payee list missing", false, "payees.txt", nullptr, FailingFileSystem::Call::kOpen,
+                 0, 0, "payees.txt", "The payee list cannot be read: the file does not exist.",
+                 false},
+        JobFault{"disk full writing the upload file", false, "payees.txt", kPayees,
+                 FailingFileSystem::Call::kWrite, 2, ENOSPC, "Ready for TIN Match.txt",
+                 "The upload file cannot be written: the disk is full.", true},
+        JobFault{"results file missing", true, "results.txt", nullptr,
+                 FailingFileSystem::Call::kOpen, 0, 0, "results.txt",
+                 "The results file cannot be read: the file does not exist.", false},
+        // Opens: the results file is read through, then again as it is
+        // converted; the workbook's temporary file is the third.
+        JobFault{"read-only folder for the workbook", true, "results.txt", kResults,
+                 FailingFileSystem::Call::kOpen, 3, EROFS, "Tin Match Results.xlsx",
+                 "The workbook cannot be written: its folder is on a disk or share that is "
+                 "read-only.",
+                 true},
+        // Opens: the list is read twice (what it holds, then its rows); the
+        // report is the third.
+        JobFault{"no permission in the list's folder", false, "payees.txt", kPayees,
+                 FailingFileSystem::Call::kOpen, 3, EACCES, "Potential Errors.txt",
+                 "The report cannot be written: you do not have permission to write in its "
+                 "folder.",
+                 true}));
 
 // --- jobs off the interface thread ---
 
@@ -394,7 +443,7 @@ TEST_F(MainDialogTest, while_a_job_runs_the_boxes_and_buttons_are_disabled_and_c
   held.Release();
   WaitWhile([&] { return dialog_->IsBusy(); });
   EXPECT_FALSE(dialog_->Progress().IsShown());
-  EXPECT_EQ(dialog_->RunButton().GetLabel(), "Run");
+  EXPECT_EQ(dialog_->RunButton().GetLabel(), "&Run");
   for (wxWindow* control : std::initializer_list<wxWindow*>{
            &dialog_->InputBrowse(), &dialog_->RunButton(), &dialog_->ConvertButton(),
            &dialog_->ResultsBrowse(), dialog_->InputBrowse().GetEditBox()})
@@ -608,6 +657,7 @@ TEST_F(MainDialogTest, cancel_or_escape_stops_the_job_which_writes_nothing) {
         ClickWithMouse(button);
         WaitWhile([&] { return !gate.Started(); });
         ASSERT_EQ(button.GetLabel(), "Cancel");
+        dialog_->Later();
         if (escape) {
           SendCharHook(*dialog_, WXK_ESCAPE);
         } else {
@@ -624,7 +674,7 @@ TEST_F(MainDialogTest, cancel_or_escape_stops_the_job_which_writes_nothing) {
       EXPECT_EQ(Unwrapped(boxes_[0].text, " "), kestrin::kJobCancelled);
       EXPECT_EQ(boxes_[0].style, wxOK | wxICON_INFORMATION);
       earlier.ExpectUntouched();
-      EXPECT_EQ(button.GetLabel(), convert ? "Convert" : "Run");
+      EXPECT_EQ(button.GetLabel(), convert ? "&Convert" : "&Run");
       EXPECT_TRUE(button.IsEnabled());
       gate.Release();
     }
@@ -800,8 +850,8 @@ TEST_F(MainDialogTest, binds_the_browse_controls_and_buttons_to_their_numbers) {
   EXPECT_EQ(dialog_->FindWindow(IDC_BROWSE_RESULTS), &dialog_->ResultsBrowse());
   EXPECT_EQ(dialog_->FindWindow(IDC_RUN), &dialog_->RunButton());
   EXPECT_EQ(dialog_->FindWindow(IDC_CONVERT), &dialog_->ConvertButton());
-  EXPECT_EQ(dialog_->RunButton().GetLabel(), "Run");
-  EXPECT_EQ(dialog_->ConvertButton().GetLabel(), "Convert");
+  EXPECT_EQ(dialog_->RunButton().GetLabel(), "&Run");
+  EXPECT_EQ(dialog_->ConvertButton().GetLabel(), "&Convert");
   // The placeholders are gone: no plain button is left in the dialog.
   for (wxWindow* child : dialog_->ContentWindow().GetChildren())
     EXPECT_EQ(dynamic_cast<wxButton*>(child), nullptr);
@@ -870,17 +920,17 @@ wxWindow* PressTab(wxWindow* focus, bool forward, const wxWindow* expected) {
 }
 
 // Only the path boxes, their folder buttons and Run and Convert take the
-// focus, in the order of the dialog: payee list's box and button, Run,
-// Convert, results file's box and button, and round again; Shift+Tab goes
+// focus, in the dialog's reading order: payee list's box and button, Run,
+// results file's box and button, Convert, and round again; Shift+Tab goes
 // the other way.
-TEST_F(MainDialogTest, tab_goes_box_button_run_convert_box_button_and_back) {
+TEST_F(MainDialogTest, tab_goes_box_button_run_box_button_convert_and_back) {
   Open();
   wxWindow* const cycle[] = {dialog_->InputBrowse().GetEditBox(),
                              dialog_->InputBrowse().GetButton(),
                              &dialog_->RunButton(),
-                             &dialog_->ConvertButton(),
                              dialog_->ResultsBrowse().GetEditBox(),
-                             dialog_->ResultsBrowse().GetButton()};
+                             dialog_->ResultsBrowse().GetButton(),
+                             &dialog_->ConvertButton()};
   const std::size_t n = std::size(cycle);
   cycle[0]->SetFocus();
   ASSERT_EQ(FocusOnceAt(cycle[0]), cycle[0]);
