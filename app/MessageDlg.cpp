@@ -39,12 +39,13 @@ CMessageDlg::CMessageDlg(wxWindow* parent, const wxString& text, const wxString&
                          std::vector<Button> buttons, int escape_id)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
+      m_sign(SignOf(icon)),
       m_escapeId(escape_id) {
   SetIcons(ApplicationIcons());
   const int border = wxSizerFlags::GetDefaultBorder();
   const wxSize sign_size(2 * GetCharHeight(), 2 * GetCharHeight());
   auto* sign = new wxStaticBitmap(
-      this, wxID_ANY, wxArtProvider::GetBitmapBundle(SignOf(icon), wxART_MESSAGE_BOX, sign_size));
+      this, wxID_ANY, wxArtProvider::GetBitmapBundle(m_sign, wxART_MESSAGE_BOX, sign_size));
 
   // The room the screen leaves for the text: the work area less the frame,
   // the sign, the buttons and the borders between them.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/artprov.h>
 #include <wx/dialog.h>
 #include <wx/string.h>
 
@@ -27,6 +28,8 @@ class CMessageDlg : public wxDialog {
 
   // The text as shown (wrapped to the box).
   const wxString& Text() const { return m_text; }
+  // The sign's picture: wxART_ERROR, wxART_WARNING, ...
+  const wxArtID& Sign() const { return m_sign; }
   wxWindow& TextWindow() const { return *m_textWindow; }
   // Puts the whole text on the clipboard; false without a clipboard.
   bool CopyText() const;
@@ -35,6 +38,7 @@ class CMessageDlg : public wxDialog {
   void OnCharHook(wxKeyEvent& event);
 
   wxString m_text;
+  wxArtID m_sign;
   wxWindow* m_textWindow = nullptr;
   int m_escapeId;
 };

@@ -83,11 +83,6 @@ void CButtonST::Press() {
   if (IsEnabled()) Click();
 }
 
-void CButtonST::DoEnable(bool enable) {
-  wxControl::DoEnable(enable);
-  Refresh();
-}
-
 // A theme chosen while the program runs: the colours the program did not
 // set are the new system colours.
 void CButtonST::OnSysColourChanged(wxSysColourChangedEvent& event) {
@@ -149,7 +144,13 @@ unsigned CButtonST::GetItemState() const {
   if (m_bPushed) state |= ODS_SELECTED;
   if (HasFocus()) state |= ODS_FOCUS;
   if (!m_bFocusCue) state |= ODS_NOFOCUSRECT;
-  if (!IsEnabled()) state |= ODS_DISABLED;
+  for (const wxWindow* window = this; window != nullptr && !window->IsTopLevel();
+       window = window->GetParent()) {
+    if (!window->IsThisEnabled()) {
+      state |= ODS_DISABLED;
+      break;
+    }
+  }
   return state;
 }
 

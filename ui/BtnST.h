@@ -72,7 +72,10 @@ class CButtonST : public wxControl {
   // The button is pushed in (mouse held over it, or space held).
   bool IsPushed() const { return m_bPushed; }
 
-  // The item state (ODS_ bits) the button would be painted with now.
+  // The item state (ODS_ bits) the button would be painted with now. It is
+  // disabled when it or a window it is in is, but not for its top-level
+  // window's being disabled while a modal box shows: it would stay grey where
+  // it was painted then, as no native button does.
   unsigned GetItemState() const;
   // Paints the whole button onto any DC: face, edge when pressed or hovered,
   // and caption in the DC's font (the button's font when the DC has none).
@@ -94,8 +97,6 @@ class CButtonST : public wxControl {
 
  protected:
   wxSize DoGetBestSize() const override;
-  // Repaints when its parent's enabling changes its look (after a modal box).
-  void DoEnable(bool enable) override;
   // Whether the application has an active window; no highlight without one.
   virtual bool IsApplicationActive() const;
   void EndHover();

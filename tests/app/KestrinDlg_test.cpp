@@ -4,6 +4,7 @@
 // and close box that end it.
 #include "app/KestrinDlg.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/dcmemory.h>
@@ -25,6 +26,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/AboutDlg.h"
@@ -34,7 +36,9 @@
 #include "dialog_test_support.h"
 #include "support/failing_file_system.h"
 #include "support/temp_folder.h"
+#include "support/toolkit_accessibility.h"
 #include "support/toolkit_focus.h"
+#include "ui/accessibility.h"
 #include "ui/tab_order.h"
 
 namespace {
@@ -1073,6 +1077,317 @@ TEST(about_box, escape_and_the_close_box_close_it) {
     });
     EXPECT_NE(result, kStuck) << (escape ? "Escape" : "close box");
   }
+}
+
+// --- what the issue of a window anyone can use asked for ---
+
+// The second click of a double click on Run lands on the "Cancel" that Run
+// became: within half a second of the start a click is not taken as Cancel;
+// after it, it is.
+TEST_F(MainDialogTest, a_double_click_on_run_does_not_cancel_the_job) {
+  HeldJob gate;
+  Open(GatedJobs(gate));
+  dialog_->Hide();
+  EarlierRun earlier;
+  Type(dialog_->InputBrowse(), earlier.folder / "payees.txt");
+  const int result = RunModal(*dialog_, [&] {
+    ClickWithMouse(dialog_->RunButton());
+    WaitWhile([&] { return !gate.Started(); });
+    // The second click of the double click, a moment later.
+    dialog_->now += 200;
+    ClickWithMouse(dialog_->RunButton());
+    EXPECT_TRUE(dialog_->RunButton().IsEnabled()) << "not cancelling";
+    EXPECT_TRUE(dialog_->IsRunning());
+    dialog_->Later();
+    ClickWithMouse(dialog_->RunButton());
+    EXPECT_FALSE(dialog_->RunButton().IsEnabled()) << "a later click is Cancel";
+    WaitWhile([&] { return dialog_->IsBusy(); });
+    dialog_->EndModal(wxID_OK);
+  });
+  EXPECT_EQ(result, wxID_OK);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(Unwrapped(boxes_[0].text, " "), kestrin::kJobCancelled);
+  earlier.ExpectUntouched();
+  gate.Release();
+}
+
+// Pressing Cancel once the job puts its files in place stops nothing: the
+// line says so at once ("Finishing…"), and the box after says the files were
+// written all the same.
+TEST_F(MainDialogTest, cancel_too_late_says_finishing_and_the_box_says_why) {
+  HeldJob held;
+  Open({[&](const kestrin::PreparationInput&, JobSink& sink) {
+          sink.Finishing();
+          held.Hold(sink);
+        },
+        [](const kestrin::ConversionInput&, kestrin::MessageSink&) {}});
+  Type(dialog_->InputBrowse(), RootedPath("/srv/lists/payees.txt"));
+  ClickWithMouse(dialog_->RunButton());
+  WaitWhile([&] { return !held.Started(); });
+  dialog_->Later();
+  ClickWithMouse(dialog_->RunButton());
+  EXPECT_EQ(dialog_->Progress().Text().utf8_string(),
+            "Finishing\u2026 too late to cancel: the files are being put in place");
+  held.Release();
+  WaitWhile([&] { return dialog_->IsBusy(); });
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(Unwrapped(boxes_[0].text, " ").rfind("File is ready. It was too late to cancel", 0), 0u)
+      << boxes_[0].text;
+}
+
+// The real file system, but no file may be made in `folder` (a folder the
+// user may read but not change).
+class ReadOnlyFolder : public kestrin::FileSystem {
+ public:
+  explicit ReadOnlyFolder(std::string folder) : folder_(std::move(folder)) {}
+  int Open(const char* path, int flags, mode_t mode) const override {
+    const std::string opened(path);
+    const bool writes = (flags & (O_WRONLY | O_RDWR | O_CREAT)) != 0;
+    if (writes && (opened == folder_ || opened.rfind(folder_ + kestrin::kPathSeparator, 0) == 0 ||
+                   opened.rfind(folder_ + "/", 0) == 0)) {
+      errno = EACCES;
+      return -1;
+    }
+    return kestrin::FileSystem::Open(path, flags, mode);
+  }
+
+ private:
+  std::string folder_;
+};
+
+// A chooser that answers with `path` and keeps what it was asked.
+struct AnsweringChooser : FileChooser {
+  std::optional<wxString> answer;
+  std::vector<FileChooserRequest>* requests;
+  std::optional<wxString> Choose(const FileChooserRequest& request) override {
+    requests->push_back(request);
+    return answer;
+  }
+};
+
+// A list in a folder the user may not write to: the box says so in plain
+// words and offers another folder; the job is then done again there, and the
+// success box opens that folder. Cancel in the offer leaves it at that.
+TEST_F(MainDialogTest, a_read_only_folder_offers_another_folder_for_the_outputs) {
+  TempFolder read_only, other;
+  WriteBytes(read_only / "payees.txt", kPayees);
+  const ReadOnlyFolder file_system(read_only.path());
+  Open({[&](const kestrin::PreparationInput& input, JobSink& sink) {
+          kestrin::RunPreparation(
+              input, sink, {.output_folder = sink.OutputFolder(), .file_system = &file_system});
+          sink.SetDetails("", sink.OutputFolder().value_or(input.folder));
+        },
+        [](const kestrin::ConversionInput&, kestrin::MessageSink&) {}});
+  std::vector<FileChooserRequest> asked;
+  auto chooser = std::make_unique<AnsweringChooser>();
+  chooser->answer = wxString::FromUTF8(other.path());
+  chooser->requests = &asked;
+  dialog_->SetFolderChooser(std::move(chooser));
+  Type(dialog_->InputBrowse(), read_only / "payees.txt");
+
+  offer_answer_ = wxID_CANCEL;
+  Click(dialog_->RunButton());
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].style, MessageBoxSink::kOtherFolderStyle);
+  EXPECT_EQ(Unwrapped(boxes_[0].text, " ")
+                .rfind("The report cannot be written: you do not have permission to write in "
+                       "its folder.",
+                       0),
+            0u)
+      << boxes_[0].text;
+  EXPECT_TRUE(asked.empty()) << "Cancel chooses nothing";
+  EXPECT_EQ(other.Entries(), std::vector<std::string>{});
+
+  boxes_.clear();
+  offer_answer_ = wxID_OK;  // "Choose another folder…"
+  answer_ = kOpenFolderButton;
+  Click(dialog_->RunButton());
+  WaitWhile([&] { return dialog_->IsBusy(); });
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].folder);
+  ASSERT_EQ(boxes_.size(), 2u) << "the offer, then the outcome of the job done again";
+  EXPECT_EQ(boxes_[1].text.rfind("File is ready.", 0), 0u) << boxes_[1].text;
+  EXPECT_EQ(other.Entries(),
+            (std::vector<std::string>{"Potential Errors.txt", "Ready for TIN Match.txt"}));
+  EXPECT_EQ(read_only.Entries(), std::vector<std::string>{"payees.txt"});
+  EXPECT_EQ(opened_folders_,
+            std::vector<std::string>{other.path() + "|" + other / "Potential Errors.txt"});
+}
+
+// No tooltip of the window stays on the screen over a box: while one shows,
+// the window's controls have none; afterwards they have theirs again.
+TEST(main_dialog, no_tooltip_shows_while_a_box_does) {
+  CKestrinDlg window;
+  window.Show();
+  FlushEvents();
+  std::vector<std::string> tips_while_shown;
+  // The window's own boxes belong to it, as the real ones do.
+  MessageBoxSink sink(&window, [&](const wxString&, const wxString&, long, wxWindow*) {
+    for (wxWindow* control : std::initializer_list<wxWindow*>{
+             &window.RunButton(), &window.ConvertButton(), window.InputBrowse().GetButton(),
+             window.ResultsBrowse().GetButton()})
+      tips_while_shown.push_back(control->GetToolTipText().utf8_string());
+    return wxID_OK;
+  });
+  window.SetMessageSink(&sink);
+  ClickWithMouse(window.RunButton());
+  WaitWhile([&] { return window.IsBusy(); });
+  EXPECT_EQ(tips_while_shown, std::vector<std::string>(4, ""));
+  EXPECT_FALSE(window.RunButton().GetToolTipText().empty()) << "given back";
+  EXPECT_FALSE(window.InputBrowse().GetButton()->GetToolTipText().empty()) << "given back";
+}
+
+// Acts once on each modal dialog that opens while it lives (but `main`):
+// `action(dialog, n)` for the n-th, counting from 0.
+class EachModal : public wxTimer {
+ public:
+  EachModal(const wxDialog& main, std::function<void(wxDialog&, int)> action)
+      : main_(main), action_(std::move(action)) {
+    Start(20);
+  }
+  int count() const { return count_; }
+  void Notify() override {
+    if (acting_) return;
+    wxDialog* open = nullptr;
+    for (wxWindow* window : wxTopLevelWindows) {
+      auto* dialog = dynamic_cast<wxDialog*>(window);
+      if (dialog != nullptr && dialog != &main_ && dialog->IsModal()) open = dialog;
+    }
+    if (open == nullptr) {
+      handled_ = nullptr;
+      return;
+    }
+    if (open == handled_) return;
+    handled_ = open;
+    acting_ = true;
+    action_(*open, count_++);
+    acting_ = false;
+  }
+
+ private:
+  const wxDialog& main_;
+  std::function<void(wxDialog&, int)> action_;
+  wxDialog* handled_ = nullptr;
+  int count_ = 0;
+  bool acting_ = false;
+};
+
+// Closing the window while a job runs asks whether to stop it; when the job
+// ends before the answer, the question goes by itself (what it asked about is
+// over), the outcome shows, and the window stays open.
+TEST(main_dialog, the_question_on_closing_goes_when_the_job_ends_first) {
+  HeldJob held;
+  CKestrinDlg dialog(nullptr, {[](const kestrin::PreparationInput&, kestrin::MessageSink&) {},
+                               [&](const kestrin::ConversionInput&,
+                                   kestrin::MessageSink& messages) { held.Hold(messages); }});
+  dialog.Show();
+  FlushEvents();
+  dialog.ResultsBrowse().GetEditBox()->SetValue(RootedPath("/srv/answers/results.txt"));
+  dialog.Hide();
+  std::vector<std::string> seen;
+  EachModal each(dialog, [&](wxDialog& box, int n) {
+    auto* message = dynamic_cast<CMessageDlg*>(&box);
+    seen.push_back(message != nullptr ? Unwrapped(message->Text()) : "?");
+    if (n == 0) {
+      held.Release();  // the job ends while the question is on the screen
+    } else {
+      box.EndModal(wxID_OK);
+    }
+  });
+  bool open_after = false;
+  const int result = RunModal(dialog, [&] {
+    ClickWithMouse(dialog.ConvertButton());
+    WaitWhile([&] { return !held.Started(); });
+    dialog.Close();
+    WaitWhile([&] { return dialog.IsBusy(); });
+    open_after = dialog.IsModal();
+    dialog.EndModal(wxID_OK);
+  });
+  EXPECT_EQ(result, wxID_OK);
+  EXPECT_TRUE(open_after) << "nobody answered the question: the window stays";
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].rfind("Converting is still running.", 0), 0u) << seen[0];
+  EXPECT_EQ(seen[1], "File is ready.");
+}
+
+// Enter in a path box runs its step's job, as its button does; it opens no
+// chooser.
+TEST_F(MainDialogTest, enter_in_a_path_box_runs_its_steps_job) {
+  int prepared = 0, converted = 0;
+  Open({[&](const kestrin::PreparationInput&, kestrin::MessageSink&) { ++prepared; },
+        [&](const kestrin::ConversionInput&, kestrin::MessageSink&) { ++converted; }});
+  std::vector<FileChooserRequest> asked;
+  for (CBrowseCtrl* box : {&dialog_->InputBrowse(), &dialog_->ResultsBrowse()}) {
+    auto chooser = std::make_unique<AnsweringChooser>();
+    chooser->requests = &asked;
+    box->SetFileChooser(std::move(chooser));
+    Type(*box, RootedPath("/srv/lists/file.txt"));
+    wxKeyEvent enter(wxEVT_KEY_DOWN);
+    enter.m_keyCode = WXK_RETURN;
+    enter.SetEventObject(box->GetEditBox());
+    box->GetEditBox()->GetEventHandler()->ProcessEvent(enter);
+    WaitWhile([this] { return dialog_->IsBusy(); });
+  }
+  EXPECT_EQ(prepared, 1);
+  EXPECT_EQ(converted, 1);
+  EXPECT_TRUE(asked.empty());
+}
+
+// Alt+R and Alt+C press Run and Convert, wherever the keyboard is.
+TEST_F(MainDialogTest, alt_r_and_alt_c_press_run_and_convert) {
+  int prepared = 0, converted = 0;
+  Open({[&](const kestrin::PreparationInput&, kestrin::MessageSink&) { ++prepared; },
+        [&](const kestrin::ConversionInput&, kestrin::MessageSink&) { ++converted; }});
+  for (const int key : {'R', 'C', 'X'}) {
+    wxKeyEvent alt(wxEVT_CHAR_HOOK);
+    alt.m_keyCode = key;
+    alt.m_altDown = true;
+    alt.SetEventObject(dialog_->InputBrowse().GetEditBox());
+    dialog_->GetEventHandler()->ProcessEvent(alt);
+    WaitWhile([this] { return dialog_->IsBusy(); });
+  }
+  EXPECT_EQ(prepared, 1);
+  EXPECT_EQ(converted, 1) << "and Alt+X presses nothing";
+}
+
+// What a screen reader is told: Run and Convert are push buttons named by
+// their captions (Cancel while their job runs), each path box is named by
+// its step's text, and each folder button by what it opens.
+TEST_F(MainDialogTest, a_screen_reader_is_told_what_each_control_is) {
+  using kestrin::testing::AccessibleFactsOf;
+  HeldJob held;
+  Open({[&](const kestrin::PreparationInput&, kestrin::MessageSink& messages) {
+          held.Hold(messages);
+        },
+        [](const kestrin::ConversionInput&, kestrin::MessageSink&) {}});
+  for (auto [button, name] :
+       {std::pair{&dialog_->RunButton(), "Run"}, std::pair{&dialog_->ConvertButton(), "Convert"}}) {
+    const auto facts = AccessibleFactsOf(*button);
+    EXPECT_EQ(facts.role, "push button") << name;
+    EXPECT_EQ(facts.name, name);
+  }
+  for (auto [box, name, button_name] :
+       {std::tuple{&dialog_->InputBrowse(), "1. Find the file:", "Choose the payee list"},
+        std::tuple{&dialog_->ResultsBrowse(),
+                   "5. Find the results file:", "Choose the results file"}}) {
+    const auto facts = AccessibleFactsOf(*box->GetEditBox());
+    EXPECT_EQ(facts.name, name);
+#ifdef __WXGTK__
+    // ATK relates the box to the text that labels it.
+    ASSERT_EQ(facts.labelled_by.size(), 1u) << name;
+    EXPECT_EQ(AccessibleWords(wxString::FromUTF8(facts.labelled_by[0])), name);
+#endif
+    const auto folder = AccessibleFactsOf(*box->GetButton());
+    EXPECT_EQ(folder.role, "push button") << button_name;
+    EXPECT_EQ(folder.name, button_name);
+  }
+  Type(dialog_->InputBrowse(), RootedPath("/srv/lists/payees.txt"));
+  ClickWithMouse(dialog_->RunButton());
+  WaitWhile([&] { return !held.Started(); });
+  EXPECT_EQ(AccessibleFactsOf(dialog_->RunButton()).name, "Cancel");
+  held.Release();
+  WaitWhile([&] { return dialog_->IsBusy(); });
+  EXPECT_EQ(AccessibleFactsOf(dialog_->RunButton()).name, "Run");
 }
 
 }  // namespace

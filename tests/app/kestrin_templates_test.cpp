@@ -268,6 +268,38 @@ TEST(main_dialog_template, the_instructions_count_and_name_every_kind_of_list) {
   }
 }
 
+// The instructions are true today: the service's forms include 1099-K and
+// NEC, a list may carry account numbers and a password, and a long one is
+// split into several upload files.
+TEST(main_dialog_template, the_instructions_tell_todays_forms_accounts_passwords_and_splits) {
+  std::string instructions;
+  for (const TemplateControl& control : MainDialogTemplate().controls)
+    instructions += std::string(control.text) + "\n";
+  for (const char* said : {"1099-B", " K,", "MISC", " NEC,", "account number", "password-protected",
+                           "split into Ready for TIN Match (1 of 2).txt", "100,000"}) {
+    EXPECT_NE(instructions.find(said), std::string::npos) << said;
+  }
+  EXPECT_EQ(instructions.find("six information returns"), std::string::npos) << "there are more";
+}
+
+// Run and Convert have mnemonics of their own (Alt+R, Alt+C), and the keyboard
+// goes through the dialog in reading order: the payee list's box, Run, the
+// results file's box, Convert.
+TEST(main_dialog_template, run_and_convert_have_mnemonics_and_tab_in_reading_order) {
+  std::vector<int> tab_stops;
+  for (const TemplateControl& control : MainDialogTemplate().controls) {
+    if (control.kind == TemplateKind::PushButton) tab_stops.push_back(control.id);
+    if (control.id == IDC_RUN) {
+      EXPECT_STREQ(control.text, "&Run");
+    }
+    if (control.id == IDC_CONVERT) {
+      EXPECT_STREQ(control.text, "&Convert");
+    }
+  }
+  EXPECT_EQ(tab_stops,
+            (std::vector<int>{IDC_BROWSE_INPUT, IDC_RUN, IDC_BROWSE_RESULTS, IDC_CONVERT}));
+}
+
 // The steps are numbered 1, 2, 3, ... down the dialog, each number once.
 TEST(main_dialog_template, the_steps_are_numbered_once_each_in_order_down_the_dialog) {
   std::vector<std::pair<int, int>> steps;  // (y, number)

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <wx/arrstr.h>
 #include <wx/button.h>
+#include <wx/control.h>
 #include <wx/dialog.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,15 @@ TEST(message_box_sink, the_real_ready_box_opens_folder_and_report_and_stays_open
       });
   EXPECT_TRUE(shown);
   EXPECT_EQ(labels, (std::vector<std::string>{"Open &folder", "Open &report", "&OK"}));
+  // No two buttons share a mnemonic: Alt and a letter press one of them.
+  std::set<wxUniChar> letters;
+  for (const std::string& label : labels) {
+    wxString text;
+    const int accel = wxControl::FindAccelIndex(wxString::FromUTF8(label), &text);
+    ASSERT_GE(accel, 0) << label;
+    letters.insert(wxString(text[static_cast<std::size_t>(accel)]).Lower()[0]);
+  }
+  EXPECT_EQ(letters.size(), labels.size());
   EXPECT_EQ(open_after, (std::vector<bool>{true, true, false}));
   EXPECT_EQ(opened, (std::vector<std::string>{"/srv/lists", "/srv/lists/Potential Errors.txt"}));
 }
