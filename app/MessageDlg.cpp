@@ -70,7 +70,11 @@ CMessageDlg::CMessageDlg(wxWindow* parent, const wxString& text, const wxString&
   for (Button& button : buttons) {
     auto* shown = new wxButton(this, button.id, button.label);
     if (button.action) {
-      shown->Bind(wxEVT_BUTTON, [action = button.action](wxCommandEvent&) { action(); });
+      // After the press is done with: what it does may open a box of its
+      // own, whose modal loop would hold up whoever pressed (a screen
+      // reader's call through AT-SPI waits for its answer).
+      shown->Bind(wxEVT_BUTTON,
+                  [this, action = button.action](wxCommandEvent&) { CallAfter(action); });
       row->Add(shown, wxSizerFlags().Border(wxRIGHT));
     } else {
       if (!gap) row->AddStretchSpacer();

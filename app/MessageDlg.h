@@ -10,8 +10,9 @@
 // One of Kestrin's message boxes: its sign (information, warning, error or
 // question, from the wxICON_ bit of `icon`), its text and its buttons, the
 // default one last. The text can be selected and copied; Ctrl+C copies all
-// of it while the keyboard is elsewhere. A button with an action does it and
-// leaves the box open ("Open folder"); any other ends the box with its id, as
+// of it while the keyboard is elsewhere. A button with an action does it (once
+// the press is done with) and leaves the box open ("Open folder"); any other
+// ends the box with its id, as
 // Escape ends it with the escape id. However long the text, the box stays
 // within the screen's work area: its text wraps narrower on a narrow screen
 // and scrolls when it is taller than the screen allows.

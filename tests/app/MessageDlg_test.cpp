@@ -91,6 +91,7 @@ TEST(message_dlg, action_buttons_stay_and_the_others_close) {
       wxCommandEvent open(wxEVT_BUTTON, wxID_HELP);
       open.SetEventObject(box.FindWindow(wxID_HELP));
       box.FindWindow(wxID_HELP)->GetEventHandler()->ProcessEvent(open);
+      FlushEvents();
       stayed = box.IsModal();
       if (closing == WXK_ESCAPE) {
         SendCharHook(box, WXK_ESCAPE);

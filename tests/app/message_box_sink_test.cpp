@@ -109,6 +109,7 @@ TEST(message_box_sink, the_real_ready_box_opens_folder_and_report_and_stays_open
           wxCommandEvent click(wxEVT_BUTTON, id);
           click.SetEventObject(button);
           button->GetEventHandler()->ProcessEvent(click);
+          FlushEvents();
           open_after.push_back(box.IsModal());
         }
       });
