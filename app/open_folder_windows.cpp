@@ -11,7 +11,7 @@
 namespace {
 
 // The shell's item for `path`; null when the shell does not know it.
-PIDLIST_ABSOLUTE ShellItem(const wxString& path) {
+PIDLIST_ABSOLUTE ParsedShellItem(const wxString& path) {
   PIDLIST_ABSOLUTE item = nullptr;
   if (FAILED(::SHParseDisplayName(path.wc_str(), nullptr, &item, 0, nullptr))) return nullptr;
   return item;
@@ -28,8 +28,8 @@ bool ShellOpen(const wxString& path) {
 bool LaunchInDesktop(const DesktopTarget& target) {
   if (!target.folder) return ShellOpen(target.path);
   if (!target.select.empty()) {
-    PIDLIST_ABSOLUTE folder = ShellItem(target.path);
-    PIDLIST_ABSOLUTE selected = ShellItem(target.select);
+    PIDLIST_ABSOLUTE folder = ParsedShellItem(target.path);
+    PIDLIST_ABSOLUTE selected = ParsedShellItem(target.select);
     bool shown = false;
     if (folder != nullptr && selected != nullptr) {
       PCUITEMID_CHILD items[] = {::ILFindLastID(selected)};

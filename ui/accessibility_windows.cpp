@@ -4,6 +4,7 @@
 // box, its place, its states) is the standard object's that Windows makes
 // for the window.
 #include <wx/access.h>
+#include <wx/anybutton.h>
 #include <wx/control.h>
 #include <wx/window.h>
 
@@ -28,8 +29,11 @@ class WindowAccessible : public wxAccessible {
     *result = AccessibleWords(GetWindow()->GetLabel());
     return wxACC_OK;
   }
+  // A native button is one too: not every system's standard object says
+  // so of a button that shows only a picture (Wine's calls it a client).
   wxAccStatus GetRole(int child, wxAccRole* role) override {
-    if (child != wxACC_SELF || !press) return wxACC_NOT_IMPLEMENTED;
+    if (child != wxACC_SELF) return wxACC_NOT_IMPLEMENTED;
+    if (!press && dynamic_cast<wxAnyButton*>(GetWindow()) == nullptr) return wxACC_NOT_IMPLEMENTED;
     *role = wxROLE_SYSTEM_PUSHBUTTON;
     return wxACC_OK;
   }

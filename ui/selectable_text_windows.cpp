@@ -10,18 +10,19 @@
 #include "ui/selectable_text.h"
 
 wxWindow* CreateSelectableText(wxWindow* parent, const wxString& text, const wxSize& most) {
-  wxClientDC dc(parent);
-  dc.SetFont(parent->GetFont());
-  wxSize needed = dc.GetMultiLineTextExtent(text);
-  // The edit box's own margins.
-  needed += wxSize(2 * parent->GetCharWidth(), parent->GetCharHeight() / 2);
-  const bool scrolls = needed.y > most.y;
-  long style = wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxBORDER_NONE;
-  if (!scrolls) style |= wxTE_NO_VSCROLL;
-  // The control turns each "\n" into the edit box's own line end.
-  auto* box = new wxTextCtrl(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, style);
+  // The lines are broken already; the box wraps a line only where it is
+  // narrower than the line, and never scrolls across.
+  auto* box = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                             wxTE_MULTILINE | wxTE_READONLY | wxTE_NO_VSCROLL | wxBORDER_NONE);
   box->SetBackgroundColour(parent->GetBackgroundColour());
-  const int bar = scrolls ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, box) : 0;
+  // The control turns each "\n" into the edit box's own line end.
+  box->ChangeValue(text);
+  wxClientDC dc(box);
+  dc.SetFont(box->GetFont());
+  // The text's size in the box's font, and the box's own margins around it.
+  const wxSize needed = box->GetSizeFromTextSize(dc.GetMultiLineTextExtent(text));
+  if (needed.y > most.y) box->SetWindowStyleFlag(box->GetWindowStyleFlag() & ~wxTE_NO_VSCROLL);
+  const int bar = needed.y > most.y ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, box) : 0;
   box->SetMinSize(wxSize(std::min(needed.x + bar, most.x), std::min(needed.y, most.y)));
   return box;
 }

@@ -1135,26 +1135,6 @@ TEST_F(MainDialogTest, cancel_too_late_says_finishing_and_the_box_says_why) {
       << boxes_[0].text;
 }
 
-// The real file system, but no file may be made in `folder` (a folder the
-// user may read but not change).
-class ReadOnlyFolder : public kestrin::FileSystem {
- public:
-  explicit ReadOnlyFolder(std::string folder) : folder_(std::move(folder)) {}
-  int Open(const char* path, int flags, mode_t mode) const override {
-    const std::string opened(path);
-    const bool writes = (flags & (O_WRONLY | O_RDWR | O_CREAT)) != 0;
-    if (writes && (opened == folder_ || opened.rfind(folder_ + kestrin::kPathSeparator, 0) == 0 ||
-                   opened.rfind(folder_ + "/", 0) == 0)) {
-      errno = EACCES;
-      return -1;
-    }
-    return kestrin::FileSystem::Open(path, flags, mode);
-  }
-
- private:
-  std::string folder_;
-};
-
 // A chooser that answers with `path` and keeps what it was asked.
 struct AnsweringChooser : FileChooser {
   std::optional<wxString> answer;
@@ -1171,7 +1151,7 @@ struct AnsweringChooser : FileChooser {
 TEST_F(MainDialogTest, a_read_only_folder_offers_another_folder_for_the_outputs) {
   TempFolder read_only, other;
   WriteBytes(read_only / "payees.txt", kPayees);
-  const ReadOnlyFolder file_system(read_only.path());
+  const kestrin::testing::ReadOnlyFolder file_system(read_only.path());
   Open({[&](const kestrin::PreparationInput& input, JobSink& sink) {
           kestrin::RunPreparation(
               input, sink, {.output_folder = sink.OutputFolder(), .file_system = &file_system});

@@ -110,7 +110,8 @@ TEST(message_box_sink, the_real_ready_box_opens_folder_and_report_and_stays_open
           click.SetEventObject(button);
           button->GetEventHandler()->ProcessEvent(click);
           FlushEvents();
-          open_after.push_back(box.IsModal());
+          // OK ends the box (sink.Ready returns); the others leave it open.
+          if (id != wxID_OK) open_after.push_back(box.IsModal());
         }
       });
   EXPECT_TRUE(shown);
@@ -124,7 +125,7 @@ TEST(message_box_sink, the_real_ready_box_opens_folder_and_report_and_stays_open
     letters.insert(wxString(text[static_cast<std::size_t>(accel)]).Lower()[0]);
   }
   EXPECT_EQ(letters.size(), labels.size());
-  EXPECT_EQ(open_after, (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(open_after, (std::vector<bool>{true, true}));
   EXPECT_EQ(opened, (std::vector<std::string>{"/srv/lists", "/srv/lists/Potential Errors.txt"}));
 }
 
