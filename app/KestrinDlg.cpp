@@ -247,6 +247,9 @@ void CKestrinDlg::SetBusy(bool busy) {
     m_jobButton->SetToolTip(kCancelTip);
     SetCursor(wxCursor(wxCURSOR_ARROWWAIT));
     m_jobButton->SetCursor(wxCursor(wxCURSOR_ARROW));
+    // The keyboard goes with the job to its button: the box Enter was
+    // pressed in is disabled now, and a disabled window hears no Escape.
+    m_jobButton->SetFocus();
   } else {
     m_jobButton->SetLabel(m_jobLabel);
     m_jobButton->SetToolTip(m_jobTip);

@@ -8,6 +8,7 @@
 #include "common/failure.h"
 #include "common/message_sink.h"
 #include "common/path_parts.h"
+#include "common/text.h"
 #include "prepare/list_kinds.h"
 #include "prepare/prepared_files.h"
 #include "results/results_conversion.h"
@@ -150,6 +151,14 @@ const char* NextStep(const std::string& verb, const JobFiles& job) {
   return "Try again; if it fails again, choose another folder for the outputs.";
 }
 
+// What to do when a reason of Kestrin's own says more than its verb does.
+const char* NextStepFor(const std::string& reason) {
+  if (reason.starts_with("a sheet holds at most")) {
+    return "Split the results file into parts the sheet can hold, and convert each part.";
+  }
+  return nullptr;
+}
+
 // A reason said of a file's folder, said of the folder itself.
 std::string OfTheFolder(std::string reason) {
   for (const auto& [of_file, of_folder] :
@@ -185,6 +194,26 @@ std::string Compose(std::string_view problem, std::string_view file, std::string
   return text;
 }
 
+// Numbers of five digits or more as the window writes numbers: "1,048,575".
+std::string GroupedNumbers(std::string_view text) {
+  std::string grouped;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = at;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+    if (end - at >= 5) {
+      std::size_t count = 0;
+      for (const char digit : text.substr(at, end - at)) count = count * 10 + (digit - '0');
+      grouped += kestrin::GroupedCount(count);
+    } else if (end > at) {
+      grouped += text.substr(at, end - at);
+    } else {
+      grouped += text[end++];
+    }
+    at = end;
+  }
+  return grouped;
+}
+
 // A reason that is not in plain words yet: lower case after the colon, no
 // full stop of its own.
 std::string AsReason(std::string reason) {
@@ -192,7 +221,7 @@ std::string AsReason(std::string reason) {
       std::islower(static_cast<unsigned char>(reason[1])))
     reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
   while (reason.ends_with('.')) reason.pop_back();
-  return reason;
+  return GroupedNumbers(reason);
 }
 
 }  // namespace
@@ -219,7 +248,9 @@ PlainFailure DescribeFailure(std::string_view message, const JobFiles& job) {
         Compose(problem + reason, parts->path, writing ? known->next_writing : known->next_reading),
         writing && known->other_folder_helps};
   }
-  return {Compose(problem + AsReason(parts->reason), parts->path, NextStep(parts->verb, job)),
+  const char* next = NextStepFor(parts->reason);
+  return {Compose(problem + AsReason(parts->reason), parts->path,
+                  next != nullptr ? next : NextStep(parts->verb, job)),
           false};
 }
 

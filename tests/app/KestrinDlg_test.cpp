@@ -1291,7 +1291,8 @@ TEST(main_dialog, the_question_on_closing_goes_when_the_job_ends_first) {
 }
 
 // Enter in a path box runs its step's job, as its button does; it opens no
-// chooser.
+// chooser. The keyboard goes to the job's button, now "Cancel", so Escape
+// and Space stop it: the box is disabled while the job runs.
 TEST_F(MainDialogTest, enter_in_a_path_box_runs_its_steps_job) {
   int prepared = 0, converted = 0;
   Open({[&](const kestrin::PreparationInput&, kestrin::MessageSink&) { ++prepared; },
@@ -1311,6 +1312,23 @@ TEST_F(MainDialogTest, enter_in_a_path_box_runs_its_steps_job) {
   EXPECT_EQ(prepared, 1);
   EXPECT_EQ(converted, 1);
   EXPECT_TRUE(asked.empty());
+
+  HeldJob held;
+  Open({[&](const kestrin::PreparationInput&, kestrin::MessageSink& messages) {
+          held.Hold(messages);
+        },
+        [](const kestrin::ConversionInput&, kestrin::MessageSink&) {}});
+  Type(dialog_->InputBrowse(), RootedPath("/srv/lists/payees.txt"));
+  dialog_->InputBrowse().GetEditBox()->SetFocus();
+  FocusOnceAt(dialog_->InputBrowse().GetEditBox());
+  wxKeyEvent enter(wxEVT_KEY_DOWN);
+  enter.m_keyCode = WXK_RETURN;
+  enter.SetEventObject(dialog_->InputBrowse().GetEditBox());
+  dialog_->InputBrowse().GetEditBox()->GetEventHandler()->ProcessEvent(enter);
+  WaitWhile([&] { return !held.Started(); });
+  EXPECT_EQ(FocusOnceAt(&dialog_->RunButton()), &dialog_->RunButton());
+  held.Release();
+  WaitWhile([this] { return dialog_->IsBusy(); });
 }
 
 // Alt+R and Alt+C press Run and Convert, wherever the keyboard is.

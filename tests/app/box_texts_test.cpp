@@ -141,6 +141,15 @@ INSTANTIATE_TEST_SUITE_P(
              "/srv/lists/payees.pdf\n\n"
              "Choose the payee list: a .txt, .csv, .xls, .xlsx or .ods file.",
              false},
+        // Its numbers in the window's one style, and what to do about it.
+        Told{"a results file longer than a sheet", kConvert,
+             kestrin::FileFailure("write", "/srv/answers/Tin Match Results.xlsx",
+                                  "a sheet holds at most 1048575 lines")
+                 .message,
+             "The workbook cannot be written: a sheet holds at most 1,048,575 lines.\n\n"
+             "/srv/answers/Tin Match Results.xlsx\n\n"
+             "Split the results file into parts the sheet can hold, and convert each part.",
+             false},
         Told{"a job that stopped", kRun, "the job stopped: std::bad_alloc",
              "The job stopped: std::bad_alloc.", false}));
 
