@@ -90,6 +90,11 @@ class MainDialogTest : public ::testing::Test {
     dialog_->Show();
     FlushEvents();
   }
+  // Opened, then hidden again: a modal run (RunModal) shows it.
+  void OpenForModalRun(DialogJobs jobs) {
+    Open(std::move(jobs));
+    dialog_->Hide();
+  }
   void TearDown() override {
     dialog_.reset();
     FlushEvents();
@@ -650,8 +655,7 @@ TEST_F(MainDialogTest, cancel_or_escape_stops_the_job_which_writes_nothing) {
     for (const bool escape : {false, true}) {
       SCOPED_TRACE(std::string(convert ? "Convert" : "Run") + (escape ? ", Escape" : ", Cancel"));
       HeldJob gate;
-      Open(GatedJobs(gate));
-      dialog_->Hide();
+      OpenForModalRun(GatedJobs(gate));
       EarlierRun earlier;
       CXPStyleButtonST& button = convert ? dialog_->ConvertButton() : dialog_->RunButton();
       Type(convert ? dialog_->ResultsBrowse() : dialog_->InputBrowse(),
@@ -691,8 +695,7 @@ TEST_F(MainDialogTest, cancel_or_escape_stops_the_job_which_writes_nothing) {
 // its own.
 TEST_F(MainDialogTest, closing_during_a_job_asks_whether_to_stop_it) {
   HeldJob gate;
-  Open(GatedJobs(gate));
-  dialog_->Hide();
+  OpenForModalRun(GatedJobs(gate));
   EarlierRun earlier;
   Type(dialog_->ResultsBrowse(), earlier.folder / "results.txt");
   std::vector<Box> first_boxes;
@@ -1086,8 +1089,7 @@ TEST(about_box, escape_and_the_close_box_close_it) {
 // after it, it is.
 TEST_F(MainDialogTest, a_double_click_on_run_does_not_cancel_the_job) {
   HeldJob gate;
-  Open(GatedJobs(gate));
-  dialog_->Hide();
+  OpenForModalRun(GatedJobs(gate));
   EarlierRun earlier;
   Type(dialog_->InputBrowse(), earlier.folder / "payees.txt");
   const int result = RunModal(*dialog_, [&] {
