@@ -195,12 +195,13 @@ std::string Compose(std::string_view problem, std::string_view file, std::string
 }
 
 // Numbers of five digits or more as the window writes numbers: "1,048,575".
+// A run of digits too long to be a count (an account number) stays as it is.
 std::string GroupedNumbers(std::string_view text) {
   std::string grouped;
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = at;
     while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
-    if (end - at >= 5) {
+    if (end - at >= 5 && end - at <= 15) {
       std::size_t count = 0;
       for (const char digit : text.substr(at, end - at)) count = count * 10 + (digit - '0');
       grouped += kestrin::GroupedCount(count);

@@ -150,6 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
              "/srv/answers/Tin Match Results.xlsx\n\n"
              "Split the results file into parts the sheet can hold, and convert each part.",
              false},
+        // A run of digits too long for a count is no number to group.
+        Told{"a long run of digits", kRun, "the job stopped: 123456789012345678 and 123456",
+             "The job stopped: 123456789012345678 and 123,456.", false},
         Told{"a job that stopped", kRun, "the job stopped: std::bad_alloc",
              "The job stopped: std::bad_alloc.", false}));
 
