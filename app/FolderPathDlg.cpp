@@ -7,23 +7,25 @@
 
 #include "app/message_box_sink.h"
 
-CFolderPathDlg::CFolderPathDlg(wxWindow* parent, const wxString& folder)
+CFolderPathDlg::CFolderPathDlg(wxWindow* parent, const wxString& path, Kind kind)
     : wxDialog(parent, wxID_ANY, ApplicationTitle(), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE) {
   auto* column = new wxBoxSizer(wxVERTICAL);
   auto* text = new wxStaticText(
       this, wxID_ANY,
-      "No file manager could be opened. The files are in this folder; copy its path to open "
-      "it yourself:");
+      kind == kNoFileManager
+          ? "No file manager could be opened. The files are in this folder; copy its path to "
+            "open it yourself:"
+          : "No program could be opened for this file. Copy its path to open it yourself:");
   text->Wrap(ConvertDialogToPixels(wxSize(220, 0)).x);
   column->Add(text, wxSizerFlags().Border(wxALL).Expand());
-  m_path = new wxTextCtrl(this, wxID_ANY, folder, wxDefaultPosition,
+  m_path = new wxTextCtrl(this, wxID_ANY, path, wxDefaultPosition,
                           wxSize(ConvertDialogToPixels(wxSize(220, 0)).x, -1), wxTE_READONLY);
   column->Add(m_path, wxSizerFlags().Border(wxLEFT | wxRIGHT).Expand());
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   auto* copy = new wxButton(this, kCopyPathId, "&Copy path");
   buttons->Add(copy, wxSizerFlags().Border(wxRIGHT));
-  buttons->Add(new wxButton(this, wxID_OK, "OK"));
+  buttons->Add(new wxButton(this, wxID_OK, "&OK"));
   column->Add(buttons, wxSizerFlags().Border(wxALL).Right());
   SetSizerAndFit(column);
   copy->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CopyPath(); });

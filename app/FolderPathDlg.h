@@ -3,12 +3,15 @@
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
 
-// Shown when no file manager could be opened on a folder: says so and holds
-// the folder's path in a read-only box, selected, with a button that copies
-// it, so the clerk can paste it into a file manager or an upload page.
+// Shown when the desktop could not open a folder (no file manager) or a file
+// (no program for it): says so and holds the path in a read-only box,
+// selected, with a button that copies it, so the clerk can paste it into a
+// file manager, a program or an upload page.
 class CFolderPathDlg : public wxDialog {
  public:
-  CFolderPathDlg(wxWindow* parent, const wxString& folder);
+  enum Kind { kNoFileManager, kNoProgram };
+
+  CFolderPathDlg(wxWindow* parent, const wxString& path, Kind kind = kNoFileManager);
 
   wxTextCtrl& PathBox() { return *m_path; }
   // Puts the path on the clipboard; false when the clipboard is not there.

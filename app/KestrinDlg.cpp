@@ -4,14 +4,18 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
+#include <chrono>
 #include <string>
 
 #include "app/AboutDlg.h"
 #include "app/app_resources.h"
 #include "app/dropped_file.h"
 #include "app/kestrin_templates.h"
+#include "common/path_parts.h"
 #include "common/text.h"
 #include "prepare/list_kinds.h"
+#include "prepare/prepared_files.h"
+#include "results/results_conversion.h"
 #include "ui/file_drop.h"
 
 namespace {
@@ -23,6 +27,7 @@ constexpr int kProgressTickMilliseconds = 100;
 constexpr const char* kPayeeChooserTitle = "Select the payee list";
 constexpr const char* kResultsChooserTitle = "Select the results file";
 constexpr const char* kResultsFilter = "Results files (*.txt)|*.txt|All files (*)|*";
+constexpr const char* kOutputFolderTitle = "Choose a folder for the outputs";
 
 // What each button does, shown when the pointer rests on it (UTF-8).
 constexpr const char* kPayeeButtonTip = "Choose the payee list\u2026";
@@ -110,6 +115,12 @@ bool CKestrinDlg::DoDataExchange(bool saving) {
   m_browseResults.SetButtonToolTip(wxString::FromUTF8(kResultsButtonTip));
   m_btnRun.SetToolTip(kRunTip);
   m_btnConvert.SetToolTip(kConvertTip);
+  // A screen reader names each box by its step's text.
+  m_browseInput.SetLabelText(*TemplateWindow(IDC_INPUT_LABEL));
+  m_browseResults.SetLabelText(*TemplateWindow(IDC_RESULTS_LABEL));
+  // Enter in a box does the step it is for.
+  m_browseInput.SetEnterAction([this] { m_btnRun.Press(); });
+  m_browseResults.SetEnterAction([this] { m_btnConvert.Press(); });
 
   // A file dropped on a box fills that box; dropped elsewhere on the dialog
   // it goes to the box its kind and place point to.
@@ -148,6 +159,12 @@ int CKestrinDlg::ChooseFromMenu(wxMenu& menu, const wxPoint& pos) {
   return GetPopupMenuSelectionFromUser(menu, pos);
 }
 
+long long CKestrinDlg::MillisecondsNow() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 void CKestrinDlg::DropFile(const wxString& path, int y) {
   const int payee_y = m_browseInput.GetRect().GetTop() + m_browseInput.GetSize().y / 2;
   const int results_y = m_browseResults.GetRect().GetTop() + m_browseResults.GetSize().y / 2;
@@ -159,32 +176,53 @@ void CKestrinDlg::DropFile(const wxString& path, int y) {
 }
 
 void CKestrinDlg::OnRun(wxCommandEvent& /*event*/) {
-  if (m_running && m_jobButton == &m_btnRun) CancelJob();
+  if (m_running && m_jobButton == &m_btnRun) PressedWhileRunning();
   if (m_busy) return;
-  const kestrin::PreparationInput input{ToJobText(m_browseInput.GetPathName()),
-                                        ToJobText(m_browseInput.GetFileDir()),
-                                        ToJobText(m_browseInput.GetFileName())};
-  StartJob(m_btnRun, m_browseInput, "Preparing", "rows",
-           [prepare = m_jobs.prepare, input, passwords = &*m_passwords](JobSink& sink) {
-             sink.SetPasswords(passwords);
-             prepare(input, sink);
-           });
+  StartPreparation(std::nullopt);
 }
 
 void CKestrinDlg::OnConvert(wxCommandEvent& /*event*/) {
-  if (m_running && m_jobButton == &m_btnConvert) CancelJob();
+  if (m_running && m_jobButton == &m_btnConvert) PressedWhileRunning();
   if (m_busy) return;
+  StartConversion(std::nullopt);
+}
+
+// The button became "Cancel" under the pointer: the second click of a double
+// click on Run lands on it. Escape, pressed on purpose, stops at once.
+void CKestrinDlg::PressedWhileRunning() {
+  if (MillisecondsNow() - m_jobStartedAt < kSecondClickMilliseconds) return;
+  CancelJob();
+}
+
+void CKestrinDlg::StartPreparation(const std::optional<std::string>& output_folder) {
+  const kestrin::PreparationInput input{ToJobText(m_browseInput.GetPathName()),
+                                        ToJobText(m_browseInput.GetFileDir()),
+                                        ToJobText(m_browseInput.GetFileName())};
+  m_jobFiles = {JobKind::kPrepare, input.path, output_folder.value_or(input.folder)};
+  StartJob(
+      m_btnRun, m_browseInput, "Preparing", "rows",
+      [prepare = m_jobs.prepare, input, output_folder, passwords = &*m_passwords](JobSink& sink) {
+        sink.SetPasswords(passwords);
+        sink.SetOutputFolder(output_folder);
+        prepare(input, sink);
+      });
+}
+
+void CKestrinDlg::StartConversion(const std::optional<std::string>& output_folder) {
   ConvertRequest input;
   input.path = ToJobText(m_browseResults.GetPathName());
   input.folder = ToJobText(m_browseResults.GetFileDir());
   // A payee list named above is the one these results answer: they are joined to it.
   input.list = {ToJobText(m_browseInput.GetPathName()), ToJobText(m_browseInput.GetFileDir()),
                 ToJobText(m_browseInput.GetFileName())};
-  StartJob(m_btnConvert, m_browseResults, "Converting", "lines",
-           [convert = m_jobs.convert, input, passwords = &*m_passwords](JobSink& sink) {
-             sink.SetPasswords(passwords);
-             convert(input, sink);
-           });
+  m_jobFiles = {JobKind::kConvert, input.path, output_folder.value_or(input.folder)};
+  StartJob(
+      m_btnConvert, m_browseResults, "Converting", "lines",
+      [convert = m_jobs.convert, input, output_folder, passwords = &*m_passwords](JobSink& sink) {
+        sink.SetPasswords(passwords);
+        sink.SetOutputFolder(output_folder);
+        convert(input, sink);
+      });
 }
 
 void CKestrinDlg::StartJob(CXPStyleButtonST& button, CBrowseCtrl& box, const wxString& doing,
@@ -194,6 +232,7 @@ void CKestrinDlg::StartJob(CXPStyleButtonST& button, CBrowseCtrl& box, const wxS
   m_doing = doing;
   m_unit = unit;
   m_running = true;
+  m_jobStartedAt = MillisecondsNow();
   SetBusy(true);
   m_jobClock.Start();
   m_progressTimer.Start(kProgressTickMilliseconds);
@@ -214,6 +253,9 @@ void CKestrinDlg::SetBusy(bool busy) {
     m_jobButton->SetToolTip(kCancelTip);
     SetCursor(wxCursor(wxCURSOR_ARROWWAIT));
     m_jobButton->SetCursor(wxCursor(wxCURSOR_ARROW));
+    // The keyboard goes with the job to its button: the box Enter was
+    // pressed in is disabled now, and a disabled window hears no Escape.
+    m_jobButton->SetFocus();
   } else {
     m_jobButton->SetLabel(m_jobLabel);
     m_jobButton->SetToolTip(m_jobTip);
@@ -246,9 +288,11 @@ void CKestrinDlg::ShowProgress() {
 }
 
 void CKestrinDlg::OnJobEnded() {
-  // The question whether to stop the job is answered first.
+  // The question whether to stop the job asks no more: the job is over. Its
+  // outcome follows once the question is off the screen.
   if (m_asking) {
     m_endedWhileAsking = true;
+    Messages().DismissQuestion();
     return;
   }
   m_job.Join();
@@ -258,28 +302,56 @@ void CKestrinDlg::OnJobEnded() {
   SetBusy(false);
   // The outcome stays busy for Close until its boxes were seen.
   m_busy = true;
-  MessageBoxSink& boxes = Messages();
-  const JobSink& sink = m_job.Sink();
-  bool select_first = false;
-  for (const std::string& warning : sink.Warnings()) boxes.Warning(warning);
-  for (const JobSink::Said& said : sink.Messages()) {
-    if (said.error) {
-      boxes.Error(said.text);
-    } else if (said.text == kestrin::kFileIsReady) {
-      boxes.Ready(sink.Details(), sink.Folder());
-    } else if (said.text == kestrin::kJobCancelled) {
-      // Closing the window was the reason: it needs no box of its own.
-      if (!m_closeWhenDone) boxes.Cancelled();
-    } else {
-      boxes.Message(said.text);
-      select_first = select_first || said.text == kestrin::kSelectFileFirst;
-    }
-  }
+  const std::optional<std::string> again_into = ShowOutcome();
   m_busy = false;
   if (m_closeWhenDone) {
     m_closeWhenDone = false;
     CBaseDialog::OnCancel();
     return;
+  }
+  // The same job once more, into the folder the user chose.
+  if (again_into) {
+    if (m_jobFiles.kind == JobKind::kPrepare) {
+      StartPreparation(again_into);
+    } else {
+      StartConversion(again_into);
+    }
+  }
+}
+
+std::optional<std::string> CKestrinDlg::ShowOutcome() {
+  MessageBoxSink& boxes = Messages();
+  const JobSink& sink = m_job.Sink();
+  // Cancel was pressed, yet the job said it was done: it was too late.
+  const bool cancelled_too_late = sink.State().cancelling;
+  std::optional<std::string> again_into;
+  bool select_first = false;
+  for (const std::string& warning : sink.Warnings()) boxes.Warning(warning);
+  for (const JobSink::Said& said : sink.Messages()) {
+    if (said.text == kestrin::kFileIsReady) {
+      const std::string folder = sink.Folder().empty() ? m_jobFiles.folder : sink.Folder();
+      const bool prepared = m_jobFiles.kind == JobKind::kPrepare;
+      boxes.Ready(ReadyText(sink.Details(), cancelled_too_late), kestrin::FolderPath(folder),
+                  kestrin::JoinPath(
+                      folder, prepared ? kestrin::kReportFileName : kestrin::kResultsWorkbookName),
+                  prepared ? "Open &report" : "Open &workbook");
+    } else if (said.text == kestrin::kJobCancelled && !said.error) {
+      // Closing the window was the reason: it needs no box of its own.
+      if (!m_closeWhenDone) boxes.Cancelled();
+    } else if (said.text == kestrin::kSelectFileFirst && !said.error) {
+      boxes.Message(SelectFileFirstText(m_jobFiles.kind));
+      select_first = true;
+    } else {
+      // A failure, or a file refused: the job wrote nothing.
+      const PlainFailure failure = DescribeFailure(said.text, m_jobFiles);
+      if (failure.warning) {
+        boxes.Message(failure.text);
+      } else if (failure.other_folder_helps && !m_closeWhenDone) {
+        if (boxes.OfferOtherFolder(failure.text)) again_into = ChooseOutputFolder();
+      } else {
+        boxes.Error(failure.text);
+      }
+    }
   }
   // "Select a file first": the keyboard goes to the empty box; otherwise it
   // returns to the button, so Enter runs the job again.
@@ -288,6 +360,19 @@ void CKestrinDlg::OnJobEnded() {
   } else {
     m_jobButton->SetFocus();
   }
+  return again_into;
+}
+
+std::optional<std::string> CKestrinDlg::ChooseOutputFolder() {
+  if (!m_folderChooser) m_folderChooser = MakeDialogFileChooser();
+  FileChooserRequest request;
+  request.owner = this;
+  request.title = kOutputFolderTitle;
+  request.initial_path = wxGetHomeDir();
+  request.folder = true;
+  const std::optional<wxString> chosen = m_folderChooser->Choose(request);
+  if (!chosen || chosen->empty()) return std::nullopt;
+  return ToJobText(*chosen);
 }
 
 void CKestrinDlg::OnCancel() {
@@ -301,11 +386,8 @@ void CKestrinDlg::OnCancel() {
     }
     if (m_asking) return;
     m_asking = true;
-    const bool stop = Messages().Ask(
-        m_doing.utf8_string() +
-            " is still running. Stop it and close Kestrin? Nothing is written then; the files "
-            "of earlier runs stay as they were.",
-        "&Stop and close", "&Keep running");
+    const bool stop =
+        Messages().Ask(StillRunningQuestion(m_jobFiles.kind), kStopAndClose, kKeepRunning);
     m_asking = false;
     if (stop) {
       m_closeWhenDone = true;

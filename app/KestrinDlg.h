@@ -5,9 +5,12 @@
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
 
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "app/background_job.h"
+#include "app/box_texts.h"
 #include "app/control_ids.h"
 #include "app/dialog_jobs.h"
 #include "app/job_progress.h"
@@ -18,6 +21,7 @@
 #include "ui/BrowseCtrl.h"
 #include "ui/BtnST.h"
 #include "ui/ThemeHelperST.h"
+#include "ui/file_chooser.h"
 
 // The "&About Kestrin..." item of the dialog's menu.
 inline constexpr const char* kAboutMenuText = "&About Kestrin...";
@@ -28,9 +32,13 @@ inline constexpr const char* kAboutMenuText = "&About Kestrin...";
 // window repaints, the job's button says "Cancel" and every other control is
 // disabled, and after half a second a bar shows the share of the input read,
 // then what is being written. "Cancel" or Escape stops the job (nothing is
-// written); closing the window asks whether to stop it. Every outcome is a
-// message box once the job ends. The about box opens from the dialog's
-// context menu and on F1.
+// written); a click on the button within half a second of its becoming
+// "Cancel" (the second click of a double click on Run) is ignored. Closing
+// the window asks whether to stop it. Every outcome is a message box once the
+// job ends, in plain words (app/box_texts.h); an output folder that cannot
+// be written to is offered another. Enter in a path box presses its step's
+// button, Alt+R and Alt+C press Run and Convert. The about box opens from the
+// dialog's context menu and on F1.
 class CKestrinDlg : public CBaseDialog {
  public:
   explicit CKestrinDlg(wxWindow* parent = nullptr, DialogJobs jobs = RealDialogJobs());
@@ -42,6 +50,11 @@ class CKestrinDlg : public CBaseDialog {
   // What asks for a workbook's password instead of the password dialog.
   void SetPasswordAsker(WindowPasswordPrompt::AskFn ask) {
     m_passwords.emplace(*this, std::move(ask));
+  }
+  // What chooses another folder for the outputs instead of the toolkit's
+  // folder dialog.
+  void SetFolderChooser(std::unique_ptr<FileChooser> chooser) {
+    m_folderChooser = std::move(chooser);
   }
 
   CBrowseCtrl& InputBrowse() { return m_browseInput; }
@@ -75,6 +88,12 @@ class CKestrinDlg : public CBaseDialog {
   // Shows the context menu at `pos` (client coordinates) and returns the
   // chosen command, or wxID_NONE.
   virtual int ChooseFromMenu(wxMenu& menu, const wxPoint& pos);
+  // A steady clock in milliseconds, for the half second after a job starts.
+  virtual long long MillisecondsNow() const;
+
+  // A click on the running job's button this soon after it started is the
+  // second click of the one that started it, not a Cancel.
+  static constexpr long long kSecondClickMilliseconds = 500;
 
  private:
   void OnRun(wxCommandEvent& event);
@@ -82,9 +101,18 @@ class CKestrinDlg : public CBaseDialog {
   void OnContextMenu(wxContextMenuEvent& event);
   void OnCharHook(wxKeyEvent& event);
   void OnProgressTimer(wxTimerEvent& event);
+  // The job's button was pressed while it runs: Cancel, unless too soon.
+  void PressedWhileRunning();
+  // Starts Run's or Convert's job, writing into `output_folder` when given.
+  void StartPreparation(const std::optional<std::string>& output_folder);
+  void StartConversion(const std::optional<std::string>& output_folder);
   void StartJob(CXPStyleButtonST& button, CBrowseCtrl& box, const wxString& doing,
                 const wxString& unit, std::function<void(JobSink&)> work);
   void OnJobEnded();
+  // Tells the job's outcome; a folder chosen for the outputs when the user
+  // wants the job done again there.
+  std::optional<std::string> ShowOutcome();
+  std::optional<std::string> ChooseOutputFolder();
   void SetBusy(bool busy);
   void ShowProgress();
   MessageBoxSink& Messages();
@@ -111,6 +139,9 @@ class CKestrinDlg : public CBaseDialog {
   wxString m_jobTip;
   CXPStyleButtonST* m_jobButton = nullptr;
   CBrowseCtrl* m_jobBox = nullptr;
+  JobFiles m_jobFiles;  // what the running (or last) job was given
+  long long m_jobStartedAt = 0;
+  std::unique_ptr<FileChooser> m_folderChooser;
   bool m_busy = false;
   bool m_running = false;
   bool m_closeWhenDone = false;

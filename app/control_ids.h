@@ -9,5 +9,8 @@ enum : int {
   IDC_CONVERT = 3666,
   IDC_PROGRESS = 3667,
   IDC_PROGRESS_BAR = 3668,
+  // The steps' texts that say what each path box is for.
+  IDC_INPUT_LABEL = 3669,
+  IDC_RESULTS_LABEL = 3670,
   IDM_ABOUTBOX = 16,
 };

@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "common/path_parts.h"
 #include "common/text.h"
 #include "prepare/prepared_files.h"
 #include "prepare/row_outcomes.h"
@@ -11,9 +14,13 @@
 DialogJobs RealDialogJobs() {
   return {
       [](const kestrin::PreparationInput& input, JobSink& sink) {
-        const kestrin::PreparationSummary summary = kestrin::RunPreparation(
-            input, sink, {.progress = &sink, .passwords = sink.Passwords()});
-        if (summary.ready) sink.SetDetails(PreparationDetails(summary), input.folder);
+        const kestrin::PreparationSummary summary =
+            kestrin::RunPreparation(input, sink,
+                                    {.output_folder = sink.OutputFolder(),
+                                     .progress = &sink,
+                                     .passwords = sink.Passwords()});
+        if (summary.ready)
+          sink.SetDetails(PreparationDetails(summary), sink.OutputFolder().value_or(input.folder));
       },
       [](const ConvertRequest& input, JobSink& sink) {
         // A list named in the payee list box is the one these results answer.
@@ -27,9 +34,13 @@ DialogJobs RealDialogJobs() {
           }
           list = std::move(std::get<kestrin::PreparedList>(prepared));
         }
-        const kestrin::ConversionSummary summary = kestrin::RunConversion(
-            input, sink, {.progress = &sink, .list = list ? &*list : nullptr});
-        if (summary.ready) sink.SetDetails(ConversionDetails(summary), input.folder);
+        const kestrin::ConversionSummary summary =
+            kestrin::RunConversion(input, sink,
+                                   {.output_folder = sink.OutputFolder(),
+                                    .progress = &sink,
+                                    .list = list ? &*list : nullptr});
+        if (summary.ready)
+          sink.SetDetails(ConversionDetails(summary), sink.OutputFolder().value_or(input.folder));
       },
   };
 }
@@ -45,6 +56,52 @@ std::size_t Sum(const std::array<std::size_t, kestrin::kPassCount>& counts) {
   std::size_t sum = 0;
   for (const std::size_t count : counts) sum += count;
   return sum;
+}
+
+// Up to this many upload files are named one a line; more are one line.
+constexpr std::size_t kUploadsNamedEach = 3;
+
+// The lines kestrin-cli prints beneath "File is ready." (SummaryLines), as
+// the window shows them: numbers grouped as everywhere in the window
+// ("Rows read: 1,000,000", "(100,000 rows)"), and many upload files in one
+// line ("20 upload files in /lists: Ready for TIN Match (1 of 20).txt …
+// (20 of 20).txt"), so the box stays short.
+std::vector<std::string> WindowSummaryLines(const kestrin::PreparationSummary& summary) {
+  using kestrin::GroupedCount;
+  std::vector<std::string> lines;
+  if (!summary.read_as.empty()) lines.push_back("Read as: " + summary.read_as);
+  lines.push_back("Rows read: " + GroupedCount(summary.rows_read));
+  if (summary.blank_rows_skipped > 0)
+    lines.push_back("Blank rows skipped: " + GroupedCount(summary.blank_rows_skipped));
+  for (std::size_t i = 0; i < kestrin::kPasses.size(); ++i) {
+    const std::string name(kestrin::kPasses[i].name);
+    lines.push_back(kestrin::kPasses[i].removes
+                        ? "Removed by the " + name + ": " + GroupedCount(summary.removed_by_pass[i])
+                        : "Kept with warnings by the " + name + ": " +
+                              GroupedCount(summary.warned_by_pass[i]));
+  }
+  lines.push_back("Rows written: " + GroupedCount(summary.rows_written));
+  lines.push_back("Report: " + summary.report_path);
+  const std::vector<kestrin::UploadFile>& uploads = summary.uploads;
+  if (uploads.size() > kUploadsNamedEach) {
+    const std::string first = kestrin::NameOf(uploads.front().path);
+    const std::string last = kestrin::NameOf(uploads.back().path);
+    // "(20 of 20).txt": the last name from where it differs from the first.
+    const std::size_t part = last.rfind(" (");
+    std::string folder = kestrin::FolderOf(uploads.front().path);
+    // Without its last separator, unless that is all there is to it ("/", "C:\\").
+    if (folder.size() > 1 && folder[folder.size() - 2] != ':') folder.pop_back();
+    lines.push_back(GroupedCount(uploads.size()) + " upload files in " + folder + ": " + first +
+                    " \u2026 " + (part == std::string::npos ? last : last.substr(part + 1)));
+  } else {
+    for (const kestrin::UploadFile& upload : uploads) {
+      lines.push_back("Upload file: " + upload.path +
+                      (uploads.size() > 1 ? " (" + GroupedCount(upload.rows) + " rows)" : ""));
+    }
+  }
+  if (!summary.replaced_list.empty())
+    lines.push_back("Replaced the outputs of: " + summary.replaced_list);
+  return lines;
 }
 
 }  // namespace
@@ -65,7 +122,7 @@ std::string PreparationDetails(const kestrin::PreparationSummary& summary) {
   if (warned > 0)
     details += (removed == 0 ? "; " : " and ") + RowsWere(warned) + " kept with warnings to check";
   details += removed + warned > 0 ? ": Potential Errors.txt says which and why.\n" : ".\n";
-  for (const std::string& line : kestrin::SummaryLines(summary)) details += "\n" + line;
+  for (const std::string& line : WindowSummaryLines(summary)) details += "\n" + line;
   return details;
 }
 

@@ -57,6 +57,9 @@ int ReadPermille(const JobState& state) {
 }
 
 wxString DescribeJob(const wxString& doing, const wxString& unit, const JobState& state) {
+  // Past the point where it could stop, Cancel changes nothing: say so.
+  if (state.cancelling && state.finishing)
+    return "Finishing" + kEllipsis + " too late to cancel: the files are being put in place";
   if (state.cancelling) return "Cancelling" + kEllipsis;
   const wxString rows = wxString::FromUTF8(kestrin::GroupedCount(state.rows)) + " " + unit;
   if (!state.writing.empty()) {

@@ -35,5 +35,6 @@ int ReadPermille(const JobState& state);
 // What the line says of a job: `doing` ("Converting") and how far it is,
 // counting its rows in `unit` ("lines"): "Converting… 37% read, 370,000
 // lines", then "Writing the workbook… 1,000,000 lines"; "Cancelling…" once
-// the user asked it to stop.
+// the user asked it to stop, or "Finishing… too late to cancel: …" when it
+// was already putting its files in place.
 wxString DescribeJob(const wxString& doing, const wxString& unit, const JobState& state);

@@ -15,6 +15,7 @@ JobState JobSink::State() const {
   JobState state;
   state.rows = Rows();
   state.cancelling = m_cancel.load(std::memory_order_relaxed);
+  state.finishing = m_finishing.load(std::memory_order_relaxed);
   const std::lock_guard lock(m_progress);
   state.read = m_read;
   state.total = m_total;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -19,6 +20,7 @@ struct JobState {
   std::uint64_t total = 0;   // the input's size; 0 while no share is known
   std::string writing = {};  // what it writes ("the workbook"), once reading is done
   bool cancelling = false;   // the user asked it to stop
+  bool finishing = false;    // it puts its files in place and no longer stops
 };
 
 // What a job running off the interface thread says, kept until it ends: its
@@ -40,6 +42,7 @@ class JobSink : public kestrin::MessageSink,
   void RowsDone(std::size_t rows) override { m_rows.store(rows, std::memory_order_relaxed); }
   void InputRead(std::uint64_t done, std::uint64_t total) override;
   void Writing(std::string_view what) override;
+  void Finishing() override { m_finishing.store(true, std::memory_order_relaxed); }
   bool CancelRequested() override { return m_cancel.load(std::memory_order_relaxed); }
 
   // Asks the job to stop; it does so at its next step (any thread).
@@ -53,6 +56,11 @@ class JobSink : public kestrin::MessageSink,
   kestrin::PasswordPrompt* Passwords() { return m_passwords != nullptr ? this : nullptr; }
   std::variant<kestrin::Password, kestrin::Failure> Ask(const std::string& path,
                                                         bool wrong_before) override;
+
+  // Where the job writes its outputs instead of beside its file (a folder the
+  // user chose); none: beside it.
+  void SetOutputFolder(std::optional<std::string> folder) { m_outputFolder = std::move(folder); }
+  const std::optional<std::string>& OutputFolder() const { return m_outputFolder; }
 
   // Lines shown beneath "File is ready.", and the folder the files went to.
   void SetDetails(std::string details, std::string folder) {
@@ -76,6 +84,8 @@ class JobSink : public kestrin::MessageSink,
   std::string m_folder;
   std::atomic<std::size_t> m_rows{0};
   std::atomic<bool> m_cancel{false};
+  std::atomic<bool> m_finishing{false};
+  std::optional<std::string> m_outputFolder;
   // The share read and the writing step change together.
   mutable std::mutex m_progress;
   std::uint64_t m_read = 0;

@@ -13,24 +13,29 @@ using enum TemplateKind;
 constexpr TemplateControl kMainControls[] = {
     {Static, -1, 25, 5, 369, 32,
      "TIN Matching is a pre-filing service offered to payers and/or authorized agents who "
-     "submit any of six information returns subject to backup withholding (Forms 1099-B, INT, "
-     "DIV, OID, PATR, and MISC). Bulk TIN Matching allows authorized agents filing any of the "
-     "six information returns to match up to 100,000 TIN and name combinations."},
+     "submit any of the information returns subject to backup withholding (Forms 1099-B, DIV, "
+     "INT, K, MISC, NEC, OID and PATR). Bulk TIN Matching allows them to match up to 100,000 "
+     "TIN and name combinations in each file they upload."},
     {Static, -1, 25, 40, 369, 8,
      "The software accepts five kinds of files. A notepad file (.txt) formatted as"},
     {StaticCentred, -1, 25, 50, 369, 8, "TYPE;TIN;NAME;"},
     {Static, -1, 25, 60, 369, 16,
-     "A 1 represents EIN, 2 SSN and 3 as the TYPE represents unknown. Or a spreadsheet (.csv, "
-     ".xls, .xlsx or .ods) where Column A is TIN and Column B is NAME."},
-    {Static, -1, 51, 82, 72, 8, "1.  Find the file:"},
+     "A 1 represents EIN, 2 SSN and 3 as the TYPE represents unknown; your account number for "
+     "the payee may follow. Or a spreadsheet (.csv, .xls, .xlsx or .ods) where Column A is TIN, "
+     "Column B is NAME and Column C, headed Account, your account number. A password-protected "
+     "workbook asks for its password."},
+    {Static, IDC_INPUT_LABEL, 51, 82, 72, 8, "1.  Find the file:"},
     {PushButton, IDC_BROWSE_INPUT, 125, 80, 200, 14, "Browse"},
     {Static, -1, 331, 79, 86, 18, "(.txt, .csv, .xls, .xlsx or .ods)"},
     {Static, -1, 51, 101, 12, 8, "2."},
-    {PushButton, IDC_RUN, 65, 98, 85, 30, "Run"},
+    // "&" marks the mnemonic: Alt+R, Alt+C.
+    {PushButton, IDC_RUN, 65, 98, 85, 30, "&Run"},
     {Static, -1, 51, 132, 340, 8, "3.  Wait!  The software will pop up a box when complete."},
     {Static, -1, 51, 143, 350, 8,
      "4.  The new files are created in the same directory folder that the original file was "
-     "found."},
+     "found (or in a folder you choose when that one cannot be written to).  A list of more "
+     "than 100,000 rows is split into Ready for TIN Match (1 of 2).txt, (2 of 2).txt and so "
+     "on."},
     {Static, -1, 70, 154, 330, 8,
      "a.  Potential Errors.txt - This file lists out all of the errors that were found."},
     // "&&" shows one "&": a single one would mark a mnemonic.
@@ -49,10 +54,11 @@ constexpr TemplateControl kMainControls[] = {
     {Static, -1, 52, 246, 340, 16,
      "You upload to E-services.  Wait.  Now the results are available.  Here you can convert "
      "the results file into a nice looking excel file."},
-    {Static, -1, 52, 285, 98, 8, "6.  Convert results to excel:"},
-    {PushButton, IDC_CONVERT, 152, 282, 65, 14, "Convert"},
-    {Static, -1, 52, 268, 98, 8, "5.  Find the results file:"},
+    // In reading order, which is the keyboard's: the results box before Convert.
+    {Static, IDC_RESULTS_LABEL, 52, 268, 98, 8, "5.  Find the results file:"},
     {PushButton, IDC_BROWSE_RESULTS, 152, 266, 185, 14, "Browse"},
+    {Static, -1, 52, 285, 98, 8, "6.  Convert results to excel:"},
+    {PushButton, IDC_CONVERT, 152, 282, 65, 14, "&Convert"},
     // The line that shows a running job, and the version beside it.
     {Static, IDC_PROGRESS_BAR, 18, 300, 80, 9, ""},
     {Static, IDC_PROGRESS, 104, 300, 229, 9, ""},

@@ -1,25 +1,16 @@
 #include "app/open_folder.h"
 
-#include <wx/filename.h>
-#include <wx/mimetype.h>
-#include <wx/utils.h>
-
-#include <memory>
-
 #include "app/FolderPathDlg.h"
 
-bool LaunchFileManager(const wxString& folder) {
-  // Without a program for folders the launcher may still start and then
-  // fail unseen: ask the desktop's list of programs first.
-  const std::unique_ptr<wxFileType> folders(
-      wxTheMimeTypesManager->GetFileTypeFromMimeType("inode/directory"));
-  if (folders == nullptr) return false;
-  return wxLaunchDefaultApplication(wxFileName::DirName(folder).GetFullPath());
+void OpenFolder(wxWindow* parent, const wxString& folder, const wxString& select,
+                const DesktopLauncher& launch) {
+  if (launch({folder, true, select})) return;
+  CFolderPathDlg box(parent, folder, CFolderPathDlg::kNoFileManager);
+  box.ShowModal();
 }
 
-void OpenFolder(wxWindow* parent, const wxString& folder,
-                const std::function<bool(const wxString&)>& launch) {
-  if (launch(folder)) return;
-  CFolderPathDlg box(parent, folder);
+void OpenFile(wxWindow* parent, const wxString& file, const DesktopLauncher& launch) {
+  if (launch({file, false, {}})) return;
+  CFolderPathDlg box(parent, file, CFolderPathDlg::kNoProgram);
   box.ShowModal();
 }

@@ -21,8 +21,10 @@ PasswordDialog::PasswordDialog(wxWindow* parent, const wxString& path, bool wron
     column->Add(m_wrong, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP));
   }
   const wxString text = "The workbook " + path + " is protected by a password. Type its password:";
-  column->Add(new wxStaticText(this, wxID_ANY, WrapText(text, kMessageWidth)),
-              wxSizerFlags().Border());
+  // A label reads "&" as a mnemonic's mark: the path's own are escaped.
+  column->Add(
+      new wxStaticText(this, wxID_ANY, wxControl::EscapeMnemonics(WrapText(text, kMessageWidth))),
+      wxSizerFlags().Border());
   m_box = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                          wxTE_PASSWORD);
   column->Add(m_box, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM));

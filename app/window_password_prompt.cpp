@@ -4,6 +4,7 @@
 
 #include "app/message_box_sink.h"
 #include "app/password_dialog.h"
+#include "ui/hidden_tooltips.h"
 
 WindowPasswordPrompt::WindowPasswordPrompt(wxWindow& window, AskFn ask)
     : m_window(window), m_ask(std::move(ask)) {
@@ -51,6 +52,8 @@ void WindowPasswordPrompt::Show(std::uint64_t question, const wxString& path, bo
 
 std::optional<kestrin::Password> WindowPasswordPrompt::ShowDialog(const wxString& path,
                                                                   bool wrong_before) {
+  // No tooltip of the window's stays over the question (Run's, pressed).
+  const HiddenToolTips hidden(m_window);
   PasswordDialog dialog(&m_window, path, wrong_before);
   m_shown = &dialog;
   const int closed_with = dialog.ShowModal();

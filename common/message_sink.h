@@ -56,6 +56,9 @@ class ProgressSink {
   // The input is read; the job now writes `what` ("the workbook"), a step
   // that gives no measure of its own.
   virtual void Writing(std::string_view /*what*/) {}
+  // The job puts its files in place now: from here on it no longer stops,
+  // whatever CancelRequested says, and ends with its files written.
+  virtual void Finishing() {}
   // Whether the user asked the job to stop. Once it says so, the job writes
   // nothing more, leaves every earlier output as it was and says
   // kJobCancelled; a job already putting its files in place finishes.

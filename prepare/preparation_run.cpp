@@ -124,6 +124,7 @@ std::optional<Failure> WriteFiles(PayeeRows rows, const PreparationInput& input,
   // The last moment to stop: once the set is being put in place, it is
   // put in place whole.
   if (progress.CancelRequested()) return Cancellation();
+  progress.Finishing();
   const FolderLock lock(folder);
   summary.replaced_list = OtherListOfReport(summary.report_path, input.path, fs);
   if (auto failure = CommitPendingSet(folder, outputs.Files(), EarlierOutputs(input, folder), fs)) {

@@ -146,6 +146,7 @@ std::optional<Failure> Convert(const ConversionInput& input, const ConversionOpt
   // open to nobody any of them is closed to.
   for (std::size_t part = 1; part < parts.size(); ++part) pending.NarrowTo(parts[part]);
   if (options.list != nullptr) pending.NarrowTo(options.list->path);
+  run.progress.Finishing();
   // Runs putting files into this folder take turns, as preparation runs do.
   // The commit syncs what the library wrote, which it never does itself.
   const FolderLock lock(folder);

@@ -8,15 +8,18 @@ kestrin_build_cli=(
   build-essential cmake ninja-build pkg-config ccache
   libxlsxwriter-dev zlib1g-dev libzip-dev libexpat1-dev libxml2-dev libutf8proc-dev nettle-dev
 )
-# Building the desktop application too.
-kestrin_build_app=(libwxgtk3.2-dev libx11-dev)
+# Building the desktop application too (GTK's own headers for the controls'
+# accessibility: ATK roles, names and relations).
+kestrin_build_app=(libwxgtk3.2-dev libgtk-3-dev libx11-dev)
 # Building and running every test: GoogleTest, clang with its sanitizer and
 # fuzzer runtimes, the format check, a private display for the desktop tests,
-# and what the install and package tests call.
+# a private session bus with the accessibility bus and pyatspi for the screen
+# reader's view of the window, and what the install and package tests call.
 kestrin_test=(
   git libgtest-dev libgmock-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth x11-utils appstream desktop-file-utils
+  dbus-daemon at-spi2-core python3-pyatspi xdotool
   python3 python3-openpyxl unzip
   dpkg-dev fakeroot file man-db bash-completion
 )

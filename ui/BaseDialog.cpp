@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "ui/BtnST.h"
+
 CBaseDialog::CBaseDialog(const DialogTemplate& dialog_template, wxWindow* parent)
-    : m_brush(*wxWHITE, wxBRUSHSTYLE_SOLID), m_template(dialog_template) {
+    : m_brush(PageColour(), wxBRUSHSTYLE_SOLID), m_template(dialog_template) {
   // A main dialog has no parent; don't let the toolkit pick one.
   const long style =
       wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | (parent == nullptr ? wxDIALOG_NO_PARENT : 0);
@@ -23,6 +25,7 @@ CBaseDialog::CBaseDialog(const DialogTemplate& dialog_template, wxWindow* parent
   Bind(wxEVT_CLOSE_WINDOW, &CBaseDialog::OnClose, this);
   Bind(wxEVT_CHAR_HOOK, &CBaseDialog::OnCharHook, this);
   Bind(wxEVT_IDLE, &CBaseDialog::OnIdle, this);
+  Bind(wxEVT_SYS_COLOUR_CHANGED, &CBaseDialog::OnSysColourChanged, this);
 }
 
 CBaseDialog::~CBaseDialog() = default;
@@ -100,6 +103,8 @@ void CBaseDialog::OnCharHook(wxKeyEvent& event) {
     OnCancel();
     return;
   }
+  // Alt and a button's mnemonic press it, as in any dialog.
+  if (PressButtonForMnemonic(*this, event)) return;
   event.Skip();
 }
 
@@ -108,4 +113,9 @@ void CBaseDialog::OnCharHook(wxKeyEvent& event) {
 void CBaseDialog::OnIdle(wxIdleEvent& event) {
   UpdateWindowUI(wxUPDATE_UI_RECURSE | wxUPDATE_UI_FROMIDLE);
   event.Skip();
+}
+
+void CBaseDialog::OnSysColourChanged(wxSysColourChangedEvent& event) {
+  event.Skip();
+  m_brush.SetColour(PageColour());
 }

@@ -11,9 +11,9 @@
 // A dialog built from its template: the layer between wxDialog and a
 // program's main dialog. Its controls live in a window that fills it and
 // scrolls when the screen is too small for the whole layout. It owns the
-// white brush its static texts are painted with, updates its controls at
+// brush of its page colour (the theme's, ui/dialog_template.h), updates its controls at
 // idle time and ends modal runs through OnOK and OnCancel. Escape and the
-// close box give OnCancel.
+// close box give OnCancel; Alt and a self-painted button's mnemonic press it.
 class CBaseDialog : public wxDialog {
  public:
   CBaseDialog(const DialogTemplate& dialog_template, wxWindow* parent);
@@ -35,7 +35,8 @@ class CBaseDialog : public wxDialog {
   // The window the controls live in (the parent of every control a program
   // adds in a placeholder's stead).
   wxScrolledWindow& ContentWindow() const { return *m_content; }
-  const wxBrush& WhiteBrush() const { return m_brush; }
+  // The page colour's brush, as the theme has it now.
+  const wxBrush& PageBrush() const { return m_brush; }
 
  protected:
   // Binds controls to the dialog's members (loading) or takes their values
@@ -51,7 +52,8 @@ class CBaseDialog : public wxDialog {
   // The rectangle and text of the template's window with `id`.
   wxWindow* TemplateWindow(int id) const;
 
-  // White, for the static texts; lives as long as the dialog object.
+  // The page colour, for the static texts; lives as long as the dialog
+  // object and follows the theme.
   wxBrush m_brush;
 
  private:
@@ -60,6 +62,7 @@ class CBaseDialog : public wxDialog {
   void OnClose(wxCloseEvent& event);
   void OnCharHook(wxKeyEvent& event);
   void OnIdle(wxIdleEvent& event);
+  void OnSysColourChanged(wxSysColourChangedEvent& event);
 
   const DialogTemplate& m_template;
   wxScrolledWindow* m_content = nullptr;

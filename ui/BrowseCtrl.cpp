@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ui/accessibility.h"
 #include "ui/file_drop.h"
 
 namespace {
@@ -27,6 +28,11 @@ bool CBrowseCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
   SetBackgroundColour(parent->GetBackgroundColour());
   SetInitialSize(size);
   Bind(wxEVT_SIZE, &CBrowseCtrl::OnSize, this);
+  // And so it does when the theme changes.
+  Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& event) {
+    event.Skip();
+    if (GetParent() != nullptr) SetBackgroundColour(GetParent()->GetBackgroundColour());
+  });
   BuildControl();
   return true;
 }
@@ -72,7 +78,15 @@ void CBrowseCtrl::BuildControl() {
 }
 
 void CBrowseCtrl::SetButtonToolTip(const wxString& text) {
-  if (m_button != nullptr) m_button->SetToolTip(text);
+  if (m_button == nullptr) return;
+  m_button->SetToolTip(text);
+  wxString name = text;
+  if (!name.EndsWith(wxString::FromUTF8("\u2026"), &name)) name.EndsWith("...", &name);
+  SetAccessibleName(*m_button, name);
+}
+
+void CBrowseCtrl::SetLabelText(wxWindow& label) {
+  if (m_edit != nullptr) SetAccessibleLabel(*m_edit, label);
 }
 
 // The button is square, as tall as the control (wider if the theme needs

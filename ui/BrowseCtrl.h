@@ -6,13 +6,15 @@
 #include <wx/control.h>
 #include <wx/textctrl.h>
 
+#include <functional>
 #include <memory>
 
 #include "ui/file_chooser.h"
 
 // An edit box holding a file's path with an open-folder button at its right
-// end. The button (clicked, or Space or Enter while it has the focus) and
-// Enter in the box open the file chooser; the chosen path is then shown in
+// end. The button (clicked, or Space or Enter while it has the focus) opens
+// the file chooser, and so does Enter in the box unless the program gives
+// Enter a job of its own (SetEnterAction); the chosen path is then shown in
 // the box, selected. Tab goes from the box to the button and on to the next
 // control. A file dropped on it fills the box while it is enabled. The
 // program reads the path through GetPathName, GetFileDir and GetFileName,
@@ -44,8 +46,15 @@ class CBrowseCtrl : public wxNavigationEnabled<wxControl> {
     m_sTitle = title;
     m_sFilter = filter;
   }
-  // The button's tooltip, saying what it opens ("Browse" until set).
+  // The button's tooltip, saying what it opens ("Browse" until set); it is
+  // also the button's name to assistive technology, without a closing "…".
   void SetButtonToolTip(const wxString& text);
+  // The static text that says what the box is for ("1.  Find the file:"):
+  // assistive technology names the box by it.
+  void SetLabelText(wxWindow& label);
+  // What Enter in the box does instead of opening the chooser (the step's
+  // own button); none: it opens the chooser.
+  void SetEnterAction(std::function<void()> action) { m_enterAction = std::move(action); }
   // Puts `path` in the box as if typed (a dropped file).
   void SetPathName(const wxString& path);
   // Puts a dropped file's path in the box; false, and nothing put, while the
@@ -113,4 +122,5 @@ class CBrowseCtrl : public wxNavigationEnabled<wxControl> {
   bool m_bTyped = true;
   wxString m_sPath;
   std::unique_ptr<FileChooser> m_chooser;
+  std::function<void()> m_enterAction;
 };

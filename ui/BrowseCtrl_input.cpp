@@ -21,12 +21,17 @@ void CBrowseCtrl::OnButtonClicked(wxCommandEvent& /*event*/) {
   DoBrowse();
 }
 
-// Enter in the box browses and never reaches the dialog's default button.
-// Tab goes on to the button; Shift+Tab leaves the control backwards.
+// Enter in the box does the program's Enter action, or browses; it never
+// reaches the dialog's default button. Tab goes on to the button; Shift+Tab
+// leaves the control backwards.
 void CBrowseCtrl::OnEditKeyDown(wxKeyEvent& event) {
   const int key = event.GetKeyCode();
   if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
-    DoBrowse();
+    if (m_enterAction) {
+      m_enterAction();
+    } else {
+      DoBrowse();
+    }
     return;
   }
   if (IsPlainTab(event)) {

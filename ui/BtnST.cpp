@@ -4,6 +4,9 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
+#include <vector>
+
+#include "ui/accessibility.h"
 #include "ui/tab_order.h"
 
 namespace {
@@ -22,13 +25,17 @@ CButtonST::CButtonST(wxWindow* parent, wxWindowID id, const wxString& label, con
 
 CButtonST::~CButtonST() = default;
 
+namespace {
+
+// The system colour each state colour starts as.
+constexpr wxSystemColour kSystemColors[CButtonST::StateColors] = {
+    wxSYS_COLOUR_BTNFACE, wxSYS_COLOUR_BTNTEXT, wxSYS_COLOUR_BTNFACE,
+    wxSYS_COLOUR_BTNTEXT, wxSYS_COLOUR_BTNFACE, wxSYS_COLOUR_BTNTEXT};
+
+}  // namespace
+
 void CButtonST::Init() {
-  m_crColors[FaceHot] = Sys(wxSYS_COLOUR_BTNFACE);
-  m_crColors[TextHot] = Sys(wxSYS_COLOUR_BTNTEXT);
-  m_crColors[FaceNormal] = Sys(wxSYS_COLOUR_BTNFACE);
-  m_crColors[TextNormal] = Sys(wxSYS_COLOUR_BTNTEXT);
-  m_crColors[FaceFocused] = Sys(wxSYS_COLOUR_BTNFACE);
-  m_crColors[TextFocused] = Sys(wxSYS_COLOUR_BTNTEXT);
+  for (int i = 0; i < StateColors; ++i) m_crColors[i] = Sys(kSystemColors[i]);
 }
 
 bool CButtonST::Create(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
@@ -52,19 +59,73 @@ bool CButtonST::Create(wxWindow* parent, wxWindowID id, const wxString& label, c
   Bind(wxEVT_KILL_FOCUS, &CButtonST::OnKillFocus, this);
   Bind(wxEVT_KEY_DOWN, &CButtonST::OnKeyDown, this);
   Bind(wxEVT_KEY_UP, &CButtonST::OnKeyUp, this);
+  Bind(wxEVT_SYS_COLOUR_CHANGED, &CButtonST::OnSysColourChanged, this);
+  ExposeAsPushButton(*this, [this] { Press(); });
   return true;
+}
+
+void CButtonST::SetLabel(const wxString& label) {
+  if (label == GetLabel()) return;
+  wxControl::SetLabel(label);
+  // Only once the window exists has it an accessible object to rename.
+  if (GetHandle() != nullptr) ExposeAsPushButton(*this, [this] { Press(); });
+  Refresh();
+}
+
+wxUniChar CButtonST::Mnemonic() const {
+  wxString text;
+  const int accel = FindAccelIndex(GetLabel(), &text);
+  if (accel < 0 || static_cast<std::size_t>(accel) >= text.length()) return 0;
+  return wxString(text[accel]).Lower()[0];
+}
+
+void CButtonST::Press() {
+  if (IsEnabled()) Click();
+}
+
+// A theme chosen while the program runs: the colours the program did not
+// set are the new system colours.
+void CButtonST::OnSysColourChanged(wxSysColourChangedEvent& event) {
+  event.Skip();
+  for (int i = 0; i < StateColors; ++i)
+    if (!m_bColorSet[i]) m_crColors[i] = Sys(kSystemColors[i]);
+  Refresh();
+}
+
+bool PressButtonForMnemonic(wxWindow& root, const wxKeyEvent& event) {
+  if (!event.AltDown() || event.ControlDown() || event.MetaDown()) return false;
+  const int key = event.GetKeyCode();
+  if (key < 'A' || key > 'Z') {
+    if (key < '0' || key > '9') return false;
+  }
+  const wxUniChar letter = wxString(wxUniChar(key)).Lower()[0];
+  std::vector<wxWindow*> todo(root.GetChildren().begin(), root.GetChildren().end());
+  while (!todo.empty()) {
+    wxWindow* window = todo.back();
+    todo.pop_back();
+    if (!window->IsShown() || window->IsTopLevel()) continue;
+    auto* button = dynamic_cast<CButtonST*>(window);
+    if (button != nullptr && button->IsEnabled() && button->Mnemonic() == letter) {
+      button->SetFocus();
+      button->Press();
+      return true;
+    }
+    todo.insert(todo.end(), window->GetChildren().begin(), window->GetChildren().end());
+  }
+  return false;
 }
 
 wxSize CButtonST::DoGetBestSize() const {
   wxClientDC dc(const_cast<CButtonST*>(this));
   dc.SetFont(GetFont());
-  const wxSize text = dc.GetMultiLineTextExtent(GetLabel());
+  const wxSize text = dc.GetMultiLineTextExtent(GetLabelText());
   return wxSize(text.x + 24, text.y + 12);
 }
 
 int CButtonST::SetStateColor(unsigned char index, const wxColour& colour, bool repaint) {
   if (index >= StateColors) return BTNST_INVALIDINDEX;
   m_crColors[index] = colour;
+  m_bColorSet[index] = true;
   if (repaint) Refresh();
   return BTNST_OK;
 }
@@ -83,7 +144,13 @@ unsigned CButtonST::GetItemState() const {
   if (m_bPushed) state |= ODS_SELECTED;
   if (HasFocus()) state |= ODS_FOCUS;
   if (!m_bFocusCue) state |= ODS_NOFOCUSRECT;
-  if (!IsEnabled()) state |= ODS_DISABLED;
+  for (const wxWindow* window = this; window != nullptr && !window->IsTopLevel();
+       window = window->GetParent()) {
+    if (!window->IsThisEnabled()) {
+      state |= ODS_DISABLED;
+      break;
+    }
+  }
   return state;
 }
 

@@ -22,7 +22,10 @@ static_assert(ODS_SELECTED == 0x0001 && ODS_DISABLED == 0x0004 && ODS_FOCUS == 0
 // one-pixel edge while hovered, a sunken edge and a caption moved one pixel
 // right and down while pressed, an embossed caption when disabled. A click
 // sends the ordinary wxEVT_BUTTON command event, and so do Space and Enter
-// while it has the focus; keyboard focus shows as a dotted rectangle.
+// while it has the focus, and Alt with the caption's mnemonic ("&Run": Alt+R,
+// the letter underlined) in a dialog that passes it on
+// (PressButtonForMnemonic); keyboard focus shows as a dotted rectangle. To
+// assistive technology it is a push button named by its caption.
 class CButtonST : public wxControl {
  public:
   // Indices of the state colours.
@@ -69,7 +72,10 @@ class CButtonST : public wxControl {
   // The button is pushed in (mouse held over it, or space held).
   bool IsPushed() const { return m_bPushed; }
 
-  // The item state (ODS_ bits) the button would be painted with now.
+  // The item state (ODS_ bits) the button would be painted with now. It is
+  // disabled when it or a window it is in is, but not for its top-level
+  // window's being disabled while a modal box shows: it would stay grey where
+  // it was painted then, as no native button does.
   unsigned GetItemState() const;
   // Paints the whole button onto any DC: face, edge when pressed or hovered,
   // and caption in the DC's font (the button's font when the DC has none).
@@ -81,6 +87,13 @@ class CButtonST : public wxControl {
 
   // Disabling moves the focus on to the next tab stop, or to the parent.
   bool Enable(bool enable = true) override;
+  // The caption, with "&" before its mnemonic letter ("&&" shows one "&");
+  // repaints, and renames the button for assistive technology.
+  void SetLabel(const wxString& label) override;
+  // Does what a click does: sends wxEVT_BUTTON (only while enabled).
+  void Press();
+  // The caption's mnemonic letter, lower case; 0 when it has none.
+  wxUniChar Mnemonic() const;
 
  protected:
   wxSize DoGetBestSize() const override;
@@ -117,8 +130,11 @@ class CButtonST : public wxControl {
   void OnKillFocus(wxFocusEvent& event);
   void OnKeyDown(wxKeyEvent& event);
   void OnKeyUp(wxKeyEvent& event);
+  void OnSysColourChanged(wxSysColourChangedEvent& event);
 
   wxColour m_crColors[StateColors];
+  // The colours the program set: the others follow the system's.
+  bool m_bColorSet[StateColors] = {};
   // The button's own push state, the source of ODS_SELECTED.
   bool m_bPushed = false;
   bool m_bSpaceDown = false;
@@ -127,6 +143,11 @@ class CButtonST : public wxControl {
   bool m_bFocusCue = true;
   bool m_bHasFocus = false;  // between the focus events, not HasFocus()
 };
+
+// Presses the enabled, shown CButtonST among `root`'s descendants whose
+// mnemonic is the key of `event`, an Alt+letter; false when none has it (or
+// the key is no such press).
+bool PressButtonForMnemonic(wxWindow& root, const wxKeyEvent& event);
 
 // A CButtonST whose face is drawn with visual styles (the desktop's theme)
 // through a CThemeHelperST when one is attached and themed; classic

@@ -4,6 +4,9 @@
 #include <wx/pen.h>
 #include <wx/settings.h>
 
+#include <utility>
+#include <vector>
+
 #include "ui/BtnST.h"
 #include "ui/caption_layout.h"
 #include "ui/draw_3d_rect.h"
@@ -11,6 +14,23 @@
 namespace {
 
 wxColour Sys(wxSystemColour index) { return wxSystemSettings::GetColour(index); }
+
+// Where the mnemonic letter is in the wrapped lines: its line and its place
+// in it. Wrapping only drops spaces, so it is the same letter counting what
+// is not a space; {-1, -1} when there is none.
+std::pair<int, int> FindInLines(const wxString& text, int accel,
+                                const std::vector<wxString>& lines) {
+  if (accel < 0) return {-1, -1};
+  int letters = 0;
+  for (int i = 0; i < accel; ++i) letters += text[static_cast<std::size_t>(i)] != ' ';
+  for (std::size_t line = 0; line < lines.size(); ++line) {
+    for (std::size_t at = 0; at < lines[line].length(); ++at) {
+      if (lines[line][at] == ' ') continue;
+      if (letters-- == 0) return {static_cast<int>(line), static_cast<int>(at)};
+    }
+  }
+  return {-1, -1};
+}
 
 }  // namespace
 
@@ -26,18 +46,32 @@ void CButtonST::DrawItem(wxDC& dc, const wxRect& rect, unsigned item_state) {
   if (m_bIsPressed || m_bMouseOnButton) PaintEdge(&dc, rect);
   if (m_bIsFocused && (item_state & ODS_NOFOCUSRECT) == 0) PaintFocusRect(dc, rect);
 
-  const wxString title = GetLabel();
+  // The caption without its "&": the mnemonic letter is underlined instead.
+  wxString title;
+  const int accel = FindAccelIndex(GetLabel(), &title);
   if (title.empty()) return;
 
   wxRect caption = rect;
   if (m_bIsPressed) caption.Offset(1, 1);
   const CaptionLayout layout = LayoutCaption(dc, title, caption);
+  const auto [accel_line, accel_at] = FindInLines(title, accel, layout.lines);
 
   auto draw_text = [&](const wxRect& block) {
     int y = block.y;
-    for (const wxString& line : layout.lines) {
+    for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+      const wxString& line = layout.lines[i];
       const int width = dc.GetTextExtent(line).x;
-      dc.DrawText(line, block.x + CentringOffset(block.width, width), y);
+      const int x = block.x + CentringOffset(block.width, width);
+      dc.DrawText(line, x, y);
+      if (static_cast<int>(i) == accel_line) {
+        wxCoord letter_width = 0, height = 0, descent = 0;
+        dc.GetTextExtent(line.Mid(static_cast<std::size_t>(accel_at), 1), &letter_width, &height,
+                         &descent);
+        const int left = x + dc.GetTextExtent(line.Left(static_cast<std::size_t>(accel_at))).x;
+        const int baseline = y + height - descent + 1;
+        const wxDCPenChanger pen(dc, wxPen(dc.GetTextForeground()));
+        dc.DrawLine(left, baseline, left + letter_width, baseline);
+      }
       y += layout.line_height;
     }
   };

@@ -56,12 +56,8 @@ wxWindow* CreateControl(wxWindow& parent, const TemplateControl& control, const 
     case Static:
     case StaticCentred: {
       const long align = control.kind == StaticCentred ? wxALIGN_CENTRE_HORIZONTAL : wxALIGN_LEFT;
-      auto* label = new wxStaticText(&parent, id, text, rect.GetPosition(), rect.GetSize(),
-                                     align | wxST_NO_AUTORESIZE);
-      // Every text stands black on white, whatever the desktop's theme says.
-      label->SetForegroundColour(*wxBLACK);
-      label->SetBackgroundColour(*wxWHITE);
-      return label;
+      return new wxStaticText(&parent, id, text, rect.GetPosition(), rect.GetSize(),
+                              align | wxST_NO_AUTORESIZE);
     }
     case PushButton:
     case DefPushButton: {
@@ -81,6 +77,30 @@ wxWindow* CreateControl(wxWindow& parent, const TemplateControl& control, const 
 
 }  // namespace
 
+wxColour PageColour() { return wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW); }
+wxColour PageTextColour() { return wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT); }
+
+void ApplyPageColours(wxWindow& page) {
+  const wxColour background = PageColour();
+  const wxColour text = PageTextColour();
+  page.SetBackgroundColour(background);
+  page.SetForegroundColour(text);
+  for (wxWindow* window : page.GetChildren()) {
+    // A frame takes the text colour only: a background of its own would
+    // cover what it frames.
+    if (dynamic_cast<wxStaticBox*>(window) != nullptr) {
+      window->SetForegroundColour(text);
+    } else if (dynamic_cast<wxStaticText*>(window) != nullptr) {
+      window->SetForegroundColour(text);
+      window->SetBackgroundColour(background);
+    } else {
+      continue;
+    }
+    window->Refresh();
+  }
+  page.Refresh();
+}
+
 wxSize RoomOnScreen(const wxWindow& window) {
   const int display = wxDisplay::GetFromWindow(&window);
   const wxRect work_area = wxDisplay(display == wxNOT_FOUND ? 0 : display).GetClientArea();
@@ -91,9 +111,8 @@ wxSize RoomOnScreen(const wxWindow& window) {
 std::vector<wxWindow*> BuildFromTemplate(wxDialog& dialog, const DialogTemplate& dialog_template,
                                          wxScrolledWindow* scroller, wxSize room) {
   dialog.SetTitle(wxString::FromUTF8(dialog_template.caption));
-  dialog.SetBackgroundColour(*wxWHITE);
+  dialog.SetBackgroundColour(PageColour());
   wxWindow& parent = scroller != nullptr ? static_cast<wxWindow&>(*scroller) : dialog;
-  parent.SetBackgroundColour(*wxWHITE);
   if (room == wxDefaultSize) room = RoomOnScreen(dialog);
 
   // Dialog units follow the parent's font: the desktop's.
@@ -131,6 +150,13 @@ std::vector<wxWindow*> BuildFromTemplate(wxDialog& dialog, const DialogTemplate&
     windows[i]->SetSize(layout.rects[i]);
   }
 
+  ApplyPageColours(parent);
+  // The theme may change while the dialog is open (a dark one chosen).
+  dialog.Bind(wxEVT_SYS_COLOUR_CHANGED, [&dialog, &parent](wxSysColourChangedEvent& event) {
+    event.Skip();
+    dialog.SetBackgroundColour(PageColour());
+    ApplyPageColours(parent);
+  });
   if (scroller == nullptr) {
     dialog.SetClientSize(layout.size);
     return windows;

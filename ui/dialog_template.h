@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/colour.h>
 #include <wx/gdicmn.h>
 
 #include <span>
@@ -58,7 +59,19 @@ wxSize RoomOnScreen(const wxWindow& window);
 // that it scrolls across too.
 inline constexpr double kNarrowestShare = 0.6;
 
-// Gives `dialog` the template's caption and a white background, then creates
+// The colours a template's dialog is drawn in, the desktop theme's for a page
+// of text (its window and window-text colours): black on white in a light
+// theme, light on dark in a dark one, the contrast theme's own in a high
+// contrast one.
+wxColour PageColour();
+wxColour PageTextColour();
+
+// Gives `page` (the window the controls live in) and every static text and
+// frame in it the page colours of this moment. A dialog built from a template
+// does so again whenever the desktop's theme changes.
+void ApplyPageColours(wxWindow& page);
+
+// Gives `dialog` the template's caption and the page colours, then creates
 // the controls in template order, which is also the tab order, each in its
 // rectangle as laid out above for `room` (RoomOnScreen unless given). With a
 // `scroller` (a window filling the dialog) the controls go into it and the

@@ -1,6 +1,7 @@
 #include "ui/file_chooser.h"
 
 #include <wx/arrstr.h>
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
@@ -28,6 +29,12 @@ wxString GtkWildcard(const wxString& filter) {
 class DialogFileChooser : public FileChooser {
  public:
   std::optional<wxString> Choose(const FileChooserRequest& request) override {
+    if (request.folder) {
+      wxDirDialog dialog(request.owner, request.title, request.initial_path,
+                         wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+      if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+      return dialog.GetPath();
+    }
     // Opens in the folder of the current path with its name filled in.
     wxString folder, name;
     if (!request.initial_path.empty()) {

@@ -14,9 +14,12 @@ struct FileChooserRequest {
   wxString initial_path;
   // Pairs of "description|patterns", the first one chosen at the start.
   wxString filter;
+  // A folder is chosen, not a file (the filter is not used).
+  bool folder = false;
 };
 
-// The open-file chooser behind the browse control, so tests can answer it.
+// The open-file (or folder) chooser behind the browse control and the
+// window, so tests can answer it.
 class FileChooser {
  public:
   virtual ~FileChooser() = default;

@@ -4,6 +4,7 @@
 // and close box that end it.
 #include "app/KestrinDlg.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/dcmemory.h>
@@ -25,15 +26,20 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/AboutDlg.h"
+#include "app/MessageDlg.h"
 #include "app/password_dialog.h"
+#include "common/failure.h"
 #include "dialog_test_support.h"
 #include "support/error_texts.h"
 #include "support/failing_file_system.h"
 #include "support/temp_folder.h"
+#include "support/toolkit_accessibility.h"
 #include "support/toolkit_focus.h"
+#include "ui/accessibility.h"
 #include "ui/tab_order.h"
 
 namespace {
@@ -52,18 +58,43 @@ struct Box {
   long style;
 };
 
+// `text` with its line breaks replaced by `join`.
+std::string Unwrapped(std::string text, const std::string& join) {
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
+    text.replace(at, 1, join);
+  return text;
+}
+
 constexpr const char* kPayees = "1;270123456;NORTHWIND TRADERS LLC;\n2;412550198;MARIA GARCIA;\n";
 constexpr const char* kResults =
     "1;270123456;NORTHWIND TRADERS LLC;0\n2;412550198;MARIA GARCIA;3\n";
+
+// The main dialog with a clock the test sets.
+class ClockedDlg : public CKestrinDlg {
+ public:
+  using CKestrinDlg::CKestrinDlg;
+  using CKestrinDlg::kSecondClickMilliseconds;
+  long long now = 1000000;
+  // Time enough has gone by since the job started for a click to be Cancel.
+  void Later() { now += kSecondClickMilliseconds; }
+
+ protected:
+  long long MillisecondsNow() const override { return now; }
+};
 
 // The main dialog, shown, with its message boxes recorded instead of shown.
 class MainDialogTest : public ::testing::Test {
  protected:
   void Open(DialogJobs jobs = RealDialogJobs()) {
-    dialog_ = std::make_unique<CKestrinDlg>(nullptr, std::move(jobs));
+    dialog_ = std::make_unique<ClockedDlg>(nullptr, std::move(jobs));
     dialog_->SetMessageSink(&sink_);
     dialog_->Show();
     FlushEvents();
+  }
+  // Opened, then hidden again: a modal run (RunModal) shows it.
+  void OpenForModalRun(DialogJobs jobs) {
+    Open(std::move(jobs));
+    dialog_->Hide();
   }
   void TearDown() override {
     dialog_.reset();
@@ -87,15 +118,22 @@ class MainDialogTest : public ::testing::Test {
 
   std::vector<Box> boxes_;
   int answer_ = wxID_OK;  // the button every box is closed with
-  std::vector<std::string> opened_folders_;
+  // The answer of a box that offers another folder: Cancel unless a test
+  // chooses one.
+  int offer_answer_ = wxID_CANCEL;
+  std::vector<std::string> opened_folders_;  // "folder|selected file"
+  std::vector<std::string> opened_files_;
   MessageBoxSink sink_{
       nullptr,
       [this](const wxString& text, const wxString& title, long style, wxWindow*) {
         boxes_.push_back({text.utf8_string(), title.utf8_string(), style});
-        return answer_;
+        return style == MessageBoxSink::kOtherFolderStyle ? offer_answer_ : answer_;
       },
-      [this](const wxString& folder) { opened_folders_.push_back(folder.utf8_string()); }};
-  std::unique_ptr<CKestrinDlg> dialog_;
+      [this](const wxString& folder, const wxString& select) {
+        opened_folders_.push_back(folder.utf8_string() + "|" + select.utf8_string());
+      },
+      [this](const wxString& file) { opened_files_.push_back(file.utf8_string()); }};
+  std::unique_ptr<ClockedDlg> dialog_;
 };
 
 TEST_F(MainDialogTest, run_prepares_the_typed_list_and_says_file_is_ready) {
@@ -122,8 +160,9 @@ TEST_F(MainDialogTest, run_prepares_the_typed_list_and_says_file_is_ready) {
                                               folder / "Ready for TIN Match.txt"})
       << "if a path is long, the test folder's name made it wrap";
   EXPECT_EQ(boxes_[0].title, "Kestrin");
-  EXPECT_EQ(boxes_[0].style, wxOK | wxHELP | wxICON_INFORMATION);
+  EXPECT_EQ(boxes_[0].style, wxOK | wxHELP | wxAPPLY | wxICON_INFORMATION);
   EXPECT_TRUE(opened_folders_.empty());
+  EXPECT_TRUE(opened_files_.empty());
   EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"),
             "1;270123456;NORTHWIND TRADERS LLC;\r\n2;412550198;MARIA GARCIA;\r\n");
   EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt").rfind("Today's Date: ", 0), 0u);
@@ -146,7 +185,8 @@ TEST_F(MainDialogTest, convert_turns_the_typed_results_file_into_the_workbook) {
                          "Match rate: 50.0% (1 of 2 lines with code 0, 6, 7 or 8)\n"
                          "Workbook: " +
                          folder / "Tin Match Results.xlsx"});
-  EXPECT_EQ(opened_folders_, std::vector<std::string>{folder.path()});
+  EXPECT_EQ(opened_folders_,
+            std::vector<std::string>{folder.path() + "|" + folder / "Tin Match Results.xlsx"});
   EXPECT_EQ(ReadBytes(folder / "Tin Match Results.xlsx").substr(0, 2), "PK");
   EXPECT_FALSE(Exists(folder / "Ready for TIN Match.txt"));
 }
@@ -247,7 +287,15 @@ TEST_F(MainDialogTest, an_empty_box_says_select_a_file_first_and_takes_the_keybo
     WaitWhile([box] { return wxWindow::FindFocus() != box->GetEditBox(); });
     EXPECT_EQ(wxWindow::FindFocus(), box->GetEditBox());
   }
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"Select a file first", "Select a file first"}));
+  ASSERT_EQ(boxes_.size(), 2u);
+  EXPECT_EQ(Unwrapped(boxes_[0].text, " ")
+                .rfind("Select a file first: the box for the payee list is empty.", 0),
+            0u)
+      << boxes_[0].text;
+  EXPECT_EQ(Unwrapped(boxes_[1].text, " ")
+                .rfind("Select a file first: the box for the results file is empty.", 0),
+            0u)
+      << boxes_[1].text;
   for (const Box& box : boxes_) EXPECT_EQ(box.style, wxOK | wxICON_WARNING);
 }
 
@@ -266,20 +314,20 @@ TEST(main_dialog, says_what_happened_in_a_real_message_box) {
       [&](wxDialog& box) {
         checked = true;
         EXPECT_EQ(box.GetTitle(), "Kestrin");
-        std::vector<std::string> texts;
+        auto* message = dynamic_cast<CMessageDlg*>(&box);
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(Unwrapped(message->Text()).rfind("Select a file first: ", 0), 0u)
+            << message->Text();
         int pictures = 0;
         // The box nests its parts in panels: look at every window in it.
         std::vector<wxWindow*> todo(box.GetChildren().begin(), box.GetChildren().end());
         while (!todo.empty()) {
           wxWindow* part = todo.back();
           todo.pop_back();
-          if (auto* text = dynamic_cast<wxStaticText*>(part))
-            texts.push_back(Unwrapped(text->GetLabel()));
           auto* picture = dynamic_cast<wxStaticBitmap*>(part);
           if (picture != nullptr && picture->GetBitmap().IsOk()) ++pictures;
           todo.insert(todo.end(), part->GetChildren().begin(), part->GetChildren().end());
         }
-        EXPECT_EQ(texts, std::vector<std::string>{"Select a file first"});
         EXPECT_EQ(pictures, 1) << "the warning sign";
         wxWindow* ok = box.FindWindow(wxID_OK);
         ASSERT_NE(ok, nullptr);
@@ -291,8 +339,9 @@ TEST(main_dialog, says_what_happened_in_a_real_message_box) {
   EXPECT_TRUE(checked);
 }
 
-// A job that fails reaches the user as the same message box, naming the file
-// and the reason.
+// A job that fails reaches the user as the same message box, in plain words:
+// the problem, the file, the reason and what to do; where another folder for
+// the outputs would mend it, the box offers one.
 struct JobFault {
   std::string name;
   bool convert;             // Convert, else Run
@@ -301,18 +350,12 @@ struct JobFault {
   FailingFileSystem::Call call;
   int nth;  // 0: the real file system
   int error;
-  std::string names_file;  // the file the message names
-  std::string reason;
+  std::string names_file;  // the file the box names
+  std::string problem;     // how the box begins
+  bool offers_folder;      // it offers another folder for the outputs
 };
 
 void PrintTo(const JobFault& fault, std::ostream* out) { *out << fault.name; }
-
-// `text` with its line breaks replaced by `join`.
-std::string Unwrapped(std::string text, const std::string& join) {
-  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
-    text.replace(at, 1, join);
-  return text;
-}
 
 // A list of which no row can be uploaded writes nothing: a warning says
 // so, not "File is ready.", and the earlier files stay.
@@ -326,11 +369,12 @@ TEST_F(MainDialogTest, run_warns_when_no_row_of_the_list_can_be_uploaded) {
 
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(Unwrapped(boxes_[0].text, " ")
-                .rfind("No row of \"" + folder / "payees.txt" +
-                           "\" can be uploaded: of its 1 row, the TIN "
-                           "quality pass removed 1,",
+                .rfind("No row of the payee list can be uploaded: of its 1 row, the TIN "
+                       "quality pass removed 1,",
                        0),
             0u)
+      << boxes_[0].text;
+  EXPECT_NE(Unwrapped(boxes_[0].text, "").find(folder / "payees.txt"), std::string::npos)
       << boxes_[0].text;
   EXPECT_EQ(boxes_[0].style, MessageBoxSink::kMessageStyle);
   EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "earlier upload");
@@ -358,28 +402,43 @@ TEST_P(JobFaultTest, reaches_the_user_as_a_message_box) {
   // (dropped); the message itself is whole.
   const std::string& text = boxes_[0].text;
   EXPECT_EQ(text.rfind("File is ready.", 0), std::string::npos);
+  EXPECT_EQ(Unwrapped(text, " ").rfind(fault.problem, 0), 0u) << text;
   EXPECT_NE(Unwrapped(text, "").find(folder / fault.names_file), std::string::npos) << text;
-  EXPECT_NE(Unwrapped(text, " ").find(fault.reason), std::string::npos) << text;
+  // No raw system text: the C library's reason is said in plain words.
+  EXPECT_EQ(Unwrapped(text, " ").find(kestrin::ErrorText(fault.error == 0 ? ENOENT : fault.error)),
+            std::string::npos)
+      << text;
   EXPECT_EQ(boxes_[0].title, "Kestrin");
-  EXPECT_EQ(boxes_[0].style, wxOK | wxICON_ERROR);
+  EXPECT_EQ(boxes_[0].style,
+            fault.offers_folder ? MessageBoxSink::kOtherFolderStyle : MessageBoxSink::kErrorStyle);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     main_dialog, JobFaultTest,
-    ::testing::Values(JobFault{"payee list missing", false, "payees.txt", nullptr,
-                               FailingFileSystem::Call::kOpen, 0, 0, "payees.txt",
-                               kestrin::testing::kNoSuchFile},
-                      JobFault{"disk full writing the upload file", false, "payees.txt", kPayees,
-                               FailingFileSystem::Call::kWrite, 2, ENOSPC,
-                               "Ready for TIN Match.txt", kestrin::testing::kDiskFull},
-                      JobFault{"results file missing", true, "results.txt", nullptr,
-                               FailingFileSystem::Call::kOpen, 0, 0, "results.txt",
-                               kestrin::testing::kNoSuchFile},
-                      // Opens: the results file is read through, then hashed; the
-                      // workbook's temporary file is the third.
-                      JobFault{"read-only folder for the workbook", true, "results.txt", kResults,
-                               FailingFileSystem::Call::kOpen, 3, EROFS, "Tin Match Results.xlsx",
-                               kestrin::testing::kReadOnlyDisk}));
+    ::testing::Values(
+        JobFault{"payee list missing", false, "payees.txt", nullptr, FailingFileSystem::Call::kOpen,
+                 0, 0, "payees.txt", "The payee list cannot be read: the file does not exist.",
+                 false},
+        JobFault{"disk full writing the upload file", false, "payees.txt", kPayees,
+                 FailingFileSystem::Call::kWrite, 2, ENOSPC, "Ready for TIN Match.txt",
+                 "The upload file cannot be written: the disk is full.", true},
+        JobFault{"results file missing", true, "results.txt", nullptr,
+                 FailingFileSystem::Call::kOpen, 0, 0, "results.txt",
+                 "The results file cannot be read: the file does not exist.", false},
+        // Opens: the results file is read through, then hashed; the
+        // workbook's temporary file is the third.
+        JobFault{"read-only folder for the workbook", true, "results.txt", kResults,
+                 FailingFileSystem::Call::kOpen, 3, EROFS, "Tin Match Results.xlsx",
+                 "The workbook cannot be written: its folder is on a disk or share that is "
+                 "read-only.",
+                 true},
+        // Opens: the list is read twice (what it holds, then its rows) and
+        // hashed; the report is the fourth.
+        JobFault{"no permission in the list's folder", false, "payees.txt", kPayees,
+                 FailingFileSystem::Call::kOpen, 4, EACCES, "Potential Errors.txt",
+                 "The report cannot be written: you do not have permission to write in its "
+                 "folder.",
+                 true}));
 
 // --- jobs off the interface thread ---
 
@@ -452,7 +511,7 @@ TEST_F(MainDialogTest, while_a_job_runs_the_boxes_and_buttons_are_disabled_and_c
   held.Release();
   WaitWhile([&] { return dialog_->IsBusy(); });
   EXPECT_FALSE(dialog_->Progress().IsShown());
-  EXPECT_EQ(dialog_->RunButton().GetLabel(), "Run");
+  EXPECT_EQ(dialog_->RunButton().GetLabel(), "&Run");
   for (wxWindow* control : std::initializer_list<wxWindow*>{
            &dialog_->InputBrowse(), &dialog_->RunButton(), &dialog_->ConvertButton(),
            &dialog_->ResultsBrowse(), dialog_->InputBrowse().GetEditBox()})
@@ -656,8 +715,7 @@ TEST_F(MainDialogTest, cancel_or_escape_stops_the_job_which_writes_nothing) {
     for (const bool escape : {false, true}) {
       SCOPED_TRACE(std::string(convert ? "Convert" : "Run") + (escape ? ", Escape" : ", Cancel"));
       HeldJob gate;
-      Open(GatedJobs(gate));
-      dialog_->Hide();
+      OpenForModalRun(GatedJobs(gate));
       EarlierRun earlier;
       CXPStyleButtonST& button = convert ? dialog_->ConvertButton() : dialog_->RunButton();
       Type(convert ? dialog_->ResultsBrowse() : dialog_->InputBrowse(),
@@ -667,6 +725,7 @@ TEST_F(MainDialogTest, cancel_or_escape_stops_the_job_which_writes_nothing) {
         ClickWithMouse(button);
         WaitWhile([&] { return !gate.Started(); });
         ASSERT_EQ(button.GetLabel(), "Cancel");
+        dialog_->Later();
         if (escape) {
           SendCharHook(*dialog_, WXK_ESCAPE);
         } else {
@@ -683,7 +742,7 @@ TEST_F(MainDialogTest, cancel_or_escape_stops_the_job_which_writes_nothing) {
       EXPECT_EQ(Unwrapped(boxes_[0].text, " "), kestrin::kJobCancelled);
       EXPECT_EQ(boxes_[0].style, wxOK | wxICON_INFORMATION);
       earlier.ExpectUntouched();
-      EXPECT_EQ(button.GetLabel(), convert ? "Convert" : "Run");
+      EXPECT_EQ(button.GetLabel(), convert ? "&Convert" : "&Run");
       EXPECT_TRUE(button.IsEnabled());
       gate.Release();
     }
@@ -696,8 +755,7 @@ TEST_F(MainDialogTest, cancel_or_escape_stops_the_job_which_writes_nothing) {
 // its own.
 TEST_F(MainDialogTest, closing_during_a_job_asks_whether_to_stop_it) {
   HeldJob gate;
-  Open(GatedJobs(gate));
-  dialog_->Hide();
+  OpenForModalRun(GatedJobs(gate));
   EarlierRun earlier;
   Type(dialog_->ResultsBrowse(), earlier.folder / "results.txt");
   std::vector<Box> first_boxes;
@@ -859,8 +917,8 @@ TEST_F(MainDialogTest, binds_the_browse_controls_and_buttons_to_their_numbers) {
   EXPECT_EQ(dialog_->FindWindow(IDC_BROWSE_RESULTS), &dialog_->ResultsBrowse());
   EXPECT_EQ(dialog_->FindWindow(IDC_RUN), &dialog_->RunButton());
   EXPECT_EQ(dialog_->FindWindow(IDC_CONVERT), &dialog_->ConvertButton());
-  EXPECT_EQ(dialog_->RunButton().GetLabel(), "Run");
-  EXPECT_EQ(dialog_->ConvertButton().GetLabel(), "Convert");
+  EXPECT_EQ(dialog_->RunButton().GetLabel(), "&Run");
+  EXPECT_EQ(dialog_->ConvertButton().GetLabel(), "&Convert");
   // The placeholders are gone: no plain button is left in the dialog.
   for (wxWindow* child : dialog_->ContentWindow().GetChildren())
     EXPECT_EQ(dynamic_cast<wxButton*>(child), nullptr);
@@ -929,17 +987,17 @@ wxWindow* PressTab(wxWindow* focus, bool forward, const wxWindow* expected) {
 }
 
 // Only the path boxes, their folder buttons and Run and Convert take the
-// focus, in the order of the dialog: payee list's box and button, Run,
-// Convert, results file's box and button, and round again; Shift+Tab goes
+// focus, in the dialog's reading order: payee list's box and button, Run,
+// results file's box and button, Convert, and round again; Shift+Tab goes
 // the other way.
-TEST_F(MainDialogTest, tab_goes_box_button_run_convert_box_button_and_back) {
+TEST_F(MainDialogTest, tab_goes_box_button_run_box_button_convert_and_back) {
   Open();
   wxWindow* const cycle[] = {dialog_->InputBrowse().GetEditBox(),
                              dialog_->InputBrowse().GetButton(),
                              &dialog_->RunButton(),
-                             &dialog_->ConvertButton(),
                              dialog_->ResultsBrowse().GetEditBox(),
-                             dialog_->ResultsBrowse().GetButton()};
+                             dialog_->ResultsBrowse().GetButton(),
+                             &dialog_->ConvertButton()};
   const std::size_t n = std::size(cycle);
   cycle[0]->SetFocus();
   ASSERT_EQ(FocusOnceAt(cycle[0]), cycle[0]);
@@ -1086,6 +1144,314 @@ TEST(about_box, escape_and_the_close_box_close_it) {
     });
     EXPECT_NE(result, kStuck) << (escape ? "Escape" : "close box");
   }
+}
+
+// --- what the issue of a window anyone can use asked for ---
+
+// The second click of a double click on Run lands on the "Cancel" that Run
+// became: within half a second of the start a click is not taken as Cancel;
+// after it, it is.
+TEST_F(MainDialogTest, a_double_click_on_run_does_not_cancel_the_job) {
+  HeldJob gate;
+  OpenForModalRun(GatedJobs(gate));
+  EarlierRun earlier;
+  Type(dialog_->InputBrowse(), earlier.folder / "payees.txt");
+  const int result = RunModal(*dialog_, [&] {
+    ClickWithMouse(dialog_->RunButton());
+    WaitWhile([&] { return !gate.Started(); });
+    // The second click of the double click, a moment later.
+    dialog_->now += 200;
+    ClickWithMouse(dialog_->RunButton());
+    EXPECT_TRUE(dialog_->RunButton().IsEnabled()) << "not cancelling";
+    EXPECT_TRUE(dialog_->IsRunning());
+    dialog_->Later();
+    ClickWithMouse(dialog_->RunButton());
+    EXPECT_FALSE(dialog_->RunButton().IsEnabled()) << "a later click is Cancel";
+    WaitWhile([&] { return dialog_->IsBusy(); });
+    dialog_->EndModal(wxID_OK);
+  });
+  EXPECT_EQ(result, wxID_OK);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(Unwrapped(boxes_[0].text, " "), kestrin::kJobCancelled);
+  earlier.ExpectUntouched();
+  gate.Release();
+}
+
+// Pressing Cancel once the job puts its files in place stops nothing: the
+// line says so at once ("Finishing…"), and the box after says the files were
+// written all the same.
+TEST_F(MainDialogTest, cancel_too_late_says_finishing_and_the_box_says_why) {
+  HeldJob held;
+  Open({[&](const kestrin::PreparationInput&, JobSink& sink) {
+          sink.Finishing();
+          held.Hold(sink);
+        },
+        [](const kestrin::ConversionInput&, kestrin::MessageSink&) {}});
+  Type(dialog_->InputBrowse(), RootedPath("/srv/lists/payees.txt"));
+  ClickWithMouse(dialog_->RunButton());
+  WaitWhile([&] { return !held.Started(); });
+  dialog_->Later();
+  ClickWithMouse(dialog_->RunButton());
+  EXPECT_EQ(dialog_->Progress().Text().utf8_string(),
+            "Finishing\u2026 too late to cancel: the files are being put in place");
+  held.Release();
+  WaitWhile([&] { return dialog_->IsBusy(); });
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(Unwrapped(boxes_[0].text, " ").rfind("File is ready. It was too late to cancel", 0), 0u)
+      << boxes_[0].text;
+}
+
+// A chooser that answers with `path` and keeps what it was asked.
+struct AnsweringChooser : FileChooser {
+  std::optional<wxString> answer;
+  std::vector<FileChooserRequest>* requests;
+  std::optional<wxString> Choose(const FileChooserRequest& request) override {
+    requests->push_back(request);
+    return answer;
+  }
+};
+
+// A list in a folder the user may not write to: the box says so in plain
+// words and offers another folder; the job is then done again there, and the
+// success box opens that folder. Cancel in the offer leaves it at that.
+TEST_F(MainDialogTest, a_read_only_folder_offers_another_folder_for_the_outputs) {
+  TempFolder read_only, other;
+  WriteBytes(read_only / "payees.txt", kPayees);
+  const kestrin::testing::ReadOnlyFolder file_system(read_only.path());
+  Open({[&](const kestrin::PreparationInput& input, JobSink& sink) {
+          kestrin::RunPreparation(
+              input, sink, {.output_folder = sink.OutputFolder(), .file_system = &file_system});
+          sink.SetDetails("", sink.OutputFolder().value_or(input.folder));
+        },
+        [](const kestrin::ConversionInput&, kestrin::MessageSink&) {}});
+  std::vector<FileChooserRequest> asked;
+  auto chooser = std::make_unique<AnsweringChooser>();
+  chooser->answer = wxString::FromUTF8(other.path());
+  chooser->requests = &asked;
+  dialog_->SetFolderChooser(std::move(chooser));
+  Type(dialog_->InputBrowse(), read_only / "payees.txt");
+
+  offer_answer_ = wxID_CANCEL;
+  Click(dialog_->RunButton());
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].style, MessageBoxSink::kOtherFolderStyle);
+  EXPECT_EQ(Unwrapped(boxes_[0].text, " ")
+                .rfind("The report cannot be written: you do not have permission to write in "
+                       "its folder.",
+                       0),
+            0u)
+      << boxes_[0].text;
+  EXPECT_TRUE(asked.empty()) << "Cancel chooses nothing";
+  EXPECT_EQ(other.Entries(), std::vector<std::string>{});
+
+  boxes_.clear();
+  offer_answer_ = wxID_OK;  // "Choose another folder…"
+  answer_ = kOpenFolderButton;
+  Click(dialog_->RunButton());
+  WaitWhile([&] { return dialog_->IsBusy(); });
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].folder);
+  ASSERT_EQ(boxes_.size(), 2u) << "the offer, then the outcome of the job done again";
+  EXPECT_EQ(boxes_[1].text.rfind("File is ready.", 0), 0u) << boxes_[1].text;
+  EXPECT_EQ(other.Entries(),
+            (std::vector<std::string>{"Potential Errors.txt", "Ready for TIN Match.txt"}));
+  EXPECT_EQ(read_only.Entries(), std::vector<std::string>{"payees.txt"});
+  EXPECT_EQ(opened_folders_,
+            std::vector<std::string>{other.path() + "|" + other / "Potential Errors.txt"});
+}
+
+// No tooltip of the window stays on the screen over a box: while one shows,
+// the window's controls have none; afterwards they have theirs again.
+TEST(main_dialog, no_tooltip_shows_while_a_box_does) {
+  CKestrinDlg window;
+  window.Show();
+  FlushEvents();
+  std::vector<std::string> tips_while_shown;
+  // The window's own boxes belong to it, as the real ones do.
+  MessageBoxSink sink(&window, [&](const wxString&, const wxString&, long, wxWindow*) {
+    for (wxWindow* control : std::initializer_list<wxWindow*>{
+             &window.RunButton(), &window.ConvertButton(), window.InputBrowse().GetButton(),
+             window.ResultsBrowse().GetButton()})
+      tips_while_shown.push_back(control->GetToolTipText().utf8_string());
+    return wxID_OK;
+  });
+  window.SetMessageSink(&sink);
+  ClickWithMouse(window.RunButton());
+  WaitWhile([&] { return window.IsBusy(); });
+  EXPECT_EQ(tips_while_shown, std::vector<std::string>(4, ""));
+  EXPECT_FALSE(window.RunButton().GetToolTipText().empty()) << "given back";
+  EXPECT_FALSE(window.InputBrowse().GetButton()->GetToolTipText().empty()) << "given back";
+}
+
+// Acts once on each modal dialog that opens while it lives (but `main`):
+// `action(dialog, n)` for the n-th, counting from 0.
+class EachModal : public wxTimer {
+ public:
+  EachModal(const wxDialog& main, std::function<void(wxDialog&, int)> action)
+      : main_(main), action_(std::move(action)) {
+    Start(20);
+  }
+  int count() const { return count_; }
+  void Notify() override {
+    if (acting_) return;
+    wxDialog* open = nullptr;
+    for (wxWindow* window : wxTopLevelWindows) {
+      auto* dialog = dynamic_cast<wxDialog*>(window);
+      if (dialog != nullptr && dialog != &main_ && dialog->IsModal()) open = dialog;
+    }
+    if (open == nullptr) {
+      handled_ = nullptr;
+      return;
+    }
+    if (open == handled_) return;
+    handled_ = open;
+    acting_ = true;
+    action_(*open, count_++);
+    acting_ = false;
+  }
+
+ private:
+  const wxDialog& main_;
+  std::function<void(wxDialog&, int)> action_;
+  wxDialog* handled_ = nullptr;
+  int count_ = 0;
+  bool acting_ = false;
+};
+
+// Closing the window while a job runs asks whether to stop it; when the job
+// ends before the answer, the question goes by itself (what it asked about is
+// over), the outcome shows, and the window stays open.
+TEST(main_dialog, the_question_on_closing_goes_when_the_job_ends_first) {
+  HeldJob held;
+  CKestrinDlg dialog(nullptr, {[](const kestrin::PreparationInput&, kestrin::MessageSink&) {},
+                               [&](const kestrin::ConversionInput&,
+                                   kestrin::MessageSink& messages) { held.Hold(messages); }});
+  dialog.Show();
+  FlushEvents();
+  dialog.ResultsBrowse().GetEditBox()->SetValue(RootedPath("/srv/answers/results.txt"));
+  dialog.Hide();
+  std::vector<std::string> seen;
+  EachModal each(dialog, [&](wxDialog& box, int n) {
+    auto* message = dynamic_cast<CMessageDlg*>(&box);
+    seen.push_back(message != nullptr ? Unwrapped(message->Text()) : "?");
+    if (n == 0) {
+      held.Release();  // the job ends while the question is on the screen
+    } else {
+      box.EndModal(wxID_OK);
+    }
+  });
+  bool open_after = false;
+  const int result = RunModal(dialog, [&] {
+    ClickWithMouse(dialog.ConvertButton());
+    WaitWhile([&] { return !held.Started(); });
+    dialog.Close();
+    WaitWhile([&] { return dialog.IsBusy(); });
+    open_after = dialog.IsModal();
+    dialog.EndModal(wxID_OK);
+  });
+  EXPECT_EQ(result, wxID_OK);
+  EXPECT_TRUE(open_after) << "nobody answered the question: the window stays";
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].rfind("Converting is still running.", 0), 0u) << seen[0];
+  EXPECT_EQ(seen[1], "File is ready.");
+}
+
+// Enter in a path box runs its step's job, as its button does; it opens no
+// chooser. The keyboard goes to the job's button, now "Cancel", so Escape
+// and Space stop it: the box is disabled while the job runs.
+TEST_F(MainDialogTest, enter_in_a_path_box_runs_its_steps_job) {
+  int prepared = 0, converted = 0;
+  Open({[&](const kestrin::PreparationInput&, kestrin::MessageSink&) { ++prepared; },
+        [&](const kestrin::ConversionInput&, kestrin::MessageSink&) { ++converted; }});
+  std::vector<FileChooserRequest> asked;
+  for (CBrowseCtrl* box : {&dialog_->InputBrowse(), &dialog_->ResultsBrowse()}) {
+    auto chooser = std::make_unique<AnsweringChooser>();
+    chooser->requests = &asked;
+    box->SetFileChooser(std::move(chooser));
+    Type(*box, RootedPath("/srv/lists/file.txt"));
+    wxKeyEvent enter(wxEVT_KEY_DOWN);
+    enter.m_keyCode = WXK_RETURN;
+    enter.SetEventObject(box->GetEditBox());
+    box->GetEditBox()->GetEventHandler()->ProcessEvent(enter);
+    WaitWhile([this] { return dialog_->IsBusy(); });
+  }
+  EXPECT_EQ(prepared, 1);
+  EXPECT_EQ(converted, 1);
+  EXPECT_TRUE(asked.empty());
+
+  HeldJob held;
+  Open({[&](const kestrin::PreparationInput&, kestrin::MessageSink& messages) {
+          held.Hold(messages);
+        },
+        [](const kestrin::ConversionInput&, kestrin::MessageSink&) {}});
+  Type(dialog_->InputBrowse(), RootedPath("/srv/lists/payees.txt"));
+  dialog_->InputBrowse().GetEditBox()->SetFocus();
+  FocusOnceAt(dialog_->InputBrowse().GetEditBox());
+  wxKeyEvent enter(wxEVT_KEY_DOWN);
+  enter.m_keyCode = WXK_RETURN;
+  enter.SetEventObject(dialog_->InputBrowse().GetEditBox());
+  dialog_->InputBrowse().GetEditBox()->GetEventHandler()->ProcessEvent(enter);
+  WaitWhile([&] { return !held.Started(); });
+  EXPECT_EQ(FocusOnceAt(&dialog_->RunButton()), &dialog_->RunButton());
+  held.Release();
+  WaitWhile([this] { return dialog_->IsBusy(); });
+}
+
+// Alt+R and Alt+C press Run and Convert, wherever the keyboard is.
+TEST_F(MainDialogTest, alt_r_and_alt_c_press_run_and_convert) {
+  int prepared = 0, converted = 0;
+  Open({[&](const kestrin::PreparationInput&, kestrin::MessageSink&) { ++prepared; },
+        [&](const kestrin::ConversionInput&, kestrin::MessageSink&) { ++converted; }});
+  for (const int key : {'R', 'C', 'X'}) {
+    wxKeyEvent alt(wxEVT_CHAR_HOOK);
+    alt.m_keyCode = key;
+    alt.m_altDown = true;
+    alt.SetEventObject(dialog_->InputBrowse().GetEditBox());
+    dialog_->GetEventHandler()->ProcessEvent(alt);
+    WaitWhile([this] { return dialog_->IsBusy(); });
+  }
+  EXPECT_EQ(prepared, 1);
+  EXPECT_EQ(converted, 1) << "and Alt+X presses nothing";
+}
+
+// What a screen reader is told: Run and Convert are push buttons named by
+// their captions (Cancel while their job runs), each path box is named by
+// its step's text, and each folder button by what it opens.
+TEST_F(MainDialogTest, a_screen_reader_is_told_what_each_control_is) {
+  using kestrin::testing::AccessibleFactsOf;
+  HeldJob held;
+  Open({[&](const kestrin::PreparationInput&, kestrin::MessageSink& messages) {
+          held.Hold(messages);
+        },
+        [](const kestrin::ConversionInput&, kestrin::MessageSink&) {}});
+  for (auto [button, name] :
+       {std::pair{&dialog_->RunButton(), "Run"}, std::pair{&dialog_->ConvertButton(), "Convert"}}) {
+    const auto facts = AccessibleFactsOf(*button);
+    EXPECT_EQ(facts.role, "push button") << name;
+    EXPECT_EQ(facts.name, name);
+  }
+  for (auto [box, name, button_name] :
+       {std::tuple{&dialog_->InputBrowse(), "1. Find the file:", "Choose the payee list"},
+        std::tuple{&dialog_->ResultsBrowse(),
+                   "5. Find the results file:", "Choose the results file"}}) {
+    const auto facts = AccessibleFactsOf(*box->GetEditBox());
+    EXPECT_EQ(facts.name, name);
+#ifdef __WXGTK__
+    // ATK relates the box to the text that labels it.
+    ASSERT_EQ(facts.labelled_by.size(), 1u) << name;
+    EXPECT_EQ(AccessibleWords(wxString::FromUTF8(facts.labelled_by[0])), name);
+#endif
+    const auto folder = AccessibleFactsOf(*box->GetButton());
+    EXPECT_EQ(folder.role, "push button") << button_name;
+    EXPECT_EQ(folder.name, button_name);
+  }
+  Type(dialog_->InputBrowse(), RootedPath("/srv/lists/payees.txt"));
+  ClickWithMouse(dialog_->RunButton());
+  WaitWhile([&] { return !held.Started(); });
+  EXPECT_EQ(AccessibleFactsOf(dialog_->RunButton()).name, "Cancel");
+  held.Release();
+  WaitWhile([&] { return dialog_->IsBusy(); });
+  EXPECT_EQ(AccessibleFactsOf(dialog_->RunButton()).name, "Run");
 }
 
 }  // namespace

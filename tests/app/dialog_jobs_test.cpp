@@ -19,18 +19,42 @@ TEST(dialog_jobs, preparation_details_give_every_pass_and_name_every_file) {
             "rows: upload each of them.\n"
             "4,321 rows were removed and 55 rows were kept with warnings to check: Potential "
             "Errors.txt says which and why.\n\n"
-            "Rows read: 250345\n"
+            "Rows read: 250,345\n"
             "Removed by the TIN quality pass: 1\n"
             "Removed by the duplicate TIN pass: 20\n"
             "Removed by the TIN type pass: 300\n"
-            "Removed by the name pass: 4000\n"
+            "Removed by the name pass: 4,000\n"
             "Kept with warnings by the TIN warning pass: 55\n"
             "Kept with warnings by the name warning pass: 0\n"
-            "Rows written: 246024\n"
+            "Rows written: 246,024\n"
             "Report: /srv/lists/Potential Errors.txt\n"
-            "Upload file: /srv/lists/Ready for TIN Match (1 of 3).txt (100000 rows)\n"
-            "Upload file: /srv/lists/Ready for TIN Match (2 of 3).txt (100000 rows)\n"
-            "Upload file: /srv/lists/Ready for TIN Match (3 of 3).txt (46024 rows)");
+            "Upload file: /srv/lists/Ready for TIN Match (1 of 3).txt (100,000 rows)\n"
+            "Upload file: /srv/lists/Ready for TIN Match (2 of 3).txt (100,000 rows)\n"
+            "Upload file: /srv/lists/Ready for TIN Match (3 of 3).txt (46,024 rows)");
+}
+
+// Twenty upload files (a list of 2,000,000 rows) are one line, not twenty:
+// how many, where, and the first and last names. The numbers are the
+// window's one style, as kestrin-cli's are its own.
+TEST(dialog_jobs, many_upload_files_are_one_line_and_numbers_are_grouped) {
+  kestrin::PreparationSummary summary;
+  summary.rows_read = 2000000;
+  summary.rows_written = 2000000;
+  summary.report_path = "/srv/lists/Potential Errors.txt";
+  for (int part = 1; part <= 20; ++part) {
+    summary.uploads.push_back(
+        {"/srv/lists/Ready for TIN Match (" + std::to_string(part) + " of 20).txt", 100000});
+  }
+  const std::string details = PreparationDetails(summary);
+  EXPECT_NE(details.find("\nRows read: 2,000,000\n"), std::string::npos) << details;
+  EXPECT_NE(details.find("\nRows written: 2,000,000\n"), std::string::npos) << details;
+  EXPECT_TRUE(
+      details.ends_with("\nReport: /srv/lists/Potential Errors.txt\n"
+                        "20 upload files in /srv/lists: Ready for TIN Match (1 of "
+                        "20).txt \u2026 (20 of 20).txt"))
+      << details;
+  // kestrin-cli's own lines stay as they are.
+  EXPECT_EQ(kestrin::SummaryLines(summary)[0], "Rows read: 2000000");
 }
 
 // The first lines say in words what the counts below them say; one upload

@@ -1,5 +1,5 @@
 // The dialogs' layout: every control where its template puts it, every text
-// whole inside its rectangle, black on white, in the desktop's font.
+// whole inside its rectangle, in the theme's colours and the desktop's font.
 #include "app/kestrin_templates.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +20,8 @@
 #include "dialog_test_support.h"
 #include "prepare/list_kinds.h"
 #include "prepare/name_pass.h"
+#include "support/toolkit_theme.h"
+#include "ui/BtnST.h"
 
 namespace {
 
@@ -132,12 +134,33 @@ TEST_F(MainDialogLayout, every_text_is_whole_inside_its_rectangle) {
   ExpectTextsFit(MainDialogTemplate(), dialog_->TemplateWindows());
 }
 
+// The texts of `dialog` stand in the theme's page colours, the dialog's page
+// is that colour, and its buttons' captions are the theme's button text.
+void ExpectPageColours(CKestrinDlg& dialog) {
+  EXPECT_EQ(dialog.GetBackgroundColour(), PageColour());
+  EXPECT_EQ(dialog.ContentWindow().GetBackgroundColour(), PageColour());
+  EXPECT_EQ(dialog.PageBrush().GetColour(), PageColour());
+  for (wxWindow* window : dialog.TemplateWindows()) {
+    if (dynamic_cast<wxStaticText*>(window) == nullptr) continue;
+    SCOPED_TRACE(Unwrapped(window->GetLabel()));
+    EXPECT_EQ(window->GetForegroundColour(), PageTextColour());
+    EXPECT_EQ(window->GetBackgroundColour(), PageColour());
+  }
+  for (CButtonST* button : {&dialog.RunButton(), &dialog.ConvertButton()}) {
+    EXPECT_EQ(button->GetStateColor(CButtonST::TextNormal),
+              wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
+  }
+}
+
+int Brightness(const wxColour& colour) {
+  return (colour.Red() * 299 + colour.Green() * 587 + colour.Blue() * 114) / 1000;
+}
+
 // The desktop's font at the desktop's size, for every text: none is shrunk
-// to fit.
-TEST_F(MainDialogLayout, every_text_stands_black_on_white_in_the_desktops_font) {
+// to fit. The colours are the theme's for a page: black on white in a light
+// theme.
+TEST_F(MainDialogLayout, every_text_stands_in_the_page_colours_in_the_desktops_font) {
   const wxFont desktop = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-  EXPECT_EQ(dialog_->GetBackgroundColour(), *wxWHITE);
-  EXPECT_EQ(dialog_->ContentWindow().GetBackgroundColour(), *wxWHITE);
   int texts = 0;
   for (wxWindow* window : dialog_->TemplateWindows()) {
     if (dynamic_cast<wxStaticText*>(window) == nullptr || window->GetId() == IDC_PROGRESS ||
@@ -145,12 +168,36 @@ TEST_F(MainDialogLayout, every_text_stands_black_on_white_in_the_desktops_font) 
       continue;
     ++texts;
     SCOPED_TRACE(Unwrapped(window->GetLabel()));
-    EXPECT_EQ(window->GetForegroundColour(), *wxBLACK);
-    EXPECT_EQ(window->GetBackgroundColour(), *wxWHITE);
     EXPECT_EQ(window->GetFont().GetFractionalPointSize(), desktop.GetFractionalPointSize());
   }
   EXPECT_EQ(texts, 17);
-  EXPECT_EQ(dialog_->WhiteBrush().GetColour(), *wxWHITE);
+  ExpectPageColours(*dialog_);
+  EXPECT_GT(Brightness(PageColour()), Brightness(PageTextColour())) << "a light theme";
+}
+
+// A dark or high-contrast theme chosen while the window is open, or before
+// it opens, gives light text on a dark page, the theme's own colours.
+TEST(main_dialog_colours, follow_a_dark_or_high_contrast_theme) {
+  for (const auto kind : {kestrin::testing::DesktopTheme::kDark,
+                          kestrin::testing::DesktopTheme::kHighContrastInverse}) {
+    SCOPED_TRACE(kind == kestrin::testing::DesktopTheme::kDark ? "dark" : "high contrast");
+    auto open_before = std::make_unique<CKestrinDlg>();
+    open_before->Show();
+    FlushEvents();
+    {
+      const kestrin::testing::DesktopTheme theme(kind);
+      FlushEvents();
+      EXPECT_LT(Brightness(PageColour()), Brightness(PageTextColour())) << "the theme is dark";
+      ExpectPageColours(*open_before);
+      CKestrinDlg opened_after;
+      opened_after.Show();
+      FlushEvents();
+      ExpectPageColours(opened_after);
+    }
+    FlushEvents();
+    ExpectPageColours(*open_before);
+    EXPECT_GT(Brightness(PageColour()), Brightness(PageTextColour())) << "light again";
+  }
 }
 
 // On a screen with room for less than the whole dialog (at twice the scale
@@ -219,6 +266,38 @@ TEST(main_dialog_template, the_instructions_count_and_name_every_kind_of_list) {
     }
     EXPECT_TRUE(named) << extension;
   }
+}
+
+// The instructions are true today: the service's forms include 1099-K and
+// NEC, a list may carry account numbers and a password, and a long one is
+// split into several upload files.
+TEST(main_dialog_template, the_instructions_tell_todays_forms_accounts_passwords_and_splits) {
+  std::string instructions;
+  for (const TemplateControl& control : MainDialogTemplate().controls)
+    instructions += std::string(control.text) + "\n";
+  for (const char* said : {"1099-B", " K,", "MISC", " NEC,", "account number", "password-protected",
+                           "split into Ready for TIN Match (1 of 2).txt", "100,000"}) {
+    EXPECT_NE(instructions.find(said), std::string::npos) << said;
+  }
+  EXPECT_EQ(instructions.find("six information returns"), std::string::npos) << "there are more";
+}
+
+// Run and Convert have mnemonics of their own (Alt+R, Alt+C), and the keyboard
+// goes through the dialog in reading order: the payee list's box, Run, the
+// results file's box, Convert.
+TEST(main_dialog_template, run_and_convert_have_mnemonics_and_tab_in_reading_order) {
+  std::vector<int> tab_stops;
+  for (const TemplateControl& control : MainDialogTemplate().controls) {
+    if (control.kind == TemplateKind::PushButton) tab_stops.push_back(control.id);
+    if (control.id == IDC_RUN) {
+      EXPECT_STREQ(control.text, "&Run");
+    }
+    if (control.id == IDC_CONVERT) {
+      EXPECT_STREQ(control.text, "&Convert");
+    }
+  }
+  EXPECT_EQ(tab_stops,
+            (std::vector<int>{IDC_BROWSE_INPUT, IDC_RUN, IDC_BROWSE_RESULTS, IDC_CONVERT}));
 }
 
 // The steps are numbered 1, 2, 3, ... down the dialog, each number once.

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <wx/arrstr.h>
 #include <wx/button.h>
+#include <wx/control.h>
 #include <wx/dialog.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,7 +53,7 @@ TEST(message_box_sink, wraps_a_long_path_and_keeps_every_character) {
   EXPECT_EQ(rebuilt, message);
 }
 
-TEST(message_box_sink, ready_shows_the_details_and_opens_the_folder_on_request) {
+TEST(message_box_sink, ready_shows_the_details_and_opens_the_folder_or_report_on_request) {
   std::vector<std::string> opened;
   int answer = wxID_OK;
   wxString shown;
@@ -63,37 +65,68 @@ TEST(message_box_sink, ready_shows_the_details_and_opens_the_folder_on_request) 
         style = box_style;
         return answer;
       },
-      [&](const wxString& folder) { opened.push_back(folder.utf8_string()); });
-  sink.Ready("3 lines converted, 100.0% matched.", "/srv/answers");
+      [&](const wxString& folder, const wxString& select) {
+        opened.push_back("folder " + folder.utf8_string() + " " + select.utf8_string());
+      },
+      [&](const wxString& file) { opened.push_back("file " + file.utf8_string()); });
+  const char* workbook = "/srv/answers/Tin Match Results.xlsx";
+  sink.Ready("File is ready.\n\n3 lines converted, 100.0% matched.", "/srv/answers", workbook,
+             "Open &workbook");
   EXPECT_EQ(shown, "File is ready.\n\n3 lines converted, 100.0% matched.");
-  EXPECT_EQ(style, wxOK | wxHELP | wxICON_INFORMATION);
+  EXPECT_EQ(style, wxOK | wxHELP | wxAPPLY | wxICON_INFORMATION);
   EXPECT_TRUE(opened.empty()) << "OK opens nothing";
-  answer = wxID_HELP;
-  sink.Ready("", "/srv/answers");
-  EXPECT_EQ(shown, "File is ready.");
-  EXPECT_EQ(opened, std::vector<std::string>{"/srv/answers"});
+  answer = kOpenFolderButton;
+  sink.Ready("File is ready.", "/srv/answers", workbook, "Open &workbook");
+  answer = kOpenFileButton;
+  sink.Ready("File is ready.", "/srv/answers", workbook, "Open &workbook");
+  EXPECT_EQ(opened,
+            (std::vector<std::string>{"folder /srv/answers /srv/answers/Tin Match Results.xlsx",
+                                      "file /srv/answers/Tin Match Results.xlsx"}));
 }
 
-// The real box: "Open folder" beside OK; choosing it opens the folder.
-TEST(message_box_sink, the_real_ready_box_offers_open_folder) {
+// The real box: "Open folder" and "Open report" beside OK, no two with the
+// same mnemonic; each does its job and leaves the box open, so its counts
+// stay on the screen, until OK.
+TEST(message_box_sink, the_real_ready_box_opens_folder_and_report_and_stays_open) {
   std::vector<std::string> opened;
-  MessageBoxSink sink(nullptr, {},
-                      [&](const wxString& folder) { opened.push_back(folder.utf8_string()); });
-  wxString label;
-  const bool shown =
-      WhenModalOpens([&] { sink.Ready("1 lines converted, 100.0% matched.", "/srv/answers"); },
-                     [&](wxDialog& box) {
-                       EXPECT_EQ(box.GetTitle(), "Kestrin");
-                       auto* open = dynamic_cast<wxButton*>(box.FindWindow(wxID_HELP));
-                       ASSERT_NE(open, nullptr);
-                       label = open->GetLabel();
-                       wxCommandEvent click(wxEVT_BUTTON, wxID_HELP);
-                       click.SetEventObject(open);
-                       open->GetEventHandler()->ProcessEvent(click);
-                     });
+  MessageBoxSink sink(
+      nullptr, {},
+      [&](const wxString& folder, const wxString&) { opened.push_back(folder.utf8_string()); },
+      [&](const wxString& file) { opened.push_back(file.utf8_string()); });
+  std::vector<std::string> labels;
+  std::vector<bool> open_after;
+  const bool shown = WhenModalOpens(
+      [&] {
+        sink.Ready("File is ready.\n\n1 of 1 rows are ready to upload.", "/srv/lists",
+                   "/srv/lists/Potential Errors.txt", "Open &report");
+      },
+      [&](wxDialog& box) {
+        EXPECT_EQ(box.GetTitle(), "Kestrin");
+        for (const int id : {kOpenFolderButton, kOpenFileButton, static_cast<int>(wxID_OK)}) {
+          auto* button = dynamic_cast<wxButton*>(box.FindWindow(id));
+          ASSERT_NE(button, nullptr) << id;
+          labels.push_back(button->GetLabel().utf8_string());
+          wxCommandEvent click(wxEVT_BUTTON, id);
+          click.SetEventObject(button);
+          button->GetEventHandler()->ProcessEvent(click);
+          FlushEvents();
+          // OK ends the box (sink.Ready returns); the others leave it open.
+          if (id != wxID_OK) open_after.push_back(box.IsModal());
+        }
+      });
   EXPECT_TRUE(shown);
-  EXPECT_EQ(label, "&Open folder");
-  EXPECT_EQ(opened, std::vector<std::string>{"/srv/answers"});
+  EXPECT_EQ(labels, (std::vector<std::string>{"Open &folder", "Open &report", "&OK"}));
+  // No two buttons share a mnemonic: Alt and a letter press one of them.
+  std::set<wxUniChar> letters;
+  for (const std::string& label : labels) {
+    wxString text;
+    const int accel = wxControl::FindAccelIndex(wxString::FromUTF8(label), &text);
+    ASSERT_GE(accel, 0) << label;
+    letters.insert(wxString(text[static_cast<std::size_t>(accel)]).Lower()[0]);
+  }
+  EXPECT_EQ(letters.size(), labels.size());
+  EXPECT_EQ(open_after, (std::vector<bool>{true, true}));
+  EXPECT_EQ(opened, (std::vector<std::string>{"/srv/lists", "/srv/lists/Potential Errors.txt"}));
 }
 
 // A cancelled job gets the information sign: nothing went wrong.

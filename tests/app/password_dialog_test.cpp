@@ -11,11 +11,12 @@
 
 namespace {
 
-// Every text the dialog shows, its line breaks undone.
+// Every text the dialog shows, as it shows it, its line breaks undone.
 std::string Texts(wxWindow& dialog) {
   std::string texts;
   for (wxWindow* child : dialog.GetChildren()) {
-    if (auto* text = dynamic_cast<wxStaticText*>(child)) texts += Unwrapped(text->GetLabel()) + "|";
+    if (auto* text = dynamic_cast<wxStaticText*>(child))
+      texts += Unwrapped(text->GetLabelText()) + "|";
   }
   return texts;
 }
@@ -29,6 +30,14 @@ void Press(wxDialog& dialog, int id) {
   wxCommandEvent click(wxEVT_BUTTON, id);
   click.SetEventObject(dialog.FindWindow(id));
   dialog.FindWindow(id)->GetEventHandler()->ProcessEvent(click);
+}
+
+// A label takes "&" for a mnemonic's mark: a path with one shows it whole.
+TEST(password_dialog, shows_a_path_with_an_ampersand_whole) {
+  PasswordDialog dialog(nullptr, "/lists/Smith & Sons/payees && more.xlsx", false);
+  EXPECT_EQ(Texts(dialog),
+            "The workbook /lists/Smith & Sons/payees && more.xlsx is protected by a password. "
+            "Type its password:|");
 }
 
 TEST(password_dialog, names_the_file_hides_what_is_typed_and_gives_it_once) {

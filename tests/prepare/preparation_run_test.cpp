@@ -354,6 +354,11 @@ TEST(preparation_run, tells_the_share_of_the_list_read_then_that_it_writes) {
                                         "read " + std::to_string(8191 * 18) + " of 180000"}));
   EXPECT_EQ(progress.Of("rows"), (Lines{"rows 4095", "rows 8191", "rows 10000", "rows 10000"}));
   EXPECT_EQ(progress.Of("writing"), (Lines{"writing the report and the upload files"}));
+  // Once it puts its files in place it says so, the one step it no longer
+  // stops at; then the rows written.
+  ASSERT_GE(progress.events.size(), 2u);
+  EXPECT_EQ(progress.events[progress.events.size() - 2], "finishing");
+  EXPECT_EQ(progress.Of("finishing").size(), 1u);
   const auto writing = std::find(progress.events.begin(), progress.events.end(),
                                  "writing the report and the upload files");
   EXPECT_EQ(std::find_if(writing, progress.events.end(),
@@ -456,6 +461,7 @@ TEST_P(CancelTest, a_cancelled_run_writes_nothing_and_keeps_the_earlier_files) {
   EXPECT_EQ(run.sink.messages, (Lines{std::string(kJobCancelled)}));
   EXPECT_TRUE(run.sink.errors.empty());
   EXPECT_FALSE(run.summary.ready);
+  EXPECT_TRUE(progress.Of("finishing").empty()) << "it stopped before putting files in place";
   EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt"), "old report");
   EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "old upload");
   EXPECT_EQ(folder.Entries(), (Lines{"Potential Errors.txt", "Ready for TIN Match.txt", list}))

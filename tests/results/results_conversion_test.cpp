@@ -587,9 +587,9 @@ TEST(results_conversion, tells_the_share_of_the_file_read_then_that_it_writes_th
   ConversionOptions options;
   options.progress = &progress;
   ASSERT_TRUE(Convert(folder / "results.txt", options).summary.ready);
-  EXPECT_EQ(progress.events,
-            (Lines{"rows 4096", "read " + std::to_string(4096 * 26) + " of 260000", "rows 8192",
-                   "read " + std::to_string(8192 * 26) + " of 260000", "writing the workbook"}));
+  EXPECT_EQ(progress.events, (Lines{"rows 4096", "read " + std::to_string(4096 * 26) + " of 260000",
+                                    "rows 8192", "read " + std::to_string(8192 * 26) + " of 260000",
+                                    "writing the workbook", "finishing"}));
 }
 
 struct CancelCase {
@@ -637,6 +637,7 @@ TEST_P(CancelTest, a_cancelled_conversion_writes_nothing_and_keeps_the_earlier_w
   EXPECT_EQ(run.sink.messages, (Lines{std::string(kJobCancelled)}));
   EXPECT_TRUE(run.sink.errors.empty());
   EXPECT_FALSE(run.summary.ready);
+  EXPECT_TRUE(progress.Of("finishing").empty()) << "it stopped before putting its file in place";
   EXPECT_TRUE(ReadBytes(folder / kWorkbook) == "earlier workbook");
   EXPECT_EQ(folder.Entries(), (Lines{kWorkbook, "results.txt"})) << "no temporary file is left";
   EXPECT_EQ(progress.Of("rows").size(), c.stop_when_writing ? 2u : 1u)

@@ -1,5 +1,9 @@
 #include "support/failing_file_system.h"
 
+#include <fcntl.h>
+
+#include "common/path_parts.h"
+
 namespace kestrin::testing {
 
 bool FailingFileSystem::ShouldFail(Call call) const {
@@ -42,6 +46,18 @@ int FailingFileSystem::Link(int fd, const char* path) const {
 
 int FailingFileSystem::Fchmod(int fd, mode_t mode) const {
   return ShouldFail(Call::kFchmod) ? -1 : FileSystem::Fchmod(fd, mode);
+}
+
+int ReadOnlyFolder::Open(const char* path, int flags, mode_t mode) const {
+  const std::string opened(path);
+  const bool writes = (flags & (O_WRONLY | O_RDWR | O_CREAT)) != 0;
+  const bool inside = opened == folder_ || opened.rfind(folder_ + kPathSeparator, 0) == 0 ||
+                      opened.rfind(folder_ + "/", 0) == 0;
+  if (writes && inside) {
+    errno = EACCES;
+    return -1;
+  }
+  return FileSystem::Open(path, flags, mode);
 }
 
 }  // namespace kestrin::testing

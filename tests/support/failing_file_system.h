@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cerrno>
+#include <string>
+#include <utility>
 
 #include "common/file_system.h"
 
@@ -34,6 +36,18 @@ class FailingFileSystem : public FileSystem {
   int nth_;
   int error_;
   mutable int seen_ = 0;
+};
+
+// The real file system, except that no file may be made or written in
+// `folder` (a folder the user may read but not change): such an open fails
+// with EACCES.
+class ReadOnlyFolder : public FileSystem {
+ public:
+  explicit ReadOnlyFolder(std::string folder) : folder_(std::move(folder)) {}
+  int Open(const char* path, int flags, mode_t mode) const override;
+
+ private:
+  std::string folder_;
 };
 
 }  // namespace kestrin::testing

@@ -17,6 +17,8 @@ void RecordingProgress::Writing(std::string_view what) {
   if (stop_when_writing) stopping = true;
 }
 
+void RecordingProgress::Finishing() { events.push_back("finishing"); }
+
 bool RecordingProgress::CancelRequested() {
   if (stop_after > 0 && events.size() >= stop_after) stopping = true;
   return stopping;

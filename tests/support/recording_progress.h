@@ -10,7 +10,7 @@
 namespace kestrin::testing {
 
 // Keeps what a job says of its progress, in order: "rows N", "read D of T",
-// "writing WHAT". It asks the job to stop once it has heard
+// "writing WHAT", "finishing". It asks the job to stop once it has heard
 // `stop_after` reports (0: never), or as soon as the job says it is writing
 // when `stop_when_writing` is set.
 class RecordingProgress : public ProgressSink {
@@ -18,6 +18,7 @@ class RecordingProgress : public ProgressSink {
   void RowsDone(std::size_t rows) override;
   void InputRead(std::uint64_t done, std::uint64_t total) override;
   void Writing(std::string_view what) override;
+  void Finishing() override;
   bool CancelRequested() override;
 
   // The reports of one kind ("read", "writing", ...), in order.

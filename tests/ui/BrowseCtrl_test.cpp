@@ -5,6 +5,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/dcmemory.h>
 #include <wx/dnd.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tooltip.h>
 
@@ -16,6 +17,7 @@
 
 #include "common/path_parts.h"
 #include "common/utf8_path.h"
+#include "support/toolkit_accessibility.h"
 #include "support/toolkit_focus.h"
 #include "ui/tab_order.h"
 #include "wx_fixture.h"
@@ -219,6 +221,36 @@ TEST_F(BrowseTest, a_browse_action_while_the_chooser_is_open_is_refused_and_stil
 TEST_F(BrowseTest, enter_in_the_box_opens_the_chooser) {
   SendKey(browse_->GetEditBox(), wxEVT_KEY_DOWN, WXK_RETURN);
   EXPECT_EQ(requests_.size(), 1u);
+}
+
+// A program may give Enter its own job (its step's button): then Enter does
+// that, and opens no chooser.
+TEST_F(BrowseTest, enter_in_the_box_does_the_programs_enter_action_when_given_one) {
+  int pressed = 0;
+  browse_->SetEnterAction([&] { ++pressed; });
+  SendKey(browse_->GetEditBox(), wxEVT_KEY_DOWN, WXK_RETURN);
+  SendKey(browse_->GetEditBox(), wxEVT_KEY_DOWN, WXK_NUMPAD_ENTER);
+  EXPECT_EQ(pressed, 2);
+  EXPECT_TRUE(requests_.empty());
+  // The folder button still opens the chooser.
+  ClickButton();
+  EXPECT_EQ(requests_.size(), 1u);
+}
+
+// Assistive technology names the box by the text that labels it and the
+// button by what it opens.
+TEST_F(BrowseTest, a_screen_reader_names_the_box_by_its_label_and_the_button_by_its_job) {
+  auto* label = new wxStaticText(frame_, wxID_ANY, "1.  Find the &file:");
+  browse_->SetLabelText(*label);
+  browse_->SetButtonToolTip(wxString::FromUTF8("Choose the payee list\u2026"));
+  const auto box = kestrin::testing::AccessibleFactsOf(*browse_->GetEditBox());
+  EXPECT_EQ(box.name, "1. Find the file:");
+#ifdef __WXGTK__
+  EXPECT_EQ(box.labelled_by, std::vector<std::string>{"1.  Find the file:"});
+#endif
+  const auto button = kestrin::testing::AccessibleFactsOf(*browse_->GetButton());
+  EXPECT_EQ(button.role, "push button");
+  EXPECT_EQ(button.name, "Choose the payee list");
 }
 
 // The button's click opens the chooser; the parent hears of it through the

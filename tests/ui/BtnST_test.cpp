@@ -1,12 +1,15 @@
 #include "ui/BtnST.h"
 
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 
 #include <functional>
 
+#include "support/toolkit_accessibility.h"
 #include "ui/draw_3d_rect.h"
 #include "wx_fixture.h"
 
@@ -242,6 +245,99 @@ TEST_F(ButtonTest, disabling_ends_the_highlight_and_names_the_next_tab_stop) {
   EXPECT_FALSE(button_->IsPushed());
   EXPECT_FALSE(button_->HasCapture());
   EXPECT_TRUE(button_->GetItemState() & CButtonST::ODS_DISABLED);
+}
+
+// --- mnemonics, assistive technology, enabling ---
+
+// Alt and the caption's mnemonic press the button; not while it is disabled
+// or hidden, and not without Alt.
+TEST_F(ButtonTest, alt_and_its_mnemonic_press_it) {
+  button_->SetLabel("&Run");
+  EXPECT_EQ(button_->Mnemonic(), wxUniChar('r'));
+  auto alt = [&](int key, bool alt_down = true) {
+    wxKeyEvent event(wxEVT_CHAR_HOOK);
+    event.m_keyCode = key;
+    event.m_altDown = alt_down;
+    return PressButtonForMnemonic(*frame_, event);
+  };
+  EXPECT_TRUE(alt('R'));
+  EXPECT_EQ(clicks_, 1);
+  EXPECT_FALSE(alt('C')) << "no button has it";
+  EXPECT_FALSE(alt('R', false)) << "R alone types an R";
+  button_->Disable();
+  EXPECT_FALSE(alt('R'));
+  button_->Enable();
+  button_->Hide();
+  EXPECT_FALSE(alt('R'));
+  EXPECT_EQ(clicks_, 1);
+  button_->SetLabel("A && B");
+  EXPECT_EQ(button_->Mnemonic(), wxUniChar(0)) << "\"&&\" is an ampersand, no mnemonic";
+}
+
+// The mnemonic letter is underlined and the "&" is not drawn: "&Run" paints
+// as "Run" but for a short line below the R.
+TEST_F(ButtonTest, the_mnemonic_letter_is_underlined_and_the_mark_not_drawn) {
+  auto render = [&](const wxString& label) {
+    button_->SetLabel(label);
+    wxBitmap bitmap(80, 30, 24);
+    {
+      wxMemoryDC dc(bitmap);
+      dc.SetFont(button_->GetFont());
+      button_->DrawItem(dc, wxRect(0, 0, 80, 30), 0);
+    }
+    return bitmap.ConvertToImage();
+  };
+  const wxImage plain = render("Run");
+  const wxImage marked = render("&Run");
+  wxRect changed;
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 80; ++x) {
+      if (PixelAt(plain, x, y) != PixelAt(marked, x, y)) changed.Union(wxRect(x, y, 1, 1));
+    }
+  }
+  ASSERT_FALSE(changed.IsEmpty()) << "something is underlined";
+  EXPECT_LE(changed.height, 2) << "a line, not another caption";
+  wxClientDC dc(button_);
+  dc.SetFont(button_->GetFont());
+  EXPECT_LE(changed.width, dc.GetTextExtent("R").x + 1) << "under the R only";
+}
+
+// To assistive technology the self-painted button is a push button named
+// by its caption, without the mnemonic's mark, renamed with it.
+TEST_F(ButtonTest, a_screen_reader_is_told_a_push_button_named_by_its_caption) {
+  button_->SetLabel("&Run");
+  auto facts = kestrin::testing::AccessibleFactsOf(*button_);
+  EXPECT_EQ(facts.role, "push button");
+  EXPECT_EQ(facts.name, "Run");
+  button_->SetLabel("Cancel");
+  EXPECT_EQ(kestrin::testing::AccessibleFactsOf(*button_).name, "Cancel");
+}
+
+// A modal box disables the window underneath while it shows: the button is
+// not painted grey for that (it would stay grey where it was painted then, as
+// no native button does), only for its own or its panel's disabling.
+TEST_F(ButtonTest, a_modal_box_over_its_window_does_not_grey_it) {
+  frame_->Disable();
+  EXPECT_FALSE(button_->GetItemState() & CButtonST::ODS_DISABLED);
+  frame_->Enable();
+  auto* panel = new wxPanel(frame_);
+  auto* inner = new CButtonST(panel, wxID_ANY, "Convert");
+  panel->Disable();
+  EXPECT_TRUE(inner->GetItemState() & CButtonST::ODS_DISABLED);
+  panel->Enable();
+  button_->Disable();
+  EXPECT_TRUE(button_->GetItemState() & CButtonST::ODS_DISABLED);
+}
+
+// A theme chosen while the program runs: the colours the program did not
+// set follow the system's; those it set stay.
+TEST_F(ButtonTest, state_colours_the_program_did_not_set_follow_a_new_theme) {
+  button_->SetStateColor(CButtonST::FaceHot, *wxRED, false);
+  wxSysColourChangedEvent changed;
+  changed.SetEventObject(button_);
+  button_->GetEventHandler()->ProcessEvent(changed);
+  EXPECT_EQ(button_->GetStateColor(CButtonST::FaceHot), *wxRED);
+  EXPECT_EQ(button_->GetStateColor(CButtonST::TextNormal), Sys(wxSYS_COLOUR_BTNTEXT));
 }
 
 // --- painting ---
