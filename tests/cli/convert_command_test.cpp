@@ -228,7 +228,7 @@ TEST(convert_command, a_list_that_cannot_be_read_fails_and_writes_nothing) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "kestrin-cli: cannot read \"" + folder / "missing.txt" +
-                         "\": No such file or directory\n");
+                         "\": " + kestrin::testing::kNoSuchFile + "\n");
   EXPECT_FALSE(Exists(folder / "Tin Match Results.xlsx"));
 
   EXPECT_EQ(RunCli(scratch, "prepare --list '" + folder / "results.txt" + "' x.txt").status, 2);

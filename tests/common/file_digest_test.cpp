@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "common/utf8_path.h"
+#include "support/error_texts.h"
 #include "support/failing_file_system.h"
 #include "support/temp_folder.h"
 
@@ -60,7 +61,7 @@ TEST(file_digest, a_file_that_cannot_be_read_is_told_with_its_name) {
   auto missing = DigestFile(folder / "missing.txt");
   ASSERT_TRUE(std::holds_alternative<Failure>(missing));
   EXPECT_EQ(std::get<Failure>(missing).message,
-            "cannot read \"" + folder / "missing.txt" + "\": No such file or directory");
+            "cannot read \"" + folder / "missing.txt" + "\": " + kestrin::testing::kNoSuchFile);
 
   WriteBytes(folder / "list.txt", std::string(300'000, 'x'));
   const FailingFileSystem fs(FailingFileSystem::Call::kRead, 2, EIO);

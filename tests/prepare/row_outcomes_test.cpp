@@ -6,6 +6,7 @@
 #include "common/path_parts.h"
 #include "prepare/preparation_run.h"
 #include "report_lines.h"
+#include "support/error_texts.h"
 #include "support/recording_sink.h"
 #include "support/scripted_passwords.h"
 #include "support/temp_folder.h"
@@ -137,7 +138,7 @@ TEST(row_outcomes, a_list_that_cannot_be_read_is_told_and_nothing_is_written) {
     std::string message;
   } cases[] = {
       {folder / "missing.txt",
-       "cannot read \"" + folder / "missing.txt" + "\": No such file or directory"},
+       "cannot read \"" + folder / "missing.txt" + "\": " + kestrin::testing::kNoSuchFile},
       {folder / "payees.pdf",
        "\"" + folder / "payees.pdf" + "\" is neither a txt, csv, xls, xlsx or ods file."},
       {folder / "upload.txt",
