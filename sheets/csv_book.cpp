@@ -5,7 +5,10 @@
 
 #include "common/message_sink.h"
 #include "common/read_file.h"
+#include "common/text.h"
 #include "common/text_encoding.h"
+#include "common/utf8.h"
+#include "sheets/cell_limit.h"
 
 namespace kestrin::sheets {
 
@@ -44,11 +47,12 @@ class CsvReader {
         if (auto stop = TellRead(options_, i, size)) return stop;
       }
       if (row_ >= kMaxRows) {
-        return Failure{"the list has more than " + std::to_string(kMaxRows) + " lines"};
+        return Failure{"the list has more than " + GroupedCount(kMaxRows) + " lines"};
       }
       // One record: fields up to a line end outside quotes.
       for (;;) {
         field_.clear();
+        field_line_ = line_;
         if (i < size && text_[i] == '"') {
           const std::uint32_t opened_on = line_;
           ++i;
@@ -71,8 +75,8 @@ class CsvReader {
         // Text after a closing quote, or an unquoted field, up to the separator.
         const std::size_t start = i;
         while (i < size && text_[i] != separator_ && text_[i] != '\n' && text_[i] != '\r') ++i;
-        field_.append(text_.substr(start, i - start));
-        AddField();
+        AppendToCell(field_, text_.substr(start, i - start));
+        if (auto failure = AddField()) return failure;
         if (i < size && text_[i] == separator_) {
           ++i;
           ++column_;
@@ -97,19 +101,24 @@ class CsvReader {
     for (std::size_t j = from; j < to; ++j) {
       if (text_[j] == '\r' && j + 1 < to && text_[j + 1] == '\n') continue;
       if (text_[j] == '\n') ++line_;
-      field_ += text_[j];
+      // Past what a cell holds only the lines still count.
+      if (field_.size() <= kMaxCellBytes) field_ += text_[j];
     }
   }
 
-  void AddField() {
+  std::optional<Failure> AddField() {
     // An empty field, quoted or not, is an empty cell, as a spreadsheet
     // program reads it.
-    if (field_.empty()) return;
+    if (field_.empty()) return std::nullopt;
     if (column_ >= columns_) {
       sheet_.NoteRow(row_);
+    } else if (!FitsInCell(field_)) {
+      return CellTooLong("field " + GroupedCount(column_ + 1) + " of line " +
+                         GroupedCount(std::uint64_t{field_line_} + 1));
     } else {
       sheet_.AddText(row_, static_cast<std::uint32_t>(column_), field_);
     }
+    return std::nullopt;
   }
 
   std::string_view text_;
@@ -119,6 +128,7 @@ class CsvReader {
   Sheet& sheet_;
   std::uint32_t row_ = 0;
   std::uint32_t line_ = 0;
+  std::uint32_t field_line_ = 0;  // where the field being read starts
   std::uint64_t column_ = 0;
   std::string field_;
 };
@@ -132,7 +142,14 @@ std::optional<Failure> CsvBook::Load(const std::string& path) {
   {
     std::string raw = std::move(std::get<std::string>(bytes));
     const DetectedEncoding detected = DetectTextEncoding(raw);
-    text = DecodeText(std::string_view(raw).substr(detected.mark_length), detected.encoding);
+    const std::string_view rest = std::string_view(raw).substr(detected.mark_length);
+    if (detected.encoding == TextEncoding::kUtf8OrWindows1252 && IsValidUtf8(rest)) {
+      // UTF-8 already: kept as it is, without a copy of a list that may be large.
+      raw.erase(0, detected.mark_length);
+      text = std::move(raw);
+    } else {
+      text = DecodeText(rest, detected.encoding);
+    }
   }
 
   Sheet sheet;

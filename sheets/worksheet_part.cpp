@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "sheets/cell_limit.h"
 #include "sheets/cell_reference.h"
 #include "sheets/date_system.h"
 #include "sheets/unsigned_text.h"
@@ -24,6 +25,15 @@ char TypeLetter(const char* type) {
 }
 
 }  // namespace
+
+Failure MissingSharedString(std::string_view index, const std::string& missing_part) {
+  // An error, not an empty cell: the text is lost, and a TIN read as empty
+  // would be reported as missing rather than as damaged.
+  const std::string where =
+      missing_part.empty() ? "" : ": the part \"" + missing_part + "\" that holds them is missing";
+  return Failure{"the workbook is damaged (shared string \"" + std::string(index) +
+                 "\" does not exist" + where + ")"};
+}
 
 void WorksheetHandler::Start(std::string_view name, const char** attributes) {
   if (in_cell_) {
@@ -60,7 +70,7 @@ void WorksheetHandler::End(std::string_view name) {
 
 void WorksheetHandler::Text(std::string_view text) {
   if (in_value_) {
-    value_.append(text);
+    AppendToCell(value_, text, kMaxEscapedCellBytes);
   } else if (in_inline_) {
     inline_.Text(text);
   }
@@ -145,27 +155,32 @@ void WorksheetHandler::AddValue(std::uint32_t row, std::uint32_t column) {
   switch (type_) {
     case 's': {
       std::uint32_t index = 0;
-      if (!ParseUnsigned(value_, &index) || index >= sheet_.shared_text_count()) {
-        // An error, not an empty cell: the text is lost, and a TIN read as
-        // empty would be reported as missing rather than as damaged.
-        const std::string where =
-            missing_shared_strings_.empty()
-                ? ""
-                : ": the part \"" + missing_shared_strings_ + "\" that holds them is missing";
-        failure = Failure{"the workbook is damaged (shared string \"" + value_ +
-                          "\" does not exist" + where + ")"};
+      if (!ParseUnsigned(value_, &index)) {
+        failure = MissingSharedString(value_);
         return;
       }
+      // Whether the table holds it is known once the table is read.
+      shared_cells_.push_back({row, column, index});
       sheet_.AddSharedText(row, column, index);
       return;
     }
     case 'f':
       DecodeXmlEscapes(value_);
+      if (!FitsInCell(value_)) {
+        failure = CellTooLong(row, column);
+        return;
+      }
       sheet_.AddText(row, column, value_);
       return;
-    case 'i':
-      sheet_.AddText(row, column, inline_.Take());
+    case 'i': {
+      const std::string text = inline_.Take();
+      if (!FitsInCell(text)) {
+        failure = CellTooLong(row, column);
+        return;
+      }
+      sheet_.AddText(row, column, text);
       return;
+    }
     case 'b':
       sheet_.AddOther(row, column, CellKind::kBoolean);
       return;

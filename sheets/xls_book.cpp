@@ -7,12 +7,15 @@
 namespace kestrin::sheets {
 
 std::optional<Failure> XlsBook::Load(const std::string& path) {
-  auto bytes = ReadFileBytes(path, options_.max_total_bytes);
-  if (auto* error = std::get_if<Failure>(&bytes)) return *error;
-  std::string& file = std::get<std::string>(bytes);
+  auto opened = FileBytes::Open(path, options_.max_total_bytes);
+  if (auto* error = std::get_if<Failure>(&opened)) return *error;
+  const FileBytes& file = *std::get<std::unique_ptr<FileBytes>>(opened);
+  std::string signature;
+  if (auto failure = file.Append(0, 8, signature)) return failure;
 
+  // Of a compound file only the workbook stream is read, sector by sector.
   std::string stream;
-  if (file.size() >= 8 && file.compare(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") == 0) {
+  if (signature == "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") {
     auto parsed = CompoundFile::Parse(file);
     if (auto* error = std::get_if<Failure>(&parsed)) return *error;
     const CompoundFile& compound = std::get<CompoundFile>(parsed);
@@ -27,10 +30,8 @@ std::optional<Failure> XlsBook::Load(const std::string& path) {
     auto read = compound.ReadStream(name, options_.max_total_bytes);
     if (auto* error = std::get_if<Failure>(&read)) return *error;
     stream = std::move(std::get<std::string>(read));
-    file.clear();
-    file.shrink_to_fit();
-  } else {
-    stream = std::move(file);  // BIFF2-4: the records start the file
+  } else if (auto failure = file.Append(0, static_cast<std::size_t>(file.size()), stream)) {
+    return failure;  // BIFF2-4: the records start the file
   }
 
   // A password-protected workbook's records are read once decrypted.

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "common/input_limits.h"
+#include "common/text.h"
 #include "sheets/fast_xml.h"
 
 namespace kestrin::sheets {
@@ -60,6 +62,30 @@ void OnEntityDeclaration(void* data, const XML_Char*, int, const XML_Char* value
   StopWith(context);
 }
 
+// Watches the bytes expat is given for a run without a "<" longer than a tag
+// and a text may be together: expat holds a token whole, and looks at it
+// again with every piece, until its end comes.
+class TokenGuard {
+ public:
+  // False when `piece` makes the run too long.
+  bool Pass(std::string_view piece) {
+    for (std::size_t at = 0;;) {
+      const auto* open =
+          static_cast<const char*>(std::memchr(piece.data() + at, '<', piece.size() - at));
+      const std::size_t end =
+          open == nullptr ? piece.size() : static_cast<std::size_t>(open - piece.data());
+      run_ += end - at;
+      if (run_ > kMaxXmlTokenBytes) return false;
+      if (open == nullptr) return true;
+      run_ = 0;
+      at = end + 1;
+    }
+  }
+
+ private:
+  std::size_t run_ = 0;
+};
+
 Failure EntityFailure(const std::string& part) {
   return Failure{"part \"" + part + "\" declares an entity, which workbooks never do"};
 }
@@ -76,10 +102,16 @@ std::optional<Failure> ParseWithExpat(ZipPackage& package, const std::string& pa
   XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
 
   // The zip reader inflates straight into the parser's own buffer.
+  char* filled = nullptr;
   const auto buffer = [&](std::size_t size) {
-    return static_cast<char*>(XML_GetBuffer(parser, static_cast<int>(size)));
+    return filled = static_cast<char*>(XML_GetBuffer(parser, static_cast<int>(size)));
   };
+  TokenGuard guard;
   auto failure = package.Stream(part, buffer, [&](std::size_t size) -> std::optional<Failure> {
+    if (!guard.Pass(std::string_view(filled, size))) {
+      return Failure{"the workbook is damaged (part \"" + part + "\": a tag or text of more than " +
+                     ByteSize(kMaxXmlTokenBytes) + ", the most one tag or text may hold)"};
+    }
     if (XML_ParseBuffer(parser, static_cast<int>(size), size == 0 ? XML_TRUE : XML_FALSE) ==
         XML_STATUS_OK) {
       return std::nullopt;

@@ -566,7 +566,7 @@ TEST(preparation_run, a_list_too_large_to_be_a_payee_list_is_refused_unread) {
   const std::string list = testing::WriteSparseFile(folder / "huge.txt");
   const Outcome run = Prepare(list);
   EXPECT_EQ(run.sink.errors,
-            (Lines{"cannot read \"" + list + "\": file too large (over 1024 MiB)"}));
+            (Lines{"cannot read \"" + list + "\": file too large (over 1 GiB)"}));
   EXPECT_EQ(folder.Entries(), (Lines{"huge.txt"}));
 }
 

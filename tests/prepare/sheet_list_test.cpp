@@ -395,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
                          testing::WriteZipBombXlsx(f / "payees.xlsx", 0xFFFFFFF0u);
                          return f / "payees.xlsx";
                        },
-                       "part \"_rels/.rels\" expands to over 1024 MiB (a zip bomb?)"},
+                       "part \"_rels/.rels\" expands to over 1 GiB (a zip bomb?)"},
         UnreadableCase{"no first sheet",
                        [](const TempFolder& f) {
                          testing::WriteZip(
@@ -440,7 +440,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{
             "2 GB sparse .csv",
             [](const TempFolder& f) { return testing::WriteSparseFile(f / "payees.csv"); },
-            "file too large (over 1024 MiB)"},
+            "file too large (over 1 GiB)"},
         UnreadableCase{
             "2 GB sparse .xls",
             [](const TempFolder& f) { return testing::WriteSparseFile(f / "payees.xls"); },

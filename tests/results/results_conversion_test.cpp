@@ -378,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{
             "2 GB sparse",
             [](const TempFolder& f) { return testing::WriteSparseFile(f / "results.txt"); },
-            "file too large (over 1024 MiB)"}));
+            "file too large (over 1 GiB)"}));
 
 // The library opens the workbook by its name: in a folder named in any
 // letters it must land there, not beside a garbled copy of the folder's name.

@@ -524,16 +524,16 @@ INSTANTIATE_TEST_SUITE_P(
                       testing::WriteZipBombXlsx(f / "bomb.xlsx", 0x7FFFFFF0u);
                       return f / "bomb.xlsx";
                     },
-                    "part \"_rels/.rels\" expands to over 1024 MiB (a zip bomb?)"},
+                    "part \"_rels/.rels\" expands to over 1 GiB (a zip bomb?)"},
         BadFileCase{"a part expanding past the bound",
                     [](const TempFolder& f) {
                       return Zip(f, MinimalXlsx(ManyCells(1) + std::string(300000, ' ')));
                     },
-                    "part \"xl/worksheets/sheet1.xml\" expands to over 0 MiB (a zip bomb?)",
+                    "part \"xl/worksheets/sheet1.xml\" expands to over 200,000 bytes (a zip bomb?)",
                     SmallLimits(200000, 1 << 30)},
         BadFileCase{"parts expanding past the bound together",
                     [](const TempFolder& f) { return Zip(f, MinimalXlsx(ManyCells(5000))); },
-                    "the workbook expands to over 0 MiB (a zip bomb?)",
+                    "the workbook expands to over 100,000 bytes (a zip bomb?)",
                     SmallLimits(1 << 30, 100000)},
         BadFileCase{"entity expansion",
                     [](const TempFolder& f) {

@@ -127,7 +127,7 @@ TEST(csv_book, more_rows_than_a_sheet_holds_are_refused_not_cut) {
   WriteBytes(folder / "list.csv", bytes);
   auto opened = OpenBook(folder / "list.csv");
   ASSERT_TRUE(std::holds_alternative<Failure>(opened));
-  EXPECT_EQ(std::get<Failure>(opened).message, "the list has more than 1048576 lines");
+  EXPECT_EQ(std::get<Failure>(opened).message, "the list has more than 1,048,576 lines");
 }
 
 }  // namespace
