@@ -70,7 +70,7 @@ bool ConvertOne(const std::string& results_path, const CommandOptions& options,
   std::string file_name;
   // The workbook goes beside the results file, whatever the working folder.
   if (!results_path.empty() && !SplitPath(results_path, &input.folder, &file_name)) {
-    sink.Error(FileFailure("convert", results_path, "cannot tell which folder it is in").message);
+    sink.Error(FileFailure("convert", results_path, SplitPathFailure(results_path)).message);
   } else if (results_path.empty()) {
     summary = RunConversion(input, sink, run_options);  // says what is wrong
   } else {
