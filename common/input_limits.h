@@ -14,9 +14,11 @@ namespace kestrin {
 // A file read from disk (a list, a workbook, a results file).
 inline constexpr std::uint64_t kMaxInputBytes = std::uint64_t{1} << 30;
 
-// A payee list: its rows (one a line, blank lines aside) and their text.
+// A payee list: its rows (one a line, blank lines aside) and their text. Ten
+// million rows of 50 bytes each are a hundred upload files; held with their
+// rows they take under a gigabyte.
 inline constexpr std::size_t kMaxListRows = 10'000'000;
-inline constexpr std::size_t kMaxListTextBytes = std::size_t{1} << 30;
+inline constexpr std::size_t kMaxListTextBytes = std::size_t{512} << 20;
 
 // A line of a text list or a results file. A real line is a row of four short
 // fields; a longer one is read whole, up to this.
@@ -28,6 +30,17 @@ inline constexpr std::uint32_t kMaxSheetRows = 1'048'576;
 inline constexpr std::uint32_t kMaxSheetColumns = 16'384;
 // LibreOffice's largest sheets have sixteen times Excel's rows.
 inline constexpr std::uint32_t kMaxOdsRows = 16'777'216;
+
+// The text of the cells a sheet's reader keeps (the TIN, name and account
+// columns): its rows' text is then copied into the list's, so a sheet costs
+// twice this. A sheet of Excel's million rows holds under a tenth of it.
+inline constexpr std::size_t kMaxSheetTextBytes = std::size_t{256} << 20;
+
+// An .xls workbook stream, which is read whole: Excel 97-2003 sheets hold
+// 65,536 rows, and their files stay far below this.
+inline constexpr std::uint64_t kMaxXlsStreamBytes = std::uint64_t{512} << 20;
+// An .xls workbook's table of shared strings.
+inline constexpr std::uint32_t kMaxXlsSharedStrings = 16'777'216;
 
 // A cell's text, as Excel holds it: 32,767 characters (UTF-16 units). As
 // UTF-8 that is at most three bytes a unit.

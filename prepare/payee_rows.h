@@ -58,7 +58,7 @@ class PayeeRows {
   // past its limits (or its type is over 255 bytes, which no character is).
   [[nodiscard]] bool Append(const PayeeFields& fields);
   // Why Append refused a row, as a failure's reason: "the list has more
-  // than 10,000,000 rows" or "the list holds more than 1 GiB of text".
+  // than 10,000,000 rows" or "the list holds more than 512 MiB of text".
   std::string RefusalReason() const;
   // Room for `rows` more rows holding `bytes` more bytes of text.
   void Reserve(std::size_t rows, std::size_t bytes);

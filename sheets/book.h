@@ -28,6 +28,8 @@ struct LoadOptions {
   std::uint32_t columns = kMaxColumns;
   std::uint64_t max_part_bytes = kMaxPartBytes;
   std::uint64_t max_total_bytes = kMaxPackageBytes;
+  // The most text the kept cells may hold together.
+  std::uint64_t max_text_bytes = kMaxSheetTextBytes;
   // Asked for the password of a protected workbook (after Excel's default
   // one); none: such a workbook is refused as encrypted.
   PasswordPrompt* passwords = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/text.h"
 #include "sheets/little_endian.h"
 
 namespace kestrin::sheets {
@@ -238,7 +239,8 @@ std::variant<std::string, Failure> CompoundFile::ReadStream(std::string_view nam
   // A stream lives inside the file, so it cannot be larger than the file.
   if (entry->size > source_->size()) return kDamaged;
   if (entry->size > max_bytes) {
-    return Failure{"the workbook's " + std::string(name) + " stream is too large"};
+    return Failure{"the workbook's " + std::string(name) + " stream is too large (over " +
+                   ByteSize(max_bytes) + ")"};
   }
   // A short last sector may hold less than the size claims; what is there is
   // read, and the workbook's own records tell whether it is whole.

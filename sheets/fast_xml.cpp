@@ -353,7 +353,7 @@ std::optional<std::string> FastXmlScanner::Scan(bool last) {
     return true;
   };
   bool waiting = false;
-  while (at < data.size() && !handler_.failure) {
+  while (at < data.size() && !handler_.failure && !handler_.done) {
     if (data[at] != '<') {
       Step text = ScanText(data, at, searched, last);
       if (text.error) return text.error;
@@ -404,6 +404,10 @@ std::optional<std::string> FastXmlScanner::Scan(bool last) {
   }
   // A token waiting for its end is held whole until it comes.
   if (waiting && data.size() - at > kMaxXmlTokenBytes) return TooLong(data.substr(at));
+  if (handler_.done) {
+    pending_.clear();
+    return std::nullopt;
+  }
   pending_.erase(0, at);
   return std::nullopt;
 }
@@ -415,7 +419,7 @@ std::optional<std::string> FastXmlScanner::Feed(std::string_view piece) {
 
 std::optional<std::string> FastXmlScanner::Finish() {
   if (auto error = Scan(true)) return error;
-  if (handler_.failure) return std::nullopt;
+  if (handler_.failure || handler_.done) return std::nullopt;
   if (!pending_.empty()) return std::string("unclosed token");
   if (!open_lengths_.empty() || !had_root_) return std::string("no element found");
   return std::nullopt;

@@ -300,7 +300,7 @@ std::optional<Failure> HtmlBook::Load(const std::string& path) {
   if (!AttributesAreFew(text)) return Failure{"the page is damaged (tags of too many attributes)"};
   if (EndsInsideTable(text)) return Failure{"the page is truncated (it ends inside its table)"};
 
-  HtmlTable table(options_.columns, options_.max_part_bytes);
+  HtmlTable table(options_.columns, options_.max_text_bytes);
   if (auto failure = ParsePage(text, table, options_)) return failure;
   if (auto stop = TellRead(options_, text.size(), text.size())) return stop;
   if (!table.has_table()) return Failure{"the page holds no table"};

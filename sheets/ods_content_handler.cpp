@@ -256,13 +256,13 @@ void OdsContentHandler::StartInCell(std::string_view name, const char** attribut
         count = 1;
       }
     }
-    if (count > max_text_bytes_ - std::min(max_text_bytes_, text_bytes_ + text_.size())) {
-      Fail("the workbook is too large (its texts pass " + ByteSize(max_text_bytes_) + ")");
-      return;
-    }
     Append("");
-    // The spaces count against the cell as they are written out.
+    // The spaces count as they are written out: against the cell, whose
+    // bound they cannot pass, and against the texts.
     AppendSpacesToCell(text_, count);
+    if (text_bytes_ + text_.size() > max_text_bytes_) {
+      Fail("the workbook is too large (its texts pass " + ByteSize(max_text_bytes_) + ")");
+    }
   } else if (name == "tab") {
     Append("\t");
   } else if (name == "line-break") {
@@ -309,8 +309,8 @@ void OdsContentHandler::EndCell() {
       if (value_ == Value::kNone && paragraphs_ == 0 && !has_string_value_)
         return;  // no content: no cell
       cell.kind = CellKind::kText;
-      text_bytes_ += text_.size();
       if (first >= columns_) break;  // not kept: its text need not be either
+      text_bytes_ += text_.size();
       if (!FitsInCell(text_)) {
         failure =
             CellTooLong(static_cast<std::uint32_t>(std::min<std::uint64_t>(row_, kMaxOdsRows)),

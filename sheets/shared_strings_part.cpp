@@ -1,11 +1,17 @@
 #include "sheets/shared_strings_part.h"
 
 #include "sheets/cell_limit.h"
+#include "sheets/worksheet_part.h"
 
 namespace kestrin::sheets {
 
 void SharedStringsHandler::Start(std::string_view name, const char**) {
   if (name == "si") {
+    // The rest of the table is not needed: every wanted string is read.
+    if (next_ == wanted_.size()) {
+      done = true;
+      return;
+    }
     in_item_ = true;
     keep_ = next_ < wanted_.size() && wanted_[next_] == count_;
   } else if (keep_) {
@@ -23,6 +29,7 @@ void SharedStringsHandler::End(std::string_view name) {
       const std::string text = item_.Take();
       if (FitsInCell(text)) {
         strings.Add(text);
+        if (strings.bytes() > max_bytes_) failure = TooMuchText(max_bytes_);
       } else {
         too_long.push_back(static_cast<std::uint32_t>(count_));
         strings.Add("");

@@ -15,8 +15,10 @@ namespace kestrin::sheets {
 // of strings costs what those cells hold.
 class SharedStringsHandler : public XmlHandler {
  public:
-  // `wanted`: the indices of the items to keep, sorted, each once.
-  explicit SharedStringsHandler(const std::vector<std::uint32_t>& wanted) : wanted_(wanted) {}
+  // `wanted`: the indices of the items to keep, sorted, each once; together
+  // they may hold at most `max_bytes`.
+  SharedStringsHandler(const std::vector<std::uint32_t>& wanted, std::uint64_t max_bytes)
+      : wanted_(wanted), max_bytes_(max_bytes) {}
 
   void Start(std::string_view name, const char** attributes) override;
   void End(std::string_view name) override;
@@ -28,11 +30,13 @@ class SharedStringsHandler : public XmlHandler {
   // first. One longer than a cell holds is kept empty and listed in too_long.
   TextPool strings;
   std::vector<std::uint32_t> too_long;
-  // How many items the table holds.
+  // How many items the table holds, as far as it was read: parsing stops
+  // once every wanted item is read.
   std::uint64_t count() const { return count_; }
 
  private:
   const std::vector<std::uint32_t>& wanted_;
+  std::uint64_t max_bytes_;
   std::size_t next_ = 0;  // the next wanted item, in wanted_
   std::uint64_t count_ = 0;
   StringItem item_;

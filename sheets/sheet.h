@@ -36,6 +36,8 @@ class Sheet {
   // Takes the workbook's shared strings, which AddSharedText indexes.
   void SetSharedTexts(TextPool shared);
   std::uint32_t shared_text_count() const { return static_cast<std::uint32_t>(shared_.size()); }
+  // The bytes of the texts the sheet holds, its shared ones included.
+  std::size_t text_bytes() const { return shared_.bytes() + texts_.bytes(); }
   // For shared strings read after the cells (only those the cells use): the
   // cells' indices into the whole table become indices into `strings`, whose
   // text k is that of the table's string `indices[k]`. `indices` is sorted

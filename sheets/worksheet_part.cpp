@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/text.h"
 #include "sheets/cell_limit.h"
 #include "sheets/cell_reference.h"
 #include "sheets/date_system.h"
@@ -25,6 +26,10 @@ char TypeLetter(const char* type) {
 }
 
 }  // namespace
+
+Failure TooMuchText(std::uint64_t max_bytes) {
+  return Failure{"the workbook is too large (its texts pass " + ByteSize(max_bytes) + ")"};
+}
 
 Failure MissingSharedString(std::string_view index, const std::string& missing_part) {
   // An error, not an empty cell: the text is lost, and a TIN read as empty
@@ -171,6 +176,7 @@ void WorksheetHandler::AddValue(std::uint32_t row, std::uint32_t column) {
         return;
       }
       sheet_.AddText(row, column, value_);
+      if (sheet_.text_bytes() > max_text_bytes_) failure = TooMuchText(max_text_bytes_);
       return;
     case 'i': {
       const std::string text = inline_.Take();
@@ -179,6 +185,7 @@ void WorksheetHandler::AddValue(std::uint32_t row, std::uint32_t column) {
         return;
       }
       sheet_.AddText(row, column, text);
+      if (sheet_.text_bytes() > max_text_bytes_) failure = TooMuchText(max_text_bytes_);
       return;
     }
     case 'b':

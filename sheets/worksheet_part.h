@@ -18,6 +18,10 @@ struct SharedStringCell {
   std::uint32_t index;
 };
 
+// Why a workbook is refused whose kept cells hold more than `max_bytes` of
+// text.
+Failure TooMuchText(std::uint64_t max_bytes);
+
 // Why a workbook is refused whose cell needs the shared string `index` that
 // its table lacks; `missing_part` names the part the workbook names for the
 // table but lacks, if so.
@@ -33,6 +37,9 @@ class WorksheetHandler : public XmlHandler {
   WorksheetHandler(Sheet& sheet, const std::vector<bool>& date_styles, std::uint32_t columns,
                    bool date_1904)
       : sheet_(sheet), date_styles_(date_styles), columns_(columns), date_1904_(date_1904) {}
+
+  // The most text the kept cells may hold (LoadOptions::max_text_bytes).
+  void set_max_text_bytes(std::uint64_t bytes) { max_text_bytes_ = bytes; }
 
   // The kept cells that hold shared strings, in the part's order.
   const std::vector<SharedStringCell>& shared_string_cells() const { return shared_cells_; }
@@ -51,6 +58,7 @@ class WorksheetHandler : public XmlHandler {
   const std::vector<bool>& date_styles_;
   std::uint32_t columns_;
   bool date_1904_;
+  std::uint64_t max_text_bytes_ = kMaxSheetTextBytes;
   std::vector<SharedStringCell> shared_cells_;
 
   std::uint32_t row_ = 0;

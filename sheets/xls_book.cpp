@@ -1,5 +1,8 @@
 #include "sheets/xls_book.h"
 
+#include <algorithm>
+
+#include "common/text.h"
 #include "sheets/biff_encryption.h"
 #include "sheets/biff_workbook.h"
 #include "sheets/compound_file.h"
@@ -27,11 +30,17 @@ std::optional<Failure> XlsBook::Load(const std::string& path) {
       }
       return Failure{"not an .xls workbook (no workbook stream)"};
     }
-    auto read = compound.ReadStream(name, options_.max_total_bytes);
+    auto read = compound.ReadStream(name, std::min(options_.max_total_bytes, kMaxXlsStreamBytes));
     if (auto* error = std::get_if<Failure>(&read)) return *error;
     stream = std::move(std::get<std::string>(read));
-  } else if (auto failure = file.Append(0, static_cast<std::size_t>(file.size()), stream)) {
-    return failure;  // BIFF2-4: the records start the file
+  } else {
+    // BIFF2-4: the records start the file.
+    if (file.size() > kMaxXlsStreamBytes) {
+      return Failure{"the workbook is too large (over " + ByteSize(kMaxXlsStreamBytes) + ")"};
+    }
+    if (auto failure = file.Append(0, static_cast<std::size_t>(file.size()), stream)) {
+      return failure;
+    }
   }
 
   // A password-protected workbook's records are read once decrypted.

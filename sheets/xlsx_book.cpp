@@ -62,7 +62,8 @@ std::string NamedPart(const RelationshipsHandler& relationships, const std::stri
 // Reads the strings of the shared string table that the sheet's kept cells
 // use into the sheet (the table part is "" when the workbook names none).
 std::optional<Failure> ReadSharedStrings(ZipPackage& package, const std::string& part,
-                                         const std::vector<SharedStringCell>& cells, Sheet& sheet) {
+                                         const std::vector<SharedStringCell>& cells,
+                                         std::uint64_t max_text_bytes, Sheet& sheet) {
   const bool present = package.Has(part);
   if (!present) {
     if (cells.empty()) return std::nullopt;
@@ -74,7 +75,9 @@ std::optional<Failure> ReadSharedStrings(ZipPackage& package, const std::string&
   std::sort(wanted.begin(), wanted.end());
   wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
 
-  SharedStringsHandler shared(wanted);
+  // They and the sheet's own texts together.
+  SharedStringsHandler shared(
+      wanted, max_text_bytes - std::min<std::uint64_t>(max_text_bytes, sheet.text_bytes()));
   if (auto failure = ParseXmlPart(package, part, shared, XmlReader::kFast)) return failure;
   for (const SharedStringCell& cell : cells) {
     if (cell.index >= shared.count()) return MissingSharedString(std::to_string(cell.index));
@@ -138,9 +141,11 @@ std::optional<Failure> XlsxBook::Load(const std::string& path) {
   // are kept.
   Sheet sheet;
   WorksheetHandler cells(sheet, styles.date_styles, options_.columns, date_1904_);
+  cells.set_max_text_bytes(options_.max_text_bytes);
   if (auto failure = ParseXmlPart(package, *sheet_part, cells, XmlReader::kFast)) return failure;
   const std::string strings_part = NamedPart(workbook_rels, folder, "/sharedStrings");
-  if (auto failure = ReadSharedStrings(package, strings_part, cells.shared_string_cells(), sheet)) {
+  if (auto failure = ReadSharedStrings(package, strings_part, cells.shared_string_cells(),
+                                       options_.max_text_bytes, sheet)) {
     return failure;
   }
   sheet.Finish();

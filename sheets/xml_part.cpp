@@ -37,13 +37,13 @@ void StopWith(Context& context) { XML_StopParser(context.parser, XML_FALSE); }
 void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   auto& context = *static_cast<Context*>(data);
   context.handler->Start(LocalName(name), attributes);
-  if (context.handler->failure) StopWith(context);
+  if (context.handler->failure || context.handler->done) StopWith(context);
 }
 
 void OnEnd(void* data, const XML_Char* name) {
   auto& context = *static_cast<Context*>(data);
   context.handler->End(LocalName(name));
-  if (context.handler->failure) StopWith(context);
+  if (context.handler->failure || context.handler->done) StopWith(context);
 }
 
 void OnText(void* data, const XML_Char* text, int length) {
@@ -117,12 +117,14 @@ std::optional<Failure> ParseWithExpat(ZipPackage& package, const std::string& pa
       return std::nullopt;
     }
     if (handler.failure) return handler.failure;
+    if (handler.done) return Failure{};  // stops the stream
     if (context.had_entity) return EntityFailure(part);
     return Failure{"the workbook is damaged (part \"" + part + "\", line " +
                    std::to_string(XML_GetCurrentLineNumber(parser)) + ": " +
                    XML_ErrorString(XML_GetErrorCode(parser)) + ")"};
   });
   XML_ParserFree(parser);
+  if (handler.done && !handler.failure) return std::nullopt;
   return failure;
 }
 
@@ -157,6 +159,7 @@ FastOutcome ParseFast(ZipPackage& package, const std::string& part, XmlHandler& 
         }
         auto error = size == 0 ? scanner.Finish() : scanner.Feed(piece);
         if (handler.failure) return handler.failure;
+        if (handler.done) return Failure{};  // stops the stream
         if (error && *error == FastXmlScanner::kDocumentType && !scanner.started()) {
           // A document type before the first element: expat reads it.
           outcome.needs_expat = true;
@@ -165,6 +168,7 @@ FastOutcome ParseFast(ZipPackage& package, const std::string& part, XmlHandler& 
         if (error) return damaged(*error);
         return std::nullopt;
       });
+  if (handler.done && !handler.failure) outcome.failure.reset();
   return outcome;
 }
 

@@ -237,11 +237,11 @@ TEST_P(LittleMemoryTest, is_told_and_every_earlier_file_survives) {
 INSTANTIATE_TEST_SUITE_P(
     environment_faults, LittleMemoryTest,
     ::testing::Values(
-        // An Excel 2.1 file of 900 MB, most of it a hole: its records are read whole.
+        // An Excel 2.1 file of 500 MiB, most of it a hole: its records are read whole.
         MemoryCase{"an .xls larger than the memory left", false, "payees.xls",
                    [](const std::string& path) {
                      WriteBytes(path, std::string("\x09\x00\x04\x00\x02\x00\x10\x00", 8));
-                     std::filesystem::resize_file(PathFromUtf8(path), std::uintmax_t{900} << 20);
+                     std::filesystem::resize_file(PathFromUtf8(path), std::uintmax_t{500} << 20);
                    }},
         MemoryCase{"a results line longer than the memory left", true, "results.txt",
                    [](const std::string& path) {

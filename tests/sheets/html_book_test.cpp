@@ -275,7 +275,7 @@ TEST(html_book, hostile_pages_are_refused) {
   for (int i = 0; i < 2000; ++i) rows += "<tr><td>1234567890</td></tr>";
   WriteBytes(folder / "wide.xls", rows + "</table>");
   LoadOptions options;
-  options.max_part_bytes = 10000;
+  options.max_text_bytes = 10000;
   EXPECT_EQ(RefusalOf(folder / "wide.xls", options),
             "the page is too large (its table's texts pass 10,000 bytes)");
 }

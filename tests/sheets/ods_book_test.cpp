@@ -306,6 +306,12 @@ std::string Copy(const TempFolder& folder, const char* fixture, const char* name
   return folder / name;
 }
 
+LoadOptions SmallTexts(std::uint64_t bytes) {
+  LoadOptions options;
+  options.max_text_bytes = bytes;
+  return options;
+}
+
 LoadOptions SmallParts(std::uint64_t bytes) {
   LoadOptions options;
   options.max_part_bytes = bytes;
@@ -359,13 +365,22 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const TempFolder& f) { return Ods(f, std::string(300000, ' ')); },
                    "part \"content.xml\" expands to over 200,000 bytes (a zip bomb?)",
                    SmallParts(200000)},
-        BadOdsCase{"spaces counted past the bound",
+        BadOdsCase{"spaces counted past the bound of a cell",
                    [](const TempFolder& f) {
                      return Ods(f, "<table:table-row>" +
                                        Text("<text:p><text:s text:c=\"4000000000\"/></text:p>") +
                                        "</table:table-row>");
                    },
-                   "the workbook is too large (its texts pass 1 MiB)", SmallParts(1 << 20)},
+                   "cell A1 holds more than 32,767 characters (the most a cell may hold)"},
+        BadOdsCase{"spaces counted past the bound of the texts",
+                   [](const TempFolder& f) {
+                     std::string cells;
+                     for (int i = 0; i < 40; ++i) {
+                       cells += Text("<text:p><text:s text:c=\"30000\"/></text:p>");
+                     }
+                     return Ods(f, "<table:table-row>" + cells + "</table:table-row>");
+                   },
+                   "the workbook is too large (its texts pass 1 MiB)", SmallTexts(1 << 20)},
         BadOdsCase{"damaged XML",
                    [](const TempFolder& f) {
                      WriteZip(f / "b.ods", {{"content.xml", "<table><table-row></table>"}});
