@@ -11,6 +11,7 @@
 
 #include "common/message_sink.h"
 #include "common/read_file.h"
+#include "common/text.h"
 #include "common/text_encoding.h"
 #include "common/utf8.h"
 #include "sheets/biff_text.h"
@@ -251,7 +252,7 @@ std::optional<Failure> ParsePage(const std::string& text, HtmlTable& table,
                    " deep)"};
   }
   if (state.faults > kMaxFaults) {
-    return Failure{"the page is damaged (more than " + std::to_string(kMaxFaults) +
+    return Failure{"the page is damaged (more than " + GroupedCount(kMaxFaults) +
                    " faults in its markup)"};
   }
   return table.failure;
@@ -293,8 +294,7 @@ std::optional<Failure> HtmlBook::Load(const std::string& path) {
   if (auto* failure = std::get_if<Failure>(&bytes)) return ReasonAlone(*failure, path);
   const std::string text = DecodePage(std::move(std::get<std::string>(bytes)));
   if (text.size() > kMaxPageBytes) {
-    return Failure{"the page is too large (over " + std::to_string(kMaxPageBytes >> 20) +
-                   " MiB as UTF-8)"};
+    return Failure{"the page is too large (over " + ByteSize(kMaxPageBytes) + " as UTF-8)"};
   }
 
   if (!AttributesAreFew(text)) return Failure{"the page is damaged (tags of too many attributes)"};

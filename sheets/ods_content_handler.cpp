@@ -318,7 +318,7 @@ void OdsContentHandler::EndCell() {
         return;
       }
       if (texts_.size() >= 0xFFFFFFFEu) {
-        Fail("the workbook has too many texts");
+        Fail("the workbook has more than " + GroupedCount(0xFFFFFFFDu) + " texts");
         return;
       }
       cell.text = static_cast<std::uint32_t>(texts_.Add(text_));

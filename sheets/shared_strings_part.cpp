@@ -1,5 +1,6 @@
 #include "sheets/shared_strings_part.h"
 
+#include "common/text.h"
 #include "sheets/cell_limit.h"
 #include "sheets/worksheet_part.h"
 
@@ -35,7 +36,10 @@ void SharedStringsHandler::End(std::string_view name) {
         strings.Add("");
       }
     }
-    if (++count_ >= 0xFFFFFFFEu) failure = Failure{"the workbook has too many shared strings"};
+    if (++count_ >= 0xFFFFFFFEu) {
+      failure =
+          Failure{"the workbook has more than " + GroupedCount(0xFFFFFFFDu) + " shared strings"};
+    }
   } else if (keep_) {
     item_.End(name);
   }

@@ -129,8 +129,8 @@ void WorksheetHandler::StartCell(const char** attributes) {
     cell_row_ = row_;
     cell_column_ = next_column_;
     if (cell_column_ >= kMaxColumns) {
-      failure = Failure{"the workbook is damaged (too many cells in row " +
-                        std::to_string(row_ + 1) + ")"};
+      failure = Failure{"the workbook is damaged (more than " + GroupedCount(kMaxColumns) +
+                        " cells in row " + std::to_string(row_ + 1) + ")"};
       return;
     }
   }

@@ -269,7 +269,7 @@ TEST(html_book, hostile_pages_are_refused) {
   for (int i = 0; i < 1000001; ++i) faults += "</i>";
   WriteBytes(folder / "faults.xls", faults + "</table>");
   EXPECT_EQ(RefusalOf(folder / "faults.xls"),
-            "the page is damaged (more than 1000000 faults in its markup)");
+            "the page is damaged (more than 1,000,000 faults in its markup)");
 
   std::string rows = "<table>";
   for (int i = 0; i < 2000; ++i) rows += "<tr><td>1234567890</td></tr>";
