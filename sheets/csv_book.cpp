@@ -235,11 +235,16 @@ class Decoder {
   WideTextDecoder wide_;
 };
 
-// Reads the file at `fd` from `from` on in chunks, handing each to `consume`
-// (an empty one at the end); the reason alone when a read fails.
+// Reads the file at `fd` (of `size` bytes when opened) from `from` on in
+// chunks, handing each to `consume` (an empty one at the end); the reason
+// alone when a read fails.
 template <typename Consume>
-std::optional<Failure> ReadChunks(int fd, std::uint64_t from, Consume&& consume) {
-  std::string chunk(kChunkBytes, '\0');
+std::optional<Failure> ReadChunks(int fd, std::uint64_t size, std::uint64_t from,
+                                  Consume&& consume) {
+  // A small file needs no large buffer; one that grew is read on all the same.
+  std::string chunk(static_cast<std::size_t>(
+                        std::min<std::uint64_t>(kChunkBytes, size - std::min(size, from) + 1)),
+                    '\0');
   for (std::uint64_t at = from;;) {
     const ssize_t got = ReadAt(fd, chunk.data(), chunk.size(), at);
     if (got < 0 && errno == EINTR) continue;
@@ -292,7 +297,7 @@ std::optional<Failure> CsvBook::Load(const std::string& path) {
   // The first bytes say the encoding. One-byte text is UTF-8 only when all
   // of it is, which a first reading through tells.
   std::string head;
-  if (auto failure = ReadChunks(file.fd, 0,
+  if (auto failure = ReadChunks(file.fd, file.size, 0,
                                 [&](std::string_view chunk) -> std::optional<Failure> {
                                   head.assign(chunk);
                                   return Failure{};  // the first chunk is enough
@@ -303,10 +308,11 @@ std::optional<Failure> CsvBook::Load(const std::string& path) {
   const DetectedEncoding detected = DetectTextEncoding(head);
   Utf8Check utf8;
   if (detected.encoding == TextEncoding::kUtf8OrWindows1252) {
-    if (auto failure = ReadChunks(file.fd, detected.mark_length, [&](std::string_view chunk) {
-          utf8.Add(chunk);
-          return std::optional<Failure>();
-        })) {
+    if (auto failure =
+            ReadChunks(file.fd, file.size, detected.mark_length, [&](std::string_view chunk) {
+              utf8.Add(chunk);
+              return std::optional<Failure>();
+            })) {
       return failure;
     }
   }
@@ -326,7 +332,8 @@ std::optional<Failure> CsvBook::Load(const std::string& path) {
   bool separated = separator_ != 0;
   if (separated) reader.set_separator(separator_);
   auto failure = ReadChunks(
-      file.fd, detected.mark_length, [&](std::string_view chunk) -> std::optional<Failure> {
+      file.fd, file.size, detected.mark_length,
+      [&](std::string_view chunk) -> std::optional<Failure> {
         raw_read += chunk.size();
         const bool last = chunk.empty();
         const std::size_t before = text.size();
