@@ -75,7 +75,6 @@ class CsvReader {
     return taken;
   }
 
-  std::uint32_t rows() const { return row_; }
   // The line the record that waits for the rest of the text starts on, and
   // whether a quote it opened is still open.
   std::uint32_t line() const { return line_; }
@@ -106,7 +105,7 @@ class CsvReader {
           if (quote == std::string_view::npos) {
             if (!last) return std::size_t{0};
             return Failure{"the list is damaged (the quote opened on line " +
-                           std::to_string(*open_quote_ + 1) + " is never closed)"};
+                           GroupedCount(std::uint64_t{*open_quote_} + 1) + " is never closed)"};
           }
           AppendQuoted(text, i, quote, field);
           i = quote + 1;
