@@ -74,7 +74,7 @@ bool ConvertOne(const std::string& results_path, const CommandOptions& options,
   std::string full_path;
   // The workbook goes beside the results file, whatever the working folder.
   if (!results_path.empty() && !FullPath(results_path, &full_path, &input.folder)) {
-    sink.Error(FileFailure("convert", results_path, "cannot tell which folder it is in").message);
+    sink.Error(FileFailure("convert", results_path, SplitPathFailure(results_path)).message);
   } else if (results_path.empty()) {
     summary = RunConversion(input, sink, run_options);  // says what is wrong
   } else {
@@ -139,7 +139,7 @@ bool ConvertJoined(const CommandOptions& options, PasswordPrompt& passwords) {
     std::string full = part, folder;
     if (!part.empty() && !FullPath(part, &full, &folder)) {
       CommandSink sink(options);
-      sink.Error(FileFailure("convert", part, "cannot tell which folder it is in").message);
+      sink.Error(FileFailure("convert", part, SplitPathFailure(part)).message);
       problem = sink.problem();
       return finish();
     }

@@ -80,6 +80,13 @@ std::string ErrorText(int error_number) {
 #endif
 }
 
+Failure NotEnoughMemory(std::string_view path) {
+  std::string message = "not enough memory to read \"";
+  message += path;
+  message += "\"";
+  return Failure{std::move(message)};
+}
+
 Failure Cancellation() { return Failure{"cancelled", true}; }
 
 Failure FileFailure(std::string_view verb, std::string_view path, int error_number) {

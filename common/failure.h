@@ -32,4 +32,8 @@ Failure FileFailure(std::string_view verb, std::string_view path, std::string_vi
 // The same, with the reason taken from an errno value.
 Failure FileFailure(std::string_view verb, std::string_view path, int error_number);
 
+// What a job says when memory ran out while it read `path` (an allocation
+// failed): `not enough memory to read "<path>"`.
+Failure NotEnoughMemory(std::string_view path);
+
 }  // namespace kestrin

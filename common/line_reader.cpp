@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/input_limits.h"
 #include "common/read_file.h"
+#include "common/text.h"
 
 namespace kestrin {
 namespace {
@@ -12,21 +14,14 @@ constexpr std::size_t kChunkBytes = 1 << 16;
 
 }  // namespace
 
-std::string_view WithoutCr(std::string_view line) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line;
-}
-
 bool TakeLine(std::string_view& rest, std::string_view& line) {
   if (rest.empty()) return false;
-  const std::size_t lf = rest.find('\n');
-  if (lf == std::string_view::npos) {
-    line = WithoutCr(rest);
-    rest = {};
-  } else {
-    line = WithoutCr(rest.substr(0, lf));
-    rest.remove_prefix(lf + 1);
-  }
+  const std::size_t lf = std::min(rest.find('\n'), rest.size());
+  const std::size_t end = std::min(rest.substr(0, lf).find('\r'), lf);
+  line = rest.substr(0, end);
+  std::size_t line_end = end < rest.size() ? 1 : 0;
+  if (end < lf && end + 1 == lf && lf < rest.size()) line_end = 2;  // CR LF
+  rest.remove_prefix(end + line_end);
   return true;
 }
 
@@ -59,6 +54,9 @@ LineReader::LineReader(LineReader&& other) noexcept
       chunk_from_(other.chunk_from_),
       chunk_bytes_(other.chunk_bytes_),
       carried_(std::move(other.carried_)),
+      next_lf_(other.next_lf_),
+      lf_searched_(other.lf_searched_),
+      skip_lf_(other.skip_lf_),
       encoding_(other.encoding_),
       decoder_(std::move(other.decoder_)),
       raw_(std::move(other.raw_)),
@@ -75,6 +73,7 @@ LineReader::~LineReader() {
 
 bool LineReader::Fill() {
   if (at_end_) return false;
+  lf_searched_ = false;
   if (encoding_ != TextEncoding::kUtf8OrWindows1252) return FillDecoded();
   for (;;) {
     const ssize_t got = fs_->Read(fd_, chunk_.data(), chunk_.size());
@@ -128,35 +127,65 @@ bool LineReader::FillDecoded() {
   }
 }
 
+// The LF is searched for once however many CR-ended lines come before it, so
+// a file of lone CRs is read as fast as one of LFs.
+std::size_t LineReader::LineEnd(std::size_t* line_end_length) {
+  if (!lf_searched_ || next_lf_ < begin_) {
+    const auto* lf =
+        static_cast<const char*>(std::memchr(chunk_.data() + begin_, '\n', end_ - begin_));
+    next_lf_ = lf != nullptr ? static_cast<std::size_t>(lf - chunk_.data()) : end_;
+    lf_searched_ = true;
+  }
+  const char* start = chunk_.data() + begin_;
+  const auto* cr = static_cast<const char*>(std::memchr(start, '\r', next_lf_ - begin_));
+  if (cr == nullptr) {
+    *line_end_length = next_lf_ < end_ ? 1 : 0;
+    return next_lf_;
+  }
+  const auto at = static_cast<std::size_t>(cr - chunk_.data());
+  *line_end_length = at + 1 == next_lf_ && next_lf_ < end_ ? 2 : 1;
+  return at;
+}
+
 bool LineReader::Next(std::string_view& line) {
   carried_.clear();
   bool carrying = false;
   for (;;) {
     if (begin_ == end_ && !Fill()) {
       if (failure_ || !carrying) return false;
-      // The last line has no LF.
+      // The last line has no line end.
       ++line_number_;
-      line = WithoutCr(carried_);
+      line = carried_;
       return true;
     }
+    if (skip_lf_) {
+      skip_lf_ = false;
+      if (chunk_[begin_] == '\n') {
+        ++begin_;
+        continue;
+      }
+    }
+    std::size_t line_end = 0;
+    const std::size_t end = LineEnd(&line_end);
     const char* start = chunk_.data() + begin_;
-    const auto* lf = static_cast<const char*>(std::memchr(start, '\n', end_ - begin_));
-    const std::size_t length = lf != nullptr ? static_cast<std::size_t>(lf - start) : end_ - begin_;
+    const std::size_t length = end - begin_;
     if (carried_.size() + length > kMaxLineBytes) {
       failure_ = FileFailure("read", path_,
-                             "line " + std::to_string(line_number_ + 1) + " is longer than " +
-                                 std::to_string(kMaxLineBytes >> 20) + " MiB");
+                             "line " + GroupedCount(line_number_ + 1) + " is longer than " +
+                                 ByteSize(kMaxLineBytes) + ", the most a line may hold");
       at_end_ = true;
       return false;
     }
-    if (lf != nullptr) {
-      begin_ += length + 1;
+    if (line_end > 0) {
+      begin_ = end + line_end;
+      // A CR that ends the chunk may have its LF in the next one.
+      skip_lf_ = line_end == 1 && chunk_[end] == '\r' && begin_ == end_;
       ++line_number_;
       if (!carrying) {
-        line = WithoutCr({start, length});
+        line = {start, length};
       } else {
         carried_.append(start, length);
-        line = WithoutCr(carried_);
+        line = carried_;
       }
       return true;
     }

@@ -12,25 +12,21 @@
 
 namespace kestrin {
 
-// The line rule of every text file Kestrin reads: a line ends at LF, and a CR
-// right before the LF, or at the very end of the text, is not part of it.
-std::string_view WithoutCr(std::string_view line);
+// The line rule of every text file Kestrin reads: a line ends at LF, at CR LF
+// or at a CR alone (as Excel for Mac's "Text (Macintosh)" ends lines), and a
+// text that ends with a line end has no empty last line.
 
 // Cuts the next line off the front of `rest` by that rule; false when `rest`
-// is empty. A text that ends with LF has no empty last line.
+// is empty.
 bool TakeLine(std::string_view& rest, std::string_view& line);
 
-// Reads a text file one line at a time, in chunks, so that memory stays
-// bounded by the longest line rather than the file. Lines end at LF; a CR
-// right before the LF, or at the very end of the file, is not part of the
-// line. A file that ends with LF has no empty last line. A file in UTF-16 or
+// Reads a text file one line at a time by that rule, in chunks, so that
+// memory stays bounded by the longest line rather than the file; a line
+// longer than kMaxLineBytes is refused rather than held. A file in UTF-16 or
 // UTF-32 is read as UTF-8, without its byte-order mark; other files as they
 // are, byte for byte.
 class LineReader {
  public:
-  // Lines longer than this are refused rather than held in memory.
-  static constexpr std::uint64_t kMaxLineBytes = std::uint64_t{1} << 30;
-
   static std::variant<LineReader, Failure> Open(
       const std::string& path, const FileSystem& fs = RealFileSystem(),
       TextEncoding encoding = TextEncoding::kUtf8OrWindows1252);
@@ -64,6 +60,9 @@ class LineReader {
              TextEncoding encoding);
   bool Fill();  // false at end of file or on failure
   bool FillDecoded();
+  // Where the line that starts at begin_ ends in the chunk (end_ when it goes
+  // on past it), and how long its line end is there.
+  std::size_t LineEnd(std::size_t* line_end_length);
 
   std::string path_;
   int fd_;
@@ -75,6 +74,9 @@ class LineReader {
   std::uint64_t chunk_from_ = 0;   // where in the file the chunk's bytes begin
   std::uint64_t chunk_bytes_ = 0;  // how many of the file's bytes the chunk holds, decoded
   std::string carried_;            // a line that runs past the end of a chunk
+  std::size_t next_lf_ = 0;        // the chunk's first LF at or after begin_, once searched
+  bool lf_searched_ = false;
+  bool skip_lf_ = false;  // a CR ended the last chunk: an LF that starts the next is its
   TextEncoding encoding_;
   WideTextDecoder decoder_;
   std::string raw_;  // the file's bytes before decoding, for wide text

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+#include "common/text.h"
+
 namespace kestrin {
 namespace {
 
@@ -99,6 +101,15 @@ bool SplitPath(const std::string& path, std::string* folder, std::string* name) 
   if (folder != nullptr) *folder = std::move(folder_part);
   if (name != nullptr) *name = full.substr(separator + 1);
   return true;
+}
+
+std::string SplitPathFailure(const std::string& path) {
+  // Splitting fails only for a full form too long, or for a working folder
+  // that cannot be read.
+  if (SplitPath(".", nullptr, nullptr) && !SplitPath(path, nullptr, nullptr)) {
+    return "the path is too long (over " + GroupedCount(kMaxFullPath - 1) + " bytes)";
+  }
+  return "cannot tell which folder it is in";
 }
 
 std::string JoinPath(std::string_view folder, std::string_view name) {

@@ -6,8 +6,9 @@
 
 namespace kestrin {
 
-// Paths longer than this (terminator included) cannot be split.
-inline constexpr std::size_t kMaxFullPath = 2048;
+// Paths longer than this (terminator included) cannot be split: Windows' longest
+// path. Linux's own limit is lower; a path past it fails to open, saying so.
+inline constexpr std::size_t kMaxFullPath = 32768;
 
 // The separator of the paths SplitPath gives: "\" on Windows, "/" elsewhere. Windows also
 // reads "/" as one, and every function here does too there.
@@ -24,6 +25,11 @@ inline constexpr char kPathSeparator = '/';
 // path ends in a separator). Returns false, leaving both untouched, when the full
 // form is too long or the working folder cannot be read.
 bool SplitPath(const std::string& path, std::string* folder, std::string* name);
+
+// Why SplitPath fails for `path`, as a failure's reason: "the path is too long
+// (...)", or "cannot tell which folder it is in" when the working folder
+// cannot be read.
+std::string SplitPathFailure(const std::string& path);
 
 // The path of `name` in `folder`, a folder as SplitPath gives it.
 std::string JoinPath(std::string_view folder, std::string_view name);

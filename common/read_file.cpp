@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "common/text.h"
+
 namespace kestrin {
 
 std::variant<OpenedFile, Failure> OpenRegularFile(const std::string& path, const FileSystem& fs,
@@ -26,8 +28,7 @@ std::variant<OpenedFile, Failure> OpenRegularFile(const std::string& path, const
   }
   if (status->size > max_bytes) {
     fs.Close(fd);
-    return FileFailure("read", path,
-                       "file too large (over " + std::to_string(max_bytes >> 20) + " MiB)");
+    return FileFailure("read", path, "file too large (over " + ByteSize(max_bytes) + ")");
   }
   return OpenedFile{fd, status->size};
 }

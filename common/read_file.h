@@ -6,13 +6,9 @@
 
 #include "common/failure.h"
 #include "common/file_system.h"
+#include "common/input_limits.h"
 
 namespace kestrin {
-
-// Files larger than this are refused rather than read: a payee list of the
-// service's 100,000 rows, or the results the service sends back for it, is a
-// few megabytes.
-inline constexpr std::uint64_t kMaxInputBytes = std::uint64_t{1} << 30;
 
 // A descriptor open for reading on a regular file, with its size at opening.
 struct OpenedFile {

@@ -32,4 +32,11 @@ std::string GroupedCount(std::size_t count) {
   return digits;
 }
 
+std::string ByteSize(std::uint64_t bytes) {
+  constexpr std::uint64_t kMiB = std::uint64_t{1} << 20, kGiB = std::uint64_t{1} << 30;
+  if (bytes >= kGiB && bytes % kGiB == 0) return std::to_string(bytes / kGiB) + " GiB";
+  if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
+  return GroupedCount(static_cast<std::size_t>(bytes)) + " bytes";
+}
+
 }  // namespace kestrin

@@ -70,6 +70,17 @@ inline std::size_t CountUtf8Characters(std::string_view text) {
   return count;
 }
 
+// The number of UTF-16 units UTF-8 `text` takes, as Windows programs count
+// characters: one a character, two for one past U+FFFF (four bytes in UTF-8).
+inline std::size_t CountUtf16Units(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    count += ((byte & 0xC0) != 0x80) + (byte >= 0xF0);
+  }
+  return count;
+}
+
 // True when every byte of `bytes` belongs to a valid UTF-8 sequence.
 bool IsValidUtf8(std::string_view bytes);
 

@@ -74,11 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool nul = false;
   std::vector<std::array<std::string, 3>> fields;  // TIN, name and account, line by line
   for (std::string_view rest = bytes; !rest.empty(); ++lines) {
-    const std::size_t lf = rest.find('\n');
-    std::string_view line = rest.substr(0, lf);
-    rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
+    // A line ends at LF, CR LF or a CR alone.
+    const std::size_t end = rest.find_first_of("\r\n");
+    std::string_view line = rest.substr(0, end);
+    std::size_t next = end == std::string_view::npos ? rest.size() : end + 1;
+    if (next < rest.size() && rest[end] == '\r' && rest[next] == '\n') ++next;
+    rest.remove_prefix(next);
     if (lines == 0 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
-    if (line.ends_with('\r')) line.remove_suffix(1);
     const std::string code = GetResultCodeField(line);
     const std::string name = GetResultNameField(line);
     const std::string account = GetResultAccountField(line);

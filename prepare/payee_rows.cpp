@@ -46,11 +46,7 @@ std::string PayeeRows::RefusalReason() const {
   if (rows_.size() >= limits_.rows) {
     return "the list has more than " + GroupedCount(limits_.rows) + " rows";
   }
-  constexpr std::size_t kGiB = std::size_t{1} << 30;
-  if (limits_.text_bytes % kGiB == 0) {
-    return "the list holds more than " + std::to_string(limits_.text_bytes / kGiB) + " GiB of text";
-  }
-  return "the list holds more than " + GroupedCount(limits_.text_bytes) + " bytes of text";
+  return "the list holds more than " + ByteSize(limits_.text_bytes) + " of text";
 }
 
 void PayeeRows::Reserve(std::size_t rows, std::size_t bytes) {

@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "common/input_limits.h"
+
 namespace kestrin {
 
-// The most rows, and the most bytes of text, one list may hold. Loaders
-// refuse a list past either as they read it, so an absurd input costs a
-// bounded amount of memory, and a row's place in the text fits 32 bits.
-inline constexpr std::size_t kMaxListRows = 10'000'000;
-inline constexpr std::size_t kMaxListTextBytes = std::size_t{1} << 30;
-
+// The most rows, and the most bytes of text, one list may hold
+// (kMaxListRows, kMaxListTextBytes). Loaders refuse a list past either as they
+// read it, so an absurd input costs a bounded amount of memory, and a row's
+// place in the text fits 32 bits.
 struct ListLimits {
   std::size_t rows = kMaxListRows;
   std::size_t text_bytes = kMaxListTextBytes;  // at most kMaxListTextBytes
@@ -62,7 +62,7 @@ class PayeeRows {
   // past its limits (or its type is over 255 bytes, which no character is).
   [[nodiscard]] bool Append(const PayeeFields& fields);
   // Why Append refused a row, as a failure's reason: "the list has more
-  // than 10,000,000 rows" or "the list holds more than 1 GiB of text".
+  // than 10,000,000 rows" or "the list holds more than 512 MiB of text".
   std::string RefusalReason() const;
   // Room for `rows` more rows holding `bytes` more bytes of text.
   void Reserve(std::size_t rows, std::size_t bytes);

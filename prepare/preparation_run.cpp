@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <new>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -134,6 +135,29 @@ std::optional<Failure> WriteFiles(PayeeRows rows, const PreparationInput& input,
   return std::nullopt;
 }
 
+// Reads the list and writes its files, filling `summary`.
+std::optional<Failure> Prepare(const PreparationInput& input, const ListKind& kind,
+                               const PreparationOptions& options, PreparationSummary& summary) {
+  auto loaded = LoadListFile(input.path, input.file_name, kind, options.list_limits,
+                             *options.file_system, options.passwords, *options.progress);
+  if (auto* failure = std::get_if<Failure>(&loaded)) return *failure;
+  LoadedList& list = std::get<LoadedList>(loaded);
+  summary.rows_read = list.rows.size();
+  options.progress->RowsDone(summary.rows_read);
+  // The report records the list's SHA-256: the file as it is just after it was read.
+  auto digest = DigestFile(input.path, *options.file_system);
+  if (auto* failure = std::get_if<Failure>(&digest)) return *failure;
+  // Outputs go beside the list unless told otherwise; "/" is the folder "".
+  const std::string folder = options.output_folder.value_or(input.folder);
+  auto failure = WriteFiles(std::move(list.rows), input, std::get<FileDigest>(digest).sha256,
+                            folder, options, summary);
+  // The passes' summary knows nothing of how the list was read.
+  summary.read_as = std::move(list.read_as);
+  summary.text_list = list.text_list;
+  summary.blank_rows_skipped = list.blank_rows;
+  return failure;
+}
+
 }  // namespace
 
 PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& messages,
@@ -145,7 +169,7 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
   }
   // Without a folder the outputs would land in "/" by accident.
   if (input.folder.empty() && input.file_name.empty()) {
-    messages.Error(FileFailure("prepare", input.path, "cannot tell which folder it is in").message);
+    messages.Error(FileFailure("prepare", input.path, SplitPathFailure(input.path)).message);
     return summary;
   }
   // The name says whether a file is a list at all; its content how to read it.
@@ -155,29 +179,16 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
     return summary;
   }
 
-  auto loaded = LoadListFile(input.path, input.file_name, *kind, options.list_limits,
-                             *options.file_system, options.passwords, *options.progress);
-  if (auto* failure = std::get_if<Failure>(&loaded)) {
-    SayFailure(messages, *failure);
-    return summary;
+  // A list that needs more memory than there is ends like any other failure:
+  // what was allocated is freed on the way out, the pending files are
+  // discarded unnamed and the earlier outputs stay.
+  std::optional<Failure> failure;
+  try {
+    failure = Prepare(input, *kind, options, summary);
+  } catch (const std::bad_alloc&) {
+    summary = PreparationSummary();
+    failure = NotEnoughMemory(input.path);
   }
-  LoadedList& list = std::get<LoadedList>(loaded);
-  summary.rows_read = list.rows.size();
-  options.progress->RowsDone(summary.rows_read);
-  // The report records the list's SHA-256: the file as it is just after it was read.
-  auto digest = DigestFile(input.path, *options.file_system);
-  if (auto* failure = std::get_if<Failure>(&digest)) {
-    SayFailure(messages, *failure);
-    return summary;
-  }
-  // Outputs go beside the list unless told otherwise; "/" is the folder "".
-  const std::string folder = options.output_folder.value_or(input.folder);
-  auto failure = WriteFiles(std::move(list.rows), input, std::get<FileDigest>(digest).sha256,
-                            folder, options, summary);
-  // The passes' summary knows nothing of how the list was read.
-  summary.read_as = std::move(list.read_as);
-  summary.text_list = list.text_list;
-  summary.blank_rows_skipped = list.blank_rows;
   if (failure) {
     SayFailure(messages, *failure);
     return summary;

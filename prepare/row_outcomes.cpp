@@ -73,7 +73,7 @@ std::variant<PreparedList, Failure> PrepareInMemory(const PreparationInput& inpu
                                                     const PreparationOptions& options) {
   if (input.path.empty()) return Failure{std::string(kSelectFileFirst)};
   if (input.folder.empty() && input.file_name.empty()) {
-    return FileFailure("read", input.path, "cannot tell which folder it is in");
+    return FileFailure("read", input.path, SplitPathFailure(input.path));
   }
   const ListKind* kind = FindListKind(GetFileExtension(input.file_name));
   if (kind == nullptr) return Failure{NotAListMessage(input.path)};

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <new>
 #include <optional>
 #include <variant>
 
@@ -164,7 +165,18 @@ ConversionSummary RunConversion(const ConversionInput& input, MessageSink& messa
   }
   summary.workbook_path =
       JoinPath(options.output_folder.value_or(input.folder), kResultsWorkbookName);
-  if (auto failure = Convert(input, options, summary)) {
+  // A results file that needs more memory than there is ends like any other
+  // failure: the pending workbook is discarded unnamed, an earlier one stays.
+  std::optional<Failure> failure;
+  try {
+    failure = Convert(input, options, summary);
+  } catch (const std::bad_alloc&) {
+    std::string workbook = std::move(summary.workbook_path);
+    summary = ConversionSummary();
+    summary.workbook_path = std::move(workbook);
+    failure = NotEnoughMemory(input.path);
+  }
+  if (failure) {
     SayFailure(messages, *failure);
     return summary;
   }

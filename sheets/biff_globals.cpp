@@ -1,5 +1,6 @@
 #include "sheets/biff_globals.h"
 
+#include "common/text.h"
 #include "sheets/number_format.h"
 
 namespace kestrin::sheets {
@@ -58,7 +59,7 @@ std::optional<Failure> BiffGlobals::Describe(const BiffRecord& record, BiffRecor
       if (d.size() >= 4) xf_formats_.push_back(Le16(d.data() + 2));
       break;
     case kSst:
-      if (version_ == BiffVersion::k8) ReadSharedStrings(d, records);
+      if (version_ == BiffVersion::k8) return ReadSharedStrings(d, records);
       break;
     default:
       break;
@@ -85,7 +86,7 @@ void BiffGlobals::ReadFormat(std::uint16_t type, std::string_view d) {
   if (!whole) damaged_ = true;
 }
 
-void BiffGlobals::ReadSharedStrings(std::string_view d, BiffRecords& records) {
+std::optional<Failure> BiffGlobals::ReadSharedStrings(std::string_view d, BiffRecords& records) {
   std::vector<std::string_view> pieces{d.substr(std::min<std::size_t>(8, d.size()))};
   while (auto next = records.Peek()) {
     if (next->type != kBiffContinue) break;
@@ -101,9 +102,19 @@ void BiffGlobals::ReadSharedStrings(std::string_view d, BiffRecords& records) {
   while (!reader.AtEnd() && reader.ReadU16(&count)) {
     text.clear();
     if (!reader.ReadString(count, true, text)) break;
+    // The whole table is kept, whichever of its strings the sheets use.
+    if (shared_.size() >= kMaxXlsSharedStrings) {
+      return Failure{"the workbook has more than " + GroupedCount(kMaxXlsSharedStrings) +
+                     " shared strings"};
+    }
+    if (shared_.bytes() + text.size() > kMaxSheetTextBytes) {
+      return Failure{"the workbook is too large (its shared strings pass " +
+                     ByteSize(kMaxSheetTextBytes) + ")"};
+    }
     shared_.Add(text);
   }
   has_shared_ = true;
+  return std::nullopt;
 }
 
 bool BiffGlobals::IsDateFormat(std::uint16_t format) const {

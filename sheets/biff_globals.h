@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/failure.h"
+#include "common/input_limits.h"
 #include "sheets/biff_records.h"
 #include "sheets/biff_text.h"
 #include "sheets/text_pool.h"
@@ -49,7 +50,7 @@ class BiffGlobals {
 
  private:
   void ReadFormat(std::uint16_t type, std::string_view data);
-  void ReadSharedStrings(std::string_view data, BiffRecords& records);
+  std::optional<Failure> ReadSharedStrings(std::string_view data, BiffRecords& records);
 
   BiffVersion version_;
   CodePage code_page_;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/message_sink.h"
+#include "common/text.h"
 #include "sheets/biff_globals.h"
 #include "sheets/biff_records.h"
 #include "sheets/biff_text.h"
@@ -76,7 +77,10 @@ bool IsBof(std::uint16_t type) {
 class Reader {
  public:
   Reader(std::string_view stream, std::uint32_t columns, const LoadOptions* options)
-      : stream_(stream), columns_(columns), options_(options) {}
+      : stream_(stream),
+        columns_(columns),
+        options_(options),
+        max_text_bytes_(options != nullptr ? options->max_text_bytes : kMaxSheetTextBytes) {}
   std::optional<Failure> Read();
   BiffWorkbook Take() { return {std::move(sheet_), globals_ && globals_->date_1904()}; }
 
@@ -98,7 +102,9 @@ class Reader {
     if (Kept(row, column)) sheet_.AddNumber(row, column, value, globals_->IsDate(xf));
   }
   void PutText(std::uint32_t row, std::uint32_t column, std::string_view text) {
-    if (Kept(row, column)) sheet_.AddText(row, column, text);
+    if (!Kept(row, column)) return;
+    sheet_.AddText(row, column, text);
+    if (sheet_.text_bytes() > max_text_bytes_) too_much_text_ = true;
   }
   void PutOther(std::uint32_t row, std::uint32_t column, CellKind kind) {
     if (Kept(row, column)) sheet_.AddOther(row, column, kind);
@@ -125,6 +131,8 @@ class Reader {
   std::string_view stream_;
   std::uint32_t columns_;
   const LoadOptions* options_;
+  std::uint64_t max_text_bytes_;
+  bool too_much_text_ = false;
   BiffVersion biff_ = BiffVersion::k8;
   std::optional<BiffGlobals> globals_;
   // A record or string shorter than its own lengths say.
@@ -314,6 +322,10 @@ std::optional<Failure> Reader::ReadSheet(std::size_t at) {
     if (++count % kProgressEvery == 0) {
       if (auto stop = Tell(records.at())) return stop;
     }
+    if (too_much_text_) {
+      return Failure{"the workbook is too large (its texts pass " + ByteSize(max_text_bytes_) +
+                     ")"};
+    }
     if (IsBof(record->type)) {
       ++depth;
       continue;
@@ -337,6 +349,9 @@ std::optional<Failure> Reader::ReadSheet(std::size_t at) {
     ReadRecord(*record, records);
   }
   FinishPendingString();
+  if (too_much_text_) {
+    return Failure{"the workbook is too large (its texts pass " + ByteSize(max_text_bytes_) + ")"};
+  }
   if (records.truncated() || damaged_ || globals_->damaged()) return kDamaged;
   return Tell(records.at());
 }

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "common/failure.h"
+#include "common/input_limits.h"
 #include "sheets/sheet.h"
 
 namespace kestrin {
@@ -25,8 +26,10 @@ namespace kestrin::sheets {
 struct LoadOptions {
   // Cells right of this many columns are counted for the end row but not kept.
   std::uint32_t columns = kMaxColumns;
-  std::uint64_t max_part_bytes = std::uint64_t{1} << 30;
-  std::uint64_t max_total_bytes = std::uint64_t{1} << 30;
+  std::uint64_t max_part_bytes = kMaxPartBytes;
+  std::uint64_t max_total_bytes = kMaxPackageBytes;
+  // The most text the kept cells may hold together.
+  std::uint64_t max_text_bytes = kMaxSheetTextBytes;
   // Asked for the password of a protected workbook (after Excel's default
   // one); none: such a workbook is refused as encrypted.
   PasswordPrompt* passwords = nullptr;

@@ -143,7 +143,7 @@ void DecryptAgile(const AgileEncryption& info, const SecretBytes& key, std::stri
 }  // namespace
 
 bool IsEncryptedPackage(const std::string& path) {
-  // Only a compound file is read whole: a plain package is not read twice.
+  // Only a compound file's directory is read: a plain package is not read twice.
   const FileSystem& fs = RealFileSystem();
   const int fd = fs.Open(path.c_str(), O_RDONLY | kOpenNoWait, 0);
   if (fd < 0) return false;
@@ -159,9 +159,9 @@ std::variant<std::string, Failure> DecryptPackage(const std::string& path,
                                                   const LoadOptions& options) {
   std::string stream, info_bytes;
   {
-    auto bytes = ReadFileBytes(path, options.max_total_bytes);
-    if (auto* error = std::get_if<Failure>(&bytes)) return *error;
-    auto parsed = CompoundFile::Parse(std::get<std::string>(bytes));
+    auto source = FileBytes::Open(path, options.max_total_bytes);
+    if (auto* error = std::get_if<Failure>(&source)) return *error;
+    auto parsed = CompoundFile::Parse(*std::get<std::unique_ptr<FileBytes>>(source));
     if (auto* error = std::get_if<Failure>(&parsed)) return *error;
     const CompoundFile& file = std::get<CompoundFile>(parsed);
     auto info_read = file.ReadStream("EncryptionInfo", kMaxInfoBytes);

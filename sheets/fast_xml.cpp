@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <utility>
 
+#include "common/input_limits.h"
+#include "common/text.h"
 #include "common/utf8.h"
 
 namespace kestrin::sheets {
@@ -76,6 +79,24 @@ std::optional<std::string> Decode(std::string_view raw, std::string& out, Where 
 bool NeedsDecoding(std::string_view raw, Where where) {
   if (Holds(raw, '&') || Holds(raw, '\r')) return true;
   return where == Where::kAttribute && (Holds(raw, '\n') || Holds(raw, '\t'));
+}
+
+// The error of a token at the start of `token` that is longer than any may be.
+std::string TooLong(std::string_view token) {
+  const std::string_view kind = token.starts_with("<!--")        ? "a comment"
+                                : token.starts_with("<![CDATA[") ? "a CDATA section"
+                                : token.starts_with("<?")        ? "a processing instruction"
+                                : token.starts_with("<!")        ? "a declaration"
+                                : token.starts_with("<")         ? "a tag"
+                                                                 : "a text";
+  return std::string(kind) + " of more than " + ByteSize(kMaxXmlTokenBytes) +
+         ", the most one tag or text may hold";
+}
+
+// Where a search for `terminator` goes on in a token of which `searched`
+// bytes were searched before: a terminator may straddle that point.
+std::size_t SearchFrom(std::size_t searched, std::size_t least, std::string_view terminator) {
+  return std::max(least, searched < terminator.size() ? 0 : searched - (terminator.size() - 1));
 }
 
 }  // namespace
@@ -259,8 +280,9 @@ bool FastXmlScanner::SkipByteOrderMark(bool last) {
 
 // Text up to the next "<", which outside the root element may only be white
 // space.
-FastXmlScanner::Step FastXmlScanner::ScanText(std::string_view data, std::size_t at, bool last) {
-  const std::size_t next = data.find('<', at);
+FastXmlScanner::Step FastXmlScanner::ScanText(std::string_view data, std::size_t at,
+                                              std::size_t searched, bool last) {
+  const std::size_t next = data.find('<', at + searched);
   if (next == std::string_view::npos && !last) return {at, true, {}};  // the text may go on
   const std::string_view raw =
       data.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at);
@@ -280,14 +302,15 @@ FastXmlScanner::Step FastXmlScanner::ScanText(std::string_view data, std::size_t
 
 // A comment, a CDATA section, a declaration or a processing instruction at
 // the start of `rest`: how many bytes it takes, or 0 when it is none of them.
-FastXmlScanner::Step FastXmlScanner::ScanDeclaration(std::string_view rest, bool last) {
+FastXmlScanner::Step FastXmlScanner::ScanDeclaration(std::string_view rest, std::size_t searched,
+                                                     bool last) {
   const Step wait{0, true, {}};
   if (rest.substr(0, 4) == "<!--") {
-    const std::size_t end = rest.find("-->", 4);
+    const std::size_t end = rest.find("-->", SearchFrom(searched, 4, "-->"));
     return end == std::string_view::npos ? wait : Step{end + 3, false, {}};
   }
   if (rest.substr(0, 9) == "<![CDATA[") {
-    const std::size_t end = rest.find("]]>", 9);
+    const std::size_t end = rest.find("]]>", SearchFrom(searched, 9, "]]>"));
     if (end == std::string_view::npos) return wait;
     if (open_lengths_.empty()) return {0, false, std::string(kInvalid)};
     const std::string_view raw = rest.substr(9, end - 9);
@@ -313,7 +336,7 @@ FastXmlScanner::Step FastXmlScanner::ScanDeclaration(std::string_view rest, bool
     return {0, false, std::string(kInvalid)};
   }
   if (rest.substr(0, 2) == "<?") {
-    const std::size_t end = rest.find("?>", 2);
+    const std::size_t end = rest.find("?>", SearchFrom(searched, 2, "?>"));
     return end == std::string_view::npos ? wait : Step{end + 2, false, {}};
   }
   return {0, false, {}};
@@ -323,27 +346,67 @@ std::optional<std::string> FastXmlScanner::Scan(bool last) {
   if (!SkipByteOrderMark(last)) return std::nullopt;
   const std::string_view data = pending_;
   std::size_t at = 0;
-  while (at < data.size() && !handler_.failure) {
+  // Only the token that waited, now at the start, was searched before.
+  std::size_t searched = std::exchange(searched_, 0);
+  const auto waits = [&](std::size_t searched_now) {
+    searched_ = searched_now;
+    return true;
+  };
+  bool waiting = false;
+  while (at < data.size() && !handler_.failure && !handler_.done) {
     if (data[at] != '<') {
-      Step text = ScanText(data, at, last);
+      Step text = ScanText(data, at, searched, last);
       if (text.error) return text.error;
-      if (text.wait) break;
+      if (text.wait) {
+        waiting = waits(data.size() - at);
+        break;
+      }
+      if (text.next - at > kMaxXmlTokenBytes) return TooLong(data.substr(at));
       at = text.next;
+      searched = 0;
       continue;
     }
-    Step declaration = ScanDeclaration(data.substr(at), last);
+    Step declaration = ScanDeclaration(data.substr(at), searched, last);
     if (declaration.error) return declaration.error;
-    if (declaration.wait) break;
+    if (declaration.wait) {
+      waiting = waits(data.size() - at);
+      break;
+    }
     if (declaration.next > 0) {
+      if (declaration.next > kMaxXmlTokenBytes) return TooLong(data.substr(at));
       at += declaration.next;
+      searched = 0;
       continue;
+    }
+    // A tag ends at a ">": until one has come it cannot be complete, and
+    // its attributes are not looked at again.
+    const std::size_t from = at + std::max<std::size_t>(searched, 1);
+    const auto* close =
+        static_cast<const char*>(std::memchr(data.data() + from, '>', data.size() - from));
+    if (close == nullptr) {
+      waiting = waits(data.size() - at);
+      break;
     }
     std::optional<std::string> error;
     char* const begin = pending_.data();
     const char* next = Tag(begin + at + 1, begin + pending_.size(), error);
     if (error) return error;
-    if (next == nullptr) break;  // the tag goes on in the next piece
+    if (next == nullptr) {
+      // That ">" was inside an attribute's value; the tag goes on.
+      waiting = waits(static_cast<std::size_t>(close - data.data()) + 1 - at);
+      break;
+    }
+    if (static_cast<std::size_t>(next - begin) - at > kMaxXmlTokenBytes) {
+      return TooLong(data.substr(at));
+    }
     at = static_cast<std::size_t>(next - begin);
+    searched = 0;
+  }
+  // A token waiting for its end is held whole until it comes.
+  if (waiting && data.size() - at > kMaxXmlTokenBytes) return TooLong(data.substr(at));
+  if (handler_.done) {
+    pending_.clear();
+    return std::nullopt;
   }
   pending_.erase(0, at);
   return std::nullopt;
@@ -356,7 +419,7 @@ std::optional<std::string> FastXmlScanner::Feed(std::string_view piece) {
 
 std::optional<std::string> FastXmlScanner::Finish() {
   if (auto error = Scan(true)) return error;
-  if (handler_.failure) return std::nullopt;
+  if (handler_.failure || handler_.done) return std::nullopt;
   if (!pending_.empty()) return std::string("unclosed token");
   if (!open_lengths_.empty() || !had_root_) return std::string("no element found");
   return std::nullopt;

@@ -17,7 +17,10 @@ namespace kestrin::sheets {
 // ends lines as XML does (CR LF and a lone CR read as LF; in attribute
 // values, as every line end and tab do, as a space).
 // Bytes arrive in pieces of any size; a token cut between pieces waits for
-// the next.
+// the next, and the search for its end goes on where it stopped, so scanning
+// stays linear however long a token is. A token (a tag with its attributes, a
+// text between two tags, a comment) longer than kMaxXmlTokenBytes is refused:
+// no cell needs one, and it would have to be held whole.
 class FastXmlScanner {
  public:
   explicit FastXmlScanner(XmlHandler& handler) : handler_(handler) {}
@@ -52,8 +55,8 @@ class FastXmlScanner {
     std::optional<std::string> error;
   };
   std::optional<std::string> Scan(bool last);
-  Step ScanText(std::string_view data, std::size_t at, bool last);
-  Step ScanDeclaration(std::string_view rest, bool last);
+  Step ScanText(std::string_view data, std::size_t at, std::size_t searched, bool last);
+  Step ScanDeclaration(std::string_view rest, std::size_t searched, bool last);
   bool SkipByteOrderMark(bool last);
   void EmitText(std::string_view raw, std::optional<std::string>& error);
   char* Tag(char* p, char* end, std::optional<std::string>& error);
@@ -64,6 +67,9 @@ class FastXmlScanner {
 
   XmlHandler& handler_;
   std::string pending_;
+  // How many bytes of the token that starts pending_ were searched for its
+  // end before it had to wait for the next piece.
+  std::size_t searched_ = 0;
   bool started_ = false;    // past a byte-order mark, if any
   std::string open_names_;  // the names of the open elements, one after another
   std::vector<std::size_t> open_lengths_;

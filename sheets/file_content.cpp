@@ -176,6 +176,15 @@ FileContent IdentifyHead(std::string_view head) {
   content.head =
       DecodeHead(head.substr(detected.mark_length), detected.encoding, head.size() < kHeadBytes);
   const TextCheck check = CheckText(content.head);
+  if (check.nul && check.few_controls) {
+    // A web page with a stray NUL byte is still a page: its markup tells
+    // before its bytes are called binary.
+    const ContentKind markup = KindOfMarkup(content.head);
+    if (markup != ContentKind::kText) {
+      content.kind = markup;
+      return content;
+    }
+  }
   if (check.nul || !check.few_controls) {
     content.kind = ContentKind::kBinary;
     content.text_with_nuls = check.few_controls;

@@ -11,6 +11,7 @@
 
 #include "common/message_sink.h"
 #include "common/read_file.h"
+#include "common/text.h"
 #include "common/text_encoding.h"
 #include "common/utf8.h"
 #include "sheets/biff_text.h"
@@ -71,6 +72,45 @@ bool AttributesAreFew(std::string_view page) {
 }
 
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+// Whether the tag at `at` (just past its "<") is `name` ("table", "/table"),
+// in any case, and not the start of a longer name.
+bool IsTag(std::string_view page, std::size_t at, std::string_view name) {
+  if (page.size() - at < name.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (Lower(page[at + i]) != name[i]) return false;
+  }
+  const std::size_t after = at + name.size();
+  return after == page.size() || IsTagSpace(page[after]) || page[after] == '>' ||
+         page[after] == '/';
+}
+
+// Whether the page ends inside its first table: the table is never closed by
+// its end tag, and no end of the body or of the document follows it. That is
+// how a page cut short looks; the parser would close the table itself and
+// read the rows that came before the cut as if they were all.
+bool EndsInsideTable(std::string_view page) {
+  int depth = 0;
+  bool opened = false;
+  for (std::size_t at = page.find('<'); at != std::string_view::npos; at = page.find('<', at)) {
+    ++at;
+    if (page.substr(at, 3) == "!--") {
+      const std::size_t end = page.find("-->", at + 3);
+      if (end == std::string_view::npos) break;
+      at = end + 3;
+      continue;
+    }
+    if (IsTag(page, at, "table")) {
+      opened = true;
+      ++depth;
+    } else if (opened && IsTag(page, at, "/table")) {
+      if (--depth == 0) return false;
+    } else if (opened && (IsTag(page, at, "/body") || IsTag(page, at, "/html"))) {
+      return false;
+    }
+  }
+  return opened;
+}
 
 // The charset a page names near its start, in lower case: in a <meta> element
 // (charset="..." or content="text/html; charset=...") or an XML declaration.
@@ -212,7 +252,7 @@ std::optional<Failure> ParsePage(const std::string& text, HtmlTable& table,
                    " deep)"};
   }
   if (state.faults > kMaxFaults) {
-    return Failure{"the page is damaged (more than " + std::to_string(kMaxFaults) +
+    return Failure{"the page is damaged (more than " + GroupedCount(kMaxFaults) +
                    " faults in its markup)"};
   }
   return table.failure;
@@ -254,13 +294,13 @@ std::optional<Failure> HtmlBook::Load(const std::string& path) {
   if (auto* failure = std::get_if<Failure>(&bytes)) return ReasonAlone(*failure, path);
   const std::string text = DecodePage(std::move(std::get<std::string>(bytes)));
   if (text.size() > kMaxPageBytes) {
-    return Failure{"the page is too large (over " + std::to_string(kMaxPageBytes >> 20) +
-                   " MiB as UTF-8)"};
+    return Failure{"the page is too large (over " + ByteSize(kMaxPageBytes) + " as UTF-8)"};
   }
 
   if (!AttributesAreFew(text)) return Failure{"the page is damaged (tags of too many attributes)"};
+  if (EndsInsideTable(text)) return Failure{"the page is truncated (it ends inside its table)"};
 
-  HtmlTable table(options_.columns, options_.max_part_bytes);
+  HtmlTable table(options_.columns, options_.max_text_bytes);
   if (auto failure = ParsePage(text, table, options_)) return failure;
   if (auto stop = TellRead(options_, text.size(), text.size())) return stop;
   if (!table.has_table()) return Failure{"the page holds no table"};

@@ -22,9 +22,4 @@ class HtmlBook : public Book {
 // The characters of a page's bytes as UTF-8, by the rules above.
 std::string DecodePage(std::string bytes);
 
-// A page larger than this is refused: a payee list of the service's 100,000
-// rows is a few dozen megabytes even as a verbose web page, and the parser
-// holds a few times the page while it reads it.
-inline constexpr std::uint64_t kMaxPageBytes = std::uint64_t{128} << 20;
-
 }  // namespace kestrin::sheets

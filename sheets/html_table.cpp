@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "common/text.h"
+#include "sheets/cell_limit.h"
 
 namespace kestrin::sheets {
 namespace {
@@ -122,7 +123,9 @@ void HtmlTable::Text(std::string_view text) {
       continue;
     }
     cell_has_text_ = true;
-    if (!kept) continue;  // only whether it holds text matters
+    // Only whether it holds text matters, or, past what a cell holds, that
+    // it is too long.
+    if (!kept || text_.size() > kMaxCellBytes) continue;
     if (pending_break_) {
       text_ += '\n';
     } else if (pending_space_) {
@@ -138,8 +141,7 @@ void HtmlTable::Text(std::string_view text) {
     }
   }
   if (text_bytes_ + text_.size() > max_text_bytes_) {
-    Fail("the page is too large (its table's texts pass " + std::to_string(max_text_bytes_ >> 20) +
-         " MiB)");
+    Fail("the page is too large (its table's texts pass " + ByteSize(max_text_bytes_) + ")");
   }
 }
 
@@ -161,7 +163,7 @@ void HtmlTable::SoftBreak() {
 }
 
 void HtmlTable::HardBreak() {
-  if (cell_column_ < columns_) text_ += '\n';
+  if (cell_column_ < columns_ && text_.size() <= kMaxCellBytes) text_ += '\n';
   cell_has_text_ = true;
   pending_break_ = pending_space_ = false;
   skip_space_ = true;
@@ -172,7 +174,7 @@ void HtmlTable::StartRow() {
   row_noted_ = false;
   next_column_ = 0;
   if (++total_rows_ > kMaxRows) {
-    Fail("the table has more than " + std::to_string(kMaxRows) + " rows");
+    Fail("the table has more than " + GroupedCount(kMaxRows) + " rows");
   }
 }
 
@@ -219,6 +221,10 @@ void HtmlTable::EndCell() {
   }
   const std::string_view text = Trim(text_);
   if (text.empty()) return;  // only no-break spaces or line breaks
+  if (!FitsInCell(text)) {
+    failure = CellTooLong("a cell in row " + GroupedCount(total_rows_) + " of the table");
+    return;
+  }
   text_bytes_ += text.size();
   placed_.push_back(
       {group_, row, static_cast<std::uint32_t>(cell_column_), texts_.Add(text), false});

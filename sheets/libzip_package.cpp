@@ -2,12 +2,13 @@
 
 #include <zip.h>
 
+#include "common/text.h"
 #include "sheets/zip_headers.h"
 
 namespace kestrin::sheets {
 namespace {
 
-std::string MiB(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+std::string MiB(std::uint64_t bytes) { return ByteSize(bytes); }
 
 Failure OpenFailure(int error) {
   switch (error) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/text.h"
 #include "sheets/crypto_functions.h"
 #include "sheets/workbook_password.h"
 
@@ -176,12 +177,12 @@ std::optional<Failure> Inflate(std::string_view deflated, const std::string& par
     inflated += got;
     if (produced > options.max_part_bytes) {
       failure = Failure{"part \"" + part + "\" expands to over " +
-                        std::to_string(options.max_part_bytes >> 20) + " MiB (a zip bomb?)"};
+                        ByteSize(options.max_part_bytes) + " (a zip bomb?)"};
       break;
     }
     if (inflated > options.max_total_bytes) {
-      failure = Failure{"the workbook expands to over " +
-                        std::to_string(options.max_total_bytes >> 20) + " MiB (a zip bomb?)"};
+      failure = Failure{"the workbook expands to over " + ByteSize(options.max_total_bytes) +
+                        " (a zip bomb?)"};
       break;
     }
     if (result != Z_OK && result != Z_STREAM_END && !(result == Z_BUF_ERROR && got > 0)) {

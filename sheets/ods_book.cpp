@@ -57,7 +57,7 @@ std::optional<Failure> OdsBook::Load(const std::string& path) {
     decrypted = std::move(std::get<std::unique_ptr<ZipPackage>>(unlocked));
   }
 
-  OdsContentHandler content(options_.columns, options_.max_part_bytes);
+  OdsContentHandler content(options_.columns, options_.max_text_bytes);
   if (auto failure = ParseXmlPart(decrypted ? *decrypted : package, "content.xml", content,
                                   XmlReader::kFast)) {
     return failure;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/text.h"
+#include "sheets/cell_limit.h"
 #include "sheets/ods_values.h"
 
 namespace kestrin::sheets {
@@ -146,16 +148,17 @@ void OdsContentHandler::EndRow() {
   const std::uint64_t first = row_;
   row_ += row_repeat_;
   if (cells_.size() == row_begin_ && !row_noted_) return;  // an empty row is no row
-  if (first >= kMaxRows) {
-    cells_.resize(row_begin_);
+  // Rows past Excel's last are read as LibreOffice's largest sheets hold
+  // them; past those, none is dropped in silence.
+  if (row_ > kMaxOdsRows) {
+    Fail("the sheet has more than " + GroupedCount(kMaxOdsRows) + " rows");
     return;
   }
-  const auto count =
-      static_cast<std::uint32_t>(std::min<std::uint64_t>(row_repeat_, kMaxRows - first));
+  const std::uint32_t count = row_repeat_;
   laid_out_cells_ += static_cast<std::uint64_t>(cells_.size() - row_begin_) * count;
   if (laid_out_cells_ > kMaxLaidOutCells) {
     Fail("the workbook is too large (its repeated cells stand for more than " +
-         std::to_string(kMaxLaidOutCells) + " cells)");
+         GroupedCount(kMaxLaidOutCells) + " cells)");
     return;
   }
   runs_.push_back(
@@ -253,13 +256,13 @@ void OdsContentHandler::StartInCell(std::string_view name, const char** attribut
         count = 1;
       }
     }
-    if (count > max_text_bytes_ - std::min(max_text_bytes_, text_bytes_ + text_.size())) {
-      Fail("the workbook is too large (its texts pass " + std::to_string(max_text_bytes_ >> 20) +
-           " MiB)");
-      return;
-    }
     Append("");
-    text_.append(count, ' ');
+    // The spaces count as they are written out: against the cell, whose
+    // bound they cannot pass, and against the texts.
+    AppendSpacesToCell(text_, count);
+    if (text_bytes_ + text_.size() > max_text_bytes_) {
+      Fail("the workbook is too large (its texts pass " + ByteSize(max_text_bytes_) + ")");
+    }
   } else if (name == "tab") {
     Append("\t");
   } else if (name == "line-break") {
@@ -272,11 +275,10 @@ void OdsContentHandler::Append(std::string_view literal) {
     text_ += ' ';
     pending_space_ = false;
   }
-  text_.append(literal);
+  AppendToCell(text_, literal);
   paragraph_has_text_ = true;
   if (text_bytes_ + text_.size() > max_text_bytes_) {
-    Fail("the workbook is too large (its texts pass " + std::to_string(max_text_bytes_ >> 20) +
-         " MiB)");
+    Fail("the workbook is too large (its texts pass " + ByteSize(max_text_bytes_) + ")");
   }
 }
 
@@ -307,10 +309,16 @@ void OdsContentHandler::EndCell() {
       if (value_ == Value::kNone && paragraphs_ == 0 && !has_string_value_)
         return;  // no content: no cell
       cell.kind = CellKind::kText;
-      text_bytes_ += text_.size();
       if (first >= columns_) break;  // not kept: its text need not be either
+      text_bytes_ += text_.size();
+      if (!FitsInCell(text_)) {
+        failure =
+            CellTooLong(static_cast<std::uint32_t>(std::min<std::uint64_t>(row_, kMaxOdsRows)),
+                        static_cast<std::uint32_t>(first));
+        return;
+      }
       if (texts_.size() >= 0xFFFFFFFEu) {
-        Fail("the workbook has too many texts");
+        Fail("the workbook has more than " + GroupedCount(0xFFFFFFFDu) + " texts");
         return;
       }
       cell.text = static_cast<std::uint32_t>(texts_.Add(text_));

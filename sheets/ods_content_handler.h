@@ -17,7 +17,8 @@ namespace kestrin::sheets {
 // columns are ever laid out cell by cell, within a bound on their number.
 class OdsContentHandler : public XmlHandler {
  public:
-  // `max_text_bytes` bounds the texts, spaces written as a count included.
+  // `max_text_bytes` bounds the kept cells' texts, spaces written as a count
+  // included.
   OdsContentHandler(std::uint32_t columns, std::uint64_t max_text_bytes);
 
   void Start(std::string_view name, const char** attributes) override;

@@ -24,12 +24,15 @@ bool ReadDigits(const char*& p, int digits, int* value) {
 }  // namespace
 
 std::uint32_t ParseRepeat(const char* text) {
+  // One past the largest sheet's rows: a repeat as far is past any sheet's
+  // end, which the reader then tells.
+  constexpr std::uint32_t kPastAnySheet = kMaxOdsRows + 1;
   std::uint64_t value = 0;
   const char* end = text + std::strlen(text);
   const auto [stop, error] = std::from_chars(text, end, value);
-  if (error == std::errc::result_out_of_range) return kMaxRows;
+  if (error == std::errc::result_out_of_range) return kPastAnySheet;
   if (error != std::errc() || stop != end || value == 0) return 1;
-  return static_cast<std::uint32_t>(std::min<std::uint64_t>(value, kMaxRows));
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(value, kPastAnySheet));
 }
 
 bool ParseNumber(const char* text, double* value) {

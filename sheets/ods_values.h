@@ -7,7 +7,7 @@ namespace kestrin::sheets {
 // The values of an .ods cell's attributes, as OpenDocument writes them.
 
 // A repeat count (number-rows-repeated, number-columns-repeated): at least 1;
-// a count past the sheet's size is no larger than the sheet.
+// a count past the largest sheet's rows (kMaxOdsRows) is one more than those.
 std::uint32_t ParseRepeat(const char* text);
 
 // A float value, "1.5" or "-2E3"; false when there is none such.

@@ -1,24 +1,46 @@
 #include "sheets/shared_strings_part.h"
 
+#include "common/text.h"
+#include "sheets/cell_limit.h"
+#include "sheets/worksheet_part.h"
+
 namespace kestrin::sheets {
 
 void SharedStringsHandler::Start(std::string_view name, const char**) {
   if (name == "si") {
+    // The rest of the table is not needed: every wanted string is read.
+    if (next_ == wanted_.size()) {
+      done = true;
+      return;
+    }
     in_item_ = true;
-  } else if (in_item_) {
+    keep_ = next_ < wanted_.size() && wanted_[next_] == count_;
+  } else if (keep_) {
     item_.Start(name);
   }
 }
 
 void SharedStringsHandler::End(std::string_view name) {
   if (name == "si") {
+    if (!in_item_) return;
     in_item_ = false;
-    if (strings.size() >= 0xFFFFFFFEu) {
-      failure = Failure{"the workbook has too many shared strings"};
-      return;
+    if (keep_) {
+      keep_ = false;
+      ++next_;
+      const std::string text = item_.Take();
+      if (FitsInCell(text)) {
+        strings.Add(text);
+        if (strings.bytes() > max_bytes_) failure = TooMuchText(max_bytes_);
+      } else {
+        too_long.push_back(static_cast<std::uint32_t>(count_));
+        strings.Add("");
+      }
     }
-    strings.Add(item_.Take());
-  } else if (in_item_) {
+    if (++count_ >= 0xFFFFFFFEu) {
+      failure =
+          Failure{"the workbook has more than " + GroupedCount(0xFFFFFFFDu) + " shared strings"};
+    }
+  } else if (keep_) {
     item_.End(name);
   }
 }

@@ -28,27 +28,34 @@ void Sheet::Add(const Cell& cell) {
 }
 
 void Sheet::AddNumber(std::uint32_t row, std::uint32_t column, double value, bool is_date) {
-  Add(Cell{row, Column(column), CellKind::kNumber, is_date,
+  Add(Cell{row, Column(column), CellKind::kNumber, static_cast<std::uint8_t>(is_date ? kDate : 0),
            static_cast<std::uint32_t>(numbers_.size())});
   numbers_.push_back(value);
 }
 
 void Sheet::AddText(std::uint32_t row, std::uint32_t column, std::string_view text) {
-  Add(Cell{row, Column(column), CellKind::kText, false, texts_.Add(text)});
+  Add(Cell{row, Column(column), CellKind::kText, 0, texts_.Add(text)});
 }
 
 void Sheet::AddSharedText(std::uint32_t row, std::uint32_t column, std::uint32_t index) {
-  // The caller checked the index against shared_text_count().
-  Add(Cell{row, Column(column), CellKind::kText, false, index});
+  // The caller checked the index against shared_text_count(), or resolves
+  // it later (ResolveSharedTexts).
+  Add(Cell{row, Column(column), CellKind::kText, kShared, index});
 }
 
 void Sheet::AddOther(std::uint32_t row, std::uint32_t column, CellKind kind) {
-  Add(Cell{row, Column(column), kind, false, 0});
+  Add(Cell{row, Column(column), kind, 0, 0});
 }
 
-void Sheet::SetSharedTexts(TextPool shared) {
-  texts_ = std::move(shared);
-  shared_count_ = static_cast<std::uint32_t>(texts_.size());
+void Sheet::SetSharedTexts(TextPool shared) { shared_ = std::move(shared); }
+
+void Sheet::ResolveSharedTexts(TextPool strings, const std::vector<std::uint32_t>& indices) {
+  for (Cell& cell : cells_) {
+    if (cell.kind != CellKind::kText || (cell.flags & kShared) == 0) continue;
+    cell.value = static_cast<std::uint32_t>(
+        std::lower_bound(indices.begin(), indices.end(), cell.value) - indices.begin());
+  }
+  shared_ = std::move(strings);
 }
 
 void Sheet::Finish() {
@@ -91,7 +98,7 @@ CellKind Sheet::KindOf(std::uint32_t row, std::uint32_t column) const {
 
 bool Sheet::IsDate(std::uint32_t row, std::uint32_t column) const {
   const Cell* cell = Find(row, column);
-  return cell != nullptr && cell->kind == CellKind::kNumber && cell->is_date;
+  return cell != nullptr && cell->kind == CellKind::kNumber && (cell->flags & kDate) != 0;
 }
 
 double Sheet::ReadNumber(std::uint32_t row, std::uint32_t column) const {
@@ -102,7 +109,8 @@ double Sheet::ReadNumber(std::uint32_t row, std::uint32_t column) const {
 std::string_view Sheet::ReadText(std::uint32_t row, std::uint32_t column) const {
   const Cell* cell = Find(row, column);
   if (cell == nullptr || cell->kind != CellKind::kText) return {};
-  return texts_[cell->value];
+  if ((cell->flags & kShared) == 0) return texts_[cell->value];
+  return cell->value < shared_.size() ? shared_[cell->value] : std::string_view();
 }
 
 }  // namespace kestrin::sheets

@@ -5,12 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "common/input_limits.h"
 #include "sheets/text_pool.h"
 
 namespace kestrin::sheets {
 
-inline constexpr std::uint32_t kMaxRows = 1048576;
-inline constexpr std::uint32_t kMaxColumns = 16384;
+inline constexpr std::uint32_t kMaxRows = kMaxSheetRows;
+inline constexpr std::uint32_t kMaxColumns = kMaxSheetColumns;
 
 enum class CellKind : std::uint8_t { kEmpty, kNumber, kText, kBoolean, kError, kBlank };
 
@@ -34,26 +35,34 @@ class Sheet {
   void AddOther(std::uint32_t row, std::uint32_t column, CellKind kind);
   // Takes the workbook's shared strings, which AddSharedText indexes.
   void SetSharedTexts(TextPool shared);
-  std::uint32_t shared_text_count() const { return shared_count_; }
+  std::uint32_t shared_text_count() const { return static_cast<std::uint32_t>(shared_.size()); }
+  // The bytes of the texts the sheet holds, its shared ones included.
+  std::size_t text_bytes() const { return shared_.bytes() + texts_.bytes(); }
+  // For shared strings read after the cells (only those the cells use): the
+  // cells' indices into the whole table become indices into `strings`, whose
+  // text k is that of the table's string `indices[k]`. `indices` is sorted
+  // and holds every index a cell gave.
+  void ResolveSharedTexts(TextPool strings, const std::vector<std::uint32_t>& indices);
   void Finish();
 
  private:
   // 12 bytes a cell: numbers are kept apart, so that a blank or a text cell
   // does not pay for a double.
+  enum Flag : std::uint8_t { kDate = 1, kShared = 2 };
   struct Cell {
     std::uint32_t row;
     std::uint16_t column;  // below kMaxColumns
     CellKind kind;
-    bool is_date;
-    std::uint32_t value;  // index into numbers_ or texts_
+    std::uint8_t flags;
+    std::uint32_t value;  // index into numbers_, shared_ or texts_
   };
   const Cell* Find(std::uint32_t row, std::uint32_t column) const;
   void Add(const Cell& cell);
 
   std::vector<Cell> cells_;
   std::vector<double> numbers_;
-  TextPool texts_;  // the shared strings first, then the sheet's own
-  std::uint32_t shared_count_ = 0;
+  TextPool shared_;  // the workbook's shared strings
+  TextPool texts_;   // the sheet's own
   std::uint32_t end_row_ = 0;
   bool sorted_ = true;
   // Where the last cell was found: rows are read in order, so the next cell

@@ -3,6 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "sheets/cell_limit.h"
+#include "sheets/xml_escapes.h"
+
 namespace kestrin::sheets {
 
 // Collects the text of a string item (a shared string or an inline one):
@@ -12,8 +15,10 @@ class StringItem {
  public:
   void Start(std::string_view name);
   void End(std::string_view name);
+  // Keeps no more of the text than a cell may hold (kMaxEscapedCellBytes):
+  // a longer one is refused whatever follows.
   void Text(std::string_view text) {
-    if (in_text_) text_.append(text);
+    if (in_text_) AppendToCell(text_, text, kMaxEscapedCellBytes);
   }
   // The text with its escapes decoded; the item starts over.
   std::string Take();

@@ -18,6 +18,8 @@ class TextPool {
     return static_cast<std::uint32_t>(starts_.size() - 2);
   }
   std::size_t size() const { return starts_.size() - 1; }
+  // The bytes of all the texts.
+  std::size_t bytes() const { return bytes_.size(); }
   std::string_view operator[](std::size_t i) const {
     return std::string_view(bytes_).substr(starts_[i], starts_[i + 1] - starts_[i]);
   }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/text.h"
+#include "sheets/cell_limit.h"
 #include "sheets/cell_reference.h"
 #include "sheets/date_system.h"
 #include "sheets/unsigned_text.h"
@@ -24,6 +26,19 @@ char TypeLetter(const char* type) {
 }
 
 }  // namespace
+
+Failure TooMuchText(std::uint64_t max_bytes) {
+  return Failure{"the workbook is too large (its texts pass " + ByteSize(max_bytes) + ")"};
+}
+
+Failure MissingSharedString(std::string_view index, const std::string& missing_part) {
+  // An error, not an empty cell: the text is lost, and a TIN read as empty
+  // would be reported as missing rather than as damaged.
+  const std::string where =
+      missing_part.empty() ? "" : ": the part \"" + missing_part + "\" that holds them is missing";
+  return Failure{"the workbook is damaged (shared string \"" + std::string(index) +
+                 "\" does not exist" + where + ")"};
+}
 
 void WorksheetHandler::Start(std::string_view name, const char** attributes) {
   if (in_cell_) {
@@ -60,7 +75,7 @@ void WorksheetHandler::End(std::string_view name) {
 
 void WorksheetHandler::Text(std::string_view text) {
   if (in_value_) {
-    value_.append(text);
+    AppendToCell(value_, text, kMaxEscapedCellBytes);
   } else if (in_inline_) {
     inline_.Text(text);
   }
@@ -114,8 +129,8 @@ void WorksheetHandler::StartCell(const char** attributes) {
     cell_row_ = row_;
     cell_column_ = next_column_;
     if (cell_column_ >= kMaxColumns) {
-      failure = Failure{"the workbook is damaged (too many cells in row " +
-                        std::to_string(row_ + 1) + ")"};
+      failure = Failure{"the workbook is damaged (more than " + GroupedCount(kMaxColumns) +
+                        " cells in row " + std::to_string(row_ + 1) + ")"};
       return;
     }
   }
@@ -145,27 +160,34 @@ void WorksheetHandler::AddValue(std::uint32_t row, std::uint32_t column) {
   switch (type_) {
     case 's': {
       std::uint32_t index = 0;
-      if (!ParseUnsigned(value_, &index) || index >= sheet_.shared_text_count()) {
-        // An error, not an empty cell: the text is lost, and a TIN read as
-        // empty would be reported as missing rather than as damaged.
-        const std::string where =
-            missing_shared_strings_.empty()
-                ? ""
-                : ": the part \"" + missing_shared_strings_ + "\" that holds them is missing";
-        failure = Failure{"the workbook is damaged (shared string \"" + value_ +
-                          "\" does not exist" + where + ")"};
+      if (!ParseUnsigned(value_, &index)) {
+        failure = MissingSharedString(value_);
         return;
       }
+      // Whether the table holds it is known once the table is read.
+      shared_cells_.push_back({row, column, index});
       sheet_.AddSharedText(row, column, index);
       return;
     }
     case 'f':
       DecodeXmlEscapes(value_);
+      if (!FitsInCell(value_)) {
+        failure = CellTooLong(row, column);
+        return;
+      }
       sheet_.AddText(row, column, value_);
+      if (sheet_.text_bytes() > max_text_bytes_) failure = TooMuchText(max_text_bytes_);
       return;
-    case 'i':
-      sheet_.AddText(row, column, inline_.Take());
+    case 'i': {
+      const std::string text = inline_.Take();
+      if (!FitsInCell(text)) {
+        failure = CellTooLong(row, column);
+        return;
+      }
+      sheet_.AddText(row, column, text);
+      if (sheet_.text_bytes() > max_text_bytes_) failure = TooMuchText(max_text_bytes_);
       return;
+    }
     case 'b':
       sheet_.AddOther(row, column, CellKind::kBoolean);
       return;

@@ -1,5 +1,8 @@
 #include "sheets/xls_book.h"
 
+#include <algorithm>
+
+#include "common/text.h"
 #include "sheets/biff_encryption.h"
 #include "sheets/biff_workbook.h"
 #include "sheets/compound_file.h"
@@ -7,12 +10,15 @@
 namespace kestrin::sheets {
 
 std::optional<Failure> XlsBook::Load(const std::string& path) {
-  auto bytes = ReadFileBytes(path, options_.max_total_bytes);
-  if (auto* error = std::get_if<Failure>(&bytes)) return *error;
-  std::string& file = std::get<std::string>(bytes);
+  auto opened = FileBytes::Open(path, options_.max_total_bytes);
+  if (auto* error = std::get_if<Failure>(&opened)) return *error;
+  const FileBytes& file = *std::get<std::unique_ptr<FileBytes>>(opened);
+  std::string signature;
+  if (auto failure = file.Append(0, 8, signature)) return failure;
 
+  // Of a compound file only the workbook stream is read, sector by sector.
   std::string stream;
-  if (file.size() >= 8 && file.compare(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") == 0) {
+  if (signature == "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") {
     auto parsed = CompoundFile::Parse(file);
     if (auto* error = std::get_if<Failure>(&parsed)) return *error;
     const CompoundFile& compound = std::get<CompoundFile>(parsed);
@@ -24,13 +30,17 @@ std::optional<Failure> XlsBook::Load(const std::string& path) {
       }
       return Failure{"not an .xls workbook (no workbook stream)"};
     }
-    auto read = compound.ReadStream(name, options_.max_total_bytes);
+    auto read = compound.ReadStream(name, std::min(options_.max_total_bytes, kMaxXlsStreamBytes));
     if (auto* error = std::get_if<Failure>(&read)) return *error;
     stream = std::move(std::get<std::string>(read));
-    file.clear();
-    file.shrink_to_fit();
   } else {
-    stream = std::move(file);  // BIFF2-4: the records start the file
+    // BIFF2-4: the records start the file.
+    if (file.size() > kMaxXlsStreamBytes) {
+      return Failure{"the workbook is too large (over " + ByteSize(kMaxXlsStreamBytes) + ")"};
+    }
+    if (auto failure = file.Append(0, static_cast<std::size_t>(file.size()), stream)) {
+      return failure;
+    }
   }
 
   // A password-protected workbook's records are read once decrypted.

@@ -1,8 +1,11 @@
 #include "sheets/xlsx_book.h"
 
+#include <algorithm>
 #include <string>
 #include <variant>
+#include <vector>
 
+#include "sheets/cell_limit.h"
 #include "sheets/encrypted_package.h"
 #include "sheets/package_paths.h"
 #include "sheets/relationships_part.h"
@@ -56,6 +59,36 @@ std::string NamedPart(const RelationshipsHandler& relationships, const std::stri
   return r == nullptr ? std::string() : ResolveTarget(folder, r->target);
 }
 
+// Reads the strings of the shared string table that the sheet's kept cells
+// use into the sheet (the table part is "" when the workbook names none).
+std::optional<Failure> ReadSharedStrings(ZipPackage& package, const std::string& part,
+                                         const std::vector<SharedStringCell>& cells,
+                                         std::uint64_t max_text_bytes, Sheet& sheet) {
+  const bool present = package.Has(part);
+  if (!present) {
+    if (cells.empty()) return std::nullopt;
+    return MissingSharedString(std::to_string(cells.front().index), part);
+  }
+  std::vector<std::uint32_t> wanted;
+  wanted.reserve(cells.size());
+  for (const SharedStringCell& cell : cells) wanted.push_back(cell.index);
+  std::sort(wanted.begin(), wanted.end());
+  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+
+  // They and the sheet's own texts together.
+  SharedStringsHandler shared(
+      wanted, max_text_bytes - std::min<std::uint64_t>(max_text_bytes, sheet.text_bytes()));
+  if (auto failure = ParseXmlPart(package, part, shared, XmlReader::kFast)) return failure;
+  for (const SharedStringCell& cell : cells) {
+    if (cell.index >= shared.count()) return MissingSharedString(std::to_string(cell.index));
+    if (std::binary_search(shared.too_long.begin(), shared.too_long.end(), cell.index)) {
+      return CellTooLong(cell.row, cell.column);
+    }
+  }
+  sheet.ResolveSharedTexts(std::move(shared.strings), wanted);
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Failure> XlsxBook::Load(const std::string& path) {
@@ -104,19 +137,17 @@ std::optional<Failure> XlsxBook::Load(const std::string& path) {
   if (package.Has(styles_part)) {
     if (auto failure = ParseXmlPart(package, styles_part, styles)) return failure;
   }
+  // The sheet first: of the shared strings, only those its kept cells use
+  // are kept.
   Sheet sheet;
-  const std::string strings_part = NamedPart(workbook_rels, folder, "/sharedStrings");
-  if (package.Has(strings_part)) {
-    SharedStringsHandler shared;
-    if (auto failure = ParseXmlPart(package, strings_part, shared, XmlReader::kFast)) {
-      return failure;
-    }
-    sheet.SetSharedTexts(std::move(shared.strings));
-  }
-
   WorksheetHandler cells(sheet, styles.date_styles, options_.columns, date_1904_);
-  if (!package.Has(strings_part)) cells.set_missing_shared_strings(strings_part);
+  cells.set_max_text_bytes(options_.max_text_bytes);
   if (auto failure = ParseXmlPart(package, *sheet_part, cells, XmlReader::kFast)) return failure;
+  const std::string strings_part = NamedPart(workbook_rels, folder, "/sharedStrings");
+  if (auto failure = ReadSharedStrings(package, strings_part, cells.shared_string_cells(),
+                                       options_.max_text_bytes, sheet)) {
+    return failure;
+  }
   sheet.Finish();
   first_sheet_ = std::move(sheet);
   return std::nullopt;

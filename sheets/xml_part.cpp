@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "common/input_limits.h"
+#include "common/text.h"
 #include "sheets/fast_xml.h"
 
 namespace kestrin::sheets {
@@ -35,13 +37,13 @@ void StopWith(Context& context) { XML_StopParser(context.parser, XML_FALSE); }
 void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   auto& context = *static_cast<Context*>(data);
   context.handler->Start(LocalName(name), attributes);
-  if (context.handler->failure) StopWith(context);
+  if (context.handler->failure || context.handler->done) StopWith(context);
 }
 
 void OnEnd(void* data, const XML_Char* name) {
   auto& context = *static_cast<Context*>(data);
   context.handler->End(LocalName(name));
-  if (context.handler->failure) StopWith(context);
+  if (context.handler->failure || context.handler->done) StopWith(context);
 }
 
 void OnText(void* data, const XML_Char* text, int length) {
@@ -60,6 +62,30 @@ void OnEntityDeclaration(void* data, const XML_Char*, int, const XML_Char* value
   StopWith(context);
 }
 
+// Watches the bytes expat is given for a run without a "<" longer than a tag
+// and a text may be together: expat holds a token whole, and looks at it
+// again with every piece, until its end comes.
+class TokenGuard {
+ public:
+  // False when `piece` makes the run too long.
+  bool Pass(std::string_view piece) {
+    for (std::size_t at = 0;;) {
+      const auto* open =
+          static_cast<const char*>(std::memchr(piece.data() + at, '<', piece.size() - at));
+      const std::size_t end =
+          open == nullptr ? piece.size() : static_cast<std::size_t>(open - piece.data());
+      run_ += end - at;
+      if (run_ > kMaxXmlTokenBytes) return false;
+      if (open == nullptr) return true;
+      run_ = 0;
+      at = end + 1;
+    }
+  }
+
+ private:
+  std::size_t run_ = 0;
+};
+
 Failure EntityFailure(const std::string& part) {
   return Failure{"part \"" + part + "\" declares an entity, which workbooks never do"};
 }
@@ -76,21 +102,29 @@ std::optional<Failure> ParseWithExpat(ZipPackage& package, const std::string& pa
   XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
 
   // The zip reader inflates straight into the parser's own buffer.
+  char* filled = nullptr;
   const auto buffer = [&](std::size_t size) {
-    return static_cast<char*>(XML_GetBuffer(parser, static_cast<int>(size)));
+    return filled = static_cast<char*>(XML_GetBuffer(parser, static_cast<int>(size)));
   };
+  TokenGuard guard;
   auto failure = package.Stream(part, buffer, [&](std::size_t size) -> std::optional<Failure> {
+    if (!guard.Pass(std::string_view(filled, size))) {
+      return Failure{"the workbook is damaged (part \"" + part + "\": a tag or text of more than " +
+                     ByteSize(kMaxXmlTokenBytes) + ", the most one tag or text may hold)"};
+    }
     if (XML_ParseBuffer(parser, static_cast<int>(size), size == 0 ? XML_TRUE : XML_FALSE) ==
         XML_STATUS_OK) {
       return std::nullopt;
     }
     if (handler.failure) return handler.failure;
+    if (handler.done) return Failure{};  // stops the stream
     if (context.had_entity) return EntityFailure(part);
     return Failure{"the workbook is damaged (part \"" + part + "\", line " +
                    std::to_string(XML_GetCurrentLineNumber(parser)) + ": " +
                    XML_ErrorString(XML_GetErrorCode(parser)) + ")"};
   });
   XML_ParserFree(parser);
+  if (handler.done && !handler.failure) return std::nullopt;
   return failure;
 }
 
@@ -125,6 +159,7 @@ FastOutcome ParseFast(ZipPackage& package, const std::string& part, XmlHandler& 
         }
         auto error = size == 0 ? scanner.Finish() : scanner.Feed(piece);
         if (handler.failure) return handler.failure;
+        if (handler.done) return Failure{};  // stops the stream
         if (error && *error == FastXmlScanner::kDocumentType && !scanner.started()) {
           // A document type before the first element: expat reads it.
           outcome.needs_expat = true;
@@ -133,6 +168,7 @@ FastOutcome ParseFast(ZipPackage& package, const std::string& part, XmlHandler& 
         if (error) return damaged(*error);
         return std::nullopt;
       });
+  if (handler.done && !handler.failure) outcome.failure.reset();
   return outcome;
 }
 

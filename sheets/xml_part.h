@@ -20,6 +20,9 @@ class XmlHandler {
 
   // Set by a handler that finds the content unusable; parsing stops.
   std::optional<Failure> failure;
+  // Set by a handler that needs no more of the part; parsing stops there,
+  // and the rest of the part is not read.
+  bool done = false;
 };
 
 // The value of the attribute with this local name, or null. `namespaced`

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/input_limits.h"
 #include "support/error_texts.h"
 #include "support/failing_file_system.h"
 #include "support/temp_folder.h"
@@ -85,13 +86,23 @@ INSTANTIATE_TEST_SUITE_P(
                       LinesCase{"last line without line feed", "a\nb", {"a", "b"}},
                       LinesCase{"CR LF", "a\r\n\r\nb\r\n", {"a", "", "b"}},
                       LinesCase{"CR at the end of the file", "a\r\nb\r", {"a", "b"}},
-                      LinesCase{"CR inside a line stays", "a\rb\r\r\n", {"a\rb\r"}},
+                      LinesCase{"a CR alone ends a line", "a\rb\r\r\n", {"a", "b", ""}},
+                      LinesCase{"CR line ends alone, as Excel for Mac saves text",
+                                "1;A;0\r2;B;0\r3;C;0\r",
+                                {"1;A;0", "2;B;0", "3;C;0"}},
+                      LinesCase{"LF then CR is two line ends", "a\n\rb", {"a", "", "b"}},
                       LinesCase{"line longer than a chunk",
                                 std::string(200000, 'x') + "\r\nend",
                                 {std::string(200000, 'x'), "end"}},
                       LinesCase{"CR LF split across chunks",
                                 std::string(65535, 'y') + "\r\nz",
-                                {std::string(65535, 'y'), "z"}}));
+                                {std::string(65535, 'y'), "z"}},
+                      LinesCase{"a CR alone at the end of a chunk",
+                                std::string(65535, 'y') + "\rz\r\r",
+                                {std::string(65535, 'y'), "z", ""}},
+                      LinesCase{"CR line ends after a line longer than a chunk",
+                                std::string(70000, 'x') + "\ra\rb",
+                                {std::string(70000, 'x'), "a", "b"}}));
 
 // The position after each line is the bytes of every line so far with its
 // line end, whether the line lay inside a chunk, ran across chunks or ended
@@ -144,6 +155,22 @@ TEST(line_reader, the_position_of_wide_text_counts_the_files_bytes) {
     EXPECT_EQ(lines, 3000u);
     EXPECT_EQ(reader.position(), reader.size());
   }
+}
+
+// A line is held whole until its end comes, so one past the bound is refused
+// there, naming it, rather than read on for as long as the file goes.
+TEST(line_reader, a_line_past_the_bound_is_refused_naming_it) {
+  TempFolder folder;
+  WriteBytes(folder / "r.txt", "first\r" + std::string(kMaxLineBytes + 1, 'x') + "\nlast\n");
+  EXPECT_EQ(ReadAll(folder / "r.txt"),
+            (Lines{"first", "FAILED: cannot read \"" + folder / "r.txt" +
+                                "\": line 2 is longer than 16 MiB, the most a line may hold"}));
+  // A line as long as the bound is read whole.
+  WriteBytes(folder / "r.txt", std::string(kMaxLineBytes, 'x') + "\r\nlast");
+  const Lines lines = ReadAll(folder / "r.txt");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0] == std::string(kMaxLineBytes, 'x'));
+  EXPECT_EQ(lines[1], "last");
 }
 
 TEST(line_reader, a_read_error_part_way_names_the_file) {

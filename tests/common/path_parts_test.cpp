@@ -93,6 +93,15 @@ TEST(path_parts, an_over_long_path_fails_and_leaves_outputs_alone) {
   EXPECT_FALSE(SplitPath("/" + std::string(kMaxFullPath, 'a'), &folder, &name));
   EXPECT_EQ(folder, "kept");
   EXPECT_EQ(name, "kept");
+  // Which the jobs tell as such.
+  EXPECT_EQ(SplitPathFailure("/" + std::string(kMaxFullPath, 'a')),
+            "the path is too long (over 32,767 bytes)");
+#ifndef _WIN32
+  // Paths far longer than any Windows program once took are split.
+  const std::string deep = "/" + std::string(200, 'd') + "/" + std::string(3000, 'e') + "/l.txt";
+  EXPECT_TRUE(SplitPath(deep, &folder, &name));
+  EXPECT_EQ(folder + "/" + name, deep);
+#endif
 }
 
 struct PartsCase {

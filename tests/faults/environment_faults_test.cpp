@@ -192,6 +192,63 @@ INSTANTIATE_TEST_SUITE_P(environment_faults, FullDiskTest,
                              FullDiskCase{"no room for the workbook", true, ResultsLines(50000),
                                           64 << 10, "Tin Match Results.xlsx"}));
 
+// --- memory that runs out ---
+
+struct MemoryCase {
+  const char* what;
+  bool convert;
+  const char* input;
+  void (*write)(const std::string& path);
+};
+
+void PrintTo(const MemoryCase& c, std::ostream* out) { *out << c.what; }
+
+class LittleMemoryTest : public ::testing::TestWithParam<MemoryCase> {};
+
+// An allocation that fails while the input is read ends the job as any other
+// failure does: a message naming the file, nothing written, nothing left
+// behind, the earlier outputs as they were; and the process goes on.
+TEST_P(LittleMemoryTest, is_told_and_every_earlier_file_survives) {
+  const MemoryCase& c = GetParam();
+  TempFolder folder;
+  const std::string input = folder / c.input;
+  c.write(input);
+  const Lines outputs = c.convert ? Lines{kWorkbook} : Lines{kReport, kUpload};
+  for (const std::string& output : outputs) WriteBytes(folder / output, "earlier " + output);
+  const Lines before = EntriesOf(folder.path());
+
+  ExpectPassesInChild(testing::WithLittleMemory(16 << 20), [&] {
+    const RecordingSink sink =
+        c.convert ? Convert(folder.path(), c.input) : Prepare(folder.path(), c.input);
+    EXPECT_EQ(sink.errors, (Lines{"not enough memory to read \"" + input + "\""}));
+    EXPECT_TRUE(sink.messages.empty());  // no "File is ready."
+    for (const std::string& output : outputs) {
+      EXPECT_EQ(ReadBytes(folder / output), "earlier " + output);
+    }
+    EXPECT_EQ(EntriesOf(folder.path()), before);
+    // The next job in the same process has its memory back.
+    // A results line for Convert; a payee line, without a result code, for Run.
+    WriteBytes(folder / "small.txt", c.convert ? "1;101010101;ACME;0\n" : "1;101010101;ACME;\n");
+    const RecordingSink next =
+        c.convert ? Convert(folder.path(), "small.txt") : Prepare(folder.path(), "small.txt");
+    EXPECT_EQ(next.messages, (Lines{"File is ready."}));
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    environment_faults, LittleMemoryTest,
+    ::testing::Values(
+        // An Excel 2.1 file of 500 MiB, most of it a hole: its records are read whole.
+        MemoryCase{"an .xls larger than the memory left", false, "payees.xls",
+                   [](const std::string& path) {
+                     WriteBytes(path, std::string("\x09\x00\x04\x00\x02\x00\x10\x00", 8));
+                     std::filesystem::resize_file(PathFromUtf8(path), std::uintmax_t{500} << 20);
+                   }},
+        MemoryCase{"a results line longer than the memory left", true, "results.txt",
+                   [](const std::string& path) {
+                     WriteBytes(path, "1;101010101;" + std::string(15 << 20, 'N') + ";0\n");
+                   }}));
+
 // --- an output another program holds open ---
 
 struct HeldCase {

@@ -90,7 +90,7 @@ TEST(payee_rows, a_row_past_a_limit_is_refused_and_not_appended) {
   AddRow(little_text, "1", "2", "ABC");  // exactly 20 bytes
   EXPECT_EQ(ColumnOf(little_text, &PayeeRows::name), (Texts{"FIRST", "ABC"}));
   // The default text limit, as a run says it.
-  EXPECT_EQ(PayeeRows().RefusalReason(), "the list holds more than 1 GiB of text");
+  EXPECT_EQ(PayeeRows().RefusalReason(), "the list holds more than 512 MiB of text");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "prepare/preparation_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <chrono>
@@ -577,8 +578,7 @@ TEST(preparation_run, a_list_too_large_to_be_a_payee_list_is_refused_unread) {
   TempFolder folder;
   const std::string list = testing::WriteSparseFile(folder / "huge.txt");
   const Outcome run = Prepare(list);
-  EXPECT_EQ(run.sink.errors,
-            (Lines{"cannot read \"" + list + "\": file too large (over 1024 MiB)"}));
+  EXPECT_EQ(run.sink.errors, (Lines{"cannot read \"" + list + "\": file too large (over 1 GiB)"}));
   EXPECT_EQ(folder.Entries(), (Lines{"huge.txt"}));
 }
 
@@ -910,6 +910,29 @@ TEST(preparation_run, a_missing_output_folder_is_told) {
                    "\": " + std::string(testing::kNoSuchFolder)}));
   EXPECT_FALSE(summary.ready);
 }
+
+#ifndef _WIN32
+// A list deep in folders with long names, its path past 2,048 bytes, is
+// prepared like any other; a path longer than any system opens says so.
+TEST(preparation_run, long_paths_are_prepared_and_too_long_ones_told) {
+  TempFolder folder;
+  std::string deep = folder.path();
+  for (char c = 'a'; deep.size() < 2500; ++c) {
+    deep += "/" + std::string(200, c);
+    ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0);
+  }
+  WriteBytes(deep + "/l.txt", "1;101010101;ACME;\n");
+  const Outcome run = Prepare(deep + "/l.txt");
+  EXPECT_EQ(run.sink.messages, (Lines{"File is ready."}));
+  EXPECT_EQ(ReadBytes(deep + "/Ready for TIN Match.txt"), "1;101010101;ACME;\r\n");
+
+  const std::string too_long = "/" + std::string(40000, 'x') + ".txt";
+  const Outcome refused = Prepare(too_long);
+  EXPECT_EQ(refused.sink.errors, (Lines{"cannot prepare \"" + too_long +
+                                        "\": the path is too long (over 32,767 bytes)"}));
+  EXPECT_FALSE(refused.summary.ready);
+}
+#endif
 
 TEST(preparation_run, no_folder_means_no_run) {
   RecordingSink sink;

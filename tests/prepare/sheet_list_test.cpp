@@ -466,7 +466,7 @@ INSTANTIATE_TEST_SUITE_P(
                          testing::WriteZipBombXlsx(f / "payees.xlsx", 0xFFFFFFF0u);
                          return f / "payees.xlsx";
                        },
-                       "part \"_rels/.rels\" expands to over 1024 MiB (a zip bomb?)"},
+                       "part \"_rels/.rels\" expands to over 1 GiB (a zip bomb?)"},
         UnreadableCase{"no first sheet",
                        [](const TempFolder& f) {
                          testing::WriteZip(
@@ -511,7 +511,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{
             "2 GB sparse .csv",
             [](const TempFolder& f) { return testing::WriteSparseFile(f / "payees.csv"); },
-            "file too large (over 1024 MiB)"},
+            "file too large (over 1 GiB)"},
         UnreadableCase{
             "2 GB sparse .xls",
             [](const TempFolder& f) { return testing::WriteSparseFile(f / "payees.xls"); },
@@ -543,6 +543,35 @@ TEST(sheet_list, number_cells_are_flagged_for_the_lost_zeros_hint) {
   for (const char* line : {"  Line 4", "  Line 5", "  Line 6", "  Line 7"}) {
     EXPECT_EQ(report.find(line + hint), std::string::npos) << line;
   }
+}
+
+// An .ods list past Excel's last row is read to its end: every payee is
+// checked, the last one named by its own row.
+TEST(sheet_list, an_ods_list_past_a_million_rows_is_read_whole) {
+  const std::string cell = "<table:table-cell office:value-type=\"string\"><text:p>";
+  const std::string end = "</text:p></table:table-cell>";
+  TempFolder folder;
+  testing::WriteZip(
+      folder / "payees.ods",
+      {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+       {"content.xml",
+        "<office:document-content "
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
+        "<office:spreadsheet><table:table><table:table-row>" +
+            cell + "TIN" + end + cell + "Name" + end +
+            "</table:table-row><table:table-row table:number-rows-repeated=\"1099999\">" + cell +
+            "12-3456789" + end + cell + "ACME" + end + "</table:table-row><table:table-row>" +
+            cell + "98-7654321" + end + cell + "LAST" + end +
+            "</table:table-row></table:table></office:spreadsheet></office:body>"
+            "</office:document-content>"}});
+  PayeeRows rows;
+  ASSERT_FALSE(std::holds_alternative<Failure>(LoadSheetList(folder / "payees.ods", rows)));
+  ASSERT_EQ(rows.size(), 1'100'000u);
+  EXPECT_EQ(rows.tin(rows.size() - 1), "987654321");
+  EXPECT_EQ(rows.name(rows.size() - 1), "LAST");
+  EXPECT_EQ(rows.line(rows.size() - 1), 1'100'001u);
 }
 
 }  // namespace

@@ -232,6 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "e;\n2;202020202;Ren\xC3\xA9"
                                "e;\n"},
                       FileCase{"lines_across_chunks", ListAcrossChunks()},
+                      FileCase{"cr_line_ends", "1;101010101;A;1\r2;202020202;B;2\r\r3;3;C;\r"},
                       FileCase{"over_100000_rows",
                                [] {
                                  std::string list;
@@ -239,6 +240,23 @@ INSTANTIATE_TEST_SUITE_P(
                                  return list + "\n2;1;N;\n";
                                }()}),
     [](const ::testing::TestParamInfo<FileCase>& param) { return param.param.what; });
+
+// Excel for Mac's "Text (Macintosh)" ends lines with a CR alone: each is a
+// row of its own, its account number its own, numbered as an editor shows it.
+TEST(text_list, lines_ended_by_a_cr_alone_are_rows_of_their_own) {
+  testing::TempFolder folder;
+  testing::WriteBytes(folder / "l.txt",
+                      "1;101010101;A;ACCT1\r2;202020202;B;ACCT2\r\r3;303030303;C;ACCT3\r");
+  PayeeRows rows;
+  const auto read = LoadTextListFile(folder / "l.txt", rows);
+  ASSERT_TRUE(std::holds_alternative<TextListReading>(read));
+  EXPECT_EQ(Tins(rows), (Texts{"101010101", "202020202", "303030303"}));
+  EXPECT_EQ(Names(rows), (Texts{"A", "B", "C"}));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows.account(0), "ACCT1");
+  EXPECT_EQ(rows.account(2), "ACCT3");
+  EXPECT_EQ(testing::RowLines(rows), (std::vector<std::uint32_t>{1, 2, 4}));
+}
 
 TEST(text_list, a_list_file_that_cannot_be_read_says_why) {
   testing::TempFolder folder;

@@ -13,6 +13,7 @@
 
 #include "common/failure.h"
 #include "common/file_digest.h"
+#include "common/input_limits.h"
 #include "common/path_parts.h"
 #include "sheets/book.h"
 #include "support/error_texts.h"
@@ -194,9 +195,16 @@ INSTANTIATE_TEST_SUITE_P(
         // openpyxl shows the workbook's own _xHHHH_ spelling; Excel decodes it.
         WorkbookCase{"characters XML forbids are escaped or replaced",
                      "1;1\x01\x1F;A\x07"
-                     "B\rC;0\n1;NUL\0X;_x0041_;0\n"s,
-                     {{"EIN", "1_x0001__x001F_", "A_x0007_B_x000D_C", D0},
+                     "B\x0B"
+                     "C;0\n1;NUL\0X;_x0041_;0\n"s,
+                     {{"EIN", "1_x0001__x001F_", "A_x0007_B_x000B_C", D0},
                       {"EIN", "NUL\xEF\xBF\xBDX", "_x005F_x0041_", D0}}},
+        WorkbookCase{"lines ended by a CR alone, as Excel for Mac saves text",
+                     "1;101010101;A;0\r2;202020202;B;3\r\r3;303030303;C;7\r",
+                     {{"EIN", "101010101", "A", D0},
+                      {"SSN", "202020202", "B", D3},
+                      {kNo, "", "", kNo},
+                      {"UNKNOWN", "303030303", "C", D7}}},
         WorkbookCase{"texts over the cell limit are cut to it",
                      "1;101010101;" + std::string(40000, 'N') + ";0\n",
                      {{"EIN", "101010101", std::string(32767, 'N'), D0}}},
@@ -517,7 +525,15 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{
             "2 GB sparse",
             [](const TempFolder& f) { return testing::WriteSparseFile(f / "results.txt"); },
-            "file too large (over 1024 MiB)"}));
+            "file too large (over 1 GiB)"},
+        UnreadableCase{"a line past the bound",
+                       [](const TempFolder& f) {
+                         WriteBytes(
+                             f / "results.txt",
+                             "1;101010101;A;0\n1;1;" + std::string(kMaxLineBytes, 'N') + ";0\n");
+                         return f / "results.txt";
+                       },
+                       "line 2 is longer than 16 MiB, the most a line may hold"}));
 
 // The library opens the workbook by its name: in a folder named in any
 // letters it must land there, not beside a garbled copy of the folder's name.

@@ -368,6 +368,37 @@ TEST(book, chart_and_macro_sheets_before_the_first_worksheet_are_passed_over) {
   EXPECT_EQ(book->GetSheet(0)->ReadNumber(0, 0), 7);
 }
 
+// Of the shared string table only the strings the sheet's kept cells use
+// are kept, and the table is read only as far as the last of them: a table
+// of millions of strings (of other sheets, or hostile) costs what those
+// cells hold. Cells right of the kept columns need none.
+TEST(book, only_the_shared_strings_kept_cells_use_are_read) {
+  std::string table;
+  for (int i = 0; i < 3'000'000; ++i) table += "<si/>";
+  table += "<si><t>FAR</t></si><si><t>NEAR</t></si><si><t>" + std::string(100000, 'L') +
+           "</t></si><si><t>LAST USED</t></si><si><broken";
+  TempFolder folder;
+  WriteZip(folder / "w.xlsx",
+           MinimalXlsx("<sheetData><row><c t=\"s\"><v>3000001</v></c><c t=\"s\"><v>3000000</v></c>"
+                       "<c t=\"s\"><v>3000001</v></c><c t=\"s\"><v>3000002</v></c></row>"
+                       "<row><c t=\"s\"><v>3000003</v></c></row></sheetData>",
+                       table));
+  LoadOptions three_columns;
+  three_columns.columns = 3;
+  auto book = OpenLoaded(folder / "w.xlsx", three_columns);
+  ASSERT_TRUE(book);
+  const Sheet& sheet = *book->GetSheet(0);
+  EXPECT_EQ(sheet.ReadText(0, 0), "NEAR");
+  EXPECT_EQ(sheet.ReadText(0, 1), "FAR");
+  EXPECT_EQ(sheet.ReadText(0, 2), "NEAR");
+  EXPECT_EQ(sheet.KindOf(0, 3), CellKind::kEmpty);  // the long string is not even needed
+  EXPECT_EQ(sheet.ReadText(1, 0), "LAST USED");
+  // With every column kept, the long string is needed, and refused naming its
+  // cell; the damaged end of the table is still never reached.
+  EXPECT_EQ(RefusalOf(folder / "w.xlsx"),
+            "cell D1 holds more than 32,767 characters (the most a cell may hold)");
+}
+
 TEST(book, strict_files_and_untrue_counts_read) {
   const std::string main = "http://purl.oclc.org/ooxml/spreadsheetml/main";
   const std::string rel = "http://purl.oclc.org/ooxml/officeDocument/relationships";
@@ -525,16 +556,16 @@ INSTANTIATE_TEST_SUITE_P(
                       testing::WriteZipBombXlsx(f / "bomb.xlsx", 0x7FFFFFF0u);
                       return f / "bomb.xlsx";
                     },
-                    "part \"_rels/.rels\" expands to over 1024 MiB (a zip bomb?)"},
+                    "part \"_rels/.rels\" expands to over 1 GiB (a zip bomb?)"},
         BadFileCase{"a part expanding past the bound",
                     [](const TempFolder& f) {
                       return Zip(f, MinimalXlsx(ManyCells(1) + std::string(300000, ' ')));
                     },
-                    "part \"xl/worksheets/sheet1.xml\" expands to over 0 MiB (a zip bomb?)",
+                    "part \"xl/worksheets/sheet1.xml\" expands to over 200,000 bytes (a zip bomb?)",
                     SmallLimits(200000, 1 << 30)},
         BadFileCase{"parts expanding past the bound together",
                     [](const TempFolder& f) { return Zip(f, MinimalXlsx(ManyCells(5000))); },
-                    "the workbook expands to over 0 MiB (a zip bomb?)",
+                    "the workbook expands to over 100,000 bytes (a zip bomb?)",
                     SmallLimits(1 << 30, 100000)},
         BadFileCase{"entity expansion",
                     [](const TempFolder& f) {

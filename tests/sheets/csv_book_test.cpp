@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "common/input_limits.h"
+#include "common/utf8.h"
 #include "support/error_texts.h"
 #include "support/temp_folder.h"
 
@@ -11,6 +15,25 @@ namespace {
 using testing::TempFolder;
 using testing::WriteBytes;
 using Rows = std::vector<std::vector<std::string>>;
+
+std::string ReplaceQuotes(const std::string& text) {
+  std::string out;
+  for (const char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out;
+}
+
+// ASCII and UTF-8 text as UTF-16LE behind its mark.
+std::string Utf16Le(const std::string& utf8) {
+  std::string out = "\xFF\xFE";
+  for (std::size_t at = 0; at < utf8.size();) {
+    char32_t c = 0;
+    const std::size_t length = std::max<std::size_t>(DecodeUtf8(utf8, at, c), 1);
+    out += static_cast<char>(c & 0xFF);
+    out += static_cast<char>(c >> 8);
+    at += length;
+  }
+  return out;
+}
 
 // Every cell of the sheet, row by row, up to its end row and the widest row;
 // an empty cell as "(empty)".
@@ -119,6 +142,60 @@ TEST(csv_book, refusals_name_the_reason) {
   EXPECT_EQ(std::get<Failure>(OpenBook(folder / "missing.csv")).message, testing::kNoSuchFile);
 }
 
+// A list is read a piece at a time, not held whole: records, quoted fields,
+// line breaks inside quotes, doubled quotes and CR LF cut between two pieces
+// read as if the list were one piece, in every encoding.
+TEST(csv_book, a_list_of_many_pieces_reads_as_one) {
+  std::string list = "TIN,Name,Note\r\n";
+  Rows expected = {{"TIN", "Name", "Note"}};
+  for (int i = 0; list.size() < 5'000'000; ++i) {
+    const std::string tin = std::to_string(100000000 + i);
+    const std::string name = "PAYEE " + std::string(i % 97, 'N') + " \"" + std::to_string(i) + "\"";
+    const std::string note = i % 3 == 0 ? "line one\nline two" : "Caf\xC3\xA9";
+    list += tin + ",\"" + ReplaceQuotes(name) + "\",\"" + note + "\"\r\n";
+    expected.push_back({tin, name, note});
+  }
+  TempFolder folder;
+  struct Encoded {
+    const char* what;
+    std::string bytes;
+  };
+  for (const Encoded& encoded :
+       {Encoded{"UTF-8", list}, Encoded{"UTF-8 behind a mark", "\xEF\xBB\xBF" + list},
+        Encoded{"UTF-16", Utf16Le(list)}}) {
+    WriteBytes(folder / "list.csv", encoded.bytes);
+    auto opened = OpenBook(folder / "list.csv");
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Book>>(opened)) << encoded.what;
+    const Rows rows = CellsOf(*std::get<std::unique_ptr<Book>>(opened)->GetSheet(0), 3);
+    ASSERT_EQ(rows.size(), expected.size()) << encoded.what;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      ASSERT_EQ(rows[r], expected[r]) << encoded.what << ", row " << r;
+    }
+  }
+  // One byte that is no UTF-8, far past the first piece, makes all of the
+  // list Windows-1252, as it always did.
+  WriteBytes(folder / "list.csv", list + "1,\xE9\r\n");
+  auto opened = OpenBook(folder / "list.csv");
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Book>>(opened));
+  const Sheet& sheet = *std::get<std::unique_ptr<Book>>(opened)->GetSheet(0);
+  EXPECT_EQ(sheet.ReadText(2, 2), "Caf\xC3\x83\xC2\xA9");
+  EXPECT_EQ(sheet.ReadText(sheet.EndRow() - 1, 1), "\xC3\xA9");
+}
+
+// What waits for the rest of its record is held whole, so a record is no
+// longer than a line may be.
+TEST(csv_book, a_record_past_the_line_bound_is_refused) {
+  TempFolder folder;
+  WriteBytes(folder / "list.csv", "TIN,Name\n1,\"" + std::string(kMaxLineBytes + 10, 'N'));
+  EXPECT_EQ(std::get<Failure>(OpenBook(folder / "list.csv")).message,
+            "the list is damaged (the quote opened on line 2 is not closed within 16 MiB, the "
+            "most a line may hold)");
+  WriteBytes(folder / "list.csv",
+             "TIN,Name\n1,2\n3," + std::string(kMaxLineBytes + (2 << 20), 'N') + "\n");
+  EXPECT_EQ(std::get<Failure>(OpenBook(folder / "list.csv")).message,
+            "line 3 is longer than 16 MiB, the most a line may hold");
+}
+
 TEST(csv_book, more_rows_than_a_sheet_holds_are_refused_not_cut) {
   TempFolder folder;
   std::string bytes;
@@ -127,7 +204,7 @@ TEST(csv_book, more_rows_than_a_sheet_holds_are_refused_not_cut) {
   WriteBytes(folder / "list.csv", bytes);
   auto opened = OpenBook(folder / "list.csv");
   ASSERT_TRUE(std::holds_alternative<Failure>(opened));
-  EXPECT_EQ(std::get<Failure>(opened).message, "the list has more than 1048576 lines");
+  EXPECT_EQ(std::get<Failure>(opened).message, "the list has more than 1,048,576 lines");
 }
 
 }  // namespace

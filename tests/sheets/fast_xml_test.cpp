@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/input_limits.h"
 #include "sheets/zip_package.h"
+#include "support/book_opening.h"
 #include "support/temp_folder.h"
 #include "support/workbook_files.h"
 
@@ -169,6 +171,107 @@ TEST(fast_xml, a_part_in_another_encoding_is_read_by_expat) {
                     {{"p.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>caf\xE9</a>"}});
   EXPECT_EQ(Read(folder / "t.zip", "p.xml", XmlReader::kFast),
             (std::vector<std::string>{"<a", "T:caf\xC3\xA9", "</a"}));
+}
+
+}  // namespace
+}  // namespace kestrin::sheets
+
+namespace kestrin::sheets {
+namespace {
+
+constexpr std::size_t kOverLimit = 2 * kMaxXmlTokenBytes;
+
+struct LongTokenCase {
+  const char* what;
+  std::string xml;
+  const char* error;
+};
+
+void PrintTo(const LongTokenCase& c, std::ostream* out) { *out << c.what; }
+
+class LongTokenTest : public ::testing::TestWithParam<LongTokenCase> {};
+
+// A token waiting for its end is held whole, so one longer than any cell needs
+// is refused as soon as it is known to be, whole or in pieces.
+TEST_P(LongTokenTest, is_refused_naming_the_bound) {
+  const std::string expected =
+      std::string(GetParam().error) + " of more than 1 MiB, the most one tag or text may hold";
+  for (const std::size_t piece : {kOverLimit * 2, std::size_t{256 * 1024}, std::size_t{4096}}) {
+    EventLog log;
+    FastXmlScanner scanner(log);
+    const std::string& xml = GetParam().xml;
+    std::optional<std::string> error;
+    for (std::size_t at = 0; at < xml.size() && !error; at += piece) {
+      error = scanner.Feed(std::string_view(xml).substr(at, piece));
+    }
+    if (!error) error = scanner.Finish();
+    ASSERT_TRUE(error.has_value()) << "pieces of " << piece;
+    EXPECT_EQ(*error, expected) << "pieces of " << piece;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    fast_xml, LongTokenTest,
+    ::testing::Values(
+        LongTokenCase{"a tag name", "<" + std::string(kOverLimit, 'a') + "/>", "a tag"},
+        LongTokenCase{"an attribute value", "<a v=\"" + std::string(kOverLimit, '>') + "\"/>",
+                      "a tag"},
+        LongTokenCase{"a text", "<a>" + std::string(kOverLimit, 'x') + "</a>", "a text"},
+        LongTokenCase{"blanks between tags", "<a>" + std::string(kOverLimit, ' ') + "<b/></a>",
+                      "a text"},
+        LongTokenCase{"blanks before the root", std::string(kOverLimit, ' ') + "<a/>", "a text"},
+        LongTokenCase{"a comment", "<a><!--" + std::string(kOverLimit, '-') + "--></a>",
+                      "a comment"},
+        LongTokenCase{"a CDATA section", "<a><![CDATA[" + std::string(kOverLimit, ']') + "]]></a>",
+                      "a CDATA section"}));
+
+// However many pieces a long token comes in, the search for its end goes on
+// where it stopped: in pieces of one byte, a tag of half a mebibyte whose
+// value is strewn with ">" would otherwise be scanned again a million times.
+TEST(fast_xml, long_tokens_cut_into_the_smallest_pieces_read_as_whole_ones) {
+  std::string value;
+  for (int i = 0; i < 512; ++i) value += std::string(1023, 'v') + ">";
+  const std::string xml = "<root a=\"" + value + "\"><!--" + std::string(300000, 'c') + "-->" +
+                          std::string(400000, 't') + "<![CDATA[" + std::string(300000, 'd') +
+                          "]]></root>";
+  EventLog whole;
+  FastXmlScanner one(whole);
+  ASSERT_FALSE(one.Feed(xml));
+  ASSERT_FALSE(one.Finish());
+  ASSERT_EQ(whole.events.size(), 3u);
+  EventLog cut;
+  FastXmlScanner scanner(cut);
+  for (std::size_t at = 0; at < xml.size(); ++at) {
+    ASSERT_FALSE(scanner.Feed(std::string_view(xml).substr(at, 1))) << at;
+  }
+  ASSERT_FALSE(scanner.Finish());
+  EXPECT_EQ(cut.events, whole.events);
+}
+
+// A part expat reads is held to the same bound, counted as the bytes arrive.
+TEST(fast_xml, expat_reads_no_longer_tokens) {
+  TempFolder folder;
+  testing::WriteZip(folder / "t.zip", {{"p.xml", "<a>" + std::string(kOverLimit, ' ') + "</a>"},
+                                       {"q.xml", "<a>" + std::string(900000, ' ') + "</a>"}});
+  std::string error;
+  Read(folder / "t.zip", "p.xml", XmlReader::kExpat, &error);
+  EXPECT_EQ(error,
+            "the workbook is damaged (part \"p.xml\": a tag or text of more than 1 MiB, the most "
+            "one tag or text may hold)");
+  EXPECT_EQ(Read(folder / "t.zip", "q.xml", XmlReader::kExpat),
+            (std::vector<std::string>{"<a", "T:" + std::string(900000, ' '), "</a"}));
+}
+
+// A small workbook whose sheet inflates to a tag name of many megabytes is
+// refused once the tag passes the bound, not read to its end.
+TEST(fast_xml, a_workbook_with_a_huge_tag_is_refused) {
+  TempFolder folder;
+  testing::WriteZip(
+      folder / "w.xlsx",
+      testing::MinimalXlsx("<sheetData><" + std::string(64 << 20, 'x') + "/></sheetData>"));
+  EXPECT_EQ(testing::RefusalOf(folder / "w.xlsx"),
+            "the workbook is damaged (part \"xl/worksheets/sheet1.xml\": a tag of more than 1 MiB, "
+            "the most one tag or text may hold)");
 }
 
 }  // namespace

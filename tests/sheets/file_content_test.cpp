@@ -90,6 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         HeadCase{"zeros", std::string(4096, '\0'), ContentKind::kBinary, "", true},
         HeadCase{"text with a NUL byte", std::string("1;1010\0;ACME;\n", 14), ContentKind::kBinary,
                  "", true},
+        HeadCase{"a web page with a NUL byte",
+                 std::string("<html><table><tr><td>1\0</td></tr></table>", 42), ContentKind::kHtml},
         HeadCase{"nothing", "", ContentKind::kText, ""}));
 
 TEST(file_content, a_head_cut_inside_a_character_keeps_the_text_utf8) {

@@ -181,6 +181,73 @@ TEST(html_book, declared_charsets_decode_the_page) {
   }
 }
 
+// A web system's export of 16 payees, as its server writes it.
+std::string Export() {
+  std::string page =
+      "<!DOCTYPE html>\n<html>\n<head><meta charset=\"utf-8\"><title>Payees</title></head>\n"
+      "<body>\n<h1>Vendors</h1>\n<table border=\"1\">\n<tr><th>TIN</th><th>Name</th></tr>\n";
+  for (int i = 0; i < 16; ++i) {
+    page += "<tr><td>10-100000" + std::to_string(10 + i) + "</td><td>VENDOR NUMBER " +
+            std::to_string(i) + "</td></tr>\n";
+  }
+  return page + "</table>\n<p>16 vendors</p>\n</body>\n</html>\n";
+}
+
+// A page cut short, as a download that stopped half-way leaves it, ends inside
+// its table: the parser would close the table and read the rows before the
+// cut as if they were all. It is refused; cut after its table, nothing of the
+// table is lost, and a page that closes its document but not its table (as
+// sloppy exports do) is whole.
+TEST(html_book, a_page_cut_inside_its_table_is_refused_as_truncated) {
+  TempFolder folder;
+  const std::string page = Export();
+  WriteBytes(folder / "whole.xls", page);
+  auto book = OpenLoaded(folder / "whole.xls");
+  ASSERT_TRUE(book);
+  EXPECT_EQ(book->GetSheet(0)->EndRow(), 17u);
+  const std::size_t table = page.find("<table"), end = page.find("</table>");
+  for (int twentieths = 1; twentieths < 20; ++twentieths) {
+    const std::size_t cut = page.size() * twentieths / 20;
+    WriteBytes(folder / "cut.xls", page.substr(0, cut));
+    if (cut < table + std::string("<table").size()) {
+      EXPECT_EQ(RefusalOf(folder / "cut.xls"), "the page holds no table") << twentieths;
+    } else if (cut <= end) {
+      EXPECT_EQ(RefusalOf(folder / "cut.xls"), "the page is truncated (it ends inside its table)")
+          << twentieths;
+    } else {
+      book = OpenLoaded(folder / "cut.xls");
+      ASSERT_TRUE(book) << twentieths;
+      EXPECT_EQ(book->GetSheet(0)->EndRow(), 17u) << twentieths;
+    }
+  }
+  // Cut inside the end tag itself, or inside a table in a cell.
+  WriteBytes(folder / "cut.xls", page.substr(0, end + 4));
+  EXPECT_EQ(RefusalOf(folder / "cut.xls"), "the page is truncated (it ends inside its table)");
+  WriteBytes(folder / "nested.xls",
+             "<table><tr><td><table><tr><td>inner</td></tr></table></td></tr><tr><td>1");
+  EXPECT_EQ(RefusalOf(folder / "nested.xls"), "the page is truncated (it ends inside its table)");
+
+  std::string unclosed = page;
+  unclosed.erase(end, std::string("</table>").size());
+  WriteBytes(folder / "unclosed.xls", unclosed);
+  book = OpenLoaded(folder / "unclosed.xls");
+  ASSERT_TRUE(book);
+  EXPECT_EQ(book->GetSheet(0)->EndRow(), 17u);
+}
+
+// A stray NUL byte does not make a page binary data: its markup says what it
+// is, and a browser shows the NUL as nothing.
+TEST(html_book, a_page_with_a_nul_byte_is_read_as_a_page) {
+  TempFolder folder;
+  std::string page = Export();
+  page.insert(page.find("VENDOR NUMBER 3") + 6, 1, '\0');
+  WriteBytes(folder / "export.xls", page);
+  auto book = OpenLoaded(folder / "export.xls");
+  ASSERT_TRUE(book);
+  EXPECT_EQ(book->GetSheet(0)->EndRow(), 17u);
+  EXPECT_EQ(book->GetSheet(0)->ReadText(4, 1), "VENDOR NUMBER 3");
+}
+
 // Hostile pages are refused with a reason, within bounded time and memory.
 TEST(html_book, hostile_pages_are_refused) {
   TempFolder folder;
@@ -202,15 +269,15 @@ TEST(html_book, hostile_pages_are_refused) {
   for (int i = 0; i < 1000001; ++i) faults += "</i>";
   WriteBytes(folder / "faults.xls", faults + "</table>");
   EXPECT_EQ(RefusalOf(folder / "faults.xls"),
-            "the page is damaged (more than 1000000 faults in its markup)");
+            "the page is damaged (more than 1,000,000 faults in its markup)");
 
   std::string rows = "<table>";
   for (int i = 0; i < 2000; ++i) rows += "<tr><td>1234567890</td></tr>";
   WriteBytes(folder / "wide.xls", rows + "</table>");
   LoadOptions options;
-  options.max_part_bytes = 10000;
+  options.max_text_bytes = 10000;
   EXPECT_EQ(RefusalOf(folder / "wide.xls", options),
-            "the page is too large (its table's texts pass 0 MiB)");
+            "the page is too large (its table's texts pass 10,000 bytes)");
 }
 
 }  // namespace

@@ -156,7 +156,7 @@ TEST(odf_encryption, decrypted_content_is_held_to_the_part_bound) {
   // the 4,839 that part inflates to.
   options.max_part_bytes = 4700;
   EXPECT_EQ(Refusal(folder / "e.ods", options),
-            "part \"content.xml\" expands to over 0 MiB (a zip bomb?)");
+            "part \"content.xml\" expands to over 4,700 bytes (a zip bomb?)");
 }
 
 }  // namespace

@@ -247,12 +247,42 @@ TEST(ods_book, a_filled_row_repeated_to_the_last_row_keeps_only_the_kept_columns
   auto book = OpenLoaded(path, two_columns);
   ASSERT_TRUE(book);
   const Sheet* sheet = book->GetSheet(0);
-  EXPECT_EQ(sheet->EndRow(), kMaxRows);
   EXPECT_EQ(sheet->ReadText(kMaxRows - 1, 1), "x");
   EXPECT_EQ(sheet->KindOf(kMaxRows - 1, 2), CellKind::kEmpty);
+  // The row after Excel's last is read, as LibreOffice's larger sheets hold it.
+  EXPECT_EQ(sheet->EndRow(), kMaxRows + 1);
+  EXPECT_EQ(sheet->ReadText(kMaxRows, 0), "past the end");
   // Laid out whole, the same sheet would be 17 billion cells.
   EXPECT_EQ(RefusalOf(path),
-            "the workbook is too large (its repeated cells stand for more than 16777216 cells)");
+            "the workbook is too large (its repeated cells stand for more than 16,777,216 cells)");
+}
+
+// Rows past Excel's last are payees like any other; past LibreOffice's
+// largest sheet none is dropped in silence either.
+TEST(ods_book, rows_past_the_last_of_a_sheet_are_read_or_refused_never_cut) {
+  TempFolder folder;
+  const std::string payee = Text("<text:p>12-3456789</text:p>") + Text("<text:p>ACME</text:p>");
+  auto book = OpenLoaded(Ods(folder, "<table:table-row table:number-rows-repeated=\"1100000\">" +
+                                         payee + "</table:table-row><table:table-row>" +
+                                         Text("<text:p>LAST</text:p>") + "</table:table-row>"));
+  ASSERT_TRUE(book);
+  const Sheet* sheet = book->GetSheet(0);
+  EXPECT_EQ(sheet->EndRow(), 1100001u);
+  EXPECT_EQ(sheet->ReadText(1099999, 1), "ACME");
+  EXPECT_EQ(sheet->ReadText(1100000, 0), "LAST");
+
+  // Empty rows cost nothing, so the end of the largest sheet is reached at once.
+  const std::string to_the_end =
+      "<table:table-row table:number-rows-repeated=\"" + std::to_string(kMaxOdsRows - 1) +
+      "\"><table:table-cell/></table:table-row><table:table-row>" + payee + "</table:table-row>";
+  book = OpenLoaded(Ods(folder, to_the_end));
+  ASSERT_TRUE(book);
+  EXPECT_EQ(book->GetSheet(0)->EndRow(), kMaxOdsRows);
+  EXPECT_EQ(RefusalOf(Ods(folder, to_the_end + "<table:table-row>" + payee + "</table:table-row>")),
+            "the sheet has more than 16,777,216 rows");
+  EXPECT_EQ(RefusalOf(Ods(folder, "<table:table-row table:number-rows-repeated=\"99999999999\">" +
+                                      payee + "</table:table-row>")),
+            "the sheet has more than 16,777,216 rows");
 }
 
 struct BadOdsCase {
@@ -274,6 +304,12 @@ TEST_P(BadOdsTest, is_refused_with_its_reason) {
 std::string Copy(const TempFolder& folder, const char* fixture, const char* name) {
   WriteBytes(folder / name, ReadBytes(FixturePath(fixture)));
   return folder / name;
+}
+
+LoadOptions SmallTexts(std::uint64_t bytes) {
+  LoadOptions options;
+  options.max_text_bytes = bytes;
+  return options;
 }
 
 LoadOptions SmallParts(std::uint64_t bytes) {
@@ -327,14 +363,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "part \"content.xml\" declares an entity, which workbooks never do"},
         BadOdsCase{"content expanding past the bound",
                    [](const TempFolder& f) { return Ods(f, std::string(300000, ' ')); },
-                   "part \"content.xml\" expands to over 0 MiB (a zip bomb?)", SmallParts(200000)},
-        BadOdsCase{"spaces counted past the bound",
+                   "part \"content.xml\" expands to over 200,000 bytes (a zip bomb?)",
+                   SmallParts(200000)},
+        BadOdsCase{"spaces counted past the bound of a cell",
                    [](const TempFolder& f) {
                      return Ods(f, "<table:table-row>" +
                                        Text("<text:p><text:s text:c=\"4000000000\"/></text:p>") +
                                        "</table:table-row>");
                    },
-                   "the workbook is too large (its texts pass 1 MiB)", SmallParts(1 << 20)},
+                   "cell A1 holds more than 32,767 characters (the most a cell may hold)"},
+        BadOdsCase{"spaces counted past the bound of the texts",
+                   [](const TempFolder& f) {
+                     std::string cells;
+                     for (int i = 0; i < 40; ++i) {
+                       cells += Text("<text:p><text:s text:c=\"30000\"/></text:p>");
+                     }
+                     return Ods(f, "<table:table-row>" + cells + "</table:table-row>");
+                   },
+                   "the workbook is too large (its texts pass 1 MiB)", SmallTexts(1 << 20)},
         BadOdsCase{"damaged XML",
                    [](const TempFolder& f) {
                      WriteZip(f / "b.ods", {{"content.xml", "<table><table-row></table>"}});

@@ -62,6 +62,9 @@ std::string AsUnprivilegedUser() { return kNoFork; }
 std::function<std::string()> WithSmallDisk(std::string, std::size_t) {
   return [] { return std::string(kNoFork); };
 }
+std::function<std::string()> WithLittleMemory(std::size_t) {
+  return [] { return std::string(kNoFork); };
+}
 
 }  // namespace kestrin::testing
 
@@ -71,6 +74,7 @@ std::function<std::string()> WithSmallDisk(std::string, std::size_t) {
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -149,6 +153,30 @@ ProcessId EndedProcessId() {
 }
 
 ProcessId RunningProcessId() { return static_cast<ProcessId>(::getppid()); }
+
+std::function<std::string()> WithLittleMemory(std::size_t spare) {
+  return [spare]() -> std::string {
+#if defined(__SANITIZE_ADDRESS__)
+    return "AddressSanitizer's shadow memory needs more address space than any such limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || \
+    __has_feature(thread_sanitizer)
+    return "a sanitizer's shadow memory needs more address space than any such limit";
+#endif
+#endif
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) return Because("reading /proc/self/statm");
+    unsigned long pages = 0;
+    const int read = std::fscanf(statm, "%lu", &pages);
+    std::fclose(statm);
+    if (read != 1) return "/proc/self/statm holds no size";
+    const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) +
+                         static_cast<rlim_t>(spare);
+    const struct rlimit address_space { limit, limit };
+    if (::setrlimit(RLIMIT_AS, &address_space) != 0) return Because("setrlimit");
+    return "";
+  };
+}
 
 std::function<std::string()> WithSmallDisk(std::string folder, std::size_t bytes) {
   return [folder = std::move(folder), bytes]() -> std::string {

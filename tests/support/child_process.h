@@ -27,6 +27,10 @@ ChildOutcome RunInChild(const std::function<std::string()>& set_up,
 std::string AsUnprivilegedUser();
 // Mounts a tmpfs of `bytes` on `folder` in a mount table of the child's own.
 std::function<std::string()> WithSmallDisk(std::string folder, std::size_t bytes);
+// Lets the child map no more than `spare` bytes beyond what it has mapped
+// already (RLIMIT_AS), so that a large allocation fails. Not under the
+// sanitizers, whose shadow memory needs far more address space than that.
+std::function<std::string()> WithLittleMemory(std::size_t spare);
 
 // The id of a process that has ended, with nothing left open on it.
 ProcessId EndedProcessId();
