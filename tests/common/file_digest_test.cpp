@@ -68,7 +68,7 @@ TEST(file_digest, a_file_that_cannot_be_read_is_told_with_its_name) {
   auto failed = DigestFile(folder / "list.txt", fs);
   ASSERT_TRUE(std::holds_alternative<Failure>(failed));
   EXPECT_EQ(std::get<Failure>(failed).message,
-            "cannot read \"" + folder / "list.txt" + "\": Input/output error");
+            "cannot read \"" + folder / "list.txt" + "\": " + kestrin::testing::kDeviceError);
 }
 
 }  // namespace
