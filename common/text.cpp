@@ -7,6 +7,8 @@ namespace kestrin {
 bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 std::string_view Trim(std::string_view text) {
+  // Most texts have nothing to trim.
+  if (text.empty() || (!IsWhiteSpace(text.front()) && !IsWhiteSpace(text.back()))) return text;
   return TrimRight(
       text.substr(std::find_if_not(text.begin(), text.end(), IsWhiteSpace) - text.begin()));
 }

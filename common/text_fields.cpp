@@ -1,34 +1,11 @@
 #include "common/text_fields.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "common/text.h"
 
 namespace kestrin {
-namespace {
-
-struct Separators {
-  std::size_t opening = 0;  // 0 stands for "not found"
-  std::size_t closing = 0;
-};
-
-// One scan from position 0. A ";" at position 0 sets `opening` to 0, which
-// still reads as not found, so a line's first character is always its type
-// and the TIN starts after the next ";" (the list and results files agree).
-Separators FindSeparators(std::string_view line) {
-  Separators found;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] != ';') continue;
-    if (found.opening == 0 && found.closing == 0) {
-      found.opening = i;
-    } else if (found.opening != 0 && found.closing == 0) {
-      found.closing = i;
-      break;
-    }
-  }
-  return found;
-}
-
-}  // namespace
-
 namespace {
 
 std::string WithoutSeparators(std::string_view name) {
@@ -58,26 +35,46 @@ LineFields CutLine(std::string_view line) {
 }
 
 LineFieldViews CutLineViews(std::string_view line, std::size_t type_length) {
-  // The bytes of a multi-byte type are never ";", so the separators are found
-  // as for a one-byte type.
-  const Separators found = FindSeparators(line);
+  return CutLineViews(line, type_length, FindLineSeparators(line, type_length));
+}
+
+LineSeparators FindLineSeparators(std::string_view line, std::size_t type_length) {
+  // From the type's end: a ";" at position 0 does not count, so a line's
+  // first character is always its type and the TIN starts after the next
+  // ";" (the list and results files agree). The bytes of a multi-byte type
+  // are never ";".
+  LineSeparators found;
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  const char* at = begin + std::min(std::max<std::size_t>(type_length, 1), line.size());
+  while (found.count < LineSeparators::kMost && at < end) {
+    const auto* separator = static_cast<const char*>(std::memchr(at, ';', end - at));
+    if (separator == nullptr) break;
+    found.at[found.count++] = static_cast<std::size_t>(separator - begin);
+    at = separator + 1;
+  }
+  return found;
+}
+
+LineFieldViews CutLineViews(std::string_view line, std::size_t type_length,
+                            const LineSeparators& found) {
   LineFieldViews fields;
   fields.type = line.substr(0, type_length);
-  if (found.closing > found.opening + 1) {
-    fields.tin = line.substr(found.opening + 1, found.closing - found.opening - 1);
-  }
-  if (found.closing == 0) {
+  if (found.count < 2) {
     if (type_length < line.size()) fields.name = line.substr(type_length);
     return fields;
   }
+  const std::size_t opening = found.at[0], closing = found.at[1];
+  if (closing > opening + 1) fields.tin = line.substr(opening + 1, closing - opening - 1);
   // The name ends at the third ";", the account number at the fourth.
-  std::string_view rest = line.substr(found.closing + 1);
-  const std::size_t name_end = rest.find(';');
-  fields.name = rest.substr(0, name_end);
-  if (name_end != std::string_view::npos) {
-    rest.remove_prefix(name_end + 1);
-    fields.account = rest.substr(0, rest.find(';'));
+  if (found.count < 3) {
+    fields.name = line.substr(closing + 1);
+    return fields;
   }
+  fields.name = line.substr(closing + 1, found.at[2] - closing - 1);
+  const std::size_t account = found.at[2] + 1;
+  fields.account =
+      found.count < 4 ? line.substr(account) : line.substr(account, found.at[3] - account);
   return fields;
 }
 

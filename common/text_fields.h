@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -46,5 +48,19 @@ struct LineFieldViews {
   std::string_view account;
 };
 LineFieldViews CutLineViews(std::string_view line, std::size_t type_length = 1);
+
+// The positions of a line's first ";" after its type, up to kMost of them,
+// for a caller that looks at the line's shape as well as its fields and
+// would otherwise search it for each.
+struct LineSeparators {
+  static constexpr std::size_t kMost = 5;
+  std::array<std::size_t, kMost> at{};
+  std::size_t count = 0;
+};
+LineSeparators FindLineSeparators(std::string_view line, std::size_t type_length = 1);
+// The fields of `line` by its separators `found` (FindLineSeparators of the
+// same line and type length), as CutLineViews cuts them.
+LineFieldViews CutLineViews(std::string_view line, std::size_t type_length,
+                            const LineSeparators& found);
 
 }  // namespace kestrin

@@ -9,19 +9,20 @@ bool IsAsciiLetterOrDigit(char c) {
 
 }  // namespace
 
-std::string AccountToSend(std::string_view given) {
-  std::string sent;
+std::string_view AccountToSend(std::string_view given, std::array<char, kMaxAccountLength>& sent) {
+  std::size_t size = 0;
   for (const char c : given) {
-    if (sent.size() == kMaxAccountLength) break;
-    if (IsAsciiLetterOrDigit(c)) sent += c;
+    if (size == kMaxAccountLength) break;
+    if (IsAsciiLetterOrDigit(c)) sent[size++] = c;
   }
-  return sent;
+  return {sent.data(), size};
 }
 
 void CleanAccount(Report& report, PayeeRows& rows, std::size_t i) {
   const std::string_view given = rows.account(i);
   if (given.empty()) return;
-  const std::string sent = AccountToSend(given);
+  std::array<char, kMaxAccountLength> buffer;
+  const std::string_view sent = AccountToSend(given, buffer);
   if (sent == given) return;
   if (sent.empty()) {
     report.Line("Line ", rows.line(i), " - Account number (", given,

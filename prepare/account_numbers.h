@@ -1,7 +1,7 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 #include "prepare/payee_rows.h"
@@ -14,8 +14,8 @@ namespace kestrin {
 inline constexpr std::size_t kMaxAccountLength = 20;
 
 // The account number as sent: the ASCII letters and digits of `given`, the
-// first kMaxAccountLength of them.
-std::string AccountToSend(std::string_view given);
+// first kMaxAccountLength of them, written into `sent`.
+std::string_view AccountToSend(std::string_view given, std::array<char, kMaxAccountLength>& sent);
 
 // Makes row i's account number what is sent and, when that differs from what
 // the list holds, says so in one line of the name quality section.

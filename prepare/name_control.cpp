@@ -1,13 +1,11 @@
 #include "prepare/name_control.h"
 
-#include <vector>
+#include <algorithm>
 
 #include "prepare/name_words.h"
 
 namespace kestrin {
 namespace {
-
-constexpr std::size_t kNameControlLength = 4;
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -20,7 +18,7 @@ bool HasLetter(std::string_view word) {
   return false;
 }
 
-std::string PersonNameControl(std::string_view name) {
+NameControlText PersonNameControl(std::string_view name) {
   // The last word with a letter that is not a suffix; failing that, the
   // last word with a letter ("JR" alone).
   std::string_view last_name, last_word;
@@ -39,36 +37,38 @@ std::string PersonNameControl(std::string_view name) {
     if (HasLetter(part)) break;
     at = end + 1;
   }
-  std::string control;
+  NameControlText control;
   for (const char c : part) {
-    if (control.size() == kNameControlLength) break;
-    if (IsAsciiLetter(c)) control += Upper(c);
+    if (control.full()) break;
+    if (IsAsciiLetter(c)) control.Add(Upper(c));
   }
   return control;
 }
 
-std::string BusinessNameControl(std::string_view name) {
-  std::vector<std::string_view> words;
+NameControlText BusinessNameControl(std::string_view name) {
+  // Three words are enough to tell whether one word follows "THE".
+  std::array<std::string_view, 3> words;
+  std::size_t count = 0;
   ForEachWord(name, [&](std::string_view word) {
-    words.push_back(word);
-    return words.size() <= 2;  // enough to tell whether one word follows "THE"
+    words[count++] = word;
+    return count < words.size();
   });
   std::size_t skip = 0;  // the bytes of "THE" and the space after it
-  if (words.size() > 2 && words[0].size() == 3 && Upper(words[0][0]) == 'T' &&
-      Upper(words[0][1]) == 'H' && Upper(words[0][2]) == 'E') {
+  if (count > 2 && words[0].size() == 3 && Upper(words[0][0]) == 'T' && Upper(words[0][1]) == 'H' &&
+      Upper(words[0][2]) == 'E') {
     skip = static_cast<std::size_t>(words[1].data() - name.data());
   }
-  std::string control;
+  NameControlText control;
   for (const char c : name.substr(skip)) {
-    if (control.size() == kNameControlLength) break;
-    if (!IsWordSpace(c)) control += Upper(c);
+    if (control.full()) break;
+    if (!IsWordSpace(c)) control.Add(Upper(c));
   }
   return control;
 }
 
 }  // namespace
 
-std::string NameControl(std::string_view sent_name, std::string_view type) {
+NameControlText NameControl(std::string_view sent_name, std::string_view type) {
   return type == "2" ? PersonNameControl(sent_name) : BusinessNameControl(sent_name);
 }
 

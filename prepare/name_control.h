@@ -1,6 +1,7 @@
 #pragma once
 
-#include <string>
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace kestrin {
@@ -14,6 +15,19 @@ namespace kestrin {
 // "THE" skipped unless only one word follows it ("THE ACME CO" gives ACME,
 // "THE HOME" THEH). In upper case; at most four characters, "" when the name
 // gives none.
-std::string NameControl(std::string_view sent_name, std::string_view type);
+class NameControlText {
+ public:
+  static constexpr std::size_t kLength = 4;
+
+  std::string_view view() const { return {characters_.data(), size_}; }
+  operator std::string_view() const { return view(); }  // NOLINT: it is a text
+  bool full() const { return size_ == kLength; }
+  void Add(char c) { characters_[size_++] = c; }
+
+ private:
+  std::array<char, kLength> characters_{};
+  std::size_t size_ = 0;
+};
+NameControlText NameControl(std::string_view sent_name, std::string_view type);
 
 }  // namespace kestrin

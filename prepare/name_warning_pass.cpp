@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "prepare/first_rows.h"
@@ -50,22 +51,24 @@ void AddReason(std::string& reasons, std::string_view reason, std::string_view w
 
 constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
-// The names on more than kMostRowsOfOneName rows: for each row the first row
-// of its name, for each first row how many rows hold the name, and the rows
-// of each name chained from its first row in list order.
+// The names on more than kMostRowsOfOneName rows, numbered in the order of
+// their first rows: for each row the number of its name, or kNone; for each
+// name its first row and its rows' lines in list order, one name's after
+// another's. What the pass reads row by row is read in order, so a million
+// rows do not wait on memory at random.
 struct RepeatedNames {
-  std::vector<std::uint32_t> first_of;
-  std::vector<std::uint32_t> rows_of;  // counted at each name's first row
-  std::vector<std::uint32_t> next_of;  // the next row of the same name, or kNone
-
-  bool InGroup(std::uint32_t row) const { return rows_of[first_of[row]] > kMostRowsOfOneName; }
+  std::vector<std::uint32_t> name_of;  // of each row
+  std::vector<std::uint32_t> firsts;   // of each name
+  std::vector<std::uint32_t> starts;   // name k's lines are lines[starts[k] .. starts[k + 1])
+  std::vector<std::uint32_t> lines;
 };
 
 RepeatedNames FindRepeatedNames(const PayeeRows& rows) {
   RepeatedNames found;
   const auto count = static_cast<std::uint32_t>(rows.size());
-  found.first_of.resize(count);
-  found.rows_of.assign(count, 0);
+  std::vector<std::uint32_t>& first_of = found.name_of;  // first rows, then names' numbers
+  first_of.resize(count);
+  std::vector<std::uint32_t> rows_of(count, 0);  // at each first row; then its name's number
   {
     std::vector<std::uint32_t> keys;
     keys.reserve(count);
@@ -75,88 +78,118 @@ RepeatedNames FindRepeatedNames(const PayeeRows& rows) {
     });
     for (std::uint32_t i = 0; i < count; ++i) {
       const std::uint32_t first = table.FirstRowOf(i);
-      found.first_of[i] = first;
-      ++found.rows_of[first];
+      first_of[i] = first;
+      ++rows_of[first];
     }
   }
-  // Chained once the table is gone, so that the two are never in memory at once.
-  found.next_of.assign(count, kNone);
-  std::vector<std::uint32_t> last_of(count);  // at each first row: its name's last row so far
+  // Once the table is gone, so that the two are never in memory at once.
+  found.starts.push_back(0);
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::uint32_t first = found.first_of[i];
-    if (first != i) found.next_of[last_of[first]] = i;
-    last_of[first] = i;
+    if (first_of[i] != i) continue;
+    const std::uint32_t rows_of_name = std::exchange(rows_of[i], kNone);
+    if (rows_of_name <= kMostRowsOfOneName) continue;
+    rows_of[i] = static_cast<std::uint32_t>(found.firsts.size());
+    found.firsts.push_back(i);
+    found.starts.push_back(found.starts.back() + rows_of_name);
+  }
+  found.lines.resize(found.starts.back());
+  std::vector<std::uint32_t> next(found.starts.begin(), found.starts.end() - 1);
+  constexpr std::uint32_t kAhead = 16;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) Prefetch(&rows_of[first_of[i + kAhead]]);
+    const std::uint32_t name = rows_of[first_of[i]];
+    first_of[i] = name;  // the row's name's number from here on
+    if (name != kNone) found.lines[next[name]++] = rows.line(i);
   }
   return found;
 }
 
 // "  Line 3 - Name (JOHN SMITH) is on 4 rows, Lines 3, 8, 12 and 20 (...):
-// name control SMIT", for the name whose first row is `first`. `lines` is a
+// name control SMIT", for the repeated name numbered `name`. `text` is a
 // buffer kept from name to name.
 void ReportRepeatedName(Report& report, const PayeeRows& rows, const RepeatedNames& repeated,
-                        std::uint32_t first, std::string& lines) {
-  const std::size_t count = repeated.rows_of[first];
-  lines.clear();
-  std::size_t k = 0;
-  for (std::uint32_t row = first; row != kNone; row = repeated.next_of[row], ++k) {
-    if (k > 0) lines += k + 1 == count ? " and " : ", ";
+                        std::uint32_t name, std::string& text) {
+  const std::uint32_t first = repeated.firsts[name];
+  const std::uint32_t* lines = repeated.lines.data() + repeated.starts[name];
+  const std::size_t count = repeated.starts[name + 1] - repeated.starts[name];
+  text.clear();
+  for (std::size_t k = 0; k < count; ++k) {
+    if (k > 0) text += k + 1 == count ? " and " : ", ";
     char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, rows.line(row)).ptr;
-    lines.append(digits, end);
+    const auto end = std::to_chars(digits, digits + sizeof digits, lines[k]).ptr;
+    text.append(digits, end);
   }
   report.Line("  Line ", rows.line(first), " - Name (", rows.name(first), ") is on ", count,
-              " rows, Lines ", lines,
+              " rows, Lines ", text,
               " (the service may lock a user out for 96 hours over names repeated in one "
               "file): name control ",
-              NameControl(rows.name(first), rows.type(first)));
+              NameControl(rows.name(first), rows.type(first)).view());
 }
 
 }  // namespace
 
-std::string NameWarningReasons(std::string_view sent_name, std::string_view type,
-                               std::uint8_t notes) {
-  std::string reasons;
+void NameWarningReasons(std::string_view sent_name, std::string_view type, std::uint8_t notes,
+                        std::string& reasons) {
+  reasons.clear();
   if ((notes & kNoteNoLegalName) != 0) {
     AddReason(reasons, "has no legal name before its trade-name marker");
   }
   if ((notes & kNoteLastFirstKept) != 0) AddReason(reasons, "may be written LAST, FIRST");
   if (type == "2") {
-    std::string_view first, last, business;
-    ForEachWord(sent_name, [&](std::string_view word) {
-      if (first.empty()) first = word;
-      last = word;
-      if (business.empty() && (KindsOfWord(word) & kBusinessWord) != 0) business = word;
-      return true;
-    });
-    if (!first.empty() && (KindsOfWord(first) & kTitleWord) != 0) {
-      AddReason(reasons, "begins with the title ", WordKey(first));
+    // One scan, each word's key built as it is read, and one look-up a word.
+    NameWord first, last, business;
+    bool any = false, in_word = false, long_key = false;
+    char key[kLongestWordKey];
+    std::size_t size = 0;
+    const auto end_word = [&] {
+      last = long_key ? NameWord{} : LookUpKey({key, size});
+      if (!any) first = last;
+      any = true;
+      if (business.kinds == 0 && (last.kinds & kBusinessWord) != 0) business = last;
+      in_word = long_key = false;
+      size = 0;
+    };
+    for (const char c : sent_name) {
+      if (IsWordSpace(c)) {
+        if (in_word) end_word();
+        continue;
+      }
+      in_word = true;
+      if (const char k = KeyOf(c); k != 0) {
+        if (size == kLongestWordKey) {
+          long_key = true;
+        } else {
+          key[size++] = k;
+        }
+      }
     }
-    if (!last.empty() && (KindsOfWord(last) & kSuffixWord) != 0) {
-      AddReason(reasons, "ends with the suffix ", WordKey(last));
-    }
-    if (!business.empty()) {
-      AddReason(reasons, "holds the business word ", WordKey(business));
+    if (in_word) end_word();
+    if ((first.kinds & kTitleWord) != 0) AddReason(reasons, "begins with the title ", first.key);
+    if ((last.kinds & kSuffixWord) != 0) AddReason(reasons, "ends with the suffix ", last.key);
+    if (business.kinds != 0) {
+      AddReason(reasons, "holds the business word ", business.key);
       reasons += " on an SSN row";
     }
   }
   if ((notes & kNoteCareOf) != 0) AddReason(reasons, "holds C/O, ATTN or FBO");
-  return reasons;
 }
 
 std::size_t RunNameWarningPass(Report& report, PayeeRows& rows, RowQueue& /*removals*/) {
   const RepeatedNames repeated = FindRepeatedNames(rows);
   std::size_t warned = 0;
-  std::string lines;
+  std::string reasons, lines;  // buffers kept from row to row
   for (std::uint32_t i = 0; i < rows.size(); ++i) {
     const std::string_view name = rows.name(i);
-    const std::string reasons = NameWarningReasons(name, rows.type(i), rows.name_notes(i));
+    NameWarningReasons(name, rows.type(i), rows.name_notes(i), reasons);
     if (!reasons.empty()) {
       report.Line("  Line ", rows.line(i), " - Name (", name, ") ", reasons, ": name control ",
-                  NameControl(name, rows.type(i)));
+                  NameControl(name, rows.type(i)).view());
     }
-    const bool in_group = repeated.InGroup(i);
-    if (!reasons.empty() || in_group) ++warned;
-    if (in_group && repeated.first_of[i] == i) ReportRepeatedName(report, rows, repeated, i, lines);
+    const std::uint32_t repeated_name = repeated.name_of[i];
+    if (!reasons.empty() || repeated_name != kNone) ++warned;
+    if (repeated_name != kNone && repeated.firsts[repeated_name] == i) {
+      ReportRepeatedName(report, rows, repeated, repeated_name, lines);
+    }
   }
   if (warned == 0) report.Line("  - No name warnings.");
   return warned;

@@ -19,8 +19,9 @@ inline constexpr std::size_t kMostRowsOfOneName = 3;
 // reasons, in a fixed order: no legal name before a trade-name marker, a
 // LAST, FIRST kept in that order, and on an SSN row a title first, a suffix
 // last or a business word; then C/O, ATTN or FBO. "" when there is none.
-std::string NameWarningReasons(std::string_view sent_name, std::string_view type,
-                               std::uint8_t notes);
+// Written into `reasons`, a buffer kept from row to row.
+void NameWarningReasons(std::string_view sent_name, std::string_view type, std::uint8_t notes,
+                        std::string& reasons);
 
 // "6. NAME WARNINGS.": one line for each row kept whose name may not match
 // (NameWarningReasons), and one for each name on more than

@@ -1,14 +1,10 @@
 #include "prepare/name_words.h"
 
 #include <array>
+#include <cstddef>
 
 namespace kestrin {
 namespace {
-
-struct NameWord {
-  std::string_view key;
-  std::uint8_t kinds;
-};
 
 // The words the name pass and the name warnings look for, by key, in the
 // order of the keys (which keeps each key once). A word the
@@ -74,15 +70,24 @@ constexpr bool kKeysInOrder = [] {
 }();
 static_assert(kKeysInOrder, "kNameWords must be sorted by key");
 
-constexpr std::size_t kLongestKey = 12;  // INCORPORATED
+constexpr std::size_t kLongestKey = kLongestWordKey;  // INCORPORATED
+constexpr std::size_t kShortestKey = 2;               // CO, DR, ...
+constexpr bool kKeySizesRight = [] {
+  for (const NameWord& word : kNameWords) {
+    if (word.key.size() < kShortestKey || word.key.size() > kLongestKey) return false;
+  }
+  return true;
+}();
+static_assert(kKeySizesRight, "kLongestKey and kShortestKey must bound the keys");
 
-constexpr std::uint32_t kFnvBasis = 2166136261u;
-constexpr std::uint32_t kFnvPrime = 16777619u;
-
-constexpr std::uint32_t HashOfKey(std::string_view key) {
-  std::uint32_t hash = kFnvBasis;
-  for (const char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * kFnvPrime;
-  return hash;
+// A hash of a key by its size and three of its characters, which tell the
+// table's keys nearly all apart, so a look-up costs the same for any word.
+constexpr std::uint32_t HashOfKey(const char* key, std::size_t size) {
+  std::uint32_t hash = static_cast<std::uint32_t>(size) * 0x9E3779B1u;
+  hash ^= static_cast<unsigned char>(key[0]) * 0x85EBCA77u;
+  hash ^= static_cast<unsigned char>(key[1]) * 0xC2B2AE3Du;
+  hash ^= static_cast<unsigned char>(key[size - 1]) * 0x27D4EB2Fu;
+  return hash ^ (hash >> 15);
 }
 
 // An open-addressing table of the words, built at compile time: names have
@@ -94,7 +99,8 @@ static_assert(kNameWords.size() * 2 <= kSlotCount);
 constexpr std::array<std::uint8_t, kSlotCount> MakeSlots() {
   std::array<std::uint8_t, kSlotCount> slots{};
   for (std::size_t i = 0; i < kNameWords.size(); ++i) {
-    std::size_t slot = HashOfKey(kNameWords[i].key) & (kSlotCount - 1);
+    const std::string_view key = kNameWords[i].key;
+    std::size_t slot = HashOfKey(key.data(), key.size()) & (kSlotCount - 1);
     while (slots[slot] != 0) slot = (slot + 1) & (kSlotCount - 1);
     slots[slot] = static_cast<std::uint8_t>(i + 1);
   }
@@ -102,38 +108,89 @@ constexpr std::array<std::uint8_t, kSlotCount> MakeSlots() {
 }
 constexpr std::array<std::uint8_t, kSlotCount> kSlots = MakeSlots();
 
-bool IsKeyCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/'; }
+// The keys of at most kMostShortKeyCharacters characters, packed, in a table
+// of their own: a clean name's words are looked up as its scan reads them.
+constexpr std::uint32_t PackKey(std::string_view key) {
+  std::uint32_t packed = 0;
+  for (const char c : key) packed = packed << 8 | static_cast<unsigned char>(c);
+  return packed;
+}
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr std::size_t kShortSlotCount = 64;
+constexpr std::size_t ShortSlotOf(std::uint32_t packed) {
+  return (packed * 0x9E3779B1u) >> 26;  // the top 6 bits: 64 slots
+}
+static_assert(kShortSlotCount == std::size_t{1} << 6);
+
+struct ShortSlot {
+  std::uint32_t packed = 0;  // 0: empty (no key is empty)
+  std::uint8_t kinds = 0;
+};
+
+constexpr std::array<ShortSlot, kShortSlotCount> MakeShortSlots() {
+  std::array<ShortSlot, kShortSlotCount> slots{};
+  for (const NameWord& word : kNameWords) {
+    if (word.key.size() > kMostShortKeyCharacters) continue;
+    const std::uint32_t packed = PackKey(word.key);
+    std::size_t slot = ShortSlotOf(packed);
+    while (slots[slot].packed != 0) slot = (slot + 1) & (kShortSlotCount - 1);
+    slots[slot] = {packed, word.kinds};
+  }
+  return slots;
+}
+constexpr std::array<ShortSlot, kShortSlotCount> kShortSlots = MakeShortSlots();
+
+// What KindsOfShortKey promises: no marker or care-of word without a "/"
+// is longer.
+constexpr bool kShortMarkers = [] {
+  for (const NameWord& word : kNameWords) {
+    if ((word.kinds & (kTradeNameMarker | kCareOfWord)) == 0) continue;
+    if (word.key.find('/') == std::string_view::npos && word.key.size() > kMostShortKeyCharacters) {
+      return false;
+    }
+  }
+  return true;
+}();
+static_assert(kShortMarkers, "a marker without a slash must have a short key");
 
 }  // namespace
 
 std::string WordKey(std::string_view word) {
   std::string key;
   for (const char c : word) {
-    if (IsKeyCharacter(Upper(c))) key += Upper(c);
+    if (const char k = KeyOf(c); k != 0) key += k;
   }
   return key;
 }
 
-std::uint8_t KindsOfWord(std::string_view word) {
+NameWord LookUpWord(std::string_view word) {
   // The key is built in place, and a word with more key characters than the
   // longest key is none.
   char key[kLongestKey];
   std::size_t size = 0;
-  std::uint32_t hash = kFnvBasis;
   for (const char c : word) {
-    const char upper = Upper(c);
-    if (!IsKeyCharacter(upper)) continue;
-    if (size == kLongestKey) return 0;
-    key[size++] = upper;
-    hash = (hash ^ static_cast<unsigned char>(upper)) * kFnvPrime;
+    const char k = KeyOf(c);
+    if (k == 0) continue;
+    if (size == kLongestKey) return {};
+    key[size++] = k;
   }
-  const std::string_view wanted(key, size);
-  for (std::size_t slot = hash & (kSlotCount - 1); kSlots[slot] != 0;
-       slot = (slot + 1) & (kSlotCount - 1)) {
+  return LookUpKey({key, size});
+}
+
+NameWord LookUpKey(std::string_view wanted) {
+  if (wanted.size() < kShortestKey || wanted.size() > kLongestKey) return {};
+  for (std::size_t slot = HashOfKey(wanted.data(), wanted.size()) & (kSlotCount - 1);
+       kSlots[slot] != 0; slot = (slot + 1) & (kSlotCount - 1)) {
     const NameWord& entry = kNameWords[kSlots[slot] - 1];
-    if (entry.key == wanted) return entry.kinds;
+    if (entry.key == wanted) return entry;
+  }
+  return {};
+}
+
+std::uint8_t KindsOfShortKey(std::uint32_t packed) {
+  for (std::size_t slot = ShortSlotOf(packed); kShortSlots[slot].packed != 0;
+       slot = (slot + 1) & (kShortSlotCount - 1)) {
+    if (kShortSlots[slot].packed == packed) return kShortSlots[slot].kinds;
   }
   return 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,8 +23,53 @@ enum NameWordKind : std::uint8_t {
 // "C/O", "L.L.C.," gives "LLC").
 std::string WordKey(std::string_view word);
 
+// A word as the table of name words knows it: its key as the table holds it
+// ("DBA" for "d.b.a.") and its kinds (NameWordKind bits); "" and 0 for most
+// words.
+struct NameWord {
+  std::string_view key;
+  std::uint8_t kinds = 0;
+};
+
+// The table's entry for `word`, by its key: one scan of the word and one
+// hash, without building a string.
+NameWord LookUpWord(std::string_view word);
+// The table's entry for a word whose key (WordKey) is `key`.
+NameWord LookUpKey(std::string_view key);
+
+// The longest key of the table: a word with a longer key is none of its.
+inline constexpr std::size_t kLongestWordKey = 12;
+
 // The kinds of a word (NameWordKind bits), by its key: 0 for most words.
-std::uint8_t KindsOfWord(std::string_view word);
+inline std::uint8_t KindsOfWord(std::string_view word) { return LookUpWord(word).kinds; }
+
+// The key character of `c` (WordKey): an ASCII letter upper-cased, a digit or
+// "/"; 0 for a character the key leaves out.
+constexpr char KeyCharacter(char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/') return c;
+  return 0;
+}
+
+// KeyCharacter of every byte, for scans that look once a byte.
+inline constexpr std::array<char, 256> kKeyCharacters = [] {
+  std::array<char, 256> table{};
+  for (std::size_t c = 0; c < table.size(); ++c) {
+    table[c] = KeyCharacter(static_cast<char>(static_cast<unsigned char>(c)));
+  }
+  return table;
+}();
+inline char KeyOf(char c) { return kKeyCharacters[static_cast<unsigned char>(c)]; }
+
+// A key of at most kMostShortKeyCharacters characters packed one byte a
+// character, the last in the lowest byte, for a scan that builds the key as
+// it goes (packed = packed << 8 | c): "DBA" is 'D' << 16 | 'B' << 8 | 'A'.
+inline constexpr std::size_t kMostShortKeyCharacters = 4;
+// The kinds of the word whose key, packed, is `packed`. Every trade-name
+// marker and care-of word without a "/" has a key this short (checked where
+// the table is), so a name holding no "/" stands for another name only
+// through a word this short.
+std::uint8_t KindsOfShortKey(std::uint32_t packed);
 
 // True for the white space that separates the words of a name.
 inline bool IsWordSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }

@@ -10,22 +10,23 @@
 namespace kestrin {
 
 PayeeRows::PayeeRows(ListLimits limits) : limits_(limits) {
+  limits_.rows = std::min(limits_.rows, kMaxListRows);  // the passes' tables count on it
   limits_.text_bytes = std::min(limits_.text_bytes, kMaxListTextBytes);
 }
 
 bool PayeeRows::Append(const PayeeFields& fields) {
+  std::string_view texts[4] = {fields.type, fields.tin, fields.name, fields.account};
   // Each text on its own: what a loader hands over is nearly always UTF-8
   // already, and is then copied as it is.
   std::string converted[4];
-  std::string_view texts[4] = {fields.type, fields.tin, fields.name, fields.account};
-  std::size_t bytes = 0;
-  for (std::size_t k = 0; k < 4; ++k) {
-    if (!fields.utf8 && !IsValidUtf8(texts[k])) {
+  if (!fields.utf8) {
+    for (std::size_t k = 0; k < 4; ++k) {
+      if (IsValidUtf8(texts[k])) continue;
       converted[k] = Utf8FromUtf8OrWindows1252(texts[k]);
       texts[k] = converted[k];
     }
-    bytes += texts[k].size();
   }
+  const std::size_t bytes = texts[0].size() + texts[1].size() + texts[2].size() + texts[3].size();
   if (rows_.size() >= limits_.rows || texts[0].size() > std::numeric_limits<std::uint8_t>::max() ||
       bytes > limits_.text_bytes - text_.size()) {
     return false;
@@ -37,7 +38,15 @@ bool PayeeRows::Append(const PayeeFields& fields) {
   for (std::size_t k = 1; k < 4; ++k)
     row.sizes[k - 1] = static_cast<std::uint32_t>(texts[k].size());
   row.tin_was_number = fields.tin_was_number;
-  for (const std::string_view text : texts) text_ += text;
+  // Grown once for the row, then filled.
+  const std::size_t start = text_.size();
+  text_.append(bytes, '\0');
+  char* at = text_.data() + start;
+  for (const std::string_view text : texts) {
+    if (text.empty()) continue;  // its data may be null
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
+  }
   rows_.push_back(row);
   return true;
 }

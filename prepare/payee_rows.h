@@ -16,7 +16,7 @@ namespace kestrin {
 // read it, so an absurd input costs a bounded amount of memory, and a row's
 // place in the text fits 32 bits.
 struct ListLimits {
-  std::size_t rows = kMaxListRows;
+  std::size_t rows = kMaxListRows;             // at most kMaxListRows
   std::size_t text_bytes = kMaxListTextBytes;  // at most kMaxListTextBytes
 };
 

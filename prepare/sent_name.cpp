@@ -24,6 +24,24 @@ constexpr std::array<bool, 256> kInAlphabet = MakeAlphabetTable();
 
 bool InAlphabet(char c) { return kInAlphabet[static_cast<unsigned char>(c)]; }
 
+// What a byte of a name that may be sent as listed is: a letter or digit
+// (its key character, KeyCharacter), a space (kListedSpace), "-" or "&"
+// (kOtherInAlphabet), or outside the name alphabet (0). One look a byte.
+constexpr char kListedSpace = 1;
+constexpr char kOtherInAlphabet = 2;
+
+constexpr std::array<char, 256> MakeListedBytes() {
+  std::array<char, 256> table{};
+  for (const char c : kNameAlphabet) {
+    const char key = KeyCharacter(c);
+    table[static_cast<unsigned char>(c)] = c == ' '   ? kListedSpace
+                                           : key != 0 ? key
+                                                      : kOtherInAlphabet;
+  }
+  return table;
+}
+constexpr std::array<char, 256> kListedBytes = MakeListedBytes();
+
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -54,12 +72,12 @@ bool IsAscii(std::string_view text) {
   return any < 0x80;
 }
 
-// Whether a word of a clean name may stand for another name: a trade-name
-// marker or a care-of word. Those a clean name (no "/") can hold have three
-// or four letters, the first A, D or F, so most words need no look-up.
-bool StandsForAnotherName(std::string_view word, std::size_t letters, char first) {
-  return letters >= 3 && letters <= 4 && (first == 'A' || first == 'D' || first == 'F') &&
-         (KindsOfWord(word) & (kTradeNameMarker | kCareOfWord)) != 0;
+// Whether a word of a clean name, its key packed as the scan read it
+// (KindsOfShortKey), may stand for another name: a trade-name marker or a
+// care-of word. Those a clean name (no "/") can hold have short keys.
+bool StandsForAnotherName(std::uint32_t packed, std::size_t key_size) {
+  return key_size > 0 && key_size <= kMostShortKeyCharacters &&
+         (KindsOfShortKey(packed) & (kTradeNameMarker | kCareOfWord)) != 0;
 }
 
 // Leaves out a trade name: the name before the first trade-name marker,
@@ -67,14 +85,15 @@ bool StandsForAnotherName(std::string_view word, std::size_t letters, char first
 // in what is left. One look-up a word: names have many.
 void ReadNameWords(std::string& name, SentName& sent) {
   std::size_t marker = std::string::npos;
-  std::string_view marker_word;
+  std::string_view marker_key;
   // A care-of word before the first marker, and after it.
   bool care_of_before = false, care_of_after = false;
   ForEachWord(name, [&](std::string_view word) {
-    const std::uint8_t kinds = KindsOfWord(word);
+    const NameWord known = LookUpWord(word);
+    const std::uint8_t kinds = known.kinds;
     if (marker == std::string::npos && (kinds & kTradeNameMarker) != 0) {
       marker = static_cast<std::size_t>(word.data() - name.data());
-      marker_word = word;
+      marker_key = known.key;
     }
     if ((kinds & kCareOfWord) != 0)
       (marker == std::string::npos ? care_of_before : care_of_after) = true;
@@ -88,21 +107,31 @@ void ReadNameWords(std::string& name, SentName& sent) {
   if (marker != std::string::npos && end == 0) {
     sent.notes |= kNoteNoLegalName;  // the name stays, to be checked
   } else if (marker != std::string::npos) {
-    sent.trade_marker = WordKey(marker_word);
+    sent.trade_marker = marker_key;
     name.resize(end);
     care_of_after = false;  // left out with the trade name
   }
   if (care_of_before || care_of_after) sent.notes |= kNoteCareOf;
 }
 
-std::string JoinWords(const std::vector<std::string_view>& words) {
-  std::string joined;
+// `words` with one space between them, into `joined`.
+template <typename Words>
+void JoinWords(const Words& words, std::string& joined) {
+  joined.clear();
   for (const std::string_view word : words) {
     if (!joined.empty()) joined += ' ';
     joined += word;
   }
-  return joined;
 }
+
+// At most kMost words of one side of a comma, held without allocating.
+struct CommaSide {
+  static constexpr std::size_t kMost = 3;
+  std::array<std::string_view, kMost> words{};
+  std::size_t count = 0;  // kMost + 1: more than kMost
+  const std::string_view* begin() const { return words.data(); }
+  const std::string_view* end() const { return words.data() + std::min(count, kMost); }
+};
 
 // "SMITH, JOHN A" on an SSN row becomes "JOHN A SMITH": the service takes
 // the last word of a person's name as the last name.
@@ -111,27 +140,37 @@ void PutFirstNameFirst(std::string& name, std::string_view type, SentName& sent)
   const std::size_t comma = name.find(',');
   if (comma == std::string::npos || name.find(',', comma + 1) != std::string::npos) return;
   if (std::any_of(name.begin(), name.end(), IsAsciiDigit)) return;
-  std::vector<std::string_view> before, after;
+  CommaSide before, after;
   bool business = false, suffix_after = false;
-  const auto collect = [&](std::vector<std::string_view>& words, bool is_after) {
-    return [&words, &business, &suffix_after, is_after](std::string_view word) {
+  const auto collect = [&](CommaSide& side, bool is_after) {
+    return [&side, &business, &suffix_after, is_after](std::string_view word) {
+      if (side.count == CommaSide::kMost) {
+        ++side.count;  // too many: the rest need no look
+        return false;
+      }
       const std::uint8_t kinds = KindsOfWord(word);
       business = business || (kinds & kBusinessWord) != 0;
       suffix_after = suffix_after || (is_after && (kinds & kSuffixWord) != 0);
-      words.push_back(word);
-      return words.size() <= 3;
+      side.words[side.count++] = word;
+      return true;
     };
   };
   const std::string_view text = name;
   ForEachWord(text.substr(0, comma), collect(before, false));
+  if (before.count == 0 || before.count > CommaSide::kMost) return;
   ForEachWord(text.substr(comma + 1), collect(after, true));
-  if (before.empty() || before.size() > 3 || after.empty() || after.size() > 3 || business) return;
+  if (after.count == 0 || after.count > CommaSide::kMost || business) return;
   if (type == "3" || suffix_after) {
     sent.notes |= kNoteLastFirstKept;
     return;
   }
-  after.insert(after.end(), before.begin(), before.end());
-  name = JoinWords(after);  // its views are into `name`: joined before it is replaced
+  // The views are into `name`: joined before it is replaced.
+  std::string& joined = sent.scratch;
+  joined.clear();
+  for (const std::string_view word : after) joined.append(word).append(" ");
+  for (const std::string_view word : before) joined.append(word).append(" ");
+  joined.pop_back();
+  name.swap(joined);
   sent.reordered = true;
 }
 
@@ -169,28 +208,30 @@ void MakeLettersPlain(std::string_view name, std::string& out, SentName& sent) {
 // An SSN row's name past kMaxNameLength without its middle words, nearest
 // the last name first: the service matches the last name, which is the
 // last word that is not a suffix.
-std::string WithoutMiddleWords(std::string_view name) {
-  std::vector<std::string_view> words;
+void LeaveOutMiddleWords(std::string& name, SentName& sent) {
+  std::vector<std::string_view>& words = sent.words;
+  words.clear();
   ForEachWord(name, [&](std::string_view word) {
     words.push_back(word);
     return true;
   });
-  if (words.size() < 3) return std::string(name);
+  if (words.size() < 3) return;
   std::size_t last_name = words.size() - 1;
   while (last_name > 0 && (KindsOfWord(words[last_name]) & kSuffixWord) != 0) --last_name;
   if (last_name == 0) last_name = words.size() - 1;  // all suffixes: the last word
-  std::string joined = JoinWords(words);
+  std::string& joined = sent.scratch;
+  JoinWords(words, joined);
   while (last_name > 1 && joined.size() > kMaxNameLength) {
     words.erase(words.begin() + static_cast<std::ptrdiff_t>(last_name - 1));
     --last_name;
-    joined = JoinWords(words);
+    JoinWords(words, joined);
   }
-  return joined;
+  name.swap(joined);  // the views are into the old name, joined before it is replaced
 }
 
 void Shorten(std::string& name, std::string_view type, SentName& sent) {
   sent.too_long = true;
-  if (type == "2") name = WithoutMiddleWords(name);
+  if (type == "2") LeaveOutMiddleWords(name, sent);
   if (name.size() > kMaxNameLength) name.resize(kMaxNameLength);
   sent.shortened = name;
   name.resize(TrimRight(name).size());
@@ -237,32 +278,32 @@ bool IsSentAsListed(std::string_view listed) {
       listed.back() == ' ') {
     return false;
   }
-  // One scan: the characters, the single spaces, and each word's letters.
-  std::size_t word_start = 0, letters = 0;
-  char first = 0;
-  for (std::size_t at = 0; at <= listed.size(); ++at) {
-    if (at == listed.size() || listed[at] == ' ') {
-      if (at > 0 && listed[at - 1] == ' ') return false;  // two spaces
-      if (StandsForAnotherName(listed.substr(word_start, at - word_start), letters, first)) {
-        return false;
-      }
-      word_start = at + 1;
-      letters = 0;
+  // One scan: the characters, the single spaces, and each word's key,
+  // packed as it is read, for the words that stand for another name.
+  std::uint32_t packed = 0;
+  std::size_t key_size = 0, word_start = 0;
+  for (std::size_t at = 0; at < listed.size(); ++at) {
+    const char kind = kListedBytes[static_cast<unsigned char>(listed[at])];
+    if (kind > kOtherInAlphabet) {                              // a letter or digit: most bytes
+      packed = packed << 8 | static_cast<unsigned char>(kind);  // the last four are kept
+      ++key_size;
       continue;
     }
-    const char c = listed[at];
-    if (!InAlphabet(c)) return false;
-    if (IsAsciiLetter(c) || IsAsciiDigit(c)) {
-      if (letters++ == 0) first = c >= 'a' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
+    if (kind == kOtherInAlphabet) continue;
+    if (kind != kListedSpace) return false;
+    // A space: the word before it ends (an empty one: two spaces).
+    if (at == word_start || StandsForAnotherName(packed, key_size)) return false;
+    word_start = at + 1;
+    packed = 0;
+    key_size = 0;
   }
-  return true;
+  return !StandsForAnotherName(packed, key_size);
 }
 
 void MakeSentName(std::string_view listed, std::string_view type, SentName& sent) {
   std::string& name = sent.name;
   name.clear();
-  sent.trade_marker.clear();
+  sent.trade_marker = {};
   sent.reordered = false;
   sent.invalid.clear();
   sent.accented = false;
@@ -285,7 +326,7 @@ void MakeSentName(std::string_view listed, std::string_view type, SentName& sent
   TrimInPlace(name);
 
   if (HasInvalidNameChar(name)) {
-    std::string plain;
+    std::string& plain = sent.scratch;
     MakeLettersPlain(name, plain, sent);
     // The service rejects names with leading or trailing spaces, so trim
     // again once the invalid characters have become spaces.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrin {
 
@@ -21,8 +22,9 @@ enum NameNote : std::uint8_t {
 // A name made what the upload file carries, and what was done to it.
 struct SentName {
   std::string name;  // "" when nothing is left: the row goes
-  // The marker (its key, "DBA", "D/B/A", ...) whose trade name was left out.
-  std::string trade_marker;
+  // The marker (its key, "DBA", "D/B/A", ...) whose trade name was left out:
+  // a view of the table of name words.
+  std::string_view trade_marker;
   bool reordered = false;  // "LAST, FIRST" sent as "FIRST LAST"
   std::string invalid;     // the characters replaced by a space, each time it occurs
   bool accented = false;   // accented letters were made plain
@@ -31,6 +33,11 @@ struct SentName {
   bool too_long = false;
   std::string shortened;
   std::uint8_t notes = 0;  // NameNote bits
+
+  // Room the making works in, kept from name to name with the rest, so a
+  // pass over a million names allocates only while its buffers grow.
+  std::string scratch;
+  std::vector<std::string_view> words;
 };
 
 // Makes `listed` (UTF-8) the name sent for a row of `type`, into `sent`

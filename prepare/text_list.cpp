@@ -12,28 +12,15 @@
 namespace kestrin {
 namespace {
 
-// Whether a line holds two ";" after its first `type_length` bytes.
-bool HasListShape(std::string_view line, std::size_t type_length) {
-  const std::size_t first = line.find(';', type_length);
-  return first != std::string_view::npos && line.find(';', first + 1) != std::string_view::npos;
-}
+// Whether a line holds two ";" after its type.
+bool HasListShape(const LineSeparators& separators) { return separators.count >= 2; }
 
 // Whether a line ends in a field of one digit 0 to 8 after the name
 // ("1;101010101;ACME;0") or after an account number ("...;ACME;A7;0"), as
 // the service's results file has each line.
-bool EndsInResultCode(std::string_view line, std::size_t type_length) {
-  std::size_t at = type_length;
-  for (int separator = 0; separator < 3; ++separator) {
-    at = line.find(';', at);
-    if (at == std::string_view::npos) return false;
-    ++at;
-  }
-  std::string_view code = line.substr(at);
-  if (const std::size_t fourth = code.find(';'); fourth != std::string_view::npos) {
-    code.remove_prefix(fourth + 1);
-    if (code.find(';') != std::string_view::npos) return false;
-  }
-  code = Trim(code);
+bool EndsInResultCode(std::string_view line, const LineSeparators& separators) {
+  if (separators.count < 3 || separators.count > 4) return false;
+  std::string_view code = Trim(line.substr(separators.at[separators.count - 1] + 1));
   return code.size() == 1 && code[0] >= '0' && code[0] <= '8';
 }
 
@@ -52,11 +39,14 @@ bool AppendRow(std::string_view line, std::size_t number, std::string& name,
   char32_t first;
   const std::size_t type_length =
       std::min(std::max<std::size_t>(DecodeUtf8(line, 0, first), 1), line.size());
-  if (HasListShape(line, type_length)) ++reading.shaped_rows;
-  if (EndsInResultCode(line, type_length)) ++reading.result_rows;
-  const LineFieldViews fields = CutLineViews(line, type_length);
+  // The line is searched for its ";" once, for its shape and its fields.
+  const LineSeparators separators = FindLineSeparators(line, type_length);
+  if (HasListShape(separators)) ++reading.shaped_rows;
+  if (EndsInResultCode(line, separators)) ++reading.result_rows;
+  const LineFieldViews fields = CutLineViews(line, type_length, separators);
   std::string_view kept = fields.name;
-  if (kept.find(';') != std::string_view::npos) {
+  // Only a name cut from a line without a second ";" can hold one.
+  if (separators.count == 1) {
     name.assign(kept);
     std::erase(name, ';');
     kept = name;

@@ -25,22 +25,34 @@ bool IsPlaceholderTin(std::string_view tin) {
          std::all_of(tin.begin(), tin.end(), [&](char c) { return c == tin[0]; });
 }
 
+// Nine digits that are no placeholder: what nearly every row holds, and
+// what needs no line of the report. One look at each byte.
+bool IsGoodTin(std::string_view tin) {
+  if (tin.size() != kTinLength) return false;
+  bool digits = true, same = true;
+  for (const char c : tin) {
+    digits &= c >= '0' && c <= '9';
+    same &= c == tin[0];
+  }
+  return digits && !same && tin != "123456789" && tin != "987654321";
+}
+
 // The nine digits of a TIN typed with hyphens or spaces between them, as a
 // text list may hold it (412-55-0198, "412 55 0198"), which a sheet's
-// reading already leaves out; "" for any other TIN.
-std::string DigitsOfSeparatedTin(std::string_view tin) {
-  std::string digits;
+// reading already leaves out, written into `digits`; false for any other TIN.
+bool DigitsOfSeparatedTin(std::string_view tin, std::array<char, kTinLength>& digits) {
+  std::size_t count = 0;
   bool separated = false;
   for (const char c : tin) {
     if (c == '-' || c == ' ') {
       separated = true;
-    } else if (c >= '0' && c <= '9' && digits.size() < kTinLength + 1) {
-      digits += c;
+    } else if (c >= '0' && c <= '9' && count < kTinLength) {
+      digits[count++] = c;
     } else {
-      return {};
+      return false;  // not a digit, or a tenth one
     }
   }
-  return separated && digits.size() == kTinLength ? digits : std::string();
+  return separated && count == kTinLength;
 }
 
 }  // namespace
@@ -48,12 +60,14 @@ std::string DigitsOfSeparatedTin(std::string_view tin) {
 std::size_t RunTinQualityPass(Report& report, PayeeRows& rows, RowQueue& removals) {
   std::size_t empty = 0, too_short = 0, too_long = 0, non_numeric = 0, placeholder = 0;
 
-  std::string given;  // a separated TIN as the list holds it
+  std::string given;  // a separated TIN as the list holds it, a buffer kept from row to row
+  std::array<char, kTinLength> digits{};
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const std::string digits = DigitsOfSeparatedTin(rows.tin(i));
-    if (!digits.empty()) {
+    if (IsGoodTin(rows.tin(i))) continue;
+    const bool separated = DigitsOfSeparatedTin(rows.tin(i), digits);
+    if (separated) {
       given = rows.tin(i);
-      rows.ShortenTin(i, digits);  // the type stays the list's
+      rows.ShortenTin(i, {digits.data(), digits.size()});  // the type stays the list's
     }
     const std::string_view tin = rows.tin(i);
     const std::string_view name = rows.name(i);
@@ -101,7 +115,7 @@ std::size_t RunTinQualityPass(Report& report, PayeeRows& rows, RowQueue& removal
       ++placeholder;
       queue();
     }
-    if (!digits.empty() && !queued) {
+    if (separated && !queued) {
       report.Line("  Line ", line, " - TIN (", given, ") sent as ", tin, ".");
     }
   }

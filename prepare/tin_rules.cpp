@@ -1,19 +1,36 @@
 #include "prepare/tin_rules.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 
 namespace kestrin {
 namespace {
 
+// The numbers a TIN's rules look at, read once for all of them.
+struct TinNumbers {
+  int area;    // SSN digits 1-3
+  int group;   // SSN digits 4-5
+  int serial;  // SSN digits 6-9
+  int prefix;  // EIN digits 1-2
+};
+
+// The digits a rule names; a part past the end of the TIN (which no TIN
+// the earlier passes leave has) is empty.
+std::string_view Part(std::string_view tin, std::size_t offset, std::size_t length) {
+  return tin.substr(std::min(offset, tin.size()), length);
+}
+
 int Digits(std::string_view tin, std::size_t offset, std::size_t length) {
   int number = 0;
-  for (const char c : tin.substr(offset, length)) number = number * 10 + (c - '0');
+  for (const char c : Part(tin, offset, length)) number = number * 10 + (c - '0');
   return number;
 }
 
-int Area(std::string_view tin) { return Digits(tin, 0, 3); }
-int Group(std::string_view tin) { return Digits(tin, 3, 2); }
+TinNumbers NumbersOf(std::string_view tin) {
+  const int area = Digits(tin, 0, 3);
+  return {area, Digits(tin, 3, 2), Digits(tin, 5, 4), area / 10};
+}
 
 struct Range {
   int first;
@@ -50,7 +67,7 @@ struct TinRule {
   TinKind kind;
   std::size_t offset;  // the digits the reason names
   std::size_t length;
-  bool (*breaks)(std::string_view tin);
+  bool (*breaks)(const TinNumbers& tin);
   std::string_view before;  // the reason is `before`, the digits, `after`
   std::string_view after;
 };
@@ -59,39 +76,44 @@ struct TinRule {
 // the Social Security Administration's rules for randomly assigned SSNs
 // (areas 000, 666 and 900-999 never issued as SSNs; no group 00 or serial
 // 0000) with the IRS's ITIN and ATIN group ranges.
-const std::array<TinRule, 6> kRules = {{
-    {TinKind::kSsn, 0, 3, [](std::string_view tin) { return Area(tin) == 0; }, "the area ",
+// constexpr, so the loops over the rules are unrolled and their tests
+// inlined: every row is tested.
+constexpr std::array<TinRule, 6> kRules = {{
+    {TinKind::kSsn, 0, 3, [](const TinNumbers& tin) { return tin.area == 0; }, "the area ",
      " is never issued"},
-    {TinKind::kSsn, 0, 3, [](std::string_view tin) { return Area(tin) == 666; }, "the area ",
+    {TinKind::kSsn, 0, 3, [](const TinNumbers& tin) { return tin.area == 666; }, "the area ",
      " is never issued"},
-    {TinKind::kSsn, 3, 2, [](std::string_view tin) { return Group(tin) == 0; }, "the group ",
+    {TinKind::kSsn, 3, 2, [](const TinNumbers& tin) { return tin.group == 0; }, "the group ",
      " is never issued"},
-    {TinKind::kSsn, 5, 4, [](std::string_view tin) { return Digits(tin, 5, 4) == 0; },
-     "the serial ", " is never issued"},
+    {TinKind::kSsn, 5, 4, [](const TinNumbers& tin) { return tin.serial == 0; }, "the serial ",
+     " is never issued"},
     {TinKind::kSsn, 3, 2,
-     [](std::string_view tin) {
-       return Area(tin) >= 900 && !kItinAtinGroups.test(static_cast<std::size_t>(Group(tin)));
+     [](const TinNumbers& tin) {
+       return tin.area >= 900 && !kItinAtinGroups.test(static_cast<std::size_t>(tin.group));
      },
      "an area from 900 is issued only as an ITIN or ATIN, and neither has the group ", ""},
     {TinKind::kEin, 0, 2,
-     [](std::string_view tin) {
-       return !kEinPrefixes.test(static_cast<std::size_t>(Digits(tin, 0, 2)));
-     },
+     [](const TinNumbers& tin) { return !kEinPrefixes.test(static_cast<std::size_t>(tin.prefix)); },
      "the prefix ", " is not one the IRS assigns"},
 }};
 
 }  // namespace
 
-std::vector<std::string> NeverIssuedReasons(TinKind kind, std::string_view tin) {
-  std::vector<std::string> reasons;
-  for (const TinRule& rule : kRules) {
-    if (rule.kind != kind || !rule.breaks(tin)) continue;
-    std::string reason(rule.before);
-    reason += tin.substr(rule.offset, rule.length);
-    reason += rule.after;
-    reasons.push_back(std::move(reason));
+TinReason TinReasons::Iterator::operator*() const {
+  const TinRule& rule = kRules[static_cast<std::size_t>(std::countr_zero(left_))];
+  return {rule.before, Part(tin_, rule.offset, rule.length), rule.after};
+}
+
+TinReasons NeverIssuedReasons(TinKind kind, std::string_view tin) {
+  static_assert(kRules.size() <= 8, "a rule is a bit of TinReasons");
+  const TinNumbers numbers = NumbersOf(tin);
+  std::uint8_t broken = 0;
+  for (std::size_t r = 0; r < kRules.size(); ++r) {
+    if (kRules[r].kind == kind && kRules[r].breaks(numbers)) {
+      broken = static_cast<std::uint8_t>(broken | 1u << r);
+    }
   }
-  return reasons;
+  return {tin, broken};
 }
 
 }  // namespace kestrin

@@ -9,24 +9,26 @@ std::size_t RunTinWarningPass(Report& report, PayeeRows& rows, RowQueue& /*remov
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::string_view type = rows.type(i);
     const std::string_view tin = rows.tin(i);
-    const std::string_view name = rows.name(i);
     if (type == "3") {
       if (NeverIssuedReasons(TinKind::kSsn, tin).empty() ||
           NeverIssuedReasons(TinKind::kEin, tin).empty()) {
         continue;
       }
       report.Line("  Line ", rows.line(i), " - TIN ", tin,
-                  " cannot have been issued as an SSN, ITIN, ATIN or EIN. Name is ", name, ".");
+                  " cannot have been issued as an SSN, ITIN, ATIN or EIN. Name is ", rows.name(i),
+                  ".");
       ++warned;
       continue;
     }
     const TinKind kind = type == "1" ? TinKind::kEin : TinKind::kSsn;
-    const auto reasons = NeverIssuedReasons(kind, tin);
-    for (const std::string& reason : reasons) {
-      report.Line("  Line ", rows.line(i), " - TIN ", tin, " cannot have been issued: ", reason,
-                  ". Name is ", name, ".");
+    const TinReasons reasons = NeverIssuedReasons(kind, tin);
+    if (reasons.empty()) continue;
+    for (const TinReason& reason : reasons) {
+      report.Line("  Line ", rows.line(i), " - TIN ", tin,
+                  " cannot have been issued: ", reason.before, reason.digits, reason.after,
+                  ". Name is ", rows.name(i), ".");
     }
-    if (!reasons.empty()) ++warned;
+    ++warned;
   }
   if (warned == 0) report.Line("  - No TIN warnings.");
   return warned;

@@ -18,7 +18,7 @@ void PrintTo(const ControlCase& c, std::ostream* out) {
 class NameControlTest : public ::testing::TestWithParam<ControlCase> {};
 
 TEST_P(NameControlTest, is_what_the_service_derives) {
-  EXPECT_EQ(NameControl(GetParam().name, GetParam().type), GetParam().control);
+  EXPECT_EQ(NameControl(GetParam().name, GetParam().type).view(), GetParam().control);
 }
 
 INSTANTIATE_TEST_SUITE_P(

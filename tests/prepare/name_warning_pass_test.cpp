@@ -27,8 +27,10 @@ void PrintTo(const ReasonCase& c, std::ostream* out) {
 class NameWarningReasonsTest : public ::testing::TestWithParam<ReasonCase> {};
 
 TEST_P(NameWarningReasonsTest, says_why_a_name_may_not_match) {
-  EXPECT_EQ(NameWarningReasons(GetParam().name, GetParam().type, GetParam().notes),
-            GetParam().reasons);
+  // The buffer holds another name's reasons first: they must not stay.
+  std::string reasons = "holds the business word LLC on an SSN row";
+  NameWarningReasons(GetParam().name, GetParam().type, GetParam().notes, reasons);
+  EXPECT_EQ(reasons, GetParam().reasons);
 }
 
 INSTANTIATE_TEST_SUITE_P(

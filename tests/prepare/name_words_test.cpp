@@ -18,7 +18,19 @@ void PrintTo(const WordCase& c, std::ostream* out) { *out << '"' << c.word << '"
 class NameWordsTest : public ::testing::TestWithParam<WordCase> {};
 
 TEST_P(NameWordsTest, a_word_is_known_by_its_letters_digits_and_slashes_in_any_case) {
-  EXPECT_EQ(KindsOfWord(GetParam().word), GetParam().kinds);
+  const std::string_view word = GetParam().word;
+  EXPECT_EQ(KindsOfWord(word), GetParam().kinds);
+  // The entry found is the word's key, the same by the key and by the short
+  // table of a scan that packs the key as it reads.
+  const std::string key = WordKey(word);
+  const NameWord known = LookUpWord(word);
+  EXPECT_EQ(known.key, GetParam().kinds != 0 ? key : "");
+  EXPECT_EQ(LookUpKey(key).kinds, GetParam().kinds);
+  if (!key.empty() && key.size() <= kMostShortKeyCharacters) {
+    std::uint32_t packed = 0;
+    for (const char c : key) packed = packed << 8 | static_cast<unsigned char>(c);
+    EXPECT_EQ(KindsOfShortKey(packed), GetParam().kinds);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -47,7 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Anything else, and words that only hold one.
         WordCase{"SMITH", 0}, WordCase{"", 0}, WordCase{"...", 0}, WordCase{"JRS", 0},
         WordCase{"SMITH-JR", 0}, WordCase{"DBAS", 0}, WordCase{"CO-OP", 0}, WordCase{"T", 0},
-        WordCase{"INCORPORATEDX", 0}, WordCase{"\xC3\x89SQ", 0}));
+        WordCase{"INCORPORATEDX", 0}, WordCase{"\xC3\x89SQ", 0},
+        WordCase{"D-B-A", kTradeNameMarker}, WordCase{"a.k.a", kTradeNameMarker},
+        WordCase{"ACME", 0}, WordCase{"ATT", 0}, WordCase{"Incorporated.", kBusinessWord},
+        WordCase{"I.N.C.O.R.P.O.R.A.T.E.D", kBusinessWord}));
 
 TEST(name_words, a_key_keeps_ascii_letters_upper_cased_digits_and_slashes) {
   EXPECT_EQ(WordKey("d.b.a."), "DBA");

@@ -95,9 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
 // The fast path and the whole cleaning agree: a name the pass keeps as it is
 // is one MakeSentName would send unchanged and say nothing about.
 TEST(sent_name, a_name_sent_as_listed_is_one_the_cleaning_leaves_alone) {
-  const std::string_view pieces[] = {"A",   "b",  "9",  "-",        "&",    " ",   "  ",
-                                     ",",   ".",  "#",  "DBA",      "ATTN", "FBO", "aka",
-                                     "C/O", "JR", "MR", "\xC3\xA9", "LLC"};
+  const std::string_view pieces[] = {"A",  "b",        "9",   "-",     "&",     " ",    "  ",  ",",
+                                     ".",  "#",        "DBA", "ATTN",  "FBO",   "aka",  "C/O", "JR",
+                                     "MR", "\xC3\xA9", "LLC", "D-B-A", "f&b&o", "ATTNS"};
   std::mt19937 random(1099);
   for (int round = 0; round < 20000; ++round) {
     std::string name;
@@ -114,6 +114,21 @@ TEST(sent_name, a_name_sent_as_listed_is_one_the_cleaning_leaves_alone) {
         ASSERT_TRUE(untouched) << '"' << name << "\" type " << type;
       }
     }
+  }
+}
+
+// The words that stand for another name are found whatever the row's type,
+// also spelt with the "-" and "&" a clean name may hold between letters.
+TEST(sent_name, a_name_is_sent_as_listed_only_when_plain) {
+  for (const char* plain : {"JOHN SMITH", "ACME-CO & SONS", "A", "DB", "ATTNX BANK", "FKAT", "9",
+                            "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", "J-R", "ANNA", "DAB"}) {
+    EXPECT_TRUE(IsSentAsListed(plain)) << plain;
+  }
+  for (const char* not_plain :
+       {"", " JOHN", "JOHN ", "JOHN  SMITH", "MARIA DBA LOPEZ", "MARIA D-B-A LOPEZ",
+        "ACME attn JOHN", "ACME F&B&O", "FKA ACME", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
+        "O'BRIEN", "A.B", "Jos\xC3\xA9", "AKA"}) {
+    EXPECT_FALSE(IsSentAsListed(not_plain)) << not_plain;
   }
 }
 

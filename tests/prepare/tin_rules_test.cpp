@@ -4,11 +4,23 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace kestrin {
 namespace {
 
 using Reasons = std::vector<std::string>;
+
+// The reasons as the report writes them.
+Reasons Texts(const TinReasons& reasons) {
+  Reasons texts;
+  for (const TinReason& reason : reasons) {
+    texts.push_back(std::string(reason.before) + std::string(reason.digits) +
+                    std::string(reason.after));
+  }
+  return texts;
+}
 
 struct RuleCase {
   TinKind kind;
@@ -24,7 +36,7 @@ class TinRulesTest : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(TinRulesTest, names_every_rule_broken) {
   const RuleCase& c = GetParam();
-  EXPECT_EQ(NeverIssuedReasons(c.kind, c.tin), c.reasons);
+  EXPECT_EQ(Texts(NeverIssuedReasons(c.kind, c.tin)), c.reasons);
 }
 
 const std::string kNotItin =
@@ -63,7 +75,7 @@ TEST(tin_rules, ein_prefixes_are_those_the_irs_assigns) {
     char tin[10];
     std::snprintf(tin, sizeof tin, "%02d1234567", prefix);
     const bool assigned = std::find(never.begin(), never.end(), prefix) == never.end();
-    const Reasons reasons = NeverIssuedReasons(TinKind::kEin, tin);
+    const Reasons reasons = Texts(NeverIssuedReasons(TinKind::kEin, tin));
     if (assigned) {
       EXPECT_TRUE(reasons.empty()) << tin;
     } else {
