@@ -1,6 +1,8 @@
 #include "common/text_fields.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "common/text.h"
@@ -44,14 +46,26 @@ LineSeparators FindLineSeparators(std::string_view line, std::size_t type_length
   // ";" (the list and results files agree). The bytes of a multi-byte type
   // are never ";".
   LineSeparators found;
-  const char* const begin = line.data();
-  const char* const end = begin + line.size();
-  const char* at = begin + std::min(std::max<std::size_t>(type_length, 1), line.size());
-  while (found.count < LineSeparators::kMost && at < end) {
-    const auto* separator = static_cast<const char*>(std::memchr(at, ';', end - at));
-    if (separator == nullptr) break;
-    found.at[found.count++] = static_cast<std::size_t>(separator - begin);
-    at = separator + 1;
+  std::size_t at = std::min(std::max<std::size_t>(type_length, 1), line.size());
+  // Eight bytes at a time: the ";" among them are found at once.
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kEachByte = 0x0101010101010101u, kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+    for (; at + 8 <= line.size(); at += 8) {
+      std::uint64_t bytes;
+      std::memcpy(&bytes, line.data() + at, sizeof bytes);
+      const std::uint64_t other = bytes ^ (kEachByte * ';');  // 0 where a ";" is
+      // The high bit of each byte that is 0, and of no other.
+      std::uint64_t separators = ~(((other & kLow7) + kLow7) | other | kLow7);
+      for (; separators != 0; separators &= separators - 1) {
+        found.at[found.count++] = at + static_cast<std::size_t>(std::countr_zero(separators)) / 8;
+        if (found.count == LineSeparators::kMost) return found;
+      }
+    }
+  }
+  for (; at < line.size(); ++at) {
+    if (line[at] != ';') continue;
+    found.at[found.count++] = at;
+    if (found.count == LineSeparators::kMost) break;
   }
   return found;
 }

@@ -30,20 +30,21 @@ std::uint32_t KeyOf(std::string_view tin) {
 }  // namespace
 
 std::size_t RunDuplicateTinPass(Report& report, PayeeRows& rows, RowQueue& removals) {
-  // One hash lookup per row instead of comparing every pair: each later
+  // The rows sorted by TIN instead of comparing every pair: each later
   // occurrence is noted with its first, and the pairs sorted put the lines
   // in the order of the first occurrences, then of the later ones.
-  std::vector<std::uint32_t> keys;
+  std::vector<KeyedRow> keys;
   keys.reserve(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) keys.push_back(KeyOf(rows.tin(i)));
-  FirstRowTable first_rows(std::move(keys), [&rows](std::uint32_t a, std::uint32_t b) {
-    return rows.tin(a) == rows.tin(b);
-  });
+  for (std::uint32_t i = 0; i < rows.size(); ++i) keys.push_back({KeyOf(rows.tin(i)), i});
   std::vector<std::pair<std::uint32_t, std::uint32_t>> repeats;  // first row, later row
-  for (std::uint32_t k = 0; k < rows.size(); ++k) {
-    const std::uint32_t first = first_rows.FirstRowOf(k);
-    if (first != k) repeats.emplace_back(first, k);
-  }
+  ForEachText(
+      std::move(keys),
+      [&rows](std::uint32_t a, std::uint32_t b) { return rows.tin(a) == rows.tin(b); },
+      [&repeats](std::span<const std::uint32_t> rows_of_tin) {
+        for (std::size_t k = 1; k < rows_of_tin.size(); ++k) {
+          repeats.emplace_back(rows_of_tin.front(), rows_of_tin[k]);
+        }
+      });
   std::sort(repeats.begin(), repeats.end());
 
   for (const auto& [j, k] : repeats) {

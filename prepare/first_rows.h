@@ -1,82 +1,65 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
+#include <span>
 #include <utility>
 #include <vector>
 
-#include "common/input_limits.h"
-
 namespace kestrin {
 
-// Asks the processor to bring `address` into its cache ahead of a look at
-// it: a pass over a million rows that looks at a table at random waits on
-// memory far more than it computes.
-inline void Prefetch(const void* address) {
-#if defined(__GNUC__)
-  __builtin_prefetch(address);
-#else
-  static_cast<void>(address);
-#endif
-}
-
-// For each row of a list, the first row whose text equals its own, by one
-// hash lookup a row: an open-addressing table of row numbers, 4 bytes a
-// slot, and each row's 32-bit key beside it, 4 bytes more. Equal texts must
-// have equal keys; `same(a, b)` compares the texts of rows a and b, and is
-// asked only where keys are equal.
-template <typename Same>
-class FirstRowTable {
- public:
-  FirstRowTable(std::vector<std::uint32_t> keys, Same same)
-      : keys_(std::move(keys)), same_(std::move(same)) {
-    std::size_t capacity = 16;
-    while (capacity < keys_.size() * 2) capacity *= 2;
-    slots_.assign(capacity, kNone);
-  }
-
-  // The first row, of those asked about so far, holding the text of `row`;
-  // `row` itself when it is the first. Rows are asked about in order.
-  std::uint32_t FirstRowOf(std::uint32_t row) {
-    // The slot of a row further on is fetched while this one is looked at.
-    if (row + kAhead < keys_.size()) Prefetch(&slots_[SlotOf(keys_[row + kAhead])]);
-    const std::uint32_t key = keys_[row];
-    const std::size_t mask = slots_.size() - 1;
-    const std::uint32_t tag = TagOf(key);
-    for (std::size_t slot = SlotOf(key);; slot = (slot + 1) & mask) {
-      const std::uint32_t held = slots_[slot];
-      if (held == kNone) {
-        slots_[slot] = tag | row;
-        return row;
-      }
-      // Most rows of other keys differ in the tag: their keys and texts,
-      // elsewhere in memory, need no look.
-      if ((held & kTagMask) != tag) continue;
-      const std::uint32_t other = held & kRowMask;
-      if (keys_[other] == key && same_(other, row)) return other;
-    }
-  }
-
- private:
-  static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
-  // A slot holds the row in its low 24 bits and 8 bits of its key above.
-  static constexpr int kRowBits = 24;
-  static constexpr std::uint32_t kRowMask = (std::uint32_t{1} << kRowBits) - 1;
-  static constexpr std::uint32_t kTagMask = ~kRowMask;
-  static_assert(kMaxListRows < kRowMask, "a row number fits a slot, below kNone's");
-  static constexpr std::uint32_t kAhead = 16;
-
-  std::size_t SlotOf(std::uint32_t key) const {
-    // Fibonacci hashing spreads the keys, consecutive TINs included.
-    return (std::uint64_t{key} * 0x9E3779B97F4A7C15u) >> 32 & (slots_.size() - 1);
-  }
-  // Bits of the key the slot's number does not depend on (its lowest).
-  static std::uint32_t TagOf(std::uint32_t key) { return key << kRowBits; }
-
-  std::vector<std::uint32_t> keys_;
-  Same same_;
-  std::vector<std::uint32_t> slots_;
+// A row of a list and the 32-bit key of its text.
+struct KeyedRow {
+  std::uint32_t key;
+  std::uint32_t row;
 };
+
+// Sorts `rows` by key, rows of equal keys staying in the order they came:
+// four passes over the rows, one a byte of the key, each reading them in
+// order and writing them to 256 places in order, so a million rows cost a few
+// sequential sweeps of memory instead of a million looks at random.
+// `scratch` is room the sort works in.
+void SortByKey(std::vector<KeyedRow>& rows, std::vector<KeyedRow>& scratch);
+
+// Calls `visit(rows_of_text)` once for each distinct text of a list, with the
+// rows that hold it in list order (the first is the text's first row), given
+// each row's key (`keys[i].row` is i) and `same(a, b)`, which compares the
+// texts of rows a and b. Equal texts must have equal keys; `same` is asked
+// only where keys are equal, nearly always of rows with the same text. The
+// texts are visited in the order of their keys, not of their rows.
+template <typename Same, typename Visit>
+void ForEachText(std::vector<KeyedRow> keys, Same&& same, Visit&& visit) {
+  {
+    std::vector<KeyedRow> scratch;
+    SortByKey(keys, scratch);
+  }
+  std::vector<std::uint32_t> run, texts, rest;  // of one key: its rows, one text's, the others'
+  for (std::size_t begin = 0; begin < keys.size();) {
+    std::size_t end = begin + 1;
+    while (end < keys.size() && keys[end].key == keys[begin].key) ++end;
+    if (end - begin == 1) {  // a key of one row: most keys
+      const std::uint32_t row = keys[begin].row;
+      visit(std::span<const std::uint32_t>(&row, 1));
+      begin = end;
+      continue;
+    }
+    run.clear();
+    for (std::size_t k = begin; k < end; ++k) run.push_back(keys[k].row);
+    // The rows of the first text left, then those of the next: keys of
+    // different texts are rare, so this is nearly always one round.
+    while (!run.empty()) {
+      texts.clear();
+      rest.clear();
+      texts.push_back(run.front());
+      for (std::size_t k = 1; k < run.size(); ++k) {
+        (same(run.front(), run[k]) ? texts : rest).push_back(run[k]);
+      }
+      visit(std::span<const std::uint32_t>(texts));
+      run.swap(rest);
+    }
+    begin = end;
+  }
+}
 
 }  // namespace kestrin

@@ -51,11 +51,9 @@ void AddReason(std::string& reasons, std::string_view reason, std::string_view w
 
 constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
-// The names on more than kMostRowsOfOneName rows, numbered in the order of
-// their first rows: for each row the number of its name, or kNone; for each
-// name its first row and its rows' lines in list order, one name's after
-// another's. What the pass reads row by row is read in order, so a million
-// rows do not wait on memory at random.
+// The names on more than kMostRowsOfOneName rows, numbered: for each row the
+// number of its name, or kNone; for each name its first row and its rows'
+// lines in list order, one name's after another's.
 struct RepeatedNames {
   std::vector<std::uint32_t> name_of;  // of each row
   std::vector<std::uint32_t> firsts;   // of each name
@@ -66,41 +64,26 @@ struct RepeatedNames {
 RepeatedNames FindRepeatedNames(const PayeeRows& rows) {
   RepeatedNames found;
   const auto count = static_cast<std::uint32_t>(rows.size());
-  std::vector<std::uint32_t>& first_of = found.name_of;  // first rows, then names' numbers
-  first_of.resize(count);
-  std::vector<std::uint32_t> rows_of(count, 0);  // at each first row; then its name's number
-  {
-    std::vector<std::uint32_t> keys;
-    keys.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i) keys.push_back(KeyOf(rows.name(i)));
-    FirstRowTable table(std::move(keys), [&rows](std::uint32_t a, std::uint32_t b) {
-      return SameWithoutCase(rows.name(a), rows.name(b));
-    });
-    for (std::uint32_t i = 0; i < count; ++i) {
-      const std::uint32_t first = table.FirstRowOf(i);
-      first_of[i] = first;
-      ++rows_of[first];
-    }
-  }
-  // Once the table is gone, so that the two are never in memory at once.
+  std::vector<KeyedRow> keys;
+  keys.reserve(count);
+  for (std::uint32_t i = 0; i < count; ++i) keys.push_back({KeyOf(rows.name(i)), i});
+  found.name_of.assign(count, kNone);
   found.starts.push_back(0);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    if (first_of[i] != i) continue;
-    const std::uint32_t rows_of_name = std::exchange(rows_of[i], kNone);
-    if (rows_of_name <= kMostRowsOfOneName) continue;
-    rows_of[i] = static_cast<std::uint32_t>(found.firsts.size());
-    found.firsts.push_back(i);
-    found.starts.push_back(found.starts.back() + rows_of_name);
-  }
-  found.lines.resize(found.starts.back());
-  std::vector<std::uint32_t> next(found.starts.begin(), found.starts.end() - 1);
-  constexpr std::uint32_t kAhead = 16;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) Prefetch(&rows_of[first_of[i + kAhead]]);
-    const std::uint32_t name = rows_of[first_of[i]];
-    first_of[i] = name;  // the row's name's number from here on
-    if (name != kNone) found.lines[next[name]++] = rows.line(i);
-  }
+  ForEachText(
+      std::move(keys),
+      [&rows](std::uint32_t a, std::uint32_t b) {
+        return SameWithoutCase(rows.name(a), rows.name(b));
+      },
+      [&](std::span<const std::uint32_t> rows_of_name) {
+        if (rows_of_name.size() <= kMostRowsOfOneName) return;
+        const auto name = static_cast<std::uint32_t>(found.firsts.size());
+        found.firsts.push_back(rows_of_name.front());
+        for (const std::uint32_t row : rows_of_name) {
+          found.name_of[row] = name;
+          found.lines.push_back(rows.line(row));
+        }
+        found.starts.push_back(static_cast<std::uint32_t>(found.lines.size()));
+      });
   return found;
 }
 

@@ -15,34 +15,42 @@ PayeeRows::PayeeRows(ListLimits limits) : limits_(limits) {
 }
 
 bool PayeeRows::Append(const PayeeFields& fields) {
-  std::string_view texts[4] = {fields.type, fields.tin, fields.name, fields.account};
   // Each text on its own: what a loader hands over is nearly always UTF-8
   // already, and is then copied as it is.
-  std::string converted[4];
   if (!fields.utf8) {
-    for (std::size_t k = 0; k < 4; ++k) {
-      if (IsValidUtf8(texts[k])) continue;
-      converted[k] = Utf8FromUtf8OrWindows1252(texts[k]);
-      texts[k] = converted[k];
+    const std::string_view texts[4] = {fields.type, fields.tin, fields.name, fields.account};
+    if (!std::all_of(std::begin(texts), std::end(texts), IsValidUtf8)) {
+      std::string converted[4];
+      for (std::size_t k = 0; k < 4; ++k) converted[k] = Utf8FromUtf8OrWindows1252(texts[k]);
+      PayeeFields utf8 = fields;
+      utf8.type = converted[0];
+      utf8.tin = converted[1];
+      utf8.name = converted[2];
+      utf8.account = converted[3];
+      utf8.utf8 = true;
+      return Append(utf8);
     }
   }
-  const std::size_t bytes = texts[0].size() + texts[1].size() + texts[2].size() + texts[3].size();
-  if (rows_.size() >= limits_.rows || texts[0].size() > std::numeric_limits<std::uint8_t>::max() ||
+  const std::size_t bytes =
+      fields.type.size() + fields.tin.size() + fields.name.size() + fields.account.size();
+  if (rows_.size() >= limits_.rows ||
+      fields.type.size() > std::numeric_limits<std::uint8_t>::max() ||
       bytes > limits_.text_bytes - text_.size()) {
     return false;
   }
   Row row{};
   row.line = fields.line;
   row.start = static_cast<std::uint32_t>(text_.size());
-  row.type_size = static_cast<std::uint8_t>(texts[0].size());
-  for (std::size_t k = 1; k < 4; ++k)
-    row.sizes[k - 1] = static_cast<std::uint32_t>(texts[k].size());
+  row.type_size = static_cast<std::uint8_t>(fields.type.size());
+  row.sizes = {static_cast<std::uint32_t>(fields.tin.size()),
+               static_cast<std::uint32_t>(fields.name.size()),
+               static_cast<std::uint32_t>(fields.account.size())};
   row.tin_was_number = fields.tin_was_number;
   // Grown once for the row, then filled.
   const std::size_t start = text_.size();
-  text_.append(bytes, '\0');
+  text_.resize(start + bytes);
   char* at = text_.data() + start;
-  for (const std::string_view text : texts) {
+  for (const std::string_view text : {fields.type, fields.tin, fields.name, fields.account}) {
     if (text.empty()) continue;  // its data may be null
     std::memcpy(at, text.data(), text.size());
     at += text.size();
@@ -84,15 +92,16 @@ void PayeeRows::Remove(RowQueue& positions) {
   if (positions.empty()) return;
   std::sort(positions.begin(), positions.end());
   // One stable compaction instead of erasing rows one by one, which would
-  // move the tail of the list once per removed row.
+  // move the tail of the list once per removed row: each run of kept rows
+  // between two removed ones moves once, as a block.
   std::size_t write = positions.front();
-  auto removal = positions.begin();
-  for (std::size_t read = write; read < rows_.size(); ++read) {
-    if (removal != positions.end() && *removal == read) {
-      ++removal;
-      continue;
+  for (std::size_t k = 0; k < positions.size(); ++k) {
+    const std::size_t kept_from = positions[k] + 1;
+    const std::size_t kept_to = k + 1 < positions.size() ? positions[k + 1] : rows_.size();
+    if (kept_to > kept_from) {
+      std::memmove(&rows_[write], &rows_[kept_from], (kept_to - kept_from) * sizeof(Row));
+      write += kept_to - kept_from;
     }
-    rows_[write++] = rows_[read];
   }
   rows_.resize(write);
   if (rows_.empty()) text_.clear();

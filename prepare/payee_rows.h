@@ -51,7 +51,23 @@ class PayeeRows {
   std::string_view tin(std::size_t i) const { return Text(i, kTin); }
   std::string_view name(std::size_t i) const { return Text(i, kName); }
   std::string_view account(std::size_t i) const { return Text(i, kAccount); }
+  // All four texts of row i, from one look at where it lies.
+  struct Texts {
+    std::string_view type, tin, name, account;
+  };
+  Texts texts(std::size_t i) const {
+    const Row& row = rows_[i];
+    const char* at = text_.data() + row.start;
+    const Texts texts = {{at, row.type_size},
+                         {at + row.type_size, row.sizes[0]},
+                         {at + row.type_size + row.sizes[0], row.sizes[1]},
+                         {at + row.type_size + row.sizes[0] + row.sizes[1], row.sizes[2]}};
+    return texts;
+  }
   std::uint32_t line(std::size_t i) const { return rows_[i].line; }
+  // Where the row's place in the text is kept, for a pass that fetches it
+  // into the cache before it reads the row's texts.
+  const void* place(std::size_t i) const { return &rows_[i]; }
   bool tin_was_number(std::size_t i) const { return rows_[i].tin_was_number; }
   // What the name pass noted about row i's name for the name warnings
   // (NameNote bits, prepare/sent_name.h); 0 until it has run.

@@ -1,5 +1,7 @@
 #include "prepare/preparation_summary.h"
 
+#include <algorithm>
+
 #include "common/text.h"
 
 namespace kestrin {
@@ -61,9 +63,8 @@ std::string NothingToUploadMessage(const PreparationSummary& summary, std::strin
 }
 
 bool LooksSwapped(std::string_view tin, std::string_view name) {
-  bool letter = false;
-  for (const char c : tin) letter = letter || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  if (!letter) return false;
+  const auto is_letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  if (std::none_of(tin.begin(), tin.end(), is_letter)) return false;
   std::size_t digits = 0;
   for (const char c : name) {
     if (c == '-' || c == ' ') continue;

@@ -77,7 +77,8 @@ void WriteUploads(const PayeeRows& rows, const std::vector<UploadFile>& uploads,
   for (const UploadFile& file : uploads) {
     Report& upload = outputs.StartUpload(file.path);
     for (const std::size_t end = i + file.rows; i < end; ++i) {
-      upload.CleanLine(rows.type(i), ";", rows.tin(i), ";", rows.name(i), ";", rows.account(i));
+      const PayeeRows::Texts row = rows.texts(i);
+      upload.CleanLine(row.type, ';', row.tin, ';', row.name, ';', row.account);
     }
   }
 }
@@ -120,7 +121,8 @@ PreparationSummary PrepareFiles(PayeeRows rows, std::string_view list_path,
   PreparationSummary summary;
   summary.rows_read = rows.size();
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (LooksSwapped(rows.tin(i), rows.name(i))) ++summary.swapped_rows;
+    const PayeeRows::Texts row = rows.texts(i);
+    if (LooksSwapped(row.tin, row.name)) ++summary.swapped_rows;
   }
 
   Report& report = outputs.report();

@@ -41,12 +41,17 @@ class Report {
   }
   void EmptyLine() { Line(); }
 
-  // A line of texts known to hold no line break (the upload file's fields,
-  // which the passes have made digits and plain names), appended as they are.
+  // A line of texts and characters known to hold no line break (the upload
+  // file's fields, which the passes have made digits and plain names, and
+  // their separators), appended as they are: the buffer grows once a line.
   template <typename... Texts>
   void CleanLine(const Texts&... texts) {
-    (bytes_.append(texts), ...);
-    bytes_ += "\r\n";
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + (SizeOf(texts) + ... + 2));
+    char* out = bytes_.data() + at;
+    ((out = Put(out, texts)), ...);
+    out[0] = '\r';
+    out[1] = '\n';
     if (!InMemory() && bytes_.size() >= kChunk) Flush();
   }
 
@@ -68,6 +73,17 @@ class Report {
  private:
   static constexpr std::size_t kChunk = 256 * 1024;
 
+  static std::size_t SizeOf(char) { return 1; }
+  static std::size_t SizeOf(std::string_view text) { return text.size(); }
+  static char* Put(char* out, char c) {
+    *out = c;
+    return out + 1;
+  }
+  static char* Put(char* out, std::string_view text) {
+    if (!text.empty()) std::memcpy(out, text.data(), text.size());  // its data may be null
+    return out + text.size();
+  }
+
   // Built in memory: neither written to a file nor failed to be.
   bool InMemory() const { return file_ == nullptr && !failure_ && !discarding_; }
 
@@ -76,10 +92,13 @@ class Report {
     bytes_.clear();
   }
 
+  // One look at each byte, without an early exit, which the compiler makes
+  // a few wide compares for long texts and a short loop for the short parts
+  // most lines are made of.
   static bool HasLineBreak(std::string_view text) {
-    if (text.empty()) return false;
-    return std::memchr(text.data(), '\n', text.size()) != nullptr ||
-           std::memchr(text.data(), '\r', text.size()) != nullptr;
+    bool found = false;
+    for (const char c : text) found |= (c == '\n') | (c == '\r');
+    return found;
   }
 
   // A line break inside a cell (a name typed on two lines) would cut the

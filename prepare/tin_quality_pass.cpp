@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -26,15 +28,24 @@ bool IsPlaceholderTin(std::string_view tin) {
 }
 
 // Nine digits that are no placeholder: what nearly every row holds, and
-// what needs no line of the report. One look at each byte.
+// what needs no line of the report. The first eight bytes as one number,
+// compared at once.
 bool IsGoodTin(std::string_view tin) {
   if (tin.size() != kTinLength) return false;
-  bool digits = true, same = true;
-  for (const char c : tin) {
-    digits &= c >= '0' && c <= '9';
-    same &= c == tin[0];
-  }
-  return digits && !same && tin != "123456789" && tin != "987654321";
+  bool digits = true;
+  for (const char c : tin) digits &= static_cast<unsigned char>(c - '0') <= 9;
+  if (!digits) return false;
+  const auto eight = [](std::string_view text) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, text.data(), sizeof bytes);
+    return bytes;
+  };
+  const std::uint64_t first = eight(tin);
+  const char last = tin[8];
+  const bool same =
+      first == 0x0101010101010101u * static_cast<unsigned char>(tin[0]) && last == tin[0];
+  return !same && !(first == eight("123456789") && last == '9') &&
+         !(first == eight("987654321") && last == '1');
 }
 
 // The nine digits of a TIN typed with hyphens or spaces between them, as a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <utility>
 
 namespace kestrin {
 namespace {
@@ -28,6 +29,11 @@ int Digits(std::string_view tin, std::size_t offset, std::size_t length) {
 }
 
 TinNumbers NumbersOf(std::string_view tin) {
+  if (tin.size() == 9) {  // what the earlier passes leave: no part to check
+    const auto d = [&tin](std::size_t i) { return tin[i] - '0'; };
+    const int area = d(0) * 100 + d(1) * 10 + d(2);
+    return {area, d(3) * 10 + d(4), ((d(5) * 10 + d(6)) * 10 + d(7)) * 10 + d(8), area / 10};
+  }
   const int area = Digits(tin, 0, 3);
   return {area, Digits(tin, 3, 2), Digits(tin, 5, 4), area / 10};
 }
@@ -108,11 +114,14 @@ TinReasons NeverIssuedReasons(TinKind kind, std::string_view tin) {
   static_assert(kRules.size() <= 8, "a rule is a bit of TinReasons");
   const TinNumbers numbers = NumbersOf(tin);
   std::uint8_t broken = 0;
-  for (std::size_t r = 0; r < kRules.size(); ++r) {
-    if (kRules[r].kind == kind && kRules[r].breaks(numbers)) {
-      broken = static_cast<std::uint8_t>(broken | 1u << r);
-    }
+  // Each rule's test by name, so that the compiler inlines it: every row is
+  // tested.
+  [&]<std::size_t... r>(std::index_sequence<r...>) {
+    ((broken |= static_cast<std::uint8_t>(
+          (kRules[r].kind == kind && kRules[r].breaks(numbers) ? 1u : 0u) << r)),
+     ...);
   }
+  (std::make_index_sequence<kRules.size()>{});
   return {tin, broken};
 }
 

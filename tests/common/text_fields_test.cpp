@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 namespace kestrin {
 namespace {
 
@@ -48,6 +52,26 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{";A;B;C", ";", "B", "C"}, FieldCase{";A;B;C;D", ";", "B", "C", "D"},
         FieldCase{"1;;EMPTY TIN;", "1", "", "EMPTY TIN"}, FieldCase{"1", "1", "", ""},
         FieldCase{"", "", "", ""}));
+
+// The separators of lines of every length, ";" at every place (across the
+// eight-byte steps of the search too), against a byte-by-byte search.
+TEST(text_fields, separators_are_the_first_semicolons_after_the_type) {
+  std::mt19937 random(1099);
+  for (int round = 0; round < 5000; ++round) {
+    std::string line(std::uniform_int_distribution<std::size_t>(0, 40)(random), 'A');
+    for (char& c : line) {
+      if (random() % 4 == 0) c = ';';
+    }
+    const std::size_t type_length = 1 + random() % 2;
+    std::vector<std::size_t> expected;
+    for (std::size_t at = std::min(type_length, line.size()); at < line.size(); ++at) {
+      if (line[at] == ';' && expected.size() < LineSeparators::kMost) expected.push_back(at);
+    }
+    const LineSeparators found = FindLineSeparators(line, type_length);
+    ASSERT_EQ(std::vector<std::size_t>(found.at.begin(), found.at.begin() + found.count), expected)
+        << line << " type length " << type_length;
+  }
+}
 
 }  // namespace
 }  // namespace kestrin

@@ -2,24 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace kestrin {
 namespace {
 
-struct TableCase {
+struct TextsCase {
   const char* what;
   std::vector<std::uint32_t> keys;
   std::vector<int> texts;  // rows of equal texts are the same row
 };
 
-void PrintTo(const TableCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const TextsCase& c, std::ostream* out) { *out << c.what; }
 
-// The first row of each row's text, as the table must give it.
+// The first row of each row's text, as the visits must give it.
 std::vector<std::uint32_t> FirstRowsByMap(const std::vector<int>& texts) {
   std::map<int, std::uint32_t> firsts;
   std::vector<std::uint32_t> expected;
@@ -29,21 +31,40 @@ std::vector<std::uint32_t> FirstRowsByMap(const std::vector<int>& texts) {
   return expected;
 }
 
-class FirstRowTableTest : public ::testing::TestWithParam<TableCase> {};
+class ForEachTextTest : public ::testing::TestWithParam<TextsCase> {};
 
-TEST_P(FirstRowTableTest, gives_each_row_the_first_of_its_text) {
-  const TableCase& c = GetParam();
-  FirstRowTable table(c.keys,
-                      [&c](std::uint32_t a, std::uint32_t b) { return c.texts[a] == c.texts[b]; });
-  std::vector<std::uint32_t> firsts;
-  for (std::uint32_t row = 0; row < c.keys.size(); ++row) firsts.push_back(table.FirstRowOf(row));
+// Each distinct text is visited once, with all its rows in list order.
+TEST_P(ForEachTextTest, visits_each_text_once_with_its_rows_in_order) {
+  const TextsCase& c = GetParam();
+  std::vector<KeyedRow> keys;
+  for (std::uint32_t row = 0; row < c.keys.size(); ++row) keys.push_back({c.keys[row], row});
+  constexpr std::uint32_t kUnseen = 0xFFFFFFFF;
+  std::vector<std::uint32_t> firsts(c.keys.size(), kUnseen);
+  std::size_t visits = 0;
+  ForEachText(
+      std::move(keys), [&c](std::uint32_t a, std::uint32_t b) { return c.texts[a] == c.texts[b]; },
+      [&](std::span<const std::uint32_t> rows) {
+        ++visits;
+        ASSERT_FALSE(rows.empty());
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+          if (k > 0) {
+            EXPECT_LT(rows[k - 1], rows[k]);
+          }
+          EXPECT_EQ(c.texts[rows[k]], c.texts[rows.front()]);
+          EXPECT_EQ(firsts[rows[k]], kUnseen) << "row " << rows[k] << " visited twice";
+          firsts[rows[k]] = rows.front();
+        }
+      });
   EXPECT_EQ(firsts, FirstRowsByMap(c.texts));
+  std::map<int, int> distinct;
+  for (const int text : c.texts) ++distinct[text];
+  EXPECT_EQ(visits, distinct.size());
 }
 
 // Keys of many rows drawn from few texts, a key being the text's hash.
-TableCase Drawn(const char* what, std::size_t rows, int texts, std::uint32_t (*key_of)(int)) {
+TextsCase Drawn(const char* what, std::size_t rows, int texts, std::uint32_t (*key_of)(int)) {
   std::mt19937 random(1099);
-  TableCase c{what, {}, {}};
+  TextsCase c{what, {}, {}};
   for (std::size_t i = 0; i < rows; ++i) {
     const int text = static_cast<int>(random() % static_cast<unsigned>(texts));
     c.texts.push_back(text);
@@ -53,19 +74,40 @@ TableCase Drawn(const char* what, std::size_t rows, int texts, std::uint32_t (*k
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    first_rows, FirstRowTableTest,
+    first_rows, ForEachTextTest,
     ::testing::Values(
-        TableCase{"no rows", {}, {}}, TableCase{"repeats of one text", {7, 7, 7}, {1, 1, 1}},
+        TextsCase{"no rows", {}, {}}, TextsCase{"repeats of one text", {7, 7, 7}, {1, 1, 1}},
         // Equal keys of different texts: the texts tell them apart.
-        TableCase{"one key for all texts", {5, 5, 5, 5}, {1, 2, 1, 3}},
-        // The same low bits (the slot's tag) over different keys.
-        TableCase{
+        TextsCase{"one key for all texts", {5, 5, 5, 5, 5}, {1, 2, 1, 3, 2}},
+        // Keys that share bytes, which the sort passes over.
+        TextsCase{
             "keys alike in their low bits", {0x100, 0x200, 0x300, 0x100, 0x200}, {1, 2, 3, 1, 2}},
         Drawn("thousands of rows, spread keys", 5000, 700,
               [](int text) { return static_cast<std::uint32_t>(text) * 2654435761u; }),
-        // Few distinct keys for many texts: long runs of slots to probe.
+        // Few distinct keys for many texts: long runs of one key.
         Drawn("thousands of rows, colliding keys", 5000, 300,
               [](int text) { return static_cast<std::uint32_t>(text % 7); })));
+
+// Stable: rows of equal keys keep their order, whatever bytes the keys share.
+TEST(first_rows, sort_by_key_keeps_the_order_of_equal_keys) {
+  std::mt19937 random(1099);
+  std::vector<KeyedRow> rows;
+  for (std::uint32_t row = 0; row < 20000; ++row) {
+    const auto key = static_cast<std::uint32_t>(random() % 3 == 0 ? 0xAB000000u | (random() % 50)
+                                                                  : random() % 4000);
+    rows.push_back({key, row});
+  }
+  std::vector<KeyedRow> expected = rows;
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const KeyedRow& a, const KeyedRow& b) { return a.key < b.key; });
+  std::vector<KeyedRow> scratch;
+  SortByKey(rows, scratch);
+  ASSERT_EQ(rows.size(), expected.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ASSERT_EQ(rows[i].key, expected[i].key) << i;
+    ASSERT_EQ(rows[i].row, expected[i].row) << i;
+  }
+}
 
 }  // namespace
 }  // namespace kestrin

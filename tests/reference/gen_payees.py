@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """Writes a payee list of N rows with every kind of fault the passes look for.
 
-Usage: gen_payees.py ROWS OUT [--same-tin | --plain]
+Usage: gen_payees.py ROWS OUT [--same-tin | --plain | --plain-repeated]
   --same-tin  every row carries the same TIN (the duplicate pass's worst case)
-  --plain     a list as most payers keep it: plain names and nine-digit TINs,
-              about one row in a hundred with a fault
+  --plain     a list as most payers keep it: people's names on SSN rows and
+              businesses' names on EIN rows, few of them on more than one row,
+              nine-digit TINs, about one row in a hundred with a fault
+  --plain-repeated  plain names drawn from two dozen words, so that nearly
+              every name is on many rows, and SSN and EIN rows alike hold
+              business words (the plain list of earlier rounds)
 Some rows carry an account number (clean, or with characters the service does
 not take), and now and then a blank line stands between rows.
 """
@@ -42,6 +46,32 @@ def tin_for(rng, i):
     if kind < 0.10 and i > 0:
         return None                                 # repeat an earlier TIN
     return "%09d" % rng.randrange(1, 10**9)
+
+
+# Made-up names built from syllables, a few thousand of each kind: enough
+# that a million rows repeat few names, as a payer's list of people and
+# businesses does.
+SYLLABLES = ["BAR", "KEN", "MOR", "LIN", "DA", "VIS", "TOR", "EL", "AN", "SON", "RI", "GAN",
+             "MAR", "TEN", "WOOD", "HAL", "BER", "LEY", "CO", "RA", "NOV", "ST", "FIELD", "MAN"]
+FIRST_NAMES = sorted({a + b for a in SYLLABLES for b in SYLLABLES[:12]})
+LAST_NAMES = sorted({a + b + c for a in SYLLABLES for b in SYLLABLES[6:18] for c in SYLLABLES[12:]})
+BUSINESS_WORDS = ["SUPPLY", "TRADERS", "HOLDINGS", "PLUMBING", "CONSULTING", "PAYROLL",
+                  "CLEANING", "ROOFING", "DENTAL", "FARMS", "MOTORS", "BAKERY"]
+BUSINESS_ENDINGS = ["LLC", "INC", "CO", "CORP", "GROUP", "SERVICES", "PARTNERS", "", "", ""]
+
+
+def person_name(rng):
+    """FIRST [M] LAST, as an SSN row holds it."""
+    middle = [rng.choice("ABCDEFGHJKLMNPRSTW")] if rng.random() < 0.5 else []
+    return " ".join([rng.choice(FIRST_NAMES)] + middle + [rng.choice(LAST_NAMES)])
+
+
+def business_name(rng):
+    """A business's name, as an EIN row holds it."""
+    words = [rng.choice(LAST_NAMES), rng.choice(LAST_NAMES)] if rng.random() < 0.7 else \
+        [rng.choice(LAST_NAMES), rng.choice(BUSINESS_WORDS)]
+    ending = rng.choice(BUSINESS_ENDINGS)
+    return " ".join(words + ([ending] if ending else []))
 
 
 PLAIN_WORDS = ["ACME", "NORTHWIND", "CONTOSO", "FABRIKAM", "TRADERS", "SUPPLY", "LLC", "INC",
@@ -97,14 +127,18 @@ def main():
         sys.exit(__doc__)
     rows, out = int(sys.argv[1]), sys.argv[2]
     same_tin = "--same-tin" in sys.argv[3:]
-    plain = "--plain" in sys.argv[3:]
+    repeated = "--plain-repeated" in sys.argv[3:]
+    plain = repeated or "--plain" in sys.argv[3:]
     rng = random.Random(1099)
     seen = []
     with open(out, "wb") as f:
         for i in range(rows):
             if plain and rng.random() < 0.99:
                 kind = rng.choice("12")
-                name = " ".join(rng.choice(PLAIN_WORDS) for _ in range(rng.randrange(1, 5)))
+                if repeated:
+                    name = " ".join(rng.choice(PLAIN_WORDS) for _ in range(rng.randrange(1, 5)))
+                else:
+                    name = person_name(rng) if kind == "2" else business_name(rng)
                 f.write(("%s;%s;%s;\r\n" % (kind, plain_tin(rng, kind), name)).encode())
                 continue
             tin = "101010101" if same_tin else tin_for(rng, i)
