@@ -46,6 +46,11 @@ LineSeparators FindLineSeparators(std::string_view line, std::size_t type_length
   // ";" (the list and results files agree). The bytes of a multi-byte type
   // are never ";".
   LineSeparators found;
+  // Every byte or-ed, without an early exit, which the compiler makes a few
+  // wide steps.
+  unsigned char any = 0;
+  for (const char c : line) any |= static_cast<unsigned char>(c);
+  found.ascii = any < 0x80;
   std::size_t at = std::min(std::max<std::size_t>(type_length, 1), line.size());
   // Eight bytes at a time: the ";" among them are found at once.
   if constexpr (std::endian::native == std::endian::little) {

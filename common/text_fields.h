@@ -56,6 +56,7 @@ struct LineSeparators {
   static constexpr std::size_t kMost = 5;
   std::array<std::size_t, kMost> at{};
   std::size_t count = 0;
+  bool ascii = false;  // the whole line holds no byte from 0x80, told by the same scan
 };
 LineSeparators FindLineSeparators(std::string_view line, std::size_t type_length = 1);
 // The fields of `line` by its separators `found` (FindLineSeparators of the

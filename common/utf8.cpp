@@ -17,11 +17,6 @@ constexpr std::array<char32_t, 32> kWindows1252High = {
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
-  // Most texts are ASCII throughout: one look at every byte, without an early
-  // exit, which the compiler makes a few wide steps.
-  unsigned char any = 0;
-  for (const char c : bytes) any |= static_cast<unsigned char>(c);
-  if (any < 0x80) return true;
   for (std::size_t at = 0; at < bytes.size();) {
     // Eight ASCII bytes at a time: most text is ASCII.
     std::uint64_t word;

@@ -1,24 +1,35 @@
 #include "prepare/first_rows.h"
 
+#include "common/huge_pages.h"
+#include "common/input_limits.h"
+
 namespace kestrin {
 
+static_assert(kMaxListRows <= 0xFFFFFFFFu, "a row's place fits 32 bits");
+
 void SortByKey(std::vector<KeyedRow>& rows, std::vector<KeyedRow>& scratch) {
-  constexpr int kPasses = 4;
+  // Three passes of 11, 11 and 10 bits: 2,048 places a pass, whose counts
+  // stay in the cache.
+  constexpr int kPasses = 3, kBits = 11;
+  constexpr std::uint32_t kPlaces = 1u << kBits, kMask = kPlaces - 1;
   // Each pass's counts, from one look at every key.
-  std::array<std::array<std::size_t, 256>, kPasses> counts{};
+  std::vector<std::array<std::uint32_t, kPlaces>> counts(kPasses);
   for (const KeyedRow& keyed : rows) {
-    for (int pass = 0; pass < kPasses; ++pass) ++counts[pass][keyed.key >> (8 * pass) & 0xFF];
+    for (int pass = 0; pass < kPasses; ++pass) ++counts[pass][keyed.key >> (kBits * pass) & kMask];
   }
+  ReserveLarge(scratch, rows.size());
   scratch.resize(rows.size());
   for (int pass = 0; pass < kPasses; ++pass) {
-    std::array<std::size_t, 256>& places = counts[pass];
+    std::array<std::uint32_t, kPlaces>& places = counts[pass];
     // A byte that all keys share orders nothing.
     bool shared = false;
-    for (const std::size_t count : places) shared = shared || count == rows.size();
+    for (const std::uint32_t count : places) shared = shared || count == rows.size();
     if (shared) continue;
-    std::size_t next = 0;
-    for (std::size_t& place : places) next += std::exchange(place, next);
-    for (const KeyedRow& keyed : rows) scratch[places[keyed.key >> (8 * pass) & 0xFF]++] = keyed;
+    std::uint32_t next = 0;
+    for (std::uint32_t& place : places) next += std::exchange(place, next);
+    for (const KeyedRow& keyed : rows) {
+      scratch[places[keyed.key >> (kBits * pass) & kMask]++] = keyed;
+    }
     rows.swap(scratch);
   }
 }

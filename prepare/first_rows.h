@@ -16,9 +16,10 @@ struct KeyedRow {
 };
 
 // Sorts `rows` by key, rows of equal keys staying in the order they came:
-// four passes over the rows, one a byte of the key, each reading them in
-// order and writing them to 256 places in order, so a million rows cost a few
-// sequential sweeps of memory instead of a million looks at random.
+// three passes over the rows, one for each third of the key's bits, each
+// reading them in order and writing them to 2,048 places in order, so a
+// million rows cost a few sequential sweeps of memory instead of a million
+// looks at random.
 // `scratch` is room the sort works in.
 void SortByKey(std::vector<KeyedRow>& rows, std::vector<KeyedRow>& scratch);
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/huge_pages.h"
 #include "prepare/first_rows.h"
 #include "prepare/name_control.h"
 #include "prepare/name_words.h"
@@ -65,8 +66,9 @@ RepeatedNames FindRepeatedNames(const PayeeRows& rows) {
   RepeatedNames found;
   const auto count = static_cast<std::uint32_t>(rows.size());
   std::vector<KeyedRow> keys;
-  keys.reserve(count);
+  ReserveLarge(keys, count);
   for (std::uint32_t i = 0; i < count; ++i) keys.push_back({KeyOf(rows.name(i)), i});
+  ReserveLarge(found.name_of, count);
   found.name_of.assign(count, kNone);
   found.starts.push_back(0);
   ForEachText(

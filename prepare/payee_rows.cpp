@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "common/huge_pages.h"
 #include "common/text.h"
 #include "common/utf8.h"
 
@@ -67,8 +68,12 @@ std::string PayeeRows::RefusalReason() const {
 }
 
 void PayeeRows::Reserve(std::size_t rows, std::size_t bytes) {
-  rows_.reserve(rows_.size() + rows);
-  text_.reserve(text_.size() + std::min(bytes, limits_.text_bytes));
+  ReserveLarge(rows_, rows_.size() + rows);
+  const std::size_t text = text_.size() + std::min(bytes, limits_.text_bytes);
+  if (text > text_.capacity()) {
+    text_.reserve(text);
+    PreferHugePages(text_.data() + text_.size(), text_.capacity() - text_.size());
+  }
 }
 
 void PayeeRows::Shorten(std::size_t i, Field field, std::string_view cleaned) {

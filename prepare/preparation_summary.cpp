@@ -63,6 +63,9 @@ std::string NothingToUploadMessage(const PreparationSummary& summary, std::strin
 }
 
 bool LooksSwapped(std::string_view tin, std::string_view name) {
+  // The name first: nearly every name has a letter where it starts.
+  const auto in_tin = [](char c) { return (c >= '0' && c <= '9') || c == '-' || c == ' '; };
+  if (name.empty() || !in_tin(name.front())) return false;
   const auto is_letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
   if (std::none_of(tin.begin(), tin.end(), is_letter)) return false;
   std::size_t digits = 0;

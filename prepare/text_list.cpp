@@ -34,13 +34,10 @@ char SeparatorOf(std::string_view line) {
 // character: a whole character, so that a line starting with "É" reports "É"
 // rather than half of it. A name's ";" (of a line without a second one) are
 // dropped in `name`, a buffer kept from row to row.
-bool AppendRow(std::string_view line, std::size_t number, std::string& name,
-               TextListReading& reading, PayeeRows& rows) {
-  char32_t first;
-  const std::size_t type_length =
-      std::min(std::max<std::size_t>(DecodeUtf8(line, 0, first), 1), line.size());
-  // The line is searched for its ";" once, for its shape and its fields.
-  const LineSeparators separators = FindLineSeparators(line, type_length);
+// `separators` are the line's (FindLineSeparators after its type), found
+// once for its shape and its fields.
+bool AppendRow(std::string_view line, std::size_t type_length, const LineSeparators& separators,
+               std::size_t number, std::string& name, TextListReading& reading, PayeeRows& rows) {
   if (HasListShape(separators)) ++reading.shaped_rows;
   if (EndsInResultCode(line, separators)) ++reading.result_rows;
   const LineFieldViews fields = CutLineViews(line, type_length, separators);
@@ -77,14 +74,24 @@ TextListReading LoadLines(NextLine&& next_line, PayeeRows& rows) {
       ++reading.blank_lines;
       continue;
     }
-    // Each line on its own: a list pasted together from two programs can
-    // hold lines of both encodings.
-    if (!IsValidUtf8(trimmed)) {
-      converted = Utf8FromUtf8OrWindows1252(trimmed);
-      trimmed = converted;
+    // One scan finds the separators of most lines and tells them ASCII; any
+    // other line is read again once it is UTF-8 (each line on its own: a
+    // list pasted together from two programs can hold lines of both
+    // encodings), its type a whole character.
+    LineSeparators separators = FindLineSeparators(trimmed);
+    std::size_t type_length = 1;
+    if (!separators.ascii) {
+      if (!IsValidUtf8(trimmed)) {
+        converted = Utf8FromUtf8OrWindows1252(trimmed);
+        trimmed = converted;
+      }
+      char32_t first;
+      type_length =
+          std::min(std::max<std::size_t>(DecodeUtf8(trimmed, 0, first), 1), trimmed.size());
+      separators = FindLineSeparators(trimmed, type_length);
     }
     if (reading.rows == 0) reading.first_line_separator = SeparatorOf(trimmed);
-    if (!AppendRow(trimmed, number, name, reading, rows)) {
+    if (!AppendRow(trimmed, type_length, separators, number, name, reading, rows)) {
       reading.too_large = true;
       break;
     }

@@ -61,6 +61,7 @@ TEST(text_fields, separators_are_the_first_semicolons_after_the_type) {
     std::string line(std::uniform_int_distribution<std::size_t>(0, 40)(random), 'A');
     for (char& c : line) {
       if (random() % 4 == 0) c = ';';
+      if (random() % 50 == 0) c = '\xC9';
     }
     const std::size_t type_length = 1 + random() % 2;
     std::vector<std::size_t> expected;
@@ -70,6 +71,7 @@ TEST(text_fields, separators_are_the_first_semicolons_after_the_type) {
     const LineSeparators found = FindLineSeparators(line, type_length);
     ASSERT_EQ(std::vector<std::size_t>(found.at.begin(), found.at.begin() + found.count), expected)
         << line << " type length " << type_length;
+    EXPECT_EQ(found.ascii, line.find('\xC9') == std::string::npos) << line;
   }
 }
 
