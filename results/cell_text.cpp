@@ -43,9 +43,17 @@ bool IsPlain(std::string_view bytes) {
 }  // namespace
 
 std::string CellText(std::string_view bytes) {
-  if (IsPlain(bytes)) return std::string(bytes);
+  std::string cell;
+  CellTextInto(bytes, cell);
+  return cell;
+}
 
-  std::string out;
+void CellTextInto(std::string_view bytes, std::string& out) {
+  if (IsPlain(bytes)) {
+    out.assign(bytes);
+    return;
+  }
+  out.clear();
   out.reserve(bytes.size() < kMaxCellText ? bytes.size() : kMaxCellText);
   std::size_t units = 0;  // UTF-16 units so far
   for (std::size_t at = 0; at < bytes.size();) {
@@ -69,7 +77,6 @@ std::string CellText(std::string_view bytes) {
     units += width;
     at += length;
   }
-  return out;
 }
 
 }  // namespace kestrin

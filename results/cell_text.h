@@ -16,5 +16,7 @@ inline constexpr std::size_t kMaxCellText = 32767;
 // another character. The result is cut at a character boundary to at most
 // kMaxCellText units.
 std::string CellText(std::string_view bytes);
+// The same into `cell`, a buffer kept from cell to cell.
+void CellTextInto(std::string_view bytes, std::string& cell);
 
 }  // namespace kestrin

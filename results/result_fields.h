@@ -23,4 +23,16 @@ std::string GetResultNameField(std::string_view line);
 // and the fourth ";"; "" for any other line.
 std::string GetResultAccountField(std::string_view line);
 
+// All fields of a result line by one search for its ";", as parts of the
+// line: the type (GetTypeField), the TIN (GetTinField), and the name, account
+// number and code as above.
+struct ResultFieldViews {
+  std::string_view type;
+  std::string_view tin;
+  std::string_view name;
+  std::string_view account;
+  std::string_view code;
+};
+ResultFieldViews CutResultLine(std::string_view line);
+
 }  // namespace kestrin

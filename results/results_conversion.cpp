@@ -35,11 +35,9 @@ struct Conversion {
   std::uint64_t bytes_total = 0;
 };
 
-std::optional<Failure> ConvertLine(std::string_view line, int code, Conversion& run) {
-  const std::string tin = GetTinField(line);
-  const std::string name = GetResultNameField(line);
-  const std::string account = GetResultAccountField(line);
-  ResultsRow row{TypeText(GetTypeField(line)), tin, name, account, code};
+std::optional<Failure> ConvertLine(const ResultFieldViews& fields, int code, Conversion& run) {
+  const std::string_view tin = fields.tin, name = fields.name, account = fields.account;
+  ResultsRow row{TypeText(fields.type), tin, name, account, code};
   std::uint32_t list_row = ListJoin::kNoRow;
   if (run.join != nullptr && code >= 0) {
     list_row = run.join->Find(tin, name, account);
@@ -63,8 +61,10 @@ std::optional<Failure> ConvertLines(LineReader& reader, Conversion& run) {
       line.remove_prefix(kUtf8ByteOrderMark.size());
     first = false;
 
-    const int code = ResultCodeNumber(GetResultCodeField(line));
-    if (auto failure = ConvertLine(line, code, run)) return failure;
+    // The line is cut once, into parts of it.
+    const ResultFieldViews fields = CutResultLine(line);
+    const int code = ResultCodeNumber(fields.code);
+    if (auto failure = ConvertLine(fields, code, run)) return failure;
     run.summary.Add(code);
     if (run.summary.lines % kProgressEvery == 0) {
       run.progress.RowsDone(run.summary.lines);

@@ -55,8 +55,9 @@ std::variant<ResultsScan, Failure> ScanResultsFile(const std::string& path, cons
         return FileFailure("convert", path, "it is not a text file");
       }
     }
-    if (ResultCodeNumber(GetResultCodeField(line)) >= 0) ++coded;
-    if (!scan.accounts && !GetResultAccountField(line).empty()) scan.accounts = true;
+    const ResultFieldViews fields = CutResultLine(line);
+    if (ResultCodeNumber(fields.code) >= 0) ++coded;
+    if (!fields.account.empty()) scan.accounts = true;
   }
   if (reader.failure()) return *reader.failure();
   if (zeros * 10 > sniffed) return FileFailure("convert", path, "it is not a text file");

@@ -77,7 +77,8 @@ std::variant<ResultsWorkbook, Failure> ResultsWorkbook::Create(const std::string
                                                                ResultsLayout layout,
                                                                const FileSystem& fs) {
   // The library's temporary files are named like the workbook's own.
-  const ScratchFilesFor scratch(reported_path, fs);
+  auto buffers = std::make_unique<ScratchFilesFor::Buffers>();
+  const ScratchFilesFor scratch(reported_path, fs, buffers.get());
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   std::string tmpdir = scratch_folder;
@@ -105,7 +106,7 @@ std::variant<ResultsWorkbook, Failure> ResultsWorkbook::Create(const std::string
     return fail(reason);
   }
 
-  ResultsWorkbook built(workbook, sheet, *formats, reported_path, layout, fs);
+  ResultsWorkbook built(std::move(buffers), workbook, sheet, *formats, reported_path, layout, fs);
   if (auto failure = built.WriteHeader()) return *failure;
   return built;
 }
@@ -157,24 +158,33 @@ std::optional<Failure> ResultsWorkbook::WriteHeader() {
   return std::nullopt;
 }
 
-ResultsWorkbook::ResultsWorkbook(lxw_workbook* workbook, lxw_worksheet* sheet, Formats formats,
-                                 std::string reported_path, ResultsLayout layout,
-                                 const FileSystem& fs)
-    : workbook_(workbook),
+ResultsWorkbook::ResultsWorkbook(
+    std::unique_ptr<std::vector<std::unique_ptr<char[]>>> scratch_buffers, lxw_workbook* workbook,
+    lxw_worksheet* sheet, Formats formats, std::string reported_path, ResultsLayout layout,
+    const FileSystem& fs)
+    : scratch_buffers_(std::move(scratch_buffers)),
+      workbook_(workbook),
       sheet_(sheet),
       formats_(formats),
       reported_path_(std::move(reported_path)),
       layout_(layout),
-      fs_(&fs) {}
+      fs_(&fs) {
+  for (std::size_t code = 0; code < kResultCodes.size(); ++code) {
+    code_cells_[code] = {CellText(kResultCodes[code].description),
+                         CellText(kResultCodes[code].next_step)};
+  }
+}
 
 ResultsWorkbook::ResultsWorkbook(ResultsWorkbook&& other) noexcept
-    : workbook_(other.workbook_),
+    : scratch_buffers_(std::move(other.scratch_buffers_)),
+      workbook_(other.workbook_),
       sheet_(other.sheet_),
       formats_(other.formats_),
       reported_path_(std::move(other.reported_path_)),
       layout_(other.layout_),
       next_row_(other.next_row_),
-      fs_(other.fs_) {
+      fs_(other.fs_),
+      code_cells_(std::move(other.code_cells_)) {
   other.workbook_ = nullptr;
   other.sheet_ = nullptr;
 }
@@ -205,7 +215,12 @@ Failure ResultsWorkbook::LibraryFailure(int error) const {
 
 std::optional<Failure> ResultsWorkbook::WriteText(std::uint32_t row, std::uint16_t column,
                                                   std::string_view text, lxw_format* format) {
-  const std::string cell = CellText(text);
+  CellTextInto(text, cell_);
+  return WriteCell(row, column, cell_, format);
+}
+
+std::optional<Failure> ResultsWorkbook::WriteCell(std::uint32_t row, std::uint16_t column,
+                                                  const std::string& cell, lxw_format* format) {
   // Always a string cell: a text beginning with "=" stays text. The library
   // writes no cell for an empty string; a blank cell keeps the text format.
   const lxw_error error = cell.empty()
@@ -227,11 +242,13 @@ std::optional<Failure> ResultsWorkbook::AddRow(const ResultsRow& line) {
   if (auto failure = WriteText(row, kTinColumn, line.tin, formats_.text)) return failure;
   if (auto failure = WriteText(row, kNameColumn, line.name, formats_.text)) return failure;
   if (line.result_code >= 0 && line.result_code < static_cast<int>(kResultCodes.size())) {
-    const ResultCode& code = kResultCodes[static_cast<std::size_t>(line.result_code)];
-    if (auto failure = WriteText(row, kResultColumn, code.description, FormatOf(code.fill))) {
+    const auto index = static_cast<std::size_t>(line.result_code);
+    const CodeCells& cells = code_cells_[index];
+    if (auto failure =
+            WriteCell(row, kResultColumn, cells.description, FormatOf(kResultCodes[index].fill))) {
       return failure;
     }
-    if (auto failure = WriteText(row, kNextStepColumn, code.next_step, nullptr)) return failure;
+    if (auto failure = WriteCell(row, kNextStepColumn, cells.next_step, nullptr)) return failure;
   }
   if (!line.account.empty() && layout_.accounts) {
     if (auto failure = WriteText(row, kAccountColumn, line.account, formats_.text)) return failure;
@@ -251,7 +268,7 @@ std::optional<Failure> ResultsWorkbook::AddRow(const ResultsRow& line) {
 std::optional<Failure> ResultsWorkbook::Close(const FollowUpLines& follow_up, const ListJoin* join,
                                               const SummaryContents& summary) {
   // The other sheets and the save make temporary files.
-  const ScratchFilesFor scratch(reported_path_, *fs_);
+  const ScratchFilesFor scratch(reported_path_, *fs_, scratch_buffers_.get());
   lxw_workbook* workbook = workbook_;
   workbook_ = nullptr;
   // The filter covers the header and every line: the clerk can show only the

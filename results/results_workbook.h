@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "common/failure.h"
 #include "common/file_system.h"
@@ -101,9 +104,13 @@ class ResultsWorkbook final {
     lxw_format* count;  // a whole number of lines
   };
 
-  ResultsWorkbook(lxw_workbook* workbook, lxw_worksheet* sheet, Formats formats,
+  ResultsWorkbook(std::unique_ptr<std::vector<std::unique_ptr<char[]>>> scratch_buffers,
+                  lxw_workbook* workbook, lxw_worksheet* sheet, Formats formats,
                   std::string reported_path, ResultsLayout layout, const FileSystem& fs);
   std::optional<Failure> WriteText(std::uint32_t row, std::uint16_t column, std::string_view text,
+                                   lxw_format* format);
+  // A text already made fit for a cell (CellText).
+  std::optional<Failure> WriteCell(std::uint32_t row, std::uint16_t column, const std::string& cell,
                                    lxw_format* format);
   static std::optional<Formats> MakeFormats(lxw_workbook* workbook);
   std::optional<Failure> WriteHeader();
@@ -111,6 +118,10 @@ class ResultsWorkbook final {
   lxw_format* FormatOf(ResultFill fill) const;
   Failure LibraryFailure(int error) const;
 
+  // The buffers of the library's temporary files, which live as long as the
+  // workbook (xlsxwriter_scratch.h); held by pointer, so that a workbook
+  // moved keeps them where the files point.
+  std::unique_ptr<std::vector<std::unique_ptr<char[]>>> scratch_buffers_;
   lxw_workbook* workbook_;
   lxw_worksheet* sheet_;
   Formats formats_;
@@ -118,6 +129,13 @@ class ResultsWorkbook final {
   ResultsLayout layout_;
   std::uint32_t next_row_ = 1;
   const FileSystem* fs_;  // makes the library's temporary files
+  // Each code's texts, made fit for a cell once: every line writes two.
+  struct CodeCells {
+    std::string description;
+    std::string next_step;
+  };
+  std::array<CodeCells, 9> code_cells_;
+  std::string cell_;  // a buffer kept from cell to cell
 };
 
 }  // namespace kestrin

@@ -10,16 +10,17 @@ namespace kestrin {
 
 void SheetWriter::Label(std::uint32_t row, std::uint16_t column, std::string_view text,
                         lxw_format* format) {
-  Keep(worksheet_write_string(sheet_, row, column, std::string(text).c_str(), format));
+  cell_.assign(text);
+  Keep(worksheet_write_string(sheet_, row, column, cell_.c_str(), format));
 }
 
 void SheetWriter::Text(std::uint32_t row, std::uint16_t column, std::string_view text,
                        lxw_format* format) {
-  const std::string cell = CellText(text);
+  CellTextInto(text, cell_);
   // Always a string cell: a text beginning with "=" stays text. The library
   // writes no cell for an empty string; a blank cell keeps the text format.
-  Keep(cell.empty() ? worksheet_write_blank(sheet_, row, column, format)
-                    : worksheet_write_string(sheet_, row, column, cell.c_str(), format));
+  Keep(cell_.empty() ? worksheet_write_blank(sheet_, row, column, format)
+                     : worksheet_write_string(sheet_, row, column, cell_.c_str(), format));
 }
 
 void SheetWriter::Number(std::uint32_t row, std::uint16_t column, double value,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 struct lxw_worksheet;
@@ -31,6 +32,7 @@ class SheetWriter {
  private:
   lxw_worksheet* sheet_;
   int error_ = 0;
+  std::string cell_;  // a buffer kept from cell to cell
 };
 
 // How a sheet prints: landscape, one page wide and as many long as it takes,

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -53,9 +54,21 @@ void FreeUnsavedWorkbook(lxw_workbook* workbook) {
   lxw_workbook_free(workbook);
 }
 
-ScratchFilesFor::ScratchFilesFor(std::string target, const FileSystem& fs)
-    : target_(std::move(target)), fs_(fs), previous_(current_scratch) {
+ScratchFilesFor::ScratchFilesFor(std::string target, const FileSystem& fs, Buffers* buffers)
+    : target_(std::move(target)), fs_(fs), buffers_(buffers), previous_(current_scratch) {
   current_scratch = this;
+}
+
+char* ScratchFilesFor::NewBuffer() const {
+  if (buffers_ == nullptr) return nullptr;
+  // Called from the library's C code, which no exception may cross: without
+  // memory for a buffer the file keeps the C library's own. Not zeroed: the
+  // C library fills it.
+  try {
+    return buffers_->emplace_back(new char[kScratchBufferBytes]).get();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 ScratchFilesFor::~ScratchFilesFor() { current_scratch = previous_; }
@@ -68,7 +81,12 @@ ScratchFilesFor::~ScratchFilesFor() { current_scratch = previous_; }
 extern "C" FILE* lxw_tmpfile(char* tmpdir) {
   using kestrin::current_scratch;
   if (current_scratch != nullptr) {
-    return kestrin::OpenScratchFile(current_scratch->target(), current_scratch->fs());
+    FILE* file = kestrin::OpenScratchFile(current_scratch->target(), current_scratch->fs());
+    // Before anything is written, as setvbuf must be.
+    if (char* buffer = file != nullptr ? current_scratch->NewBuffer() : nullptr) {
+      std::setvbuf(file, buffer, _IOFBF, kestrin::ScratchFilesFor::kScratchBufferBytes);
+    }
+    return file;
   }
   // No folder given: where the library would have looked first.
   const char* folder = tmpdir != nullptr ? tmpdir : std::getenv("TMPDIR");

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "common/file_system.h"
 
@@ -36,19 +39,31 @@ void FreeUnsavedWorkbook(lxw_workbook* workbook);
 // lives on the calling thread, unnamed where the file system allows, so a
 // process killed while saving leaves none of them behind. Without one, they
 // go to the folder the library names, made the same way.
+//
+// With `buffers`, each file gets a buffer of kScratchBufferBytes from it, so
+// that the rows and parts (tens of megabytes for a million lines) go to the
+// kernel and come back in a few large reads and writes rather than one for
+// every 4 KiB; `buffers` must outlive the files (the library closes them
+// when the workbook is saved or freed).
 class ScratchFilesFor {
  public:
-  ScratchFilesFor(std::string target, const FileSystem& fs);
+  static constexpr std::size_t kScratchBufferBytes = 256 * 1024;
+  using Buffers = std::vector<std::unique_ptr<char[]>>;
+
+  ScratchFilesFor(std::string target, const FileSystem& fs, Buffers* buffers = nullptr);
   ScratchFilesFor(const ScratchFilesFor&) = delete;
   ScratchFilesFor& operator=(const ScratchFilesFor&) = delete;
   ~ScratchFilesFor();
 
   const std::string& target() const { return target_; }
   const FileSystem& fs() const { return fs_; }
+  // A new buffer for a file, or nullptr when the files keep the C library's.
+  char* NewBuffer() const;
 
  private:
   std::string target_;
   const FileSystem& fs_;
+  Buffers* buffers_;
   const ScratchFilesFor* previous_;
 };
 
