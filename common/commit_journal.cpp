@@ -72,14 +72,6 @@ bool IsJournalName(std::string_view name) {
          name.find(".kestrin-", kJournalPrefix.size()) == std::string_view::npos;
 }
 
-// Syncs the folder; a file system that cannot sync folders is left to its own order.
-void SyncFolder(const std::string& folder, const FileSystem& fs) {
-  const int fd = fs.Open(FolderPath(folder).c_str(), O_RDONLY | kOpenFolder, 0);
-  if (fd < 0) return;
-  fs.Fsync(fd);
-  fs.Close(fd);
-}
-
 }  // namespace
 
 std::string NewJournalName() {
@@ -138,7 +130,6 @@ std::optional<Failure> WriteJournal(const std::string& folder, const std::string
     fs.Unlink(draft.c_str());
     return JournalFailure(folder, error);
   }
-  SyncFolder(folder, fs);
   return std::nullopt;
 }
 

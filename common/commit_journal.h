@@ -36,8 +36,10 @@ ProcessId CommitOwner(std::string_view name);
 std::string AsideName(const std::string& journal, std::size_t k);
 
 // Writes the journal `journal` into `folder` (as SplitPath gives folders) under a draft
-// name first, so that it is whole wherever it has its name, and syncs the folder, so
-// that it is on the disk before anything it names changes.
+// name first, synced, so that it is whole wherever it has its name. Its name is not
+// synced here: the file systems Kestrin writes to keep a folder's changes in the order
+// they were made, so a crash that kept anything the journal names changing kept the
+// journal too, and the commit syncs the folder once, when it is done.
 std::optional<Failure> WriteJournal(const std::string& folder, const std::string& journal,
                                     const std::vector<JournalEntry>& entries, const FileSystem& fs);
 

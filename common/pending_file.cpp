@@ -206,6 +206,13 @@ std::optional<Failure> PendingFile::SyncAndName() {
 }
 
 std::optional<Failure> PendingFile::Commit() {
+  if (auto failure = PutInPlace()) return failure;
+  const std::string folder = FolderOf(target_);  // "" for a target in the working folder
+  SyncFolder(folder.empty() ? "." : folder, *fs_);
+  return std::nullopt;
+}
+
+std::optional<Failure> PendingFile::PutInPlace() {
   NarrowTo(target_);
   if (auto failure = SyncAndName()) return failure;
   if (fs_->Rename(temporary_.c_str(), target_.c_str()) != 0) {
@@ -215,6 +222,13 @@ std::optional<Failure> PendingFile::Commit() {
   ForgetTemporaryFile(slot_);
   slot_ = -1;
   return std::nullopt;
+}
+
+void SyncFolder(const std::string& folder, const FileSystem& fs) {
+  const int fd = fs.Open(FolderPath(folder).c_str(), O_RDONLY | kOpenFolder, 0);
+  if (fd < 0) return;
+  fs.Fsync(fd);
+  fs.Close(fd);
 }
 
 }  // namespace kestrin

@@ -63,8 +63,12 @@ class PendingFile {
   std::optional<Failure> SyncAndName();
 
   // Syncs, narrows the access to that of the earlier target when not yet
-  // named, then renames the temporary file over the target.
+  // named, then renames the temporary file over the target and syncs the
+  // folder, so that the file is on the disk under its name once this returns.
   std::optional<Failure> Commit();
+  // The same without syncing the folder: for a commit of several files,
+  // which syncs the folder once for all of them (common/pending_set.h).
+  std::optional<Failure> PutInPlace();
 
   const std::string& target() const { return target_; }
   // The hidden name the file has from SyncAndName or the commit on (and from
@@ -91,5 +95,10 @@ class PendingFile {
   OutputAccess access_;
   const FileSystem* fs_;
 };
+
+// Syncs the folder `folder` (as SplitPath gives folders): the names made or
+// changed in it are then on the disk. A file system that cannot sync folders
+// is left to its own order.
+void SyncFolder(const std::string& folder, const FileSystem& fs);
 
 }  // namespace kestrin

@@ -67,13 +67,15 @@ std::optional<Failure> CommitPendingSet(
     }
   }
   for (PendingFile* file : files) {
-    if (auto failure = file->Commit()) return undone(*failure);
+    if (auto failure = file->PutInPlace()) return undone(*failure);
   }
   // The commit is final once its journal is gone.
   if (fs.Unlink(JoinPath(folder, journal).c_str()) != 0) {
     return undone(JournalFailure(folder, errno));
   }
   for (std::size_t k = 0; k < asides; ++k) fs.Unlink(JoinPath(folder, entries[k].from).c_str());
+  // Once, for every name the commit made, moved and removed.
+  SyncFolder(folder, fs);
   return std::nullopt;
 }
 

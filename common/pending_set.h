@@ -25,12 +25,12 @@ namespace kestrin {
 // written (common/commit_journal.h), before any file of the set has a name
 // where files can be unnamed; then every file is named, every earlier output
 // moved aside, every file renamed into place, and the journal removed, which
-// makes the commit final. So the folder never holds outputs of two runs at
-// once. A failure puts every earlier output back and takes away what was put
-// in place; a process that dies midway leaves its journal, which the next run
-// in the folder undoes first (SweepFolder, and the commit itself). Once
-// undone, a crash leaves the earlier set whole, and a crash after the journal
-// is gone the new one.
+// makes the commit final; last the folder is synced, once, so the new set is
+// on the disk when this returns. Each file and the journal are synced once
+// too. So the folder never holds outputs of two runs at once. A failure puts every earlier output
+// back and takes away what was put in place; a process that dies midway leaves its journal, which
+// the next run in the folder undoes first (SweepFolder, and the commit itself). Once undone, a
+// crash leaves the earlier set whole, and a crash after the journal is gone the new one.
 std::optional<Failure> CommitPendingSet(
     const std::string& folder, const std::vector<PendingFile*>& files,
     const std::function<bool(std::string_view)>& is_earlier_output,

@@ -66,7 +66,8 @@ class ModeWatchingFileSystem : public FileSystem {
       errno = EOPNOTSUPP;
       return -1;
     }
-    if ((flags & (O_CREAT | O_TMPFILE)) != 0) made.push_back(mode);
+    // O_TMPFILE holds O_DIRECTORY's bit: a folder opened to be synced makes nothing.
+    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) made.push_back(mode);
     return FileSystem::Open(path, flags, mode);
   }
   ssize_t Write(int fd, const void* data, std::size_t size) const override {

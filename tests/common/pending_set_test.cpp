@@ -8,6 +8,8 @@
 #include <unistd.h>
 #endif
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -76,6 +78,74 @@ TEST(pending_set, replaces_every_earlier_output_and_leaves_nothing_hidden) {
   ASSERT_FALSE(CommitNewSet(folder, RealFileSystem()));
   EXPECT_EQ(FilesIn(folder), kNew);  // "part 2.txt" went, "list.txt" stayed
 }
+
+#ifndef _WIN32
+// The file system, noting what each sync and each change of a name was for.
+class SyncWatchingFileSystem : public FileSystem {
+ public:
+  int Open(const char* path, int flags, mode_t mode) const override {
+    const int fd = FileSystem::Open(path, flags, mode);
+    if (fd >= 0) opened[fd] = (flags & O_TMPFILE) == O_TMPFILE ? "a new file" : NameOf(path);
+    return fd;
+  }
+  int Fsync(int fd) const override {
+    steps.push_back("sync " + opened[fd]);
+    return FileSystem::Fsync(fd);
+  }
+  int Rename(const char* from, const char* to) const override {
+    steps.push_back("rename");
+    return FileSystem::Rename(from, to);
+  }
+  int Unlink(const char* path) const override {
+    steps.push_back("unlink");
+    return FileSystem::Unlink(path);
+  }
+  static std::string NameOf(const char* path) {
+    std::string_view text = path;
+    if (text.size() > 1 && text.ends_with('/')) text.remove_suffix(1);  // a folder's path
+    return std::string(text.substr(text.find_last_of('/') + 1));
+  }
+  mutable std::map<int, std::string> opened;
+  mutable std::vector<std::string> steps;
+};
+
+// Each file and the journal are synced once, before any name changes; the
+// folder once, when every name is in place, so the new set is on the disk
+// when the commit returns.
+TEST(pending_set, syncs_each_file_once_and_the_folder_once_at_the_end) {
+  TempFolder folder;
+  Put(folder, kEarlier);
+  const SyncWatchingFileSystem fs;
+  ASSERT_FALSE(CommitNewSet(folder, fs));
+  const auto first_name_change = std::find_if(fs.steps.begin(), fs.steps.end(), [](auto& step) {
+    return step == "rename" || step == "unlink";
+  });
+  const std::vector<std::string> syncs_before(fs.steps.begin(), first_name_change);
+  ASSERT_EQ(syncs_before.size(), 3u);  // the two files, then the journal's draft
+  EXPECT_EQ(syncs_before[0], "sync a new file");
+  EXPECT_EQ(syncs_before[1], "sync a new file");
+  EXPECT_TRUE(syncs_before[2].starts_with("sync ..kestrin-commit-")) << syncs_before[2];
+  const std::string folder_name = SyncWatchingFileSystem::NameOf(folder.path().c_str());
+  EXPECT_EQ(fs.steps.back(), "sync " + folder_name);
+  EXPECT_EQ(std::count(fs.steps.begin(), fs.steps.end(), "sync " + folder_name), 1);
+  EXPECT_EQ(FilesIn(folder), kNew);
+}
+
+// A file committed alone: synced, put in place, then its folder synced.
+TEST(pending_set, a_file_committed_alone_is_synced_and_then_its_folder) {
+  TempFolder folder;
+  const SyncWatchingFileSystem fs;
+  auto created = PendingFile::Create(folder / "out.txt", kNoSource, fs);
+  ASSERT_TRUE(std::holds_alternative<PendingFile>(created));
+  PendingFile& file = std::get<PendingFile>(created);
+  ASSERT_FALSE(file.Write("new out"));
+  ASSERT_FALSE(file.Commit());
+  const std::string folder_name = SyncWatchingFileSystem::NameOf(folder.path().c_str());
+  EXPECT_EQ(fs.steps,
+            (std::vector<std::string>{"sync a new file", "rename", "sync " + folder_name}));
+  EXPECT_EQ(ReadBytes(folder / "out.txt"), "new out");
+}
+#endif
 
 // A file marked read-only (on Windows its attribute, which files copied from a
 // mail or a CD often have) is replaced as any other: on Linux only the folder

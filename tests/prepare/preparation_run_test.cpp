@@ -671,19 +671,15 @@ TEST_P(WriteFaultTest, a_failed_output_is_told_and_earlier_outputs_survive) {
 // the upload file's (once the passes are done), 6 the earlier report, to read
 // which list it names, 7 the commit's journal. Writes: the report, the upload
 // file, the journal. Syncs: the upload file, then the report, then the
-// journal. Closes: the list's three, the earlier report's, the journal's (5)
-// and the folder's, synced after it (where a folder opens to be synced); then
-// links and closes: the upload file, then the report. Renames: 1 the journal
+// journal; the folder once the commit is final. Closes: the list's three, the
+// earlier report's, the journal's (5); then links and closes: the upload file,
+// then the report; last the folder's, synced (where a folder opens to be
+// synced), whose failure no longer changes anything. Renames: 1 the journal
 // into place, 2 and 3 the earlier report and upload file aside, 4 and 5 the
 // new upload file and report into place. Unlinks: 1 the journal, which makes
 // the commit final.
 const char* const kReport = "Potential Errors.txt";
 const char* const kUpload = "Ready for TIN Match.txt";
-#ifdef _WIN32
-constexpr int kFolderCloses = 0;
-#else
-constexpr int kFolderCloses = 1;
-#endif
 using Call = FailingFileSystem::Call;
 INSTANTIATE_TEST_SUITE_P(
     preparation_run, WriteFaultTest,
@@ -693,10 +689,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFaultCase{Call::kWrite, 2, kUpload}, WriteFaultCase{Call::kWrite, 3, nullptr},
         WriteFaultCase{Call::kFsync, 1, kUpload}, WriteFaultCase{Call::kFsync, 2, kReport},
         WriteFaultCase{Call::kFsync, 3, nullptr}, WriteFaultCase{Call::kLink, 1, kUpload},
-        WriteFaultCase{Call::kClose, 5, nullptr},
-        WriteFaultCase{Call::kClose, 6 + kFolderCloses, kUpload},
-        WriteFaultCase{Call::kClose, 7 + kFolderCloses, kReport},
-        WriteFaultCase{Call::kRename, 1, nullptr},
+        WriteFaultCase{Call::kClose, 5, nullptr}, WriteFaultCase{Call::kClose, 6, kUpload},
+        WriteFaultCase{Call::kClose, 7, kReport}, WriteFaultCase{Call::kRename, 1, nullptr},
         // Once outputs are moved, the earlier ones go back.
         WriteFaultCase{Call::kRename, 2, kReport}, WriteFaultCase{Call::kRename, 3, kUpload},
         WriteFaultCase{Call::kRename, 4, kUpload}, WriteFaultCase{Call::kRename, 5, kReport},
