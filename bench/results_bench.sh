@@ -8,7 +8,8 @@
 # and `convert --list` of all the parts is timed, with its CPU time and peak
 # RSS. Data and outputs go to bench/data/ (not committed).
 # Usage: bench/results_bench.sh [LINES...]; KESTRIN_CLI=path times another
-# build (one without --list skips the join).
+# build (one without --list skips the join); KESTRIN_CLI_BEFORE=path times an
+# older build as well, without a list, and prints this one's time against it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -36,9 +37,35 @@ for lines in "${sizes[@]}"; do
 
   runs=5
   [ "$lines" -lt 1000000 ] || runs=3
-  hyperfine --warmup 1 --runs "$runs" --export-markdown "$dir/times.md" \
+  before=()
+  if [ -n "${KESTRIN_CLI_BEFORE:-}" ]; then
+    # In a folder of its own: its workbook does not replace this build's.
+    mkdir -p "$dir/before"
+    cp "$dir/results.txt" "$dir/before/results.txt"
+    before=(-n before "$KESTRIN_CLI_BEFORE convert $dir/before/results.txt")
+  fi
+  hyperfine -N --warmup 1 --runs "$runs" --export-markdown "$dir/times.md" \
+    --export-json "$dir/times.json" \
     -n kestrin-cli "$cli convert $dir/results.txt" \
-    -n xlsxwriter "$python bench/xlsxwriter_results.py $dir/results.txt $dir/xlsxwriter.xlsx"
+    -n xlsxwriter "$python bench/xlsxwriter_results.py $dir/results.txt $dir/xlsxwriter.xlsx" \
+    "${before[@]}"
+  "$python" - "$dir/times.json" "$lines" <<'PY'
+import json, sys
+runs = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
+cpu = lambda name: runs[name]["user"] + runs[name]["system"]
+lines = int(sys.argv[2])
+k, x = runs["kestrin-cli"], runs["xlsxwriter"]
+for what, value, target in [
+        (f"xlsxwriter / kestrin-cli, {lines:,} lines, wall", x["median"] / k["median"], ">= 6"),
+        (f"xlsxwriter / kestrin-cli, {lines:,} lines, CPU", cpu("xlsxwriter") / cpu("kestrin-cli"),
+         ">= 6")]:
+    print(f"{what:52}{value:7.2f}   target {target}")
+if "before" in runs:
+    print(f"{f'kestrin-cli / before, {lines:,} lines, wall':52}"
+          f"{k['median'] / runs['before']['median']:7.2f}   target <= 1")
+    print(f"{f'kestrin-cli / before, {lines:,} lines, CPU':52}"
+          f"{cpu('kestrin-cli') / cpu('before'):7.2f}   target <= 1")
+PY
 
   for who in kestrin-cli xlsxwriter; do
     if [ "$who" = kestrin-cli ]; then

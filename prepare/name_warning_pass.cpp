@@ -123,16 +123,15 @@ void NameWarningReasons(std::string_view sent_name, std::string_view type, std::
   if (type == "2") {
     // One scan, each word's key built as it is read, and one look-up a word.
     NameWord first, last, business;
-    bool any = false, in_word = false, long_key = false;
-    char key[kLongestWordKey];
-    std::size_t size = 0;
+    bool any = false, in_word = false;
+    ScannedKey key;
     const auto end_word = [&] {
-      last = long_key ? NameWord{} : LookUpKey({key, size});
+      last = LookUpKey(key);
       if (!any) first = last;
       any = true;
       if (business.kinds == 0 && (last.kinds & kBusinessWord) != 0) business = last;
-      in_word = long_key = false;
-      size = 0;
+      in_word = false;
+      key = ScannedKey();
     };
     for (const char c : sent_name) {
       if (IsWordSpace(c)) {
@@ -140,13 +139,7 @@ void NameWarningReasons(std::string_view sent_name, std::string_view type, std::
         continue;
       }
       in_word = true;
-      if (const char k = KeyOf(c); k != 0) {
-        if (size == kLongestWordKey) {
-          long_key = true;
-        } else {
-          key[size++] = k;
-        }
-      }
+      key.Add(KeyOf(c));
     }
     if (in_word) end_word();
     if ((first.kinds & kTitleWord) != 0) AddReason(reasons, "begins with the title ", first.key);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 namespace kestrin {
 namespace {
@@ -80,33 +81,58 @@ constexpr bool kKeySizesRight = [] {
 }();
 static_assert(kKeySizesRight, "kLongestKey and kShortestKey must bound the keys");
 
-// A hash of a key by its size and three of its characters, which tell the
-// table's keys nearly all apart, so a look-up costs the same for any word.
-constexpr std::uint32_t HashOfKey(const char* key, std::size_t size) {
-  std::uint32_t hash = static_cast<std::uint32_t>(size) * 0x9E3779B1u;
-  hash ^= static_cast<unsigned char>(key[0]) * 0x85EBCA77u;
-  hash ^= static_cast<unsigned char>(key[1]) * 0xC2B2AE3Du;
-  hash ^= static_cast<unsigned char>(key[size - 1]) * 0x27D4EB2Fu;
-  return hash ^ (hash >> 15);
+// A key's size and three of its characters in one number, which tell the
+// table's keys apart (checked below), so that a hash of it can be perfect.
+constexpr std::uint32_t MixOfKey(const char* key, std::size_t size) {
+  return static_cast<std::uint32_t>(size) | std::uint32_t{static_cast<unsigned char>(key[0])} << 8 |
+         std::uint32_t{static_cast<unsigned char>(key[1])} << 16 |
+         std::uint32_t{static_cast<unsigned char>(key[size - 1])} << 24;
 }
 
-// An open-addressing table of the words, built at compile time: names have
-// many words, and each is looked up, so one hash and one comparison a word
-// instead of a binary search. Each slot holds an entry's index plus one, or 0.
-constexpr std::size_t kSlotCount = 128;  // a power of two, well above the words' count
-static_assert(kNameWords.size() * 2 <= kSlotCount);
+// Tables of the words built at compile time with a hash that gives every key
+// a slot of its own: a look-up is one multiplication and one comparison,
+// whatever the word, and takes no branch that depends on it (names have many
+// words, each looked up, and a branch the processor guesses wrong costs more
+// than the look-up).
+template <std::size_t kBits, std::size_t kCount, typename KeyOf>
+constexpr std::uint32_t PerfectSeed(KeyOf key_of) {
+  for (std::uint32_t seed = 0x9E3779B1u, tries = 0; tries < 100000; ++tries, seed += 0x3C6EF372u) {
+    std::array<bool, std::size_t{1} << kBits> taken{};
+    bool perfect = true;
+    for (std::size_t i = 0; i < kCount && perfect; ++i) {
+      const std::size_t slot = (key_of(i) * (seed | 1u)) >> (32 - kBits);
+      perfect = !taken[slot];
+      taken[slot] = true;
+    }
+    if (perfect) return seed | 1u;
+  }
+  return 0;
+}
 
-constexpr std::array<std::uint8_t, kSlotCount> MakeSlots() {
-  std::array<std::uint8_t, kSlotCount> slots{};
+constexpr std::size_t kSlotBits = 8;  // 256 slots for the 48 words
+constexpr std::uint32_t kSeed = PerfectSeed<kSlotBits, kNameWords.size()>(
+    [](std::size_t i) { return MixOfKey(kNameWords[i].key.data(), kNameWords[i].key.size()); });
+static_assert(kSeed != 0, "no perfect hash of the words' keys: add bits to kSlotBits");
+
+constexpr std::size_t SlotOf(std::uint32_t mix) { return (mix * kSeed) >> (32 - kSlotBits); }
+
+// A slot: the word's key padded with zeros, compared eight bytes at a time.
+struct Slot {
+  std::array<char, kPaddedKeyBytes> key{};
+  std::uint8_t word = 0;  // the entry's index plus one; 0: empty
+};
+
+constexpr std::array<Slot, std::size_t{1} << kSlotBits> MakeSlots() {
+  std::array<Slot, std::size_t{1} << kSlotBits> slots{};
   for (std::size_t i = 0; i < kNameWords.size(); ++i) {
     const std::string_view key = kNameWords[i].key;
-    std::size_t slot = HashOfKey(key.data(), key.size()) & (kSlotCount - 1);
-    while (slots[slot] != 0) slot = (slot + 1) & (kSlotCount - 1);
-    slots[slot] = static_cast<std::uint8_t>(i + 1);
+    Slot& slot = slots[SlotOf(MixOfKey(key.data(), key.size()))];
+    for (std::size_t k = 0; k < key.size(); ++k) slot.key[k] = key[k];
+    slot.word = static_cast<std::uint8_t>(i + 1);
   }
   return slots;
 }
-constexpr std::array<std::uint8_t, kSlotCount> kSlots = MakeSlots();
+constexpr std::array<Slot, std::size_t{1} << kSlotBits> kSlots = MakeSlots();
 
 // The keys of at most kMostShortKeyCharacters characters, packed, in a table
 // of their own: a clean name's words are looked up as its scan reads them.
@@ -116,29 +142,44 @@ constexpr std::uint32_t PackKey(std::string_view key) {
   return packed;
 }
 
-constexpr std::size_t kShortSlotCount = 64;
-constexpr std::size_t ShortSlotOf(std::uint32_t packed) {
-  return (packed * 0x9E3779B1u) >> 26;  // the top 6 bits: 64 slots
+constexpr std::array<NameWord, kNameWords.size()> ShortWords() {
+  std::array<NameWord, kNameWords.size()> words{};
+  std::size_t count = 0;
+  for (const NameWord& word : kNameWords) {
+    if (word.key.size() <= kMostShortKeyCharacters) words[count++] = word;
+  }
+  return words;
 }
-static_assert(kShortSlotCount == std::size_t{1} << 6);
+constexpr std::array<NameWord, kNameWords.size()> kShortWords = ShortWords();
+constexpr std::size_t kShortWordCount = [] {
+  std::size_t count = 0;
+  while (count < kShortWords.size() && !kShortWords[count].key.empty()) ++count;
+  return count;
+}();
+
+constexpr std::size_t kShortSlotBits = 7;  // 128 slots for the short keys
+constexpr std::uint32_t kShortSeed = PerfectSeed<kShortSlotBits, kShortWordCount>(
+    [](std::size_t i) { return PackKey(kShortWords[i].key); });
+static_assert(kShortSeed != 0, "no perfect hash of the short keys: add bits to kShortSlotBits");
+
+constexpr std::size_t ShortSlotOf(std::uint32_t packed) {
+  return (packed * kShortSeed) >> (32 - kShortSlotBits);
+}
 
 struct ShortSlot {
-  std::uint32_t packed = 0;  // 0: empty (no key is empty)
+  std::uint32_t packed = 0;  // 0 where empty, which matches only a packed 0, of kinds 0
   std::uint8_t kinds = 0;
 };
 
-constexpr std::array<ShortSlot, kShortSlotCount> MakeShortSlots() {
-  std::array<ShortSlot, kShortSlotCount> slots{};
-  for (const NameWord& word : kNameWords) {
-    if (word.key.size() > kMostShortKeyCharacters) continue;
-    const std::uint32_t packed = PackKey(word.key);
-    std::size_t slot = ShortSlotOf(packed);
-    while (slots[slot].packed != 0) slot = (slot + 1) & (kShortSlotCount - 1);
-    slots[slot] = {packed, word.kinds};
+constexpr std::array<ShortSlot, std::size_t{1} << kShortSlotBits> MakeShortSlots() {
+  std::array<ShortSlot, std::size_t{1} << kShortSlotBits> slots{};
+  for (std::size_t i = 0; i < kShortWordCount; ++i) {
+    const std::uint32_t packed = PackKey(kShortWords[i].key);
+    slots[ShortSlotOf(packed)] = {packed, kShortWords[i].kinds};
   }
   return slots;
 }
-constexpr std::array<ShortSlot, kShortSlotCount> kShortSlots = MakeShortSlots();
+constexpr std::array<ShortSlot, std::size_t{1} << kShortSlotBits> kShortSlots = MakeShortSlots();
 
 // What KindsOfShortKey promises: no marker or care-of word without a "/"
 // is longer.
@@ -164,35 +205,36 @@ std::string WordKey(std::string_view word) {
 }
 
 NameWord LookUpWord(std::string_view word) {
-  // The key is built in place, and a word with more key characters than the
-  // longest key is none.
-  char key[kLongestKey];
-  std::size_t size = 0;
-  for (const char c : word) {
-    const char k = KeyOf(c);
-    if (k == 0) continue;
-    if (size == kLongestKey) return {};
-    key[size++] = k;
-  }
-  return LookUpKey({key, size});
+  ScannedKey key;
+  for (const char c : word) key.Add(KeyOf(c));
+  return LookUpKey(key);
 }
 
-NameWord LookUpKey(std::string_view wanted) {
-  if (wanted.size() < kShortestKey || wanted.size() > kLongestKey) return {};
-  for (std::size_t slot = HashOfKey(wanted.data(), wanted.size()) & (kSlotCount - 1);
-       kSlots[slot] != 0; slot = (slot + 1) & (kSlotCount - 1)) {
-    const NameWord& entry = kNameWords[kSlots[slot] - 1];
-    if (entry.key == wanted) return entry;
-  }
-  return {};
+NameWord LookUpKey(std::string_view key) {
+  if (key.size() > kLongestKey) return {};
+  ScannedKey padded;
+  for (const char c : key) padded.Add(c);
+  return LookUpKey(padded);
+}
+
+NameWord LookUpKey(const ScannedKey& key) {
+  // A key too short or too long is none: its mix then finds a slot whose key
+  // differs, or an empty one.
+  if (key.size < kShortestKey || key.too_long) return {};
+  const Slot& slot = kSlots[SlotOf(MixOfKey(key.characters.data(), key.size))];
+  const auto eight = [](const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+  };
+  const bool same = ((eight(slot.key.data()) ^ eight(key.characters.data())) |
+                     (eight(slot.key.data() + 8) ^ eight(key.characters.data() + 8))) == 0;
+  return same && slot.word != 0 ? kNameWords[slot.word - 1] : NameWord{};
 }
 
 std::uint8_t KindsOfShortKey(std::uint32_t packed) {
-  for (std::size_t slot = ShortSlotOf(packed); kShortSlots[slot].packed != 0;
-       slot = (slot + 1) & (kShortSlotCount - 1)) {
-    if (kShortSlots[slot].packed == packed) return kShortSlots[slot].kinds;
-  }
-  return 0;
+  const ShortSlot& slot = kShortSlots[ShortSlotOf(packed)];
+  return slot.packed == packed ? slot.kinds : 0;
 }
 
 }  // namespace kestrin

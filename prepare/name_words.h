@@ -31,14 +31,35 @@ struct NameWord {
   std::uint8_t kinds = 0;
 };
 
+// The longest key of the table: a word with a longer key is none of its.
+inline constexpr std::size_t kLongestWordKey = 12;
+inline constexpr std::size_t kPaddedKeyBytes = 16;
+static_assert(kLongestWordKey <= kPaddedKeyBytes);
+
+// A word's key as a scan builds it, a character at a time (KeyOf of each of
+// the word's bytes, of which 0 adds nothing), padded with zeros: what the
+// table compares at once.
+struct ScannedKey {
+  std::array<char, kPaddedKeyBytes> characters{};
+  std::size_t size = 0;
+  bool too_long = false;  // more than kLongestWordKey characters: no word of the table
+
+  void Add(char key_character) {
+    if (key_character == 0) return;
+    if (size == kLongestWordKey) {
+      too_long = true;
+      return;
+    }
+    characters[size++] = key_character;
+  }
+};
+
 // The table's entry for `word`, by its key: one scan of the word and one
 // hash, without building a string.
 NameWord LookUpWord(std::string_view word);
 // The table's entry for a word whose key (WordKey) is `key`.
 NameWord LookUpKey(std::string_view key);
-
-// The longest key of the table: a word with a longer key is none of its.
-inline constexpr std::size_t kLongestWordKey = 12;
+NameWord LookUpKey(const ScannedKey& key);
 
 // The kinds of a word (NameWordKind bits), by its key: 0 for most words.
 inline std::uint8_t KindsOfWord(std::string_view word) { return LookUpWord(word).kinds; }
@@ -65,10 +86,11 @@ inline char KeyOf(char c) { return kKeyCharacters[static_cast<unsigned char>(c)]
 // character, the last in the lowest byte, for a scan that builds the key as
 // it goes (packed = packed << 8 | c): "DBA" is 'D' << 16 | 'B' << 8 | 'A'.
 inline constexpr std::size_t kMostShortKeyCharacters = 4;
-// The kinds of the word whose key, packed, is `packed`. Every trade-name
-// marker and care-of word without a "/" has a key this short (checked where
-// the table is), so a name holding no "/" stands for another name only
-// through a word this short.
+// The kinds of the word whose key, packed, is `packed` (0 for a word of no
+// key, or a longer one). Every trade-name marker and care-of word without a
+// "/" has a key this short (checked where the table is), so a name holding
+// no "/" stands for another name only through a word this short. One look,
+// without a branch.
 std::uint8_t KindsOfShortKey(std::uint32_t packed);
 
 // True for the white space that separates the words of a name.

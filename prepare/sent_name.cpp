@@ -74,10 +74,11 @@ bool IsAscii(std::string_view text) {
 
 // Whether a word of a clean name, its key packed as the scan read it
 // (KindsOfShortKey), may stand for another name: a trade-name marker or a
-// care-of word. Those a clean name (no "/") can hold have short keys.
+// care-of word. Those a clean name (no "/") can hold have short keys. No
+// branch: a word's length is no guess for the processor to get wrong.
 bool StandsForAnotherName(std::uint32_t packed, std::size_t key_size) {
-  return key_size > 0 && key_size <= kMostShortKeyCharacters &&
-         (KindsOfShortKey(packed) & (kTradeNameMarker | kCareOfWord)) != 0;
+  const std::uint32_t short_key = key_size <= kMostShortKeyCharacters ? packed : 0;
+  return (KindsOfShortKey(short_key) & (kTradeNameMarker | kCareOfWord)) != 0;
 }
 
 // Leaves out a trade name: the name before the first trade-name marker,
@@ -279,9 +280,11 @@ bool IsSentAsListed(std::string_view listed) {
     return false;
   }
   // One scan: the characters, the single spaces, and each word's key,
-  // packed as it is read, for the words that stand for another name.
+  // packed as it is read, for the words that stand for another name. What a
+  // space finds is gathered without a branch, and told at the end.
   std::uint32_t packed = 0;
   std::size_t key_size = 0, word_start = 0;
+  bool refused = false;
   for (std::size_t at = 0; at < listed.size(); ++at) {
     const char kind = kListedBytes[static_cast<unsigned char>(listed[at])];
     if (kind > kOtherInAlphabet) {                              // a letter or digit: most bytes
@@ -292,12 +295,12 @@ bool IsSentAsListed(std::string_view listed) {
     if (kind == kOtherInAlphabet) continue;
     if (kind != kListedSpace) return false;
     // A space: the word before it ends (an empty one: two spaces).
-    if (at == word_start || StandsForAnotherName(packed, key_size)) return false;
+    refused |= (at == word_start) | StandsForAnotherName(packed, key_size);
     word_start = at + 1;
     packed = 0;
     key_size = 0;
   }
-  return !StandsForAnotherName(packed, key_size);
+  return !refused && !StandsForAnotherName(packed, key_size);
 }
 
 void MakeSentName(std::string_view listed, std::string_view type, SentName& sent) {
