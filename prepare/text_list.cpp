@@ -82,7 +82,11 @@ TextListReading LoadLines(NextLine&& next_line, PayeeRows& rows) {
     std::size_t type_length = 1;
     if (!separators.ascii) {
       if (!IsValidUtf8(trimmed)) {
-        converted = Utf8FromUtf8OrWindows1252(trimmed);
+        // Read as Windows-1252, into a buffer kept from line to line.
+        converted.clear();
+        for (const char b : trimmed) {
+          AppendUtf8(converted, Windows1252Character(static_cast<std::uint8_t>(b)));
+        }
         trimmed = converted;
       }
       char32_t first;
