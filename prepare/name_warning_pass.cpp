@@ -31,8 +31,18 @@ std::uint32_t KeyOf(std::string_view name) {
     hash = (hash ^ (bytes & kNoCase)) * 0x9E3779B97F4A7C15u;
     hash ^= hash >> 29;
   }
+  // The last bytes without a call to copy them: the name's last eight, of
+  // which those already hashed are shifted out, or one at a time.
+  const std::size_t left = name.size() - at;
   std::uint64_t tail = 0;
-  std::memcpy(&tail, name.data() + at, name.size() - at);
+  if (left > 0 && name.size() >= 8) {
+    std::memcpy(&tail, name.data() + name.size() - 8, 8);
+    tail >>= 8 * (8 - left);
+  } else {
+    for (std::size_t k = 0; k < left; ++k) {
+      tail |= std::uint64_t{static_cast<unsigned char>(name[at + k])} << (8 * k);
+    }
+  }
   hash = (hash ^ (tail & kNoCase)) * 0x9E3779B97F4A7C15u;
   return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
