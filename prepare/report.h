@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <concepts>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -92,13 +94,21 @@ class Report {
     bytes_.clear();
   }
 
-  // One look at each byte, without an early exit, which the compiler makes
-  // a few wide compares for long texts and a short loop for the short parts
-  // most lines are made of.
+  // Eight bytes at a time: a word none of whose bytes is below 0x0E (that of
+  // CR) holds neither CR nor LF, and only a word with one is looked through.
   static bool HasLineBreak(std::string_view text) {
-    bool found = false;
-    for (const char c : text) found |= (c == '\n') | (c == '\r');
-    return found;
+    constexpr std::uint64_t kEachByte = 0x0101010101010101u, kHighBits = 0x8080808080808080u;
+    const auto breaks = [](std::string_view part) {
+      return std::any_of(part.begin(), part.end(), [](char c) { return c == '\n' || c == '\r'; });
+    };
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+      std::uint64_t bytes;
+      std::memcpy(&bytes, text.data() + at, sizeof bytes);
+      const bool low = ((bytes - kEachByte * 0x0E) & ~bytes & kHighBits) != 0;
+      if (low && breaks(text.substr(at, 8))) return true;
+    }
+    return breaks(text.substr(at));
   }
 
   // A line break inside a cell (a name typed on two lines) would cut the
