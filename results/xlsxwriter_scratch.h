@@ -47,7 +47,7 @@ void FreeUnsavedWorkbook(lxw_workbook* workbook);
 // when the workbook is saved or freed).
 class ScratchFilesFor {
  public:
-  static constexpr std::size_t kScratchBufferBytes = 256 * 1024;
+  static constexpr std::size_t kScratchBufferBytes = 64 * 1024;
   using Buffers = std::vector<std::unique_ptr<char[]>>;
 
   ScratchFilesFor(std::string target, const FileSystem& fs, Buffers* buffers = nullptr);
