@@ -21,7 +21,7 @@ void SortByKey(std::vector<KeyedRow>& rows, std::vector<KeyedRow>& scratch) {
   scratch.resize(rows.size());
   for (int pass = 0; pass < kPasses; ++pass) {
     std::array<std::uint32_t, kPlaces>& places = counts[pass];
-    // A byte that all keys share orders nothing.
+    // A part of the key that all keys share orders nothing.
     bool shared = false;
     for (const std::uint32_t count : places) shared = shared || count == rows.size();
     if (shared) continue;
