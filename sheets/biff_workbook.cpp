@@ -76,7 +76,9 @@ bool IsBof(std::uint16_t type) {
 class Reader {
  public:
   Reader(std::string_view stream, std::uint32_t columns, const LoadOptions* options)
-      : stream_(stream), columns_(columns), options_(options) {}
+      : stream_(stream), columns_(columns), options_(options) {
+    if (options != nullptr) sheet_.ChooseColumnsWith(options->column_choice);
+  }
   std::optional<Failure> Read();
   BiffWorkbook Take() { return {std::move(sheet_), globals_ && globals_->date_1904()}; }
 

@@ -136,6 +136,7 @@ std::optional<Failure> CsvBook::Load(const std::string& path) {
   }
 
   Sheet sheet;
+  sheet.ChooseColumnsWith(options_.column_choice);
   CsvReader reader(text, separator_ != 0 ? separator_ : CsvSeparatorOf(text), options_, sheet);
   if (auto failure = reader.Read()) return failure;
   if (auto stop = TellRead(options_, text.size(), text.size())) return stop;

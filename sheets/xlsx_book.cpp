@@ -105,6 +105,7 @@ std::optional<Failure> XlsxBook::Load(const std::string& path) {
     if (auto failure = ParseXmlPart(package, styles_part, styles)) return failure;
   }
   Sheet sheet;
+  sheet.ChooseColumnsWith(options_.column_choice);
   const std::string strings_part = NamedPart(workbook_rels, folder, "/sharedStrings");
   if (package.Has(strings_part)) {
     SharedStringsHandler shared;
