@@ -24,8 +24,9 @@ DialogJobs RealDialogJobs();
 // The lines beneath "File is ready." after a run: in words, the rows ready
 // to upload, into how many files they were split, and how many were removed
 // or kept with warnings; then the command line's summary
-// (kestrin::SummaryLines): rows read, removed by each pass, kept with
-// warnings and written, and every file's path.
+// (kestrin::SummaryLines): the columns read when the header row named
+// others than A and B, rows read, removed by each pass, kept with warnings
+// and written, and every file's path.
 std::string PreparationDetails(const kestrin::PreparationSummary& summary);
 // The lines beneath "File is ready." after a conversion: lines converted, the
 // match rate and the workbook's path.

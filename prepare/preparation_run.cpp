@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "common/folder_lock.h"
 #include "common/line_reader.h"
@@ -103,6 +104,7 @@ std::string OtherListOfReport(const std::string& report_path, const std::string&
 // the summary says none was written.
 std::optional<Failure> WriteFiles(PayeeRows rows, const PreparationInput& input,
                                   const std::string& folder, const PreparationOptions& options,
+                                  const std::vector<std::string>& read_notes,
                                   PreparationSummary& summary) {
   const FileSystem& fs = *options.file_system;
   ProgressSink& progress = *options.progress;
@@ -113,7 +115,7 @@ std::optional<Failure> WriteFiles(PayeeRows rows, const PreparationInput& input,
   // An unwritable folder is told before the passes run.
   if (const auto& failure = outputs.report().failure()) return failure;
   progress.Writing("the report and the upload files");
-  summary = PrepareFiles(std::move(rows), input.path, options.today(), outputs);
+  summary = PrepareFiles(std::move(rows), input.path, options.today(), outputs, read_notes);
   summary.report_path = JoinPath(folder, kReportFileName);
   for (UploadFile& upload : summary.uploads) upload.path = JoinPath(folder, upload.path);
   const std::size_t rows_written = std::exchange(summary.rows_written, 0);  // once in place
@@ -164,11 +166,14 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
   options.progress->RowsDone(summary.rows_read);
   // Outputs go beside the list unless told otherwise; "/" is the folder "".
   const std::string folder = options.output_folder.value_or(input.folder);
-  auto failure = WriteFiles(std::move(list.rows), input, folder, options, summary);
+  const std::vector<std::string> read_notes =
+      list.columns ? DescribeColumns(*list.columns) : std::vector<std::string>();
+  auto failure = WriteFiles(std::move(list.rows), input, folder, options, read_notes, summary);
   // The passes' summary knows nothing of how the list was read.
   summary.read_as = std::move(list.read_as);
   summary.text_list = list.text_list;
   summary.blank_rows_skipped = list.blank_rows;
+  summary.columns = std::move(list.columns);
   if (failure) {
     SayFailure(messages, *failure);
     return summary;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "prepare/payee_rows.h"
 #include "prepare/preparation_summary.h"
@@ -62,9 +63,12 @@ class OutputsInMemory final : public PreparationOutputs {
 // Runs the passes of kPasses in order over the loaded rows, each pass's
 // removals applied before the next, and composes the report and the upload
 // files into `outputs`; a write that fails is kept by its Report, for the
-// caller to find when it finishes them. Returns what was done: the rows read,
-// removed, kept with warnings and written, and the upload files by name.
+// caller to find when it finishes them. The report's header block names the
+// list and says how it was read (`read_notes`, DescribeColumns). Returns
+// what was done: the rows read, removed, kept with warnings and written, and
+// the upload files by name.
 PreparationSummary PrepareFiles(PayeeRows rows, std::string_view list_path,
-                                const CalendarDate& today, PreparationOutputs& outputs);
+                                const CalendarDate& today, PreparationOutputs& outputs,
+                                const std::vector<std::string>& read_notes = {});
 
 }  // namespace kestrin
