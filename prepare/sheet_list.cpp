@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "common/text.h"
+#include "prepare/name_words.h"
 
 namespace kestrin {
 namespace {
@@ -113,17 +114,21 @@ sheets::LoadOptions SheetListOptions(const ChosenColumns& chosen, PasswordPrompt
   return options;
 }
 
-// "FIRST [MIDDLE] LAST", of the parts that hold anything.
+// "FIRST [MIDDLE] LAST": the words of the parts, one space between them. A
+// comma in a part ("Smith, Jr.") is a space: the name the parts make is no
+// "LAST, FIRST" for the name rules to turn round.
 std::string JoinedName(const sheets::Book& book, const sheets::Sheet& sheet, std::uint32_t row,
                        const ListColumns& columns) {
   std::string name;
   for (const ListColumn* part : {&columns.first_name, &columns.middle_name, &columns.last_name}) {
     if (!part->found()) continue;
-    const std::string text = ReadCellText(book, sheet, row, part->index);
-    const std::string_view trimmed = Trim(text);
-    if (trimmed.empty()) continue;
-    if (!name.empty()) name += ' ';
-    name += trimmed;
+    std::string text = ReadCellText(book, sheet, row, part->index);
+    std::replace(text.begin(), text.end(), ',', ' ');
+    ForEachWord(text, [&name](std::string_view word) {
+      if (!name.empty()) name += ' ';
+      name += word;
+      return true;
+    });
   }
   return name;
 }
@@ -140,11 +145,20 @@ std::variant<SheetListReading, Failure> AppendRows(
   if (progress.CancelRequested()) return Cancellation();
   const sheets::Sheet* sheet = book.GetSheet(0);
   if (sheet == nullptr) return FileFailure("read", path, "the workbook has no sheet");
+  return ReadSheetRows(path, book, chosen.For(*sheet), rows, progress);
+}
 
+}  // namespace
+
+std::variant<SheetListReading, Failure> ReadSheetRows(const std::string& path,
+                                                      const sheets::Book& book,
+                                                      const ListColumns& columns, PayeeRows& rows,
+                                                      ProgressSink& progress) {
+  const sheets::Sheet* sheet = book.GetSheet(0);
+  if (sheet == nullptr) return FileFailure("read", path, "the workbook has no sheet");
   if (sheet->EndRow() == 0) return FileFailure("prepare", path, "the list is empty");
   SheetListReading reading;
-  reading.columns = chosen.For(*sheet);
-  const ListColumns& columns = reading.columns;
+  reading.columns = columns;
   rows.set_tin_column(ColumnLetters(columns.tin.index));
   const std::size_t rows_before = rows.size();
   const auto cell = [&](const ListColumn& column, std::uint32_t r) {
@@ -185,8 +199,6 @@ std::variant<SheetListReading, Failure> AppendRows(
   }
   return reading;
 }
-
-}  // namespace
 
 std::variant<SheetListReading, Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
                                                       PasswordPrompt* passwords,

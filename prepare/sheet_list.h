@@ -27,9 +27,9 @@ struct SheetListReading {
 // Appends one row per sheet row of the workbook's first sheet, below its
 // header row, with the row's number as the spreadsheet shows it, by the
 // columns FindListColumns finds: those the header row names (the TIN, the
-// name or its parts joined as "FIRST [MIDDLE] LAST", the TIN type, the
-// account number), or else column A as the TIN, column B as the name and
-// column C as the account number when its header names it
+// name or the words of its parts joined as "FIRST [MIDDLE] LAST", the TIN
+// type, the account number), or else column A as the TIN, column B as the
+// name and column C as the account number when its header names it
 // (IsAccountHeader), below row 1 or from row 1 when that is a payee. Rows
 // above the header row and blank rows are skipped. A row's type is its type
 // cell's (TinTypeOfCell), else the one the TIN's header gives, else the one
@@ -41,6 +41,14 @@ struct SheetListReading {
 // user asked it to.
 std::variant<SheetListReading, Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
                                                       PasswordPrompt* passwords = nullptr,
+                                                      ProgressSink& progress = NoProgress());
+
+// The rows of a loaded workbook's first sheet by `columns`, as LoadSheetList
+// appends them (it reads the sheet keeping only those columns below its
+// first rows; a sheet holding every column gives the same rows).
+std::variant<SheetListReading, Failure> ReadSheetRows(const std::string& path,
+                                                      const sheets::Book& book,
+                                                      const ListColumns& columns, PayeeRows& rows,
                                                       ProgressSink& progress = NoProgress());
 
 // The same for a file whose content is already told (sheets::IdentifyFile);

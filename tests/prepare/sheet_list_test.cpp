@@ -217,7 +217,9 @@ INSTANTIATE_TEST_SUITE_P(
             "C"},
         ExportCase{"first-last",
                    {"2|412550198|John Q. Smith|E1 @2", "2|412550199|Maria Garcia|E2 @3",
-                    "2|412550200|Nguyen|E3 @4"},
+                    "2|412550200|Nguyen|E3 @4",
+                    // A comma in a part is no "LAST, FIRST".
+                    "2|412550201|Sam Jones Jr.|E4 @5"},
                    {"Columns read: TIN from E (SSN, type 2), name from C (First Name), D "
                     "(Middle Initial) and B (Last Name), account from A (Employee ID)"},
                    "",

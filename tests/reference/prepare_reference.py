@@ -378,8 +378,9 @@ def load_table(data):
         if "name" in columns:
             name = cell("name")
         else:
-            name = " ".join(p for p in (cell(f).strip(WS) for f in
-                                        ("first name", "middle name", "last name")) if p)
+            # The words of the parts; a comma is a space.
+            name = " ".join(w for f in ("first name", "middle name", "last name")
+                            for w in re.split("[ \t\n\v\f\r,]+", cell(f)) if w)
         if not tin.strip(WS) and not name.strip(WS) and not account.strip(WS):
             continue
         ty = type_of_cell(cell("type")) or columns["tin_type"] or \
