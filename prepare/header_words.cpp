@@ -109,13 +109,15 @@ struct KeyHash {
 
 // The table by key, built once; a key twice in it would be a header of two
 // meanings, which the table's test refuses.
-const std::unordered_map<HeaderKey, const HeaderWord*, KeyHash>& WordsByKey() {
-  static const auto* const words = [] {
-    auto* map = new std::unordered_map<HeaderKey, const HeaderWord*, KeyHash>();
-    for (const HeaderWord& word : kHeaderWords) map->emplace(KeyOfHeader(word.header), &word);
+using WordMap = std::unordered_map<HeaderKey, const HeaderWord*, KeyHash>;
+
+const WordMap& WordsByKey() {
+  static const WordMap words = [] {
+    WordMap map;
+    for (const HeaderWord& word : kHeaderWords) map.emplace(KeyOfHeader(word.header), &word);
     return map;
   }();
-  return *words;
+  return words;
 }
 
 }  // namespace
