@@ -12,7 +12,10 @@ using enum ColumnRole;
 
 // The headers payroll and accounting programs give their columns. Each is
 // compared by its key (KeyOfHeader), so "TAX-ID", "Tax Id" and "TaxID" are
-// the one "Tax ID", and "SSN #" is "SSN".
+// the one "Tax ID", and "SSN #" is "SSN". A header that may name another
+// column of the same kind beside the payee's is left out: two columns of one
+// kind leave a sheet read by position. So a payroll export's "Employer ID"
+// (the payer's own EIN beside each employee's SSN) is no TIN column.
 constexpr std::array kHeaderWords = std::to_array<HeaderWord>({
     // The TIN, of either kind.
     {"TIN", kTin},
@@ -40,8 +43,6 @@ constexpr std::array kHeaderWords = std::to_array<HeaderWord>({
     {"EIN", kTin, "1"},
     {"FEIN", kTin, "1"},
     {"Federal EIN", kTin, "1"},
-    {"Employer ID", kTin, "1"},
-    {"Employer Identification Number", kTin, "1"},
     // The payee's name, whole.
     {"Name", kName},
     {"Full Name", kName},
@@ -174,7 +175,7 @@ HeaderMeaning MeaningOfHeader(std::string_view cell) {
       meaning.role == kNone && note != std::string_view::npos && note > 0) {
     meaning = MeaningOfKey(KeyOfHeader(cell.substr(0, note)));
   }
-  if (meaning.role == kNone && IsAccountHeader(cell)) meaning.role = kAccount;
+  if (meaning.role == kNone && IsAccountHeader(cell)) meaning = {kAccount, {}, true};
   return meaning;
 }
 

@@ -46,10 +46,12 @@ HeaderKey KeyOfHeader(std::string_view cell);
 // TIN column, "Vendor Number" an account column though "Vendor" is a name
 // column, and a TIN or account header with a number word after it is the
 // same header ("Account No." is "Account"). A cell that begins with
-// "Account" or "Acct" (IsAccountHeader) is an account column too.
+// "Account" or "Acct" (IsAccountHeader) is an account column too, but only
+// by its beginning (`by_beginning`): "Account Manager" beside "Vendor ID".
 struct HeaderMeaning {
   ColumnRole role = ColumnRole::kNone;
   std::string_view tin_type;  // as HeaderWord::tin_type
+  bool by_beginning = false;
 };
 HeaderMeaning MeaningOfHeader(std::string_view cell);
 

@@ -47,27 +47,35 @@ std::string_view TextOf(const Sheet& sheet, std::uint32_t row, std::uint32_t col
 struct HeaderCells {
   std::array<std::vector<std::uint32_t>, kRoleCount> columns;
   std::vector<HeaderMeaning> meanings;  // by column
+  bool header_words = false;            // a cell of the table of header words
 
   bool any(ColumnRole role) const { return !columns[Index(role)].empty(); }
   bool NamesTinAndName() const {
     return any(ColumnRole::kTin) &&
            (any(ColumnRole::kName) || (any(ColumnRole::kFirstName) && any(ColumnRole::kLastName)));
   }
-  bool any_role() const {
-    return std::any_of(columns.begin() + 1, columns.end(),
-                       [](const auto& found) { return !found.empty(); });
-  }
 };
 
 HeaderCells ReadHeaderCells(const Sheet& sheet, std::uint32_t row) {
   HeaderCells cells;
   cells.meanings.resize(sheet.EndColumn());
+  std::vector<std::uint32_t> accounts_by_beginning;
   for (std::uint32_t c = 0; c < sheet.EndColumn(); ++c) {
     const std::string_view text = TextOf(sheet, row, c);
     if (text.empty()) continue;
-    cells.meanings[c] = MeaningOfHeader(text);
-    cells.columns[Index(cells.meanings[c].role)].push_back(c);
+    const HeaderMeaning& meaning = cells.meanings[c] = MeaningOfHeader(text);
+    if (meaning.role == ColumnRole::kNone) continue;
+    if (meaning.by_beginning) {
+      accounts_by_beginning.push_back(c);
+      continue;
+    }
+    cells.header_words = true;
+    cells.columns[Index(meaning.role)].push_back(c);
   }
+  // A header that is an account's only by its beginning is one when no
+  // other names the account.
+  auto& accounts = cells.columns[Index(ColumnRole::kAccount)];
+  if (accounts.empty()) accounts = std::move(accounts_by_beginning);
   return cells;
 }
 
@@ -106,9 +114,10 @@ bool HasLetter(std::string_view text) {
   });
 }
 
-// A first row holding a TIN and a name, and no header: a payee.
+// A first row holding a TIN and a name, and no header word: a payee. (An
+// account number such as "ACCT-7" is no header word.)
 bool IsPayeeRow(const Sheet& sheet, std::uint32_t row, const HeaderCells& cells) {
-  if (cells.any_role()) return false;
+  if (cells.header_words) return false;
   bool tin = false;
   bool text = false;
   for (std::uint32_t c = 0; c < sheet.EndColumn(); ++c) {

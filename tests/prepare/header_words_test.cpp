@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"ssn no", kTin, "2"}, HeaderCase{"Social Security Number", kTin, "2"},
         HeaderCase{"SS#", kTin, "2"}, HeaderCase{"ITIN", kTin, "2"}, HeaderCase{"EIN", kTin, "1"},
         HeaderCase{"FEIN", kTin, "1"}, HeaderCase{"F.E.I.N.", kTin, "1"},
-        HeaderCase{"Employer Identification Number", kTin, "1"},
+        HeaderCase{"Federal EIN", kTin, "1"},
         // The name, whole or in parts.
         HeaderCase{"Name", kName}, HeaderCase{"NAME", kName}, HeaderCase{"Payee", kName},
         HeaderCase{"Payee Name", kName}, HeaderCase{"Vendor", kName},
@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"No.", kNone}, HeaderCase{"#", kNone}, HeaderCase{"Payee #", kNone},
         HeaderCase{"Name No", kNone}, HeaderCase{"Vendor Type", kNone}, HeaderCase{"ID", kNone},
         HeaderCase{"Tax", kNone}, HeaderCase{"Notes", kNone}, HeaderCase{"Nameless", kNone},
-        HeaderCase{"Vendor TIN list", kNone}, HeaderCase{"N\xC3\xA4me", kNone}));
+        HeaderCase{"Vendor TIN list", kNone}, HeaderCase{"Employer ID", kNone},
+        HeaderCase{"N\xC3\xA4me", kNone}));
 
 // Each header of the table means what the table says, so no two of them
 // share a key with different meanings.

@@ -146,8 +146,7 @@ HEADER_WORDS = [
     ("SSN or EIN", "tin", ""), ("TIN/SSN", "tin", ""), ("SSN/TIN", "tin", ""),
     ("SSN", "tin", "2"), ("SS Number", "tin", "2"), ("Social Security Number", "tin", "2"),
     ("ITIN", "tin", "2"), ("SSN/ITIN", "tin", "2"), ("EIN", "tin", "1"), ("FEIN", "tin", "1"),
-    ("Federal EIN", "tin", "1"), ("Employer ID", "tin", "1"),
-    ("Employer Identification Number", "tin", "1"),
+    ("Federal EIN", "tin", "1"),
     ("Name", "name", ""), ("Full Name", "name", ""), ("Legal Name", "name", ""),
     ("Legal Business Name", "name", ""), ("Payee", "name", ""), ("Payee Name", "name", ""),
     ("Vendor", "name", ""), ("Vendor Name", "name", ""), ("Supplier", "name", ""),
@@ -212,7 +211,7 @@ def meaning(cell):
     if found[0] is None and "(" in cell and cell.index("(") > 0:
         found = meaning_of_key(header_key(cell[:cell.index("(")]))
     if found[0] is None and is_account_header(cell):
-        found = ("account", "")
+        found = ("account", "", "by beginning")
     return found
 
 
@@ -254,13 +253,18 @@ def find_columns(sheet):
         return columns
 
     for r in range(min(len(sheet), HEADER_ROWS)):
-        found, types = {}, {}
+        found, types, by_beginning = {}, {}, []
         for c, cell in enumerate(sheet[r]):
             if cell:
-                field, ty = meaning(cell)
-                if field:
+                field, ty, *weak = meaning(cell)
+                if weak:
+                    by_beginning.append(c)
+                elif field:
                     found.setdefault(field, []).append(c)
                     types[c] = ty
+        # "Account..." is an account's header only when no other header is.
+        if by_beginning and "account" not in found:
+            found["account"] = by_beginning
         has_name = "name" in found or ("first name" in found and "last name" in found)
         if "tin" not in found or not has_name:
             continue
@@ -295,7 +299,7 @@ def in_position_columns(columns):
 
 
 def is_payee_row(cells):
-    if any(meaning(cell)[0] for cell in cells if cell):
+    if any(meaning(cell)[0] and len(meaning(cell)) == 2 for cell in cells if cell):
         return False
     tin = text = False
     for cell in cells:
