@@ -7,6 +7,7 @@
 
 #include "common/path_parts.h"
 #include "common/text.h"
+#include "prepare/list_columns.h"
 #include "prepare/prepared_files.h"
 #include "prepare/row_outcomes.h"
 #include "results/result_codes.h"
@@ -70,6 +71,14 @@ std::vector<std::string> WindowSummaryLines(const kestrin::PreparationSummary& s
   using kestrin::GroupedCount;
   std::vector<std::string> lines;
   if (!summary.read_as.empty()) lines.push_back("Read as: " + summary.read_as);
+  if (summary.columns) {
+    for (std::string& line : kestrin::DescribeColumns(*summary.columns)) {
+      lines.push_back(std::move(line));
+    }
+    if (std::string line = kestrin::DescribeHeaderNotFollowed(*summary.columns); !line.empty()) {
+      lines.push_back(std::move(line));
+    }
+  }
   lines.push_back("Rows read: " + GroupedCount(summary.rows_read));
   if (summary.blank_rows_skipped > 0)
     lines.push_back("Blank rows skipped: " + GroupedCount(summary.blank_rows_skipped));

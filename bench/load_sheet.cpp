@@ -1,31 +1,50 @@
-// Reads a workbook's first sheet as a preparation run does (columns A and B
-// of every row as text) without the passes, so that /usr/bin/time shows what
-// the sheet reader alone costs.
-//   kestrin-load-sheet WORKBOOK
+// Reads a workbook's first sheet as a preparation run does (the columns its
+// header row names, or A and B, of every row as text) without the passes, so
+// that /usr/bin/time shows what the sheet reader alone costs.
+//   kestrin-load-sheet [--every-column | --columns-a-b] WORKBOOK
+// --every-column keeps every cell of the sheet, to show what the columns
+// chosen from the header row save; --columns-a-b keeps columns A and B only,
+// as the reader did before it looked for a header row.
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <variant>
 
+#include "prepare/list_columns.h"
 #include "prepare/sheet_list.h"
 #include "sheets/book.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: kestrin-load-sheet WORKBOOK\n");
+  const bool every_column = argc == 3 && std::strcmp(argv[1], "--every-column") == 0;
+  const bool a_and_b = argc == 3 && std::strcmp(argv[1], "--columns-a-b") == 0;
+  if (argc != 2 && !every_column && !a_and_b) {
+    std::fprintf(stderr, "usage: kestrin-load-sheet [--every-column | --columns-a-b] WORKBOOK\n");
     return 2;
   }
+  const char* path = argv[argc - 1];
+  std::optional<kestrin::ListColumns> chosen;
+  const kestrin::sheets::ColumnChoice choice{kestrin::kHeaderRowsLookedAt,
+                                             [&chosen](const kestrin::sheets::Sheet& first) {
+                                               chosen = kestrin::FindListColumns(first);
+                                               return chosen->ColumnsRead();
+                                             }};
   kestrin::sheets::LoadOptions options;
-  options.columns = 2;
-  auto opened = kestrin::sheets::OpenBook(argv[1], options);
+  if (a_and_b) options.columns = 2;
+  if (!every_column && !a_and_b) options.column_choice = &choice;
+  auto opened = kestrin::sheets::OpenBook(path, options);
   if (auto* error = std::get_if<kestrin::Failure>(&opened)) {
-    std::fprintf(stderr, "kestrin-load-sheet: %s: %s\n", argv[1], error->message.c_str());
+    std::fprintf(stderr, "kestrin-load-sheet: %s: %s\n", path, error->message.c_str());
     return 1;
   }
   const auto& book = *std::get<std::unique_ptr<kestrin::sheets::Book>>(opened);
   const kestrin::sheets::Sheet& sheet = *book.GetSheet(0);
+  if (!chosen) chosen = kestrin::FindListColumns(sheet);
+  if (a_and_b) chosen = kestrin::ListColumns{};
   std::size_t bytes = 0;
   for (std::uint32_t r = 0; r < sheet.EndRow(); ++r) {
-    bytes += kestrin::ReadCellText(book, sheet, r, 0).size();
-    bytes += kestrin::ReadCellText(book, sheet, r, 1).size();
+    for (const std::uint32_t column : chosen->ColumnsRead()) {
+      bytes += kestrin::ReadCellText(book, sheet, r, column).size();
+    }
   }
   std::printf("rows: %u, text bytes: %zu\n", sheet.EndRow(), bytes);
   return 0;

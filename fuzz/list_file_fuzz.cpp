@@ -37,6 +37,10 @@ void ReadAs(const std::uint8_t* data, std::size_t size, const std::string& folde
   std::set<std::size_t> lines;
   for (std::size_t i = 0; i < list.rows.size(); ++i) {
     if (!lines.insert(list.rows.line(i)).second) fuzz::Violated("two rows of one line", "");
+    // Nothing above a table's first payee row (its header, its title) is a row.
+    if (list.columns && list.rows.line(i) <= list.columns->first_payee_row()) {
+      fuzz::Violated("a row above the payees read", "");
+    }
   }
   const std::size_t rows_read = list.rows.size();
   OutputsInMemory files;

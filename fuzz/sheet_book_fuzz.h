@@ -1,8 +1,10 @@
 #pragma once
 
 // Shared by the .xlsx, .xls, .ods, .csv and web page targets: any bytes as a workbook. The reader
-// either says why it cannot read it or yields a sheet whose rows, turned into
-// payee rows and run through the passes, keep every row accounted for.
+// either says why it cannot read it or yields a sheet whose rows, read by the
+// columns its header row names and run through the passes, keep every row
+// accounted for. Read again keeping only those columns below the first rows,
+// as a run reads it, the sheet gives the same rows.
 
 #include <unistd.h>
 
@@ -22,6 +24,51 @@
 #include "upload_invariants.h"
 
 namespace kestrin::fuzz {
+
+// Reads the rows of `book` by the columns its header row names into `rows`;
+// false when the sheet holds no payee row. The book is read again from `path`
+// keeping only those columns below the first rows, as a run reads it, and
+// must give the same rows.
+inline bool ReadByHeader(const std::string& path, const sheets::Book& book,
+                         sheets::LoadOptions options, const sheets::FileContent& content,
+                         std::optional<sheets::ContentKind> kind, PayeeRows& rows) {
+  const ListColumns columns = FindListColumns(*book.GetSheet(0));
+  if (std::holds_alternative<Failure>(ReadSheetRows(path, book, columns, rows))) return false;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows.line(i) <= columns.first_payee_row()) Violated("a row above the payees read", "");
+  }
+  // The columns chosen while the sheet is read are those of its first rows,
+  // and the rows read by them are those of the sheet holding every column.
+  std::optional<ListColumns> chosen;
+  const sheets::ColumnChoice choice{kHeaderRowsLookedAt, [&chosen](const sheets::Sheet& first) {
+                                      chosen = FindListColumns(first);
+                                      return chosen->ColumnsRead();
+                                    }};
+  options.column_choice = &choice;
+  auto again = kind ? sheets::OpenBookAs(path, content, options) : sheets::OpenBook(path, options);
+  if (!std::holds_alternative<std::unique_ptr<sheets::Book>>(again)) {
+    Violated("a workbook read whole but not with chosen columns", "");
+  }
+  const auto& narrow = *std::get<std::unique_ptr<sheets::Book>>(again);
+  if (!chosen) chosen = FindListColumns(*narrow.GetSheet(0));
+  PayeeRows from_narrow, from_whole;
+  const bool narrow_read =
+      !std::holds_alternative<Failure>(ReadSheetRows(path, narrow, *chosen, from_narrow));
+  const bool whole_read =
+      !std::holds_alternative<Failure>(ReadSheetRows(path, book, *chosen, from_whole));
+  if (narrow_read != whole_read || from_narrow.size() != from_whole.size()) {
+    Violated("rows of chosen columns", "");
+  }
+  for (std::size_t i = 0; i < from_whole.size(); ++i) {
+    if (from_narrow.line(i) != from_whole.line(i) || from_narrow.tin(i) != from_whole.tin(i) ||
+        from_narrow.name(i) != from_whole.name(i) || from_narrow.type(i) != from_whole.type(i) ||
+        from_narrow.account(i) != from_whole.account(i)) {
+      Violated("a row of chosen columns", from_whole.name(i));
+    }
+  }
+
+  return true;
+}
 
 // Reads the bytes as the file named with `extension` (by its content, as a
 // run does), or as `kind` whatever the content when given.
@@ -60,11 +107,18 @@ inline int FuzzWorkbook(const std::uint8_t* data, std::size_t size, const char* 
   if (sheet == nullptr) Violated("a loaded book without a first sheet", "");
 
   PayeeRows rows;
-  for (std::uint32_t row = 1; row < sheet->EndRow() && row < 20000; ++row) {
-    const std::string tin = ReadCellText(book, *sheet, row, 0);
-    const std::string name = ReadCellText(book, *sheet, row, 1);
-    if (!rows.Append({.type = TinTypeFromDashes(tin), .tin = tin, .name = name, .line = row + 1})) {
-      Violated("a row refused", "");
+  if (sheet->EndRow() <= 20000) {
+    if (!ReadByHeader(path, book, options, content, kind, rows)) return 0;
+  } else {
+    // A sheet of a million formatted rows takes long to pass, and shows no
+    // more than its first rows.
+    for (std::uint32_t row = 1; row < 20000; ++row) {
+      const std::string tin = ReadCellText(book, *sheet, row, 0);
+      const std::string name = ReadCellText(book, *sheet, row, 1);
+      if (!rows.Append(
+              {.type = TinTypeFromDashes(tin), .tin = tin, .name = name, .line = row + 1})) {
+        Violated("a row refused", "");
+      }
     }
   }
   const std::size_t rows_read = rows.size();

@@ -1,6 +1,7 @@
 #include "prepare/list_file.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/text.h"
 #include "prepare/sheet_list.h"
@@ -144,6 +145,7 @@ std::variant<LoadedList, Failure> LoadListFile(const std::string& path,
   auto reading = LoadSheetList(path, list.rows, content, plan.separator, passwords, progress);
   if (auto* failure = std::get_if<Failure>(&reading)) return *failure;
   list.blank_rows = std::get<SheetListReading>(reading).blank_rows;
+  list.columns = std::move(std::get<SheetListReading>(reading).columns);
   return list;
 }
 

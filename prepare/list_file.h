@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -8,6 +9,7 @@
 #include "common/file_system.h"
 #include "common/message_sink.h"
 #include "common/password_prompt.h"
+#include "prepare/list_columns.h"
 #include "prepare/list_kinds.h"
 #include "prepare/payee_rows.h"
 
@@ -20,6 +22,8 @@ struct LoadedList {
   std::string read_as;
   bool text_list = false;      // read as "TYPE;TIN;NAME;" lines, not as a sheet's columns
   std::size_t blank_rows = 0;  // blank lines or rows, skipped
+  // The columns a table's rows were read from; none for a text list.
+  std::optional<ListColumns> columns = std::nullopt;
 };
 
 // Loads the payee list at `path` (named `file_name`, a list of the kind
@@ -27,7 +31,8 @@ struct LoadedList {
 // workbook or a web page whatever its extension; text as a "TYPE;TIN;NAME;"
 // list when named as one (the kind's reader), or when named as a workbook and
 // its first line is of that form; other text as a table (.csv-like, or
-// tab-separated: Excel's "Unicode Text" saved as .txt). A list past `limits`
+// tab-separated: Excel's "Unicode Text" saved as .txt), whose columns its
+// header row names (LoadSheetList). A list past `limits`
 // is refused as it is read. Says why, naming the file, when it cannot be read
 // or is no payee list (LoadTextListFile, LoadSheetList). A password-protected
 // workbook's password is asked of `passwords` (none: it is refused).

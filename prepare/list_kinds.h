@@ -10,8 +10,8 @@ namespace kestrin {
 
 // How a kind of list is loaded when it holds what its name says: line by
 // line as "TYPE;TIN;NAME;" text, or as the first sheet of a workbook (or .csv
-// file), column A the TIN. What a file holds decides in the end
-// (LoadListFile): a workbook named .txt is read as a workbook.
+// file), by the columns its header row names. What a file holds decides in
+// the end (LoadListFile): a workbook named .txt is read as a workbook.
 enum class ListReader { kText, kSheet };
 
 struct ListKind {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "common/file_digest.h"
 #include "common/folder_lock.h"
@@ -105,7 +106,9 @@ std::string OtherListOfReport(const std::string& report_path, const std::string&
 // the summary says none was written.
 std::optional<Failure> WriteFiles(PayeeRows rows, const PreparationInput& input,
                                   std::string_view list_sha256, const std::string& folder,
-                                  const PreparationOptions& options, PreparationSummary& summary) {
+                                  const PreparationOptions& options,
+                                  const std::vector<std::string>& read_notes,
+                                  PreparationSummary& summary) {
   const FileSystem& fs = *options.file_system;
   ProgressSink& progress = *options.progress;
   if (progress.CancelRequested()) return Cancellation();
@@ -115,7 +118,8 @@ std::optional<Failure> WriteFiles(PayeeRows rows, const PreparationInput& input,
   // An unwritable folder is told before the passes run.
   if (const auto& failure = outputs.report().failure()) return failure;
   progress.Writing("the report and the upload files");
-  summary = PrepareFiles(std::move(rows), input.path, list_sha256, options.today(), outputs);
+  summary = PrepareFiles(std::move(rows), input.path, list_sha256, options.today(), outputs,
+                         read_notes);
   summary.report_path = JoinPath(folder, kReportFileName);
   for (UploadFile& upload : summary.uploads) upload.path = JoinPath(folder, upload.path);
   const std::size_t rows_written = std::exchange(summary.rows_written, 0);  // once in place
@@ -149,12 +153,15 @@ std::optional<Failure> Prepare(const PreparationInput& input, const ListKind& ki
   if (auto* failure = std::get_if<Failure>(&digest)) return *failure;
   // Outputs go beside the list unless told otherwise; "/" is the folder "".
   const std::string folder = options.output_folder.value_or(input.folder);
+  const std::vector<std::string> read_notes =
+      list.columns ? DescribeColumns(*list.columns) : std::vector<std::string>();
   auto failure = WriteFiles(std::move(list.rows), input, std::get<FileDigest>(digest).sha256,
-                            folder, options, summary);
+                            folder, options, read_notes, summary);
   // The passes' summary knows nothing of how the list was read.
   summary.read_as = std::move(list.read_as);
   summary.text_list = list.text_list;
   summary.blank_rows_skipped = list.blank_rows;
+  summary.columns = std::move(list.columns);
   return failure;
 }
 

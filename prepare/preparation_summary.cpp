@@ -7,6 +7,12 @@ namespace kestrin {
 std::vector<std::string> SummaryLines(const PreparationSummary& summary) {
   std::vector<std::string> lines;
   if (!summary.read_as.empty()) lines.push_back("Read as: " + summary.read_as);
+  if (summary.columns) {
+    for (std::string& line : DescribeColumns(*summary.columns)) lines.push_back(std::move(line));
+    if (std::string line = DescribeHeaderNotFollowed(*summary.columns); !line.empty()) {
+      lines.push_back(std::move(line));
+    }
+  }
   lines.push_back("Rows read: " + std::to_string(summary.rows_read));
   if (summary.blank_rows_skipped > 0) {
     lines.push_back("Blank rows skipped: " + GroupedCount(summary.blank_rows_skipped));
@@ -50,11 +56,23 @@ std::string NothingToUploadMessage(const PreparationSummary& summary, std::strin
   }
   message += ".";
   if (summary.swapped_rows * 2 > summary.rows_read) {
-    message += summary.text_list
-                   ? " The TIN and the name look swapped: most lines hold a name where the TIN "
-                     "goes and nine digits where the name goes (each line is TYPE;TIN;NAME;)."
-                   : " Columns A and B look swapped: most rows hold a name in column A and nine "
-                     "digits in column B (the TIN goes in column A, the name in column B).";
+    if (summary.text_list) {
+      message +=
+          " The TIN and the name look swapped: most lines hold a name where the TIN goes and "
+          "nine digits where the name goes (each line is TYPE;TIN;NAME;).";
+    } else if (summary.columns && summary.columns->reading == ListReading::kByHeader) {
+      // The header row put the columns where they are.
+      const ListColumns& columns = *summary.columns;
+      const std::string tin = "column " + ColumnLetters(columns.tin.index);
+      const std::string names = NameColumnsText(columns);
+      message += " The TIN and name columns look swapped: most rows hold a name in " + tin +
+                 " and nine digits in " + names + " (the header row names " + tin +
+                 " as the TIN, " + names + " as the name).";
+    } else {
+      message +=
+          " Columns A and B look swapped: most rows hold a name in column A and nine digits in "
+          "column B (the TIN goes in column A, the name in column B).";
+    }
   }
   message += " Nothing was written; the files of earlier runs are as they were.";
   return message;

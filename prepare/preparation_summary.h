@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "prepare/list_columns.h"
 #include "prepare/passes.h"
 
 namespace kestrin {
@@ -23,6 +25,8 @@ struct PreparationSummary {
   // .xlsx workbook named payees.xls"; empty when the name told the truth.
   std::string read_as;
   bool text_list = false;  // read as "TYPE;TIN;NAME;" lines, not as a sheet's columns
+  // The columns a table's rows were read from; none for a text list.
+  std::optional<ListColumns> columns = std::nullopt;
   std::size_t rows_read = 0;
   std::size_t blank_rows_skipped = 0;  // blank lines of a text list, blank rows of a sheet
   // Rows read whose TIN holds a letter and whose name is nine digits: the

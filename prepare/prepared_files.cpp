@@ -116,7 +116,8 @@ Report& OutputsInMemory::StartUpload(std::string_view name) {
 
 PreparationSummary PrepareFiles(PayeeRows rows, std::string_view list_path,
                                 std::string_view list_sha256, const CalendarDate& today,
-                                PreparationOutputs& outputs) {
+                                PreparationOutputs& outputs,
+                                const std::vector<std::string>& read_notes) {
   PreparationSummary summary;
   summary.rows_read = rows.size();
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -126,6 +127,7 @@ PreparationSummary PrepareFiles(PayeeRows rows, std::string_view list_path,
   Report& report = outputs.report();
   report.Line("Today's Date: ", GetTodayText(today));
   report.Line("File being reviewed: ", list_path);
+  for (const std::string& note : read_notes) report.Line(note);
   report.EmptyLine();
   report.Line("Potential Errors");
   RunPasses(rows, report, summary);

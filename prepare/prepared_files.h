@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "prepare/payee_rows.h"
 #include "prepare/preparation_summary.h"
@@ -75,12 +76,14 @@ void RunPasses(PayeeRows& rows, Report& report, PreparationSummary& summary,
 // Runs the passes of kPasses in order over the loaded rows, each pass's
 // removals applied before the next, and composes the report and the upload
 // files into `outputs`; a write that fails is kept by its Report, for the
-// caller to find when it finishes them. The report names the list by
-// `list_path` and records `list_sha256`, the SHA-256 of its bytes. Returns
-// what was done: the rows read, removed, kept with warnings and written, and
-// the upload files by name.
+// caller to find when it finishes them. The report's header block names the
+// list and says how it was read (`read_notes`, DescribeColumns); its closing
+// records `list_sha256`, the SHA-256 of the list's bytes. Returns what was
+// done: the rows read, removed, kept with warnings and written, and the upload
+// files by name.
 PreparationSummary PrepareFiles(PayeeRows rows, std::string_view list_path,
                                 std::string_view list_sha256, const CalendarDate& today,
-                                PreparationOutputs& outputs);
+                                PreparationOutputs& outputs,
+                                const std::vector<std::string>& read_notes = {});
 
 }  // namespace kestrin

@@ -80,8 +80,8 @@ std::size_t RunTinQualityPass(Report& report, PayeeRows& rows, RowQueue& removal
       // digits are never guessed back.
       if (length >= kTinLength - 2 && rows.tin_was_number(i) && AllDigits(tin)) {
         report.Line("  Line ", line,
-                    " - The spreadsheet may have dropped leading zeros: format column A as Text "
-                    "and type the TIN again.");
+                    " - The spreadsheet may have dropped leading zeros: format column ",
+                    rows.tin_column(), " as Text and type the TIN again.");
       }
     }
     if (length > kTinLength) {

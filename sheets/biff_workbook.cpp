@@ -80,7 +80,9 @@ class Reader {
       : stream_(stream),
         columns_(columns),
         options_(options),
-        max_text_bytes_(options != nullptr ? options->max_text_bytes : kMaxSheetTextBytes) {}
+        max_text_bytes_(options != nullptr ? options->max_text_bytes : kMaxSheetTextBytes) {
+    if (options != nullptr) sheet_.ChooseColumnsWith(options->column_choice);
+  }
   std::optional<Failure> Read();
   BiffWorkbook Take() { return {std::move(sheet_), globals_ && globals_->date_1904()}; }
 

@@ -26,6 +26,8 @@ namespace kestrin::sheets {
 struct LoadOptions {
   // Cells right of this many columns are counted for the end row but not kept.
   std::uint32_t columns = kMaxColumns;
+  // Which of those the rows below the sheet's first ones keep; none: all.
+  const ColumnChoice* column_choice = nullptr;
   std::uint64_t max_part_bytes = kMaxPartBytes;
   std::uint64_t max_total_bytes = kMaxPackageBytes;
   // The most text the kept cells may hold together.

@@ -325,6 +325,7 @@ std::optional<Failure> CsvBook::Load(const std::string& path) {
     return TellRead(options_, std::min(done, total), total);
   };
   Sheet sheet;
+  sheet.ChooseColumnsWith(options_.column_choice);
   CsvReader reader(options_, sheet, [&](std::size_t at) { return tell(erased + at); });
   Decoder decoder(detected.encoding, utf8.Finish());
   std::string text;

@@ -304,7 +304,7 @@ std::optional<Failure> HtmlBook::Load(const std::string& path) {
   if (auto failure = ParsePage(text, table, options_)) return failure;
   if (auto stop = TellRead(options_, text.size(), text.size())) return stop;
   if (!table.has_table()) return Failure{"the page holds no table"};
-  first_sheet_ = table.TakeSheet();
+  first_sheet_ = table.TakeSheet(options_.column_choice);
   return std::nullopt;
 }
 

@@ -234,10 +234,11 @@ void HtmlTable::Fail(std::string reason) {
   if (!failure) failure = Failure{std::move(reason)};
 }
 
-Sheet HtmlTable::TakeSheet() {
+Sheet HtmlTable::TakeSheet(const ColumnChoice* choice) {
   EndRow();
   const std::array<std::uint32_t, 3> first_row = {0, rows_[kHead], rows_[kHead] + rows_[kBody]};
   Sheet sheet;
+  sheet.ChooseColumnsWith(choice);
   sheet.SetSharedTexts(std::move(texts_));
   for (const Placed& cell : placed_) {
     const std::uint32_t row = first_row[cell.group] + cell.row;

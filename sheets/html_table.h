@@ -40,8 +40,9 @@ class HtmlTable {
 
   bool has_table() const { return seen_table_; }
   bool done() const { return done_ || failure.has_value(); }
-  // The sheet, once the page has been read.
-  Sheet TakeSheet();
+  // The sheet, once the page has been read, keeping the columns `choice`
+  // picks (none: all).
+  Sheet TakeSheet(const ColumnChoice* choice = nullptr);
 
   // Set when the table is too large to read; nothing more is taken in.
   std::optional<Failure> failure;

@@ -63,7 +63,7 @@ std::optional<Failure> OdsBook::Load(const std::string& path) {
     return failure;
   }
   if (!content.has_table()) return Failure{"the workbook has no sheet"};
-  first_sheet_ = content.TakeSheet();
+  first_sheet_ = content.TakeSheet(options_.column_choice);
   return std::nullopt;
 }
 

@@ -336,8 +336,9 @@ bool OdsContentHandler::Fail(std::string reason) {
   return false;
 }
 
-Sheet OdsContentHandler::TakeSheet() {
+Sheet OdsContentHandler::TakeSheet(const ColumnChoice* choice) {
   Sheet sheet;
+  sheet.ChooseColumnsWith(choice);
   sheet.SetSharedTexts(std::move(texts_));
   for (const RowRun& run : runs_) {
     for (std::uint32_t r = run.first; r < run.first + run.count; ++r) {

@@ -26,8 +26,9 @@ class OdsContentHandler : public XmlHandler {
   void Text(std::string_view text) override;
 
   bool has_table() const { return table_seen_; }
-  // The sheet the part described, once it has been parsed whole.
-  Sheet TakeSheet();
+  // The sheet the part described, once it has been parsed whole, keeping
+  // the columns `choice` picks (none: all).
+  Sheet TakeSheet(const ColumnChoice* choice = nullptr);
 
  private:
   enum class Value : std::uint8_t { kNone, kNumber, kDate, kTime, kBoolean, kString, kOther };

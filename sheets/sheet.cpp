@@ -18,8 +18,23 @@ std::uint16_t Column(std::uint32_t column) {
 
 void Sheet::NoteRow(std::uint32_t row) { end_row_ = std::max(end_row_, row + 1); }
 
+bool Sheet::Keeps(std::uint32_t row, std::uint32_t column) {
+  if (choice_ == nullptr || row < choice_->rows) return true;
+  if (!chosen_) {
+    // Chosen once, from the cells of the first rows as they are.
+    Sort();
+    chosen_ = true;
+    for (const std::uint32_t kept : choice_->choose(*this)) {
+      if (kept >= kept_.size()) kept_.resize(kept + 1);
+      kept_[kept] = true;
+    }
+  }
+  return column < kept_.size() && kept_[column];
+}
+
 void Sheet::Add(const Cell& cell) {
   NoteRow(cell.row);
+  end_column_ = std::max<std::uint32_t>(end_column_, cell.column + 1u);
   if (!cells_.empty()) {
     const Cell& last = cells_.back();
     if (!Before(last.row, last.column, cell.row, cell.column)) sorted_ = false;
@@ -28,22 +43,26 @@ void Sheet::Add(const Cell& cell) {
 }
 
 void Sheet::AddNumber(std::uint32_t row, std::uint32_t column, double value, bool is_date) {
+  if (!Keeps(row, column)) return NoteRow(row);
   Add(Cell{row, Column(column), CellKind::kNumber, static_cast<std::uint8_t>(is_date ? kDate : 0),
            static_cast<std::uint32_t>(numbers_.size())});
   numbers_.push_back(value);
 }
 
 void Sheet::AddText(std::uint32_t row, std::uint32_t column, std::string_view text) {
+  if (!Keeps(row, column)) return NoteRow(row);
   Add(Cell{row, Column(column), CellKind::kText, 0, texts_.Add(text)});
 }
 
 void Sheet::AddSharedText(std::uint32_t row, std::uint32_t column, std::uint32_t index) {
   // The caller checked the index against shared_text_count(), or resolves
   // it later (ResolveSharedTexts).
+  if (!Keeps(row, column)) return NoteRow(row);
   Add(Cell{row, Column(column), CellKind::kText, kShared, index});
 }
 
 void Sheet::AddOther(std::uint32_t row, std::uint32_t column, CellKind kind) {
+  if (!Keeps(row, column)) return NoteRow(row);
   Add(Cell{row, Column(column), kind, 0, 0});
 }
 
@@ -59,6 +78,11 @@ void Sheet::ResolveSharedTexts(TextPool strings, const std::vector<std::uint32_t
 }
 
 void Sheet::Finish() {
+  Sort();
+  choice_ = nullptr;  // the sheet is complete: nothing more is chosen
+}
+
+void Sheet::Sort() {
   if (!sorted_) {
     // Stable, so that of two cells at one place the later one is found last.
     std::stable_sort(cells_.begin(), cells_.end(), [](const Cell& a, const Cell& b) {

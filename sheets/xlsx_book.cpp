@@ -1,6 +1,7 @@
 #include "sheets/xlsx_book.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -142,8 +143,23 @@ std::optional<Failure> XlsxBook::Load(const std::string& path) {
   Sheet sheet;
   WorksheetHandler cells(sheet, styles.date_styles, options_.columns, date_1904_);
   cells.set_max_text_bytes(options_.max_text_bytes);
-  if (auto failure = ParseXmlPart(package, *sheet_part, cells, XmlReader::kFast)) return failure;
   const std::string strings_part = NamedPart(workbook_rels, folder, "/sharedStrings");
+  // The columns are chosen from the first rows' texts, shared ones too,
+  // before the sheet's shared strings are read: a copy of those rows is
+  // given the strings they use. A failure to read them is the whole
+  // sheet's to tell, once it is read.
+  std::optional<ColumnChoice> choice;
+  if (options_.column_choice != nullptr) {
+    choice =
+        ColumnChoice{options_.column_choice->rows, [&](const Sheet& first_rows) {
+                       Sheet resolved = first_rows;
+                       (void)ReadSharedStrings(package, strings_part, cells.shared_string_cells(),
+                                               options_.max_text_bytes, resolved);
+                       return options_.column_choice->choose(resolved);
+                     }};
+    sheet.ChooseColumnsWith(&*choice);
+  }
+  if (auto failure = ParseXmlPart(package, *sheet_part, cells, XmlReader::kFast)) return failure;
   if (auto failure = ReadSharedStrings(package, strings_part, cells.shared_string_cells(),
                                        options_.max_text_bytes, sheet)) {
     return failure;

@@ -819,14 +819,24 @@ INSTANTIATE_TEST_SUITE_P(
         NothingToUploadCase{"one row", "l.txt", "1;101010101;...;\r\n",
                             "of its 1 row, the TIN quality pass removed 0, the duplicate TIN pass "
                             "0, the TIN type pass 0 and the name pass 1."},
+        // A header naming no TIN column: the sheet is read by position.
         NothingToUploadCase{
             "columns A and B swapped", "l.csv",
-            "Name,TIN\r\nJOHN SMITH,412-55-0198\r\nACME LLC,12-3456780\r\nJANE ROE,412 55 "
+            "Payee,Number\r\nJOHN SMITH,412-55-0198\r\nACME LLC,12-3456780\r\nJANE ROE,412 55 "
             "0199\r\nNO TIN,\r\n",
             "of its 4 rows, the TIN quality pass removed 4, the duplicate TIN pass 0, the TIN type "
             "pass 0 and the name pass 0. Columns A and B look swapped: most rows hold a name in "
             "column A and nine digits in column B (the TIN goes in column A, the name in column "
             "B)."},
+        // The columns the header row names, with each other's cells beneath.
+        NothingToUploadCase{
+            "the header's TIN and name columns swapped", "l.csv",
+            "Vendor ID,Tax ID,Vendor Name\r\nV1,JOHN SMITH,412-55-0198\r\nV2,ACME "
+            "LLC,12-3456780\r\n",
+            "of its 2 rows, the TIN quality pass removed 2, the duplicate TIN pass 0, the TIN type "
+            "pass 0 and the name pass 0. The TIN and name columns look swapped: most rows hold a "
+            "name in column B and nine digits in column C (the header row names column B as the "
+            "TIN, column C as the name)."},
         NothingToUploadCase{
             "the TIN and the name swapped", "l.txt",
             "2;JOHN SMITH;412550198;\r\n1;ACME LLC;12-3456780;\r\n",

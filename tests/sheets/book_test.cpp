@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "support/book_opening.h"
 #include "support/error_texts.h"
@@ -66,6 +68,40 @@ TEST(book, the_1904_date_system_is_the_workbooks_own) {
     int year = 0, month = 0, day = 0;
     ASSERT_TRUE(book->SplitDate(0, &year, &month, &day));
     EXPECT_EQ(year * 10000 + month * 100 + day, 19040101) << name;
+  }
+}
+
+// Every reader hands its sheet the column choice: below the first rows only
+// the chosen columns are kept, and the sheet ends where it ends without one.
+TEST(book, every_reader_keeps_only_the_chosen_columns_below_the_first_rows) {
+  TempFolder folder;
+  std::string csv = "TIN,Name\n";
+  for (int r = 0; r < 16; ++r) csv += std::to_string(101010101 + r) + ",Payee\n";
+  WriteBytes(folder / "list.csv", csv);
+  for (const std::string& path :
+       {FixturePath("sheets/libreoffice.xlsx"), FixturePath("sheets/libreoffice.xls"),
+        FixturePath("sheets/libreoffice.ods"), FixturePath("sheets/libreoffice-page.xls"),
+        FixturePath("sheets/ods-repeats.ods"), folder / "list.csv"}) {
+    int chosen = 0;
+    const ColumnChoice choice{2, [&chosen](const Sheet& first) {
+                                ++chosen;
+                                EXPECT_EQ(first.ReadText(0, 0), "TIN");
+                                return std::vector<std::uint32_t>{1};
+                              }};
+    LoadOptions options;
+    options.column_choice = &choice;
+    auto whole = OpenLoaded(path);
+    auto chosen_book = OpenLoaded(path, options);
+    ASSERT_TRUE(whole && chosen_book) << path;
+    const Sheet& all = *whole->GetSheet(0);
+    const Sheet& some = *chosen_book->GetSheet(0);
+    EXPECT_EQ(chosen, 1) << path;
+    EXPECT_EQ(some.EndRow(), all.EndRow()) << path;
+    EXPECT_EQ(some.KindOf(1, 0), all.KindOf(1, 0)) << path;  // the first rows, whole
+    for (std::uint32_t r = 2; r < all.EndRow(); ++r) {
+      EXPECT_EQ(some.KindOf(r, 0), CellKind::kEmpty) << path << " row " << r;
+      EXPECT_EQ(some.ReadText(r, 1), all.ReadText(r, 1)) << path << " row " << r;
+    }
   }
 }
 
