@@ -118,8 +118,8 @@ std::optional<Failure> WriteFiles(PayeeRows rows, const PreparationInput& input,
   // An unwritable folder is told before the passes run.
   if (const auto& failure = outputs.report().failure()) return failure;
   progress.Writing("the report and the upload files");
-  summary = PrepareFiles(std::move(rows), input.path, list_sha256, options.today(), outputs,
-                         read_notes);
+  summary =
+      PrepareFiles(std::move(rows), input.path, list_sha256, options.today(), outputs, read_notes);
   summary.report_path = JoinPath(folder, kReportFileName);
   for (UploadFile& upload : summary.uploads) upload.path = JoinPath(folder, upload.path);
   const std::size_t rows_written = std::exchange(summary.rows_written, 0);  // once in place
