@@ -7,8 +7,8 @@
 
 #include "common/failure.h"
 #include "common/message_sink.h"
-#include "common/path_parts.h"
-#include "common/text.h"
+#include "common/system/path_parts.h"
+#include "common/text/text.h"
 #include "prepare/list_kinds.h"
 #include "prepare/prepared_files.h"
 #include "results/results_conversion.h"

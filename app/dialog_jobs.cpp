@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/path_parts.h"
-#include "common/text.h"
+#include "common/system/path_parts.h"
+#include "common/text/text.h"
 #include "prepare/list_columns.h"
 #include "prepare/prepared_files.h"
 #include "prepare/row_outcomes.h"

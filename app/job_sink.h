@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/message_sink.h"
-#include "common/password_prompt.h"
+#include "common/secrets/password_prompt.h"
 
 // How far a running job has got, as the window reads it.
 struct JobState {

@@ -10,10 +10,10 @@
 #include "cli/convert_command.h"
 #include "cli/prepare_command.h"
 #include "common/failure.h"
-#include "common/file_system.h"
-#include "common/interrupt_cleanup.h"
-#include "common/password_file.h"
-#include "common/path_parts.h"
+#include "common/output/interrupt_cleanup.h"
+#include "common/secrets/password_file.h"
+#include "common/system/file_system.h"
+#include "common/system/path_parts.h"
 #include "prepare/list_kinds.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "cli/json_line.h"
 #include "cli/output_claims.h"
 #include "cli/terminal_progress.h"
-#include "common/console.h"
 #include "common/failure.h"
-#include "common/path_parts.h"
+#include "common/system/console.h"
+#include "common/system/path_parts.h"
 #include "prepare/preparation_run.h"
 
 namespace kestrin {

@@ -10,7 +10,7 @@ namespace {
 
 // The reasons in the words Windows itself uses for them (its system messages, without
 // their full stop), so that a clerk reads what Explorer or Excel would say; the errno
-// values are those the file-system seam gives for Win32 errors (common/win32.h).
+// values are those the file-system seam gives for Win32 errors (common/system/win32.h).
 std::string WindowsText(int error_number) {
   switch (error_number) {
     case ENOENT:

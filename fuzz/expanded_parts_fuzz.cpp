@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "common/input_limits.h"
+#include "common/input/input_limits.h"
 #include "sheets/cell_limit.h"
 #include "sheets/ods_content_handler.h"
 #include "sheets/shared_strings_part.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <variant>
 
-#include "common/utf8.h"
+#include "common/text/utf8.h"
 #include "prepare/list_file.h"
 #include "prepare/prepared_files.h"
 #include "upload_invariants.h"

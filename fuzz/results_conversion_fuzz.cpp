@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/message_sink.h"
-#include "common/text_fields.h"
+#include "common/text/text_fields.h"
 #include "results/cell_text.h"
 #include "results/result_codes.h"
 #include "results/result_fields.h"

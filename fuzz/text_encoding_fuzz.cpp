@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/text_encoding.h"
-#include "common/utf8.h"
+#include "common/text/text_encoding.h"
+#include "common/text/utf8.h"
 #include "sheets/file_content.h"
 #include "upload_invariants.h"
 

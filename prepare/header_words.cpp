@@ -3,7 +3,7 @@
 #include <array>
 #include <unordered_map>
 
-#include "common/text.h"
+#include "common/text/text.h"
 
 namespace kestrin {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "common/text.h"
+#include "common/text/text.h"
 #include "prepare/sheet_list.h"
 #include "prepare/text_list.h"
 #include "sheets/csv_book.h"

@@ -6,9 +6,9 @@
 #include <variant>
 
 #include "common/failure.h"
-#include "common/file_system.h"
 #include "common/message_sink.h"
-#include "common/password_prompt.h"
+#include "common/secrets/password_prompt.h"
+#include "common/system/file_system.h"
 #include "prepare/list_columns.h"
 #include "prepare/list_kinds.h"
 #include "prepare/payee_rows.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <limits>
 
-#include "common/text.h"
-#include "common/utf8.h"
+#include "common/text/text.h"
+#include "common/text/utf8.h"
 
 namespace kestrin {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/input_limits.h"
+#include "common/input/input_limits.h"
 
 namespace kestrin {
 

@@ -9,12 +9,12 @@
 #include <variant>
 #include <vector>
 
-#include "common/file_digest.h"
-#include "common/folder_lock.h"
-#include "common/line_reader.h"
-#include "common/path_parts.h"
-#include "common/pending_file.h"
-#include "common/pending_set.h"
+#include "common/input/file_digest.h"
+#include "common/input/line_reader.h"
+#include "common/output/folder_lock.h"
+#include "common/output/pending_file.h"
+#include "common/output/pending_set.h"
+#include "common/system/path_parts.h"
 #include "prepare/list_file.h"
 #include "prepare/list_kinds.h"
 #include "prepare/prepared_files.h"

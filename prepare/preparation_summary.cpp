@@ -1,6 +1,6 @@
 #include "prepare/preparation_summary.h"
 
-#include "common/text.h"
+#include "common/text/text.h"
 
 namespace kestrin {
 

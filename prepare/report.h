@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "common/failure.h"
-#include "common/pending_file.h"
+#include "common/output/pending_file.h"
 
 namespace kestrin {
 

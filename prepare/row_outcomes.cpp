@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/file_digest.h"
-#include "common/path_parts.h"
+#include "common/input/file_digest.h"
+#include "common/system/path_parts.h"
 #include "common/tin_key.h"
 #include "prepare/list_file.h"
 #include "prepare/list_kinds.h"

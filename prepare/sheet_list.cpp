@@ -8,7 +8,7 @@
 #include <optional>
 #include <variant>
 
-#include "common/text.h"
+#include "common/text/text.h"
 #include "prepare/name_words.h"
 
 namespace kestrin {

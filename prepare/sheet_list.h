@@ -8,7 +8,7 @@
 
 #include "common/failure.h"
 #include "common/message_sink.h"
-#include "common/password_prompt.h"
+#include "common/secrets/password_prompt.h"
 #include "prepare/list_columns.h"
 #include "prepare/payee_rows.h"
 #include "sheets/book.h"

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "common/line_reader.h"
-#include "common/text.h"
-#include "common/text_fields.h"
-#include "common/utf8.h"
+#include "common/input/line_reader.h"
+#include "common/text/text.h"
+#include "common/text/text_fields.h"
+#include "common/text/utf8.h"
 
 namespace kestrin {
 namespace {

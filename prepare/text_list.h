@@ -7,9 +7,9 @@
 #include <variant>
 
 #include "common/failure.h"
-#include "common/file_system.h"
 #include "common/message_sink.h"
-#include "common/text_encoding.h"
+#include "common/system/file_system.h"
+#include "common/text/text_encoding.h"
 #include "prepare/payee_rows.h"
 
 namespace kestrin {

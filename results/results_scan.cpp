@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "common/line_reader.h"
-#include "common/utf8.h"
+#include "common/input/line_reader.h"
+#include "common/text/utf8.h"
 #include "results/result_codes.h"
 #include "results/result_fields.h"
 

@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "common/failure.h"
-#include "common/file_system.h"
+#include "common/system/file_system.h"
 #include "results/follow_up_sheet.h"
 #include "results/list_join.h"
 #include "results/result_codes.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "common/local_time.h"
+#include "common/system/local_time.h"
 #include "common/version.h"
 #include "results/sheet_writer.h"
 

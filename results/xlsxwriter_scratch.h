@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/file_system.h"
+#include "common/system/file_system.h"
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -32,7 +32,7 @@ void FreeUnsavedWorkbook(lxw_workbook* workbook);
 // The library makes its temporary files (the rows of a constant-memory
 // sheet, each part of the workbook while it is saved) through lxw_tmpfile,
 // which the .cpp replaces: they are made by OpenScratchFile
-// (common/scratch_file.h) for `target` through `fs` while a ScratchFilesFor
+// (common/output/scratch_file.h) for `target` through `fs` while a ScratchFilesFor
 // lives on the calling thread, unnamed where the file system allows, so a
 // process killed while saving leaves none of them behind. Without one, they
 // go to the folder the library names, made the same way.

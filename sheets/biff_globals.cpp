@@ -1,6 +1,6 @@
 #include "sheets/biff_globals.h"
 
-#include "common/text.h"
+#include "common/text/text.h"
 #include "sheets/number_format.h"
 
 namespace kestrin::sheets {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/failure.h"
-#include "common/input_limits.h"
+#include "common/input/input_limits.h"
 #include "sheets/biff_records.h"
 #include "sheets/biff_text.h"
 #include "sheets/text_pool.h"

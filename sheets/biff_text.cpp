@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "common/code_page.h"
-#include "common/utf8.h"
+#include "common/text/code_page.h"
+#include "common/text/utf8.h"
 #include "sheets/biff_records.h"
 
 namespace kestrin::sheets {

@@ -11,7 +11,7 @@ namespace kestrin::sheets {
 
 // The byte strings of Excel 95 and older workbooks, turned into UTF-8 through
 // the workbook's code page (Windows-1252 when it names none or one unknown),
-// by the system's tables (common/code_page.h).
+// by the system's tables (common/text/code_page.h).
 class CodePage {
  public:
   explicit CodePage(std::uint16_t id = 1252);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/message_sink.h"
-#include "common/text.h"
+#include "common/text/text.h"
 #include "sheets/biff_globals.h"
 #include "sheets/biff_records.h"
 #include "sheets/biff_text.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/message_sink.h"
-#include "common/path_parts.h"
+#include "common/system/path_parts.h"
 #include "sheets/csv_book.h"
 #include "sheets/date_system.h"
 #include "sheets/file_content.h"

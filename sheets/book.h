@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "common/failure.h"
-#include "common/input_limits.h"
+#include "common/input/input_limits.h"
 #include "sheets/sheet.h"
 
 namespace kestrin {

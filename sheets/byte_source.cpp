@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "common/file_system.h"
-#include "common/read_file.h"
+#include "common/input/read_file.h"
+#include "common/system/file_system.h"
 #include "sheets/book.h"
 
 namespace kestrin::sheets {

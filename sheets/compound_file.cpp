@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/text.h"
+#include "common/text/text.h"
 #include "sheets/little_endian.h"
 
 namespace kestrin::sheets {

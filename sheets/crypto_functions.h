@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/secret_bytes.h"
+#include "common/secrets/secret_bytes.h"
 
 struct nettle_hash;
 

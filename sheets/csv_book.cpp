@@ -7,11 +7,11 @@
 #include <variant>
 #include <vector>
 
+#include "common/input/read_file.h"
 #include "common/message_sink.h"
-#include "common/read_file.h"
-#include "common/text.h"
-#include "common/text_encoding.h"
-#include "common/utf8.h"
+#include "common/text/text.h"
+#include "common/text/text_encoding.h"
+#include "common/text/utf8.h"
 #include "sheets/cell_limit.h"
 
 namespace kestrin::sheets {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/file_system.h"
+#include "common/system/file_system.h"
 #include "sheets/compound_file.h"
 #include "sheets/crypto_functions.h"
 #include "sheets/encryption_info.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <utility>
 
-#include "common/input_limits.h"
-#include "common/text.h"
-#include "common/utf8.h"
+#include "common/input/input_limits.h"
+#include "common/text/text.h"
+#include "common/text/utf8.h"
 
 namespace kestrin::sheets {
 namespace {

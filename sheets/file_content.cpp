@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "common/failure.h"
-#include "common/read_file.h"
-#include "common/utf8.h"
+#include "common/input/read_file.h"
+#include "common/text/utf8.h"
 #include "sheets/encrypted_package.h"
 #include "sheets/little_endian.h"
 #include "sheets/ods_book.h"

@@ -6,8 +6,8 @@
 #include <variant>
 
 #include "common/failure.h"
-#include "common/file_system.h"
-#include "common/text_encoding.h"
+#include "common/system/file_system.h"
+#include "common/text/text_encoding.h"
 #include "sheets/book.h"
 
 namespace kestrin::sheets {

@@ -9,11 +9,11 @@
 #include <mutex>
 #include <optional>
 
+#include "common/input/read_file.h"
 #include "common/message_sink.h"
-#include "common/read_file.h"
-#include "common/text.h"
-#include "common/text_encoding.h"
-#include "common/utf8.h"
+#include "common/text/text.h"
+#include "common/text/text_encoding.h"
+#include "common/text/utf8.h"
 #include "sheets/biff_text.h"
 #include "sheets/html_table.h"
 

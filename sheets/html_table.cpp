@@ -4,7 +4,7 @@
 #include <array>
 #include <limits>
 
-#include "common/text.h"
+#include "common/text/text.h"
 #include "sheets/cell_limit.h"
 
 namespace kestrin::sheets {

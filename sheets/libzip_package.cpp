@@ -2,7 +2,7 @@
 
 #include <zip.h>
 
-#include "common/text.h"
+#include "common/text/text.h"
 #include "sheets/zip_headers.h"
 
 namespace kestrin::sheets {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "common/text.h"
+#include "common/text/text.h"
 #include "sheets/crypto_functions.h"
 #include "sheets/workbook_password.h"
 

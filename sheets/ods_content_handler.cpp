@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "common/text.h"
+#include "common/text/text.h"
 #include "sheets/cell_limit.h"
 #include "sheets/ods_values.h"
 

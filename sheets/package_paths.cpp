@@ -1,6 +1,6 @@
 #include "sheets/package_paths.h"
 
-#include "common/path_parts.h"
+#include "common/system/path_parts.h"
 
 namespace kestrin::sheets {
 

@@ -1,6 +1,6 @@
 #include "sheets/shared_strings_part.h"
 
-#include "common/text.h"
+#include "common/text/text.h"
 #include "sheets/cell_limit.h"
 #include "sheets/worksheet_part.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/input_limits.h"
+#include "common/input/input_limits.h"
 #include "sheets/text_pool.h"
 
 namespace kestrin::sheets {

@@ -1,8 +1,8 @@
 #include "sheets/workbook_password.h"
 
-#include "common/password_prompt.h"
-#include "common/text.h"
-#include "common/utf8.h"
+#include "common/secrets/password_prompt.h"
+#include "common/text/text.h"
+#include "common/text/utf8.h"
 
 namespace kestrin::sheets {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "common/failure.h"
-#include "common/password.h"
-#include "common/secret_bytes.h"
+#include "common/secrets/password.h"
+#include "common/secrets/secret_bytes.h"
 #include "sheets/book.h"
 
 namespace kestrin::sheets {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "common/text.h"
+#include "common/text/text.h"
 #include "sheets/cell_limit.h"
 #include "sheets/cell_reference.h"
 #include "sheets/date_system.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/text.h"
+#include "common/text/text.h"
 #include "sheets/biff_encryption.h"
 #include "sheets/biff_workbook.h"
 #include "sheets/compound_file.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "common/utf8.h"
+#include "common/text/utf8.h"
 
 namespace kestrin::sheets {
 namespace {

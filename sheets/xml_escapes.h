@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "common/input_limits.h"
+#include "common/input/input_limits.h"
 
 namespace kestrin::sheets {
 

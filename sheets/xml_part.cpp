@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "common/input_limits.h"
-#include "common/text.h"
+#include "common/input/input_limits.h"
+#include "common/text/text.h"
 #include "sheets/fast_xml.h"
 
 namespace kestrin::sheets {

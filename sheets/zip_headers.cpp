@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "common/file_system.h"
+#include "common/system/file_system.h"
 #include "sheets/little_endian.h"
 
 namespace kestrin::sheets {

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/folder_sweep.h"
+#include "common/output/folder_sweep.h"
 #include "prepare/preparation_run.h"
 #include "results/results_conversion.h"
 #include "sheets/book.h"

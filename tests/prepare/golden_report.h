@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/file_digest.h"
+#include "common/input/file_digest.h"
 #include "common/version.h"
 #include "support/temp_folder.h"
 

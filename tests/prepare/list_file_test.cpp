@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "common/path_parts.h"
+#include "common/system/path_parts.h"
 #include "support/error_texts.h"
 #include "support/temp_folder.h"
 #include "support/workbook_files.h"

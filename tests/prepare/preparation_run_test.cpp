@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <thread>
 
-#include "common/file_digest.h"
-#include "common/path_parts.h"
+#include "common/input/file_digest.h"
+#include "common/system/path_parts.h"
 #include "common/version.h"
 #include "golden_report.h"
 #include "prepare/prepared_files.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/file_digest.h"
-#include "common/path_parts.h"
+#include "common/input/file_digest.h"
+#include "common/system/path_parts.h"
 #include "prepare/preparation_run.h"
 #include "report_lines.h"
 #include "support/error_texts.h"

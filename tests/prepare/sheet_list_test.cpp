@@ -7,7 +7,7 @@
 #include <functional>
 #include <variant>
 
-#include "common/path_parts.h"
+#include "common/system/path_parts.h"
 #include "golden_report.h"
 #include "payee_rows_for_tests.h"
 #include "prepare/preparation_run.h"

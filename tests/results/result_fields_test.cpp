@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/text_fields.h"
+#include "common/text/text_fields.h"
 
 namespace kestrin {
 namespace {

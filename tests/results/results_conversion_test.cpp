@@ -12,9 +12,9 @@
 #include <map>
 
 #include "common/failure.h"
-#include "common/file_digest.h"
-#include "common/input_limits.h"
-#include "common/path_parts.h"
+#include "common/input/file_digest.h"
+#include "common/input/input_limits.h"
+#include "common/system/path_parts.h"
 #include "sheets/book.h"
 #include "support/error_texts.h"
 #include "support/failing_file_system.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/password_prompt.h"
+#include "common/secrets/password_prompt.h"
 #include "support/biff_bytes.h"
 #include "support/scripted_passwords.h"
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "common/input_limits.h"
-#include "common/utf8.h"
+#include "common/input/input_limits.h"
+#include "common/text/utf8.h"
 #include "support/error_texts.h"
 #include "support/temp_folder.h"
 

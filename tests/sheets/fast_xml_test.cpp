@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/input_limits.h"
+#include "common/input/input_limits.h"
 #include "sheets/zip_package.h"
 #include "support/book_opening.h"
 #include "support/temp_folder.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "common/password_prompt.h"
+#include "common/secrets/password_prompt.h"
 #include "support/book_opening.h"
 #include "support/scripted_passwords.h"
 #include "support/temp_folder.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/password_prompt.h"
+#include "common/secrets/password_prompt.h"
 #include "sheets/file_content.h"
 #include "support/book_opening.h"
 #include "support/scripted_passwords.h"

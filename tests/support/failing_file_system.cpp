@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 
-#include "common/path_parts.h"
+#include "common/system/path_parts.h"
 
 namespace kestrin::testing {
 

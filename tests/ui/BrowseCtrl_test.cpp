@@ -15,8 +15,8 @@
 #include <optional>
 #include <string>
 
-#include "common/path_parts.h"
-#include "common/utf8_path.h"
+#include "common/system/path_parts.h"
+#include "common/system/utf8_path.h"
 #include "support/toolkit_accessibility.h"
 #include "support/toolkit_focus.h"
 #include "ui/tab_order.h"

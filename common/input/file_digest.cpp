@@ -1,0 +1,82 @@
+#include "common/input/file_digest.h"
+
+#include <nettle/sha2.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "common/input/read_file.h"
+#include "common/system/utf8_path.h"
+
+namespace kestrin {
+namespace {
+
+std::string Hex(const std::array<std::uint8_t, SHA256_DIGEST_SIZE>& digest) {
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(digest.size() * 2);
+  for (const std::uint8_t b : digest) {
+    hex += kDigits[b >> 4];
+    hex += kDigits[b & 15];
+  }
+  return hex;
+}
+
+std::string Finish(sha256_ctx& context) {
+  std::array<std::uint8_t, SHA256_DIGEST_SIZE> digest{};
+  sha256_digest(&context, digest.size(), digest.data());
+  return Hex(digest);
+}
+
+// The file system seam's status has no times (the Windows side gives none),
+// so the time comes from the standard library, by the file's name.
+std::optional<std::time_t> ModificationTime(const std::string& path) {
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(PathFromUtf8(path), error);
+  if (error) return std::nullopt;
+  const auto system = std::chrono::file_clock::to_sys(written);
+  return std::chrono::system_clock::to_time_t(
+      std::chrono::time_point_cast<std::chrono::system_clock::duration>(system));
+}
+
+}  // namespace
+
+std::variant<FileDigest, Failure> DigestFile(const std::string& path, const FileSystem& fs) {
+  auto opened = OpenRegularFile(path, fs);
+  if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
+  const int fd = std::get<OpenedFile>(opened).fd;
+
+  sha256_ctx context;
+  sha256_init(&context);
+  FileDigest digest;
+  std::vector<std::uint8_t> buffer(256 * 1024);
+  for (;;) {
+    const ssize_t got = fs.Read(fd, buffer.data(), buffer.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      fs.Close(fd);
+      return FileFailure("read", path, error);
+    }
+    if (got == 0) break;
+    sha256_update(&context, static_cast<std::size_t>(got), buffer.data());
+    digest.size += static_cast<std::uint64_t>(got);
+  }
+  fs.Close(fd);
+  digest.sha256 = Finish(context);
+  digest.modified = ModificationTime(path);
+  return digest;
+}
+
+std::string Sha256Hex(std::string_view bytes) {
+  sha256_ctx context;
+  sha256_init(&context);
+  sha256_update(&context, bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
+  return Finish(context);
+}
+
+}  // namespace kestrin

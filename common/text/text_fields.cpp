@@ -1,0 +1,84 @@
+#include "common/text/text_fields.h"
+
+#include "common/text/text.h"
+
+namespace kestrin {
+namespace {
+
+struct Separators {
+  std::size_t opening = 0;  // 0 stands for "not found"
+  std::size_t closing = 0;
+};
+
+// One scan from position 0. A ";" at position 0 sets `opening` to 0, which
+// still reads as not found, so a line's first character is always its type
+// and the TIN starts after the next ";" (the list and results files agree).
+Separators FindSeparators(std::string_view line) {
+  Separators found;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != ';') continue;
+    if (found.opening == 0 && found.closing == 0) {
+      found.opening = i;
+    } else if (found.opening != 0 && found.closing == 0) {
+      found.closing = i;
+      break;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+namespace {
+
+std::string WithoutSeparators(std::string_view name) {
+  std::string kept(name);
+  RemoveAll(kept, ';');
+  return kept;
+}
+
+}  // namespace
+
+std::string GetTypeField(std::string_view line) { return std::string(line.substr(0, 1)); }
+
+std::string GetTinField(std::string_view line) { return std::string(CutLineViews(line).tin); }
+
+std::string GetNameField(std::string_view line) {
+  return WithoutSeparators(CutLineViews(line).name);
+}
+
+std::string GetAccountField(std::string_view line) {
+  return std::string(CutLineViews(line).account);
+}
+
+LineFields CutLine(std::string_view line) {
+  const LineFieldViews fields = CutLineViews(line);
+  return LineFields{std::string(fields.type), std::string(fields.tin),
+                    WithoutSeparators(fields.name), std::string(fields.account)};
+}
+
+LineFieldViews CutLineViews(std::string_view line, std::size_t type_length) {
+  // The bytes of a multi-byte type are never ";", so the separators are found
+  // as for a one-byte type.
+  const Separators found = FindSeparators(line);
+  LineFieldViews fields;
+  fields.type = line.substr(0, type_length);
+  if (found.closing > found.opening + 1) {
+    fields.tin = line.substr(found.opening + 1, found.closing - found.opening - 1);
+  }
+  if (found.closing == 0) {
+    if (type_length < line.size()) fields.name = line.substr(type_length);
+    return fields;
+  }
+  // The name ends at the third ";", the account number at the fourth.
+  std::string_view rest = line.substr(found.closing + 1);
+  const std::size_t name_end = rest.find(';');
+  fields.name = rest.substr(0, name_end);
+  if (name_end != std::string_view::npos) {
+    rest.remove_prefix(name_end + 1);
+    fields.account = rest.substr(0, rest.find(';'));
+  }
+  return fields;
+}
+
+}  // namespace kestrin
