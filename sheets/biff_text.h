@@ -6,21 +6,9 @@
 #include <vector>
 
 #include "sheets/biff_records.h"
+#include "sheets/code_page.h"
 
 namespace kestrin::sheets {
-
-// The byte strings of Excel 95 and older workbooks, turned into UTF-8 through
-// the workbook's code page (Windows-1252 when it names none or one unknown),
-// by the system's tables (common/text/code_page.h).
-class CodePage {
- public:
-  explicit CodePage(std::uint16_t id = 1252);
-  void Decode(std::string_view bytes, std::string& out) const;
-
- private:
-  std::uint16_t multi_byte_id_ = 0;  // set for code pages of more than one byte a character
-  std::vector<std::string> high_;    // UTF-8 of bytes 0x80-0xFF
-};
 
 // The UTF-8 of a BIFF8 string's characters: one byte each (Latin-1) or UTF-16LE
 // as `wide` says; surrogate pairs joined, a lone surrogate U+FFFD.

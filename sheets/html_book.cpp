@@ -14,7 +14,7 @@
 #include "common/text/text.h"
 #include "common/text/text_encoding.h"
 #include "common/text/utf8.h"
-#include "sheets/biff_text.h"
+#include "sheets/code_page.h"
 #include "sheets/html_table.h"
 
 namespace kestrin::sheets {
