@@ -17,12 +17,12 @@
 
 #include "common/input/input_limits.h"
 #include "sheets/cell_limit.h"
-#include "sheets/ods_content_handler.h"
-#include "sheets/shared_strings_part.h"
+#include "sheets/container/zip_package.h"
+#include "sheets/ods/ods_content_handler.h"
 #include "sheets/sheet.h"
-#include "sheets/worksheet_part.h"
-#include "sheets/xml_part.h"
-#include "sheets/zip_package.h"
+#include "sheets/xlsx/shared_strings_part.h"
+#include "sheets/xlsx/worksheet_part.h"
+#include "sheets/xml/xml_part.h"
 #include "upload_invariants.h"
 
 namespace kestrin::fuzz {

@@ -13,10 +13,10 @@
 #include <string_view>
 
 #include "seed_password.h"
-#include "sheets/biff_encryption.h"
-#include "sheets/biff_workbook.h"
-#include "sheets/encrypted_package.h"
+#include "sheets/crypto/biff_encryption.h"
+#include "sheets/crypto/encrypted_package.h"
 #include "sheets/little_endian.h"
+#include "sheets/xls/biff_workbook.h"
 #include "upload_invariants.h"
 
 namespace {

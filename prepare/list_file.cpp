@@ -6,7 +6,7 @@
 #include "common/text/text.h"
 #include "prepare/sheet_list.h"
 #include "prepare/text_list.h"
-#include "sheets/csv_book.h"
+#include "sheets/csv/csv_book.h"
 #include "sheets/file_content.h"
 
 namespace kestrin {

@@ -4,13 +4,13 @@
 
 #include "common/message_sink.h"
 #include "common/system/path_parts.h"
-#include "sheets/csv_book.h"
+#include "sheets/csv/csv_book.h"
 #include "sheets/date_system.h"
 #include "sheets/file_content.h"
-#include "sheets/html_book.h"
-#include "sheets/ods_book.h"
-#include "sheets/xls_book.h"
-#include "sheets/xlsx_book.h"
+#include "sheets/html/html_book.h"
+#include "sheets/ods/ods_book.h"
+#include "sheets/xls/xls_book.h"
+#include "sheets/xlsx/xlsx_book.h"
 
 namespace kestrin::sheets {
 

@@ -9,10 +9,10 @@
 #include "common/failure.h"
 #include "common/input/read_file.h"
 #include "common/text/utf8.h"
-#include "sheets/encrypted_package.h"
+#include "sheets/container/zip_package.h"
+#include "sheets/crypto/encrypted_package.h"
 #include "sheets/little_endian.h"
-#include "sheets/ods_book.h"
-#include "sheets/zip_package.h"
+#include "sheets/ods/ods_book.h"
 
 namespace kestrin::sheets {
 namespace {
