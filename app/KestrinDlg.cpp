@@ -343,7 +343,8 @@ std::optional<std::string> CKestrinDlg::ShowOutcome() {
       select_first = true;
     } else {
       // A failure, or a file refused: the job wrote nothing.
-      const PlainFailure failure = DescribeFailure(said.text, m_jobFiles);
+      const PlainFailure failure =
+          DescribeFailure(said.failure.value_or(kestrin::Failure{said.text}), m_jobFiles);
       if (failure.warning) {
         boxes.Message(failure.text);
       } else if (failure.other_folder_helps && !m_closeWhenDone) {

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   if (!every_column && !a_and_b) options.column_choice = &choice;
   auto opened = kestrin::sheets::OpenBook(path, options);
   if (auto* error = std::get_if<kestrin::Failure>(&opened)) {
-    std::fprintf(stderr, "kestrin-load-sheet: %s: %s\n", path, error->message.c_str());
+    std::fprintf(stderr, "kestrin-load-sheet: %s: %s\n", path, kestrin::Sentence(*error).c_str());
     return 1;
   }
   const auto& book = *std::get<std::unique_ptr<kestrin::sheets::Book>>(opened);

@@ -139,8 +139,7 @@ bool PrepareOne(const std::string& list_path, const CommandOptions& options, Out
   } else if (auto earlier = claims.TakenBy(folder)) {
     sink.Error(FileFailure("prepare", input.path,
                            "its outputs would overwrite those of \"" + *earlier + "\" in \"" +
-                               FolderPath(folder) + "\"")
-                   .message);
+                               FolderPath(folder) + "\""));
   } else {
     summary = RunPreparation(input, sink, run_options);
     if (summary.ready) claims.Take(folder, input.path);

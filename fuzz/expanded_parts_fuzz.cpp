@@ -182,6 +182,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
   }
-  if (failure && failure->message.empty()) fuzz::Violated("an error without a reason", "");
+  if (failure && Sentence(*failure).empty()) fuzz::Violated("an error without a reason", "");
   return 0;
 }

@@ -26,8 +26,8 @@ void ReadAs(const std::uint8_t* data, std::size_t size, const std::string& folde
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   auto loaded = LoadListFile(path, name, named);
   if (auto* failure = std::get_if<Failure>(&loaded)) {
-    if (failure->message.find(path) == std::string::npos)
-      fuzz::Violated("a failure not naming the file", failure->message);
+    if (Sentence(*failure).find(path) == std::string::npos)
+      fuzz::Violated("a failure not naming the file", Sentence(*failure));
     return;
   }
   LoadedList& list = std::get<LoadedList>(loaded);

@@ -28,7 +28,7 @@ namespace {
 class QuietSink : public kestrin::MessageSink {
  public:
   void Message(std::string_view) override {}
-  void Error(std::string_view text) override { error = text; }
+  void Error(const kestrin::Failure& failure) override { error = kestrin::Sentence(failure); }
   void Warning(std::string_view) override {}
   std::string error;
 };
@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   auto opened = sheets::OpenBook(summary.workbook_path);
   if (auto* error = std::get_if<kestrin::Failure>(&opened)) {
-    fuzz::Violated("the workbook does not read back", error->message);
+    fuzz::Violated("the workbook does not read back", Sentence(*error));
   }
   const sheets::Sheet* sheet = std::get<std::unique_ptr<sheets::Book>>(opened)->GetSheet(0);
   if (sheet == nullptr || sheet->EndRow() != lines + 1) fuzz::Violated("rows read back", "");

@@ -98,7 +98,7 @@ inline int FuzzWorkbook(const std::uint8_t* data, std::size_t size, const char* 
   }
   auto opened = kind ? sheets::OpenBookAs(path, content, options) : sheets::OpenBook(path, options);
   if (std::holds_alternative<kestrin::Failure>(opened)) {
-    if (std::get<kestrin::Failure>(opened).message.empty())
+    if (Sentence(std::get<kestrin::Failure>(opened)).empty())
       Violated("an error without a reason", "");
     return 0;
   }

@@ -124,7 +124,7 @@ std::variant<LoadedList, Failure> LoadListFile(const std::string& path,
                                                PasswordPrompt* passwords, ProgressSink& progress) {
   auto identified = sheets::IdentifyFile(path, {}, fs);
   if (auto* failure = std::get_if<Failure>(&identified)) {
-    return FileFailure("read", path, failure->message);
+    return OfFile(*failure, "read", path);
   }
   const sheets::FileContent& content = std::get<sheets::FileContent>(identified);
   const Plan plan = PlanFor(content, named);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/failure.h"
 #include "sheets/file_content.h"
 
 namespace kestrin {
@@ -45,6 +46,6 @@ std::string ListExtensions(std::string_view before_each, std::string_view betwee
 
 // What a file that is no kind of list is refused with, naming it:
 // "\"/lists/payees.pdf\" is neither a txt, csv, xls, xlsx or ods file."
-std::string NotAListMessage(std::string_view path);
+Failure NotAList(std::string_view path);
 
 }  // namespace kestrin

@@ -176,13 +176,13 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
   }
   // Without a folder the outputs would land in "/" by accident.
   if (input.folder.empty() && input.file_name.empty()) {
-    messages.Error(FileFailure("prepare", input.path, SplitPathFailure(input.path)).message);
+    messages.Error(FileFailure("prepare", input.path, SplitPathFailure(input.path)));
     return summary;
   }
   // The name says whether a file is a list at all; its content how to read it.
   const ListKind* kind = FindListKind(GetFileExtension(input.file_name));
   if (kind == nullptr) {
-    messages.Message(NotAListMessage(input.path));
+    messages.Refusal(NotAList(input.path));
     return summary;
   }
 
@@ -201,7 +201,7 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
     return summary;
   }
   if (summary.rows_written == 0) {
-    messages.Message(NothingToUploadMessage(summary, input.path));
+    messages.Refusal(NothingToUpload(summary, input.path));
     return summary;
   }
   summary.ready = true;

@@ -39,10 +39,9 @@ std::vector<std::string> SummaryLines(const PreparationSummary& summary) {
   return lines;
 }
 
-std::string NothingToUploadMessage(const PreparationSummary& summary, std::string_view list_path) {
-  std::string message = "No row of \"" + std::string(list_path) + "\" can be uploaded: of its " +
-                        GroupedCount(summary.rows_read) +
-                        (summary.rows_read == 1 ? " row" : " rows");
+Failure NothingToUpload(const PreparationSummary& summary, std::string_view list_path) {
+  std::string message =
+      "of its " + GroupedCount(summary.rows_read) + (summary.rows_read == 1 ? " row" : " rows");
   std::vector<std::string> removals;
   for (std::size_t i = 0; i < kPasses.size(); ++i) {
     if (!kPasses[i].removes) continue;
@@ -74,8 +73,10 @@ std::string NothingToUploadMessage(const PreparationSummary& summary, std::strin
           "column B (the TIN goes in column A, the name in column B).";
     }
   }
-  message += " Nothing was written; the files of earlier runs are as they were.";
-  return message;
+  return Failure{.reason = std::move(message),
+                 .action = "prepare",
+                 .path = std::string(list_path),
+                 .form = Failure::Form::kNothingToUpload};
 }
 
 bool LooksSwapped(std::string_view tin, std::string_view name) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/failure.h"
 #include "prepare/list_columns.h"
 #include "prepare/passes.h"
 
@@ -56,7 +57,7 @@ std::vector<std::string> SummaryLines(const PreparationSummary& summary);
 // having written nothing: that no row of `list_path` can be uploaded, the
 // rows each pass removed, and whether the TIN and name columns look
 // swapped (see PreparationSummary::swapped_rows).
-std::string NothingToUploadMessage(const PreparationSummary& summary, std::string_view list_path);
+Failure NothingToUpload(const PreparationSummary& summary, std::string_view list_path);
 
 // Whether a row's TIN holds a letter and its name, without hyphens and
 // spaces, is nine digits: what a row of swapped columns gives.

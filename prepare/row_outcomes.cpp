@@ -76,7 +76,7 @@ std::variant<PreparedList, Failure> PrepareInMemory(const PreparationInput& inpu
     return FileFailure("read", input.path, SplitPathFailure(input.path));
   }
   const ListKind* kind = FindListKind(GetFileExtension(input.file_name));
-  if (kind == nullptr) return Failure{NotAListMessage(input.path)};
+  if (kind == nullptr) return NotAList(input.path);
   const FileSystem& fs = *options.file_system;
   auto loaded = LoadListFile(input.path, input.file_name, *kind, options.list_limits, fs,
                              options.passwords, *options.progress);

@@ -139,7 +139,7 @@ std::variant<SheetListReading, Failure> AppendRows(
   if (auto* error = std::get_if<kestrin::Failure>(&opened)) {
     // A user who cancelled the password dialog stopped the job.
     if (error->cancelled) return *error;
-    return FileFailure("read", path, error->message);
+    return OfFile(*error, "read", path);
   }
   const sheets::Book& book = *std::get<std::unique_ptr<sheets::Book>>(opened);
   if (progress.CancelRequested()) return Cancellation();

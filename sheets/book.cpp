@@ -80,13 +80,8 @@ std::unique_ptr<Book> BookFor(const std::string& path, const FileContent& conten
 
 }  // namespace
 
-Failure ReasonAlone(const Failure& failure, const std::string& path) {
-  const std::string prefix = "\"" + path + "\": ";
-  const std::size_t at = failure.message.find(prefix);
-  if (failure.message.starts_with("cannot ") && at != std::string::npos) {
-    return Failure{failure.message.substr(at + prefix.size())};
-  }
-  return failure;
+Failure ReasonAlone(const Failure& failure, const std::string&) {
+  return Failure{.reason = failure.reason, .cancelled = failure.cancelled};
 }
 
 const Sheet* Book::GetSheet(int index) const {

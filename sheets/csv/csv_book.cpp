@@ -301,7 +301,7 @@ std::optional<Failure> CsvBook::Load(const std::string& path) {
                                   head.assign(chunk);
                                   return Failure{};  // the first chunk is enough
                                 });
-      failure && !failure->message.empty()) {
+      failure && !failure->reason.empty()) {
     return failure;
   }
   const DetectedEncoding detected = DetectTextEncoding(head);

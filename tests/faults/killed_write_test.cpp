@@ -339,7 +339,7 @@ Outputs Described(const std::string& folder) {
     if (!name.ends_with(".xlsx")) continue;
     auto opened = sheets::OpenBook(folder + "/" + name);
     if (auto* failure = std::get_if<Failure>(&opened)) {
-      bytes = "a workbook that does not read: " + failure->message;
+      bytes = "a workbook that does not read: " + Sentence(*failure);
       continue;
     }
     const sheets::Sheet* sheet = std::get<std::unique_ptr<sheets::Book>>(opened)->GetSheet(0);

@@ -68,7 +68,7 @@ TEST_P(ListFileTest, reads_the_list_by_what_it_is_and_says_so) {
   TempFolder folder;
   WriteBytes(folder / GetParam().name, GetParam().bytes());
   auto loaded = Load(folder.path(), GetParam().name);
-  ASSERT_TRUE(std::holds_alternative<LoadedList>(loaded)) << std::get<Failure>(loaded).message;
+  ASSERT_TRUE(std::holds_alternative<LoadedList>(loaded)) << Sentence(std::get<Failure>(loaded));
   const LoadedList& list = std::get<LoadedList>(loaded);
   EXPECT_EQ(list.read_as, GetParam().read_as);
   EXPECT_EQ(RowsOf(list.rows), GetParam().rows);
@@ -183,7 +183,7 @@ TEST(list_file, exports_by_libreoffice_read_as_the_text_they_show) {
     TempFolder folder;
     WriteBytes(folder / c.name, ReadBytes(FixturePath(c.fixture)));
     auto loaded = Load(folder.path(), c.name);
-    ASSERT_TRUE(std::holds_alternative<LoadedList>(loaded)) << std::get<Failure>(loaded).message;
+    ASSERT_TRUE(std::holds_alternative<LoadedList>(loaded)) << Sentence(std::get<Failure>(loaded));
     EXPECT_EQ(std::get<LoadedList>(loaded).read_as, c.read_as);
     EXPECT_EQ(RowsOf(std::get<LoadedList>(loaded).rows), shown) << c.fixture;
   }
@@ -238,7 +238,7 @@ TEST(list_file, a_file_that_is_no_list_is_refused_with_the_reason) {
     if (c.write) c.write(folder / c.name);
     auto loaded = Load(folder.path(), c.name);
     ASSERT_TRUE(std::holds_alternative<Failure>(loaded)) << c.what;
-    EXPECT_EQ(std::get<Failure>(loaded).message,
+    EXPECT_EQ(Sentence(std::get<Failure>(loaded)),
               "cannot read \"" + folder / c.name + "\": " + c.reason)
         << c.what;
   }
@@ -251,7 +251,7 @@ TEST(list_file, rows_of_a_utf16_text_list_keep_their_line_numbers) {
   WriteBytes(folder / "payees.txt",
              Utf16Le(u"1;101010101;ACME;\r\n\r\n  \r\n2;202020202;Zo\u00EB;\r\n"));
   auto loaded = Load(folder.path(), "payees.txt");
-  ASSERT_TRUE(std::holds_alternative<LoadedList>(loaded)) << std::get<Failure>(loaded).message;
+  ASSERT_TRUE(std::holds_alternative<LoadedList>(loaded)) << Sentence(std::get<Failure>(loaded));
   const PayeeRows& rows = std::get<LoadedList>(loaded).rows;
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows.line(0), 1u);

@@ -68,7 +68,7 @@ class SheetListTest : public ::testing::TestWithParam<ListCase> {};
 TEST_P(SheetListTest, rows_match_the_workbook_byte_for_byte) {
   PayeeRows rows;
   const auto read = LoadSheetList(FixturePath(GetParam().fixture), rows);
-  ASSERT_TRUE(std::holds_alternative<SheetListReading>(read)) << std::get<Failure>(read).message;
+  ASSERT_TRUE(std::holds_alternative<SheetListReading>(read)) << Sentence(std::get<Failure>(read));
   EXPECT_EQ(RowsOf(rows), GetParam().rows);
 }
 
@@ -148,7 +148,7 @@ TEST(sheet_list, blank_rows_are_skipped_counted_and_numbered_as_the_sheet_number
                                          "<cellXfs count=\"2\"><xf/><xf/></cellXfs>"));
   PayeeRows rows;
   const auto read = LoadSheetList(folder / "payees.xlsx", rows);
-  ASSERT_TRUE(std::holds_alternative<SheetListReading>(read)) << std::get<Failure>(read).message;
+  ASSERT_TRUE(std::holds_alternative<SheetListReading>(read)) << Sentence(std::get<Failure>(read));
   // Row 7 has an account number alone: a row the passes judge.
   EXPECT_EQ(RowsOf(rows), (Lines{"3|101010101|First", "3||", "3|202020202|Second"}));
   EXPECT_EQ(testing::RowLines(rows), (std::vector<std::uint32_t>{2, 7, 8}));
@@ -158,7 +158,7 @@ TEST(sheet_list, blank_rows_are_skipped_counted_and_numbered_as_the_sheet_number
   WriteBytes(folder / "payees.csv", "TIN,Name\n,\n101010101,Acme\n  ,  \n,,\n202020202,Roe\n");
   PayeeRows from_csv;
   const auto csv = LoadSheetList(folder / "payees.csv", from_csv);
-  ASSERT_TRUE(std::holds_alternative<SheetListReading>(csv)) << std::get<Failure>(csv).message;
+  ASSERT_TRUE(std::holds_alternative<SheetListReading>(csv)) << Sentence(std::get<Failure>(csv));
   EXPECT_EQ(testing::RowLines(from_csv), (std::vector<std::uint32_t>{3, 6}));
   EXPECT_EQ(std::get<SheetListReading>(csv).blank_rows, 3u);
 }
@@ -196,7 +196,7 @@ TEST_P(ExportTest, is_read_by_the_columns_its_header_names_in_every_format) {
     PayeeRows rows;
     const auto read = LoadSheetList(FixturePath(fixture), rows);
     ASSERT_TRUE(std::holds_alternative<SheetListReading>(read))
-        << fixture << ": " << std::get<Failure>(read).message;
+        << fixture << ": " << Sentence(std::get<Failure>(read));
     const ListColumns& columns = std::get<SheetListReading>(read).columns;
     EXPECT_EQ(RowsWithLines(rows), GetParam().rows) << fixture;
     EXPECT_EQ(DescribeColumns(columns), GetParam().described) << fixture;
@@ -276,7 +276,7 @@ TEST(sheet_list, a_wide_export_keeps_only_the_columns_it_reads_below_its_first_r
   WriteBytes(folder / "wide.csv", csv);
   PayeeRows rows;
   const auto read = LoadSheetList(folder / "wide.csv", rows);
-  ASSERT_TRUE(std::holds_alternative<SheetListReading>(read)) << std::get<Failure>(read).message;
+  ASSERT_TRUE(std::holds_alternative<SheetListReading>(read)) << Sentence(std::get<Failure>(read));
   ASSERT_EQ(rows.size(), 30u);
   EXPECT_EQ(RowsWithLines(rows).back(), "1|123456129|Vendor 129|V129 @31");
   EXPECT_EQ(std::get<SheetListReading>(read).columns.ColumnsRead(),

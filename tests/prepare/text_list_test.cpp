@@ -147,7 +147,7 @@ TEST(text_list, a_list_past_its_limits_is_refused_by_name) {
   PayeeRows rows({.rows = 2});
   const auto read = LoadTextListFile(folder / "l.txt", rows);
   ASSERT_TRUE(std::holds_alternative<Failure>(read));
-  EXPECT_EQ(std::get<Failure>(read).message,
+  EXPECT_EQ(Sentence(std::get<Failure>(read)),
             "cannot read \"" + folder / "l.txt" + "\": the list has more than 2 rows");
 }
 
@@ -263,7 +263,7 @@ TEST(text_list, a_list_file_that_cannot_be_read_says_why) {
   PayeeRows rows;
   const auto read = LoadTextListFile(folder / "missing.txt", rows);
   ASSERT_TRUE(std::holds_alternative<Failure>(read));
-  EXPECT_EQ(std::get<Failure>(read).message,
+  EXPECT_EQ(Sentence(std::get<Failure>(read)),
             "cannot read \"" + folder / "missing.txt" + "\": " + std::string(testing::kNoSuchFile));
 }
 

@@ -138,7 +138,7 @@ TEST(file_content, a_file_that_cannot_be_read_says_why) {
   TempFolder folder;
   testing::MakeFolder(folder / "d.xls");
   const auto reason = [](const std::variant<FileContent, Failure>& content) {
-    return std::get<Failure>(content).message;
+    return Sentence(std::get<Failure>(content));
   };
   EXPECT_EQ(reason(IdentifyFile(folder / "missing.xls")), testing::kNoSuchFile);
   EXPECT_EQ(reason(IdentifyFile(folder / "d.xls")), testing::kIsAFolder);

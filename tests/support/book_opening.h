@@ -16,7 +16,7 @@ inline std::unique_ptr<sheets::Book> OpenLoaded(const std::string& path,
                                                 const sheets::LoadOptions& options = {}) {
   auto opened = sheets::OpenBook(path, options);
   if (auto* error = std::get_if<kestrin::Failure>(&opened)) {
-    ADD_FAILURE() << path << ": " << error->message;
+    ADD_FAILURE() << path << ": " << Sentence(*error);
     return nullptr;
   }
   return std::move(std::get<std::unique_ptr<sheets::Book>>(opened));
@@ -25,7 +25,7 @@ inline std::unique_ptr<sheets::Book> OpenLoaded(const std::string& path,
 // Why the workbook at `path` is refused, or "(opened)".
 inline std::string RefusalOf(const std::string& path, const sheets::LoadOptions& options = {}) {
   auto opened = sheets::OpenBook(path, options);
-  if (auto* error = std::get_if<kestrin::Failure>(&opened)) return error->message;
+  if (auto* error = std::get_if<kestrin::Failure>(&opened)) return Sentence(*error);
   return "(opened)";
 }
 

@@ -60,14 +60,14 @@ TEST(file_digest, a_file_that_cannot_be_read_is_told_with_its_name) {
   TempFolder folder;
   auto missing = DigestFile(folder / "missing.txt");
   ASSERT_TRUE(std::holds_alternative<Failure>(missing));
-  EXPECT_EQ(std::get<Failure>(missing).message,
+  EXPECT_EQ(Sentence(std::get<Failure>(missing)),
             "cannot read \"" + folder / "missing.txt" + "\": " + kestrin::testing::kNoSuchFile);
 
   WriteBytes(folder / "list.txt", std::string(300'000, 'x'));
   const FailingFileSystem fs(FailingFileSystem::Call::kRead, 2, EIO);
   auto failed = DigestFile(folder / "list.txt", fs);
   ASSERT_TRUE(std::holds_alternative<Failure>(failed));
-  EXPECT_EQ(std::get<Failure>(failed).message,
+  EXPECT_EQ(Sentence(std::get<Failure>(failed)),
             "cannot read \"" + folder / "list.txt" + "\": " + kestrin::testing::kDeviceError);
 }
 

@@ -18,12 +18,12 @@ using Lines = std::vector<std::string>;
 Lines ReadAll(const std::string& path, const FileSystem& fs = RealFileSystem(),
               TextEncoding encoding = TextEncoding::kUtf8OrWindows1252) {
   auto opened = LineReader::Open(path, fs, encoding);
-  if (auto* failure = std::get_if<Failure>(&opened)) return {"FAILED: " + failure->message};
+  if (auto* failure = std::get_if<Failure>(&opened)) return {"FAILED: " + Sentence(*failure)};
   LineReader& reader = std::get<LineReader>(opened);
   Lines lines;
   std::string_view line;
   while (reader.Next(line)) lines.emplace_back(line);
-  if (reader.failure()) lines.push_back("FAILED: " + reader.failure()->message);
+  if (reader.failure()) lines.push_back("FAILED: " + Sentence(*reader.failure()));
   return lines;
 }
 

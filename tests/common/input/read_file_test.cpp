@@ -42,7 +42,7 @@ TEST(ReadWholeFileTest, reads_a_file_of_exactly_the_bound_and_refuses_one_byte_m
   WriteBytes(folder / "f.txt", Pattern(4097));
   auto refused = ReadWholeFile(folder / "f.txt", RealFileSystem(), 4096);
   ASSERT_TRUE(std::holds_alternative<Failure>(refused));
-  EXPECT_NE(std::get<Failure>(refused).message.find("too large"), std::string::npos);
+  EXPECT_NE(Sentence(std::get<Failure>(refused)).find("too large"), std::string::npos);
 }
 
 }  // namespace

@@ -219,7 +219,7 @@ TEST(output_access, a_file_system_that_keeps_files_open_to_all_is_told) {
     auto created = PendingFile::Create(folder / "out.txt", folder / "list.txt", fs);
     const auto failure = std::get<PendingFile>(created).Commit();
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->message,
+    EXPECT_EQ(Sentence(*failure),
               "cannot write \"" + folder / "out.txt" +
                   "\": its folder's file system cannot keep it as private as the file it comes "
                   "from (Operation not permitted)");

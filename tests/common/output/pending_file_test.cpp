@@ -69,7 +69,7 @@ TEST(pending_file, a_failing_write_in_the_middle_keeps_the_old_file) {
     auto created = PendingFile::Create(folder / "out.txt", kNoSource, fs);
     auto failure = std::get<PendingFile>(created).Write(std::string(1 << 20, 'x'));
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->message,
+    EXPECT_EQ(Sentence(*failure),
               "cannot write \"" + folder / "out.txt" + "\": " + std::string(testing::kDiskFull));
   }
   EXPECT_EQ(ReadBytes(folder / "out.txt"), "old");
@@ -80,8 +80,8 @@ TEST(pending_file, a_folder_that_does_not_exist_is_named) {
   TempFolder folder;
   auto created = PendingFile::Create(folder / "nowhere/out.txt", kNoSource);
   ASSERT_TRUE(std::holds_alternative<Failure>(created));
-  EXPECT_EQ(std::get<Failure>(created).message, "cannot write \"" + folder / "nowhere/out.txt" +
-                                                    "\": " + std::string(testing::kNoSuchFolder));
+  EXPECT_EQ(Sentence(std::get<Failure>(created)), "cannot write \"" + folder / "nowhere/out.txt" +
+                                                      "\": " + std::string(testing::kNoSuchFolder));
 }
 
 // A file system without unnamed files, as every Windows one is: the
@@ -186,7 +186,7 @@ TEST(pending_file, a_name_that_cannot_be_given_is_told_and_leaves_nothing) {
     ASSERT_FALSE(file.Write("new"));
     const auto failure = file.Commit();
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->message, "cannot write \"" + folder / "out.txt" + "\": Too many links");
+    EXPECT_EQ(Sentence(*failure), "cannot write \"" + folder / "out.txt" + "\": Too many links");
   }
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.txt"});
   EXPECT_EQ(ReadBytes(folder / "out.txt"), "earlier");
@@ -215,7 +215,7 @@ TEST(pending_file, a_refused_unnamed_file_is_not_retried_under_a_name) {
   const FailingFileSystem fs(FailingFileSystem::Call::kOpen, 1, EACCES);
   auto created = PendingFile::Create(folder / "out.txt", kNoSource, fs);
   ASSERT_TRUE(std::holds_alternative<Failure>(created));
-  EXPECT_EQ(std::get<Failure>(created).message,
+  EXPECT_EQ(Sentence(std::get<Failure>(created)),
             "cannot write \"" + folder / "out.txt" + "\": " + std::string(testing::kAccessDenied));
   EXPECT_EQ(fs.calls(), 1);
   EXPECT_TRUE(folder.Entries().empty());

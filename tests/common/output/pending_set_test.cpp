@@ -101,7 +101,8 @@ TEST_P(FailedStepTest, puts_every_earlier_output_back) {
   const FailingFileSystem fs(GetParam().first, GetParam().second, EIO);
   const auto failure = CommitNewSet(folder, fs);
   ASSERT_TRUE(failure);
-  EXPECT_NE(failure->message.find(testing::kDeviceError), std::string::npos) << failure->message;
+  EXPECT_NE(Sentence(*failure).find(testing::kDeviceError), std::string::npos)
+      << Sentence(*failure);
   EXPECT_EQ(FilesIn(folder), kEarlier);
 }
 
@@ -133,7 +134,7 @@ TEST(pending_set, failures_of_the_journal_name_the_folder) {
   const FailingFileSystem fs(FailingFileSystem::Call::kOpen, 3, ENOSPC);
   const auto failure = CommitNewSet(folder, fs);
   ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->message,
+  EXPECT_EQ(Sentence(*failure),
             "cannot write into \"" + folder.path() + "\": " + std::string(testing::kDiskFull));
 }
 

@@ -32,10 +32,10 @@ TEST_P(PasswordFileTest, gives_the_first_line_or_says_why_not) {
   auto read = ReadPasswordFile(path);
   if (GetParam().password.empty()) {
     ASSERT_TRUE(std::holds_alternative<Failure>(read));
-    EXPECT_EQ(std::get<Failure>(read).message,
+    EXPECT_EQ(Sentence(std::get<Failure>(read)),
               "cannot read the password file \"" + path + "\": " + GetParam().reason);
   } else {
-    ASSERT_TRUE(std::holds_alternative<Password>(read)) << std::get<Failure>(read).message;
+    ASSERT_TRUE(std::holds_alternative<Password>(read)) << Sentence(std::get<Failure>(read));
     EXPECT_EQ(std::get<Password>(read).text(), GetParam().password);
   }
 }
@@ -58,9 +58,9 @@ TEST(password_file, a_missing_file_is_refused_naming_it) {
   TempFolder folder;
   auto read = ReadPasswordFile(folder / "missing");
   ASSERT_TRUE(std::holds_alternative<Failure>(read));
-  EXPECT_EQ(std::get<Failure>(read).message, "cannot read the password file \"" +
-                                                 folder / "missing" +
-                                                 "\": " + std::string(testing::kNoSuchFile));
+  EXPECT_EQ(Sentence(std::get<Failure>(read)), "cannot read the password file \"" +
+                                                   folder / "missing" +
+                                                   "\": " + std::string(testing::kNoSuchFile));
 }
 
 // As `--password-file <(pass show payroll)` gives it: a pipe, read no

@@ -13,9 +13,9 @@ using testing::NoiseBytes;
 
 std::string Read(const std::string& file, const char* name) {
   auto parsed = CompoundFile::Parse(file);
-  if (auto* error = std::get_if<Failure>(&parsed)) return "error: " + error->message;
+  if (auto* error = std::get_if<Failure>(&parsed)) return "error: " + Sentence(*error);
   auto stream = std::get<CompoundFile>(parsed).ReadStream(name, std::uint64_t{1} << 30);
-  if (auto* error = std::get_if<Failure>(&stream)) return "error: " + error->message;
+  if (auto* error = std::get_if<Failure>(&stream)) return "error: " + Sentence(*error);
   return std::get<std::string>(stream);
 }
 

@@ -55,13 +55,13 @@ TEST_P(ZipHeadersTest, central_directory_is_trusted_where_the_data_does_not_chan
   if (GetParam().reason == nullptr) {
     EXPECT_FALSE(reason) << *reason;
     ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Book>>(opened))
-        << std::get<Failure>(opened).message;
+        << Sentence(std::get<Failure>(opened));
     EXPECT_EQ(std::get<std::unique_ptr<Book>>(opened)->GetSheet(0)->ReadNumber(1, 0), 42);
   } else {
     ASSERT_TRUE(reason);
     EXPECT_EQ(*reason, GetParam().reason);
     ASSERT_TRUE(std::holds_alternative<Failure>(opened));
-    EXPECT_EQ(std::get<Failure>(opened).message,
+    EXPECT_EQ(Sentence(std::get<Failure>(opened)),
               std::string("the workbook is damaged (") + GetParam().reason + ")");
   }
 
@@ -70,11 +70,11 @@ TEST_P(ZipHeadersTest, central_directory_is_trusted_where_the_data_does_not_chan
   auto in_memory = ZipPackage::OpenBytes(zip, LoadOptions{});
   if (GetParam().reason == nullptr) {
     ASSERT_TRUE(std::holds_alternative<std::unique_ptr<ZipPackage>>(in_memory))
-        << std::get<Failure>(in_memory).message;
+        << Sentence(std::get<Failure>(in_memory));
     EXPECT_TRUE(std::get<std::unique_ptr<ZipPackage>>(in_memory)->Has(kSheetPart));
   } else {
     ASSERT_TRUE(std::holds_alternative<Failure>(in_memory));
-    EXPECT_EQ(std::get<Failure>(in_memory).message,
+    EXPECT_EQ(Sentence(std::get<Failure>(in_memory)),
               std::string("the workbook is damaged (") + GetParam().reason + ")");
   }
 }

@@ -42,7 +42,7 @@ std::string Refusal(std::string stream) {
   LoadOptions options;
   options.passwords = &passwords;
   auto failure = DecryptWorkbookStream(stream, "/lists/payees.xls", options);
-  return failure ? failure->message : "(decrypted)";
+  return failure ? Sentence(*failure) : "(decrypted)";
 }
 
 const char* kDamaged = "the workbook's encryption record is damaged";

@@ -33,7 +33,7 @@ std::string Decrypted(const Streams& streams) {
   LoadOptions options;
   options.passwords = &passwords;
   auto decrypted = DecryptPackageStreams(streams.info, streams.package, "/l/p.xlsx", options);
-  if (auto* failure = std::get_if<Failure>(&decrypted)) return "refused: " + failure->message;
+  if (auto* failure = std::get_if<Failure>(&decrypted)) return "refused: " + Sentence(*failure);
   return std::get<std::string>(decrypted);
 }
 

@@ -64,7 +64,7 @@ std::string StandardInfo(std::uint32_t algorithm = 0x660E, std::uint32_t key_bit
 
 std::string Refusal(const std::string& stream) {
   auto parsed = ParseEncryptionInfo(stream, LoadOptions{});
-  if (const auto* failure = std::get_if<Failure>(&parsed)) return failure->message;
+  if (const auto* failure = std::get_if<Failure>(&parsed)) return Sentence(*failure);
   return "(read)";
 }
 

@@ -66,7 +66,7 @@ TEST_P(CsvBookTest, reads_every_field_as_a_text) {
   WriteBytes(folder / "list.csv", GetParam().bytes);
   auto opened = OpenBook(folder / "list.csv");
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Book>>(opened))
-      << std::get<Failure>(opened).message;
+      << Sentence(std::get<Failure>(opened));
   const Sheet* sheet = std::get<std::unique_ptr<Book>>(opened)->GetSheet(0);
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(CellsOf(*sheet, 3), GetParam().rows);
@@ -137,9 +137,9 @@ TEST(csv_book, refusals_name_the_reason) {
     WriteBytes(folder / "list.csv", bytes);
     auto opened = OpenBook(folder / "list.csv");
     ASSERT_TRUE(std::holds_alternative<Failure>(opened)) << bytes;
-    EXPECT_EQ(std::get<Failure>(opened).message, reason);
+    EXPECT_EQ(Sentence(std::get<Failure>(opened)), reason);
   }
-  EXPECT_EQ(std::get<Failure>(OpenBook(folder / "missing.csv")).message, testing::kNoSuchFile);
+  EXPECT_EQ(Sentence(std::get<Failure>(OpenBook(folder / "missing.csv"))), testing::kNoSuchFile);
 }
 
 // A list is read a piece at a time, not held whole: records, quoted fields,
@@ -187,12 +187,12 @@ TEST(csv_book, a_list_of_many_pieces_reads_as_one) {
 TEST(csv_book, a_record_past_the_line_bound_is_refused) {
   TempFolder folder;
   WriteBytes(folder / "list.csv", "TIN,Name\n1,\"" + std::string(kMaxLineBytes + 10, 'N'));
-  EXPECT_EQ(std::get<Failure>(OpenBook(folder / "list.csv")).message,
+  EXPECT_EQ(Sentence(std::get<Failure>(OpenBook(folder / "list.csv"))),
             "the list is damaged (the quote opened on line 2 is not closed within 16 MiB, the "
             "most a line may hold)");
   WriteBytes(folder / "list.csv",
              "TIN,Name\n1,2\n3," + std::string(kMaxLineBytes + (2 << 20), 'N') + "\n");
-  EXPECT_EQ(std::get<Failure>(OpenBook(folder / "list.csv")).message,
+  EXPECT_EQ(Sentence(std::get<Failure>(OpenBook(folder / "list.csv"))),
             "line 3 is longer than 16 MiB, the most a line may hold");
 }
 
@@ -204,7 +204,7 @@ TEST(csv_book, more_rows_than_a_sheet_holds_are_refused_not_cut) {
   WriteBytes(folder / "list.csv", bytes);
   auto opened = OpenBook(folder / "list.csv");
   ASSERT_TRUE(std::holds_alternative<Failure>(opened));
-  EXPECT_EQ(std::get<Failure>(opened).message, "the list has more than 1,048,576 lines");
+  EXPECT_EQ(Sentence(std::get<Failure>(opened)), "the list has more than 1,048,576 lines");
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ std::string Special(std::uint8_t kind) {
 BiffWorkbook Read(const std::string& stream, std::uint32_t columns = kMaxColumns) {
   auto read = ReadBiffWorkbook(stream, columns);
   if (auto* error = std::get_if<Failure>(&read)) {
-    ADD_FAILURE() << error->message;
+    ADD_FAILURE() << Sentence(*error);
     return {};
   }
   return std::move(std::get<BiffWorkbook>(read));
@@ -60,7 +60,7 @@ BiffWorkbook Read(const std::string& stream, std::uint32_t columns = kMaxColumns
 
 std::string ReasonFor(const std::string& stream) {
   auto read = ReadBiffWorkbook(stream, kMaxColumns);
-  if (auto* error = std::get_if<Failure>(&read)) return error->message;
+  if (auto* error = std::get_if<Failure>(&read)) return Sentence(*error);
   return "(read)";
 }
 

@@ -43,7 +43,7 @@ TEST_P(XlsFileTest, first_cell_is_read) {
   WriteBytes(folder / "w.xls", GetParam().bytes);
   auto opened = OpenBook(folder / "w.xls");
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Book>>(opened))
-      << std::get<Failure>(opened).message;
+      << Sentence(std::get<Failure>(opened));
   const Sheet* sheet = std::get<std::unique_ptr<Book>>(opened)->GetSheet(0);
   EXPECT_EQ(sheet->EndRow(), GetParam().end_row);
   EXPECT_EQ(sheet->ReadNumber(0, 0), 42);
@@ -79,7 +79,7 @@ TEST(xls_book, a_compound_file_without_a_workbook_stream_is_refused) {
   WriteBytes(folder / "p.xls", CompoundFileBytes({{"PowerPoint Document", "x"}}));
   auto opened = OpenBook(folder / "p.xls");
   ASSERT_TRUE(std::holds_alternative<Failure>(opened));
-  EXPECT_EQ(std::get<Failure>(opened).message, "not an .xls workbook (no workbook stream)");
+  EXPECT_EQ(Sentence(std::get<Failure>(opened)), "not an .xls workbook (no workbook stream)");
 
   // A password-protected .xlsx container named .xls goes to the .xlsx
   // decryption, which names what it does not read.
@@ -87,7 +87,7 @@ TEST(xls_book, a_compound_file_without_a_workbook_stream_is_refused) {
   opened = OpenBook(folder / "e.xls");
   ASSERT_TRUE(std::holds_alternative<Failure>(opened));
   EXPECT_THAT(
-      std::get<Failure>(opened).message,
+      Sentence(std::get<Failure>(opened)),
       ::testing::StartsWith("the workbook is encrypted with an unknown kind of encryption"));
 }
 

@@ -39,8 +39,8 @@ std::vector<std::string> Read(const std::string& zip, const std::string& part, X
   EXPECT_TRUE(std::holds_alternative<std::unique_ptr<ZipPackage>>(opened));
   EventLog log;
   auto failure = ParseXmlPart(*std::get<std::unique_ptr<ZipPackage>>(opened), part, log, reader);
-  if (error != nullptr) *error = failure ? failure->message : "";
-  EXPECT_TRUE(error != nullptr || !failure) << failure->message;
+  if (error != nullptr) *error = failure ? Sentence(*failure) : "";
+  EXPECT_TRUE(error != nullptr || !failure) << Sentence(*failure);
   return log.events;
 }
 
