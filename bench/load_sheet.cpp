@@ -10,9 +10,13 @@
 #include <optional>
 #include <variant>
 
+#include "common/input/input_file.h"
+#include "common/system/path_parts.h"
 #include "prepare/list_columns.h"
+#include "prepare/list_kinds.h"
 #include "prepare/sheet_list.h"
 #include "sheets/book.h"
+#include "sheets/read_book.h"
 
 int main(int argc, char** argv) {
   const bool every_column = argc == 3 && std::strcmp(argv[1], "--every-column") == 0;
@@ -31,11 +35,26 @@ int main(int argc, char** argv) {
   kestrin::sheets::LoadOptions options;
   if (a_and_b) options.columns = 2;
   if (!every_column && !a_and_b) options.column_choice = &choice;
-  auto opened = kestrin::sheets::OpenBook(path, options);
-  if (auto* error = std::get_if<kestrin::Failure>(&opened)) {
-    std::fprintf(stderr, "kestrin-load-sheet: %s: %s\n", path, kestrin::Sentence(*error).c_str());
+  // Opened once and read by what it holds, as a run reads it.
+  const auto fail = [path](const kestrin::Failure& failure) {
+    std::fprintf(stderr, "kestrin-load-sheet: %s: %s\n", path, failure.reason.c_str());
     return 1;
-  }
+  };
+  auto file = kestrin::InputFile::Open(path, kestrin::RealFileSystem());
+  if (auto* error = std::get_if<kestrin::Failure>(&file)) return fail(*error);
+  const kestrin::InputFile& input = *std::get<std::unique_ptr<kestrin::InputFile>>(file);
+  auto content = kestrin::sheets::IdentifyContent(input, options);
+  if (auto* error = std::get_if<kestrin::Failure>(&content)) return fail(*error);
+  const auto& told = std::get<kestrin::sheets::FileContent>(content);
+  const kestrin::ListKind* kind =
+      kestrin::FindListKind(kestrin::GetFileExtension(kestrin::NameOf(path)));
+  auto reader = kestrin::sheets::ReaderFor(
+      told, kind != nullptr ? kind->content : kestrin::sheets::ContentKind::kText,
+      kind != nullptr ? kind->extension : "");
+  if (auto* error = std::get_if<kestrin::Failure>(&reader)) return fail(*error);
+  auto opened = kestrin::sheets::ReadBook(input, told,
+                                          std::get<kestrin::sheets::BookReader>(reader), options);
+  if (auto* error = std::get_if<kestrin::Failure>(&opened)) return fail(*error);
   const auto& book = *std::get<std::unique_ptr<kestrin::sheets::Book>>(opened);
   const kestrin::sheets::Sheet& sheet = *book.GetSheet(0);
   if (!chosen) chosen = kestrin::FindListColumns(sheet);

@@ -102,9 +102,9 @@ std::string Sentence(const Failure& failure) {
 }
 
 Failure OfFile(Failure failure, std::string_view action, std::string_view path) {
-  if (failure.action.empty() && failure.path.empty() && !failure.cancelled) {
-    failure.action = action;
+  if (failure.path.empty() && !failure.cancelled) {
     failure.path = path;
+    if (failure.action.empty()) failure.action = action;
   }
   return failure;
 }

@@ -39,8 +39,9 @@ struct Failure {
 // above show: the reason alone while no file is named.
 std::string Sentence(const Failure& failure);
 
-// `failure` said of `path`, `action` being what was done to it, unless it
-// names a file already (a reader's reason, once its caller knows the file).
+// `failure` said of `path` (a reader's, once its caller knows the file), and
+// of `action` unless it says what was being done; as it is when it names a
+// file already or is a cancellation.
 Failure OfFile(Failure failure, std::string_view action, std::string_view path);
 
 // An errno value of Kestrin's own: the file is open in another program that does not let

@@ -1,16 +1,15 @@
-// Any bytes as a payee list named .xls or .txt, read the way a run reads it:
+// Any bytes as a payee list named .xls or .txt, read the way a run reads it
+// (from memory, as the file it would be):
 // told apart by content (workbook, web page, text list, table of text) and
 // loaded; every row read is then accounted for by the passes, each named by
 // its own line.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <variant>
 
+#include "common/input/input_file.h"
 #include "common/text/utf8.h"
 #include "prepare/list_file.h"
 #include "prepare/prepared_files.h"
@@ -18,13 +17,10 @@
 
 namespace {
 
-void ReadAs(const std::uint8_t* data, std::size_t size, const std::string& folder,
-            const std::string& name, const kestrin::ListKind& named) {
+void ReadAs(std::string_view bytes, const std::string& name, const kestrin::ListKind& named) {
   using namespace kestrin;
-  const std::string path = folder + "/" + name;
-  std::ofstream(path, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  auto loaded = LoadListFile(path, name, named);
+  const std::string path = "/fuzz/" + name;
+  auto loaded = LoadList(*InputFile::InMemory(path, bytes), name, named);
   if (auto* failure = std::get_if<Failure>(&loaded)) {
     if (Sentence(*failure).find(path) == std::string::npos)
       fuzz::Violated("a failure not naming the file", Sentence(*failure));
@@ -60,12 +56,8 @@ void ReadAs(const std::uint8_t* data, std::size_t size, const std::string& folde
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string folder = [] {
-    std::string pattern = "/dev/shm/kestrin-fuzz-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-  }();
-  ReadAs(data, size, folder, "payees.xls", *kestrin::FindListKind("xls"));
-  ReadAs(data, size, folder, "payees.txt", *kestrin::FindListKind("txt"));
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  ReadAs(bytes, "payees.xls", *kestrin::FindListKind("xls"));
+  ReadAs(bytes, "payees.txt", *kestrin::FindListKind("txt"));
   return 0;
 }

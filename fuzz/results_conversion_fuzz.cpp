@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "common/input/input_file.h"
 #include "common/message_sink.h"
 #include "common/text/text_fields.h"
 #include "results/cell_text.h"
@@ -21,6 +22,7 @@
 #include "results/result_fields.h"
 #include "results/results_conversion.h"
 #include "sheets/book.h"
+#include "sheets/read_book.h"
 #include "upload_invariants.h"
 
 namespace {
@@ -115,7 +117,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (coded == 0) fuzz::Violated("a workbook without a result code", bytes.substr(0, 80));
   if (summary.lines != lines) fuzz::Violated("a line without its row", bytes.substr(0, 80));
 
-  auto opened = sheets::OpenBook(summary.workbook_path);
+  auto file = InputFile::Open(summary.workbook_path, RealFileSystem());
+  if (auto* error = std::get_if<kestrin::Failure>(&file)) {
+    fuzz::Violated("the workbook does not open", Sentence(*error));
+  }
+  auto opened = sheets::ReadBook(*std::get<std::unique_ptr<InputFile>>(file), {},
+                                 sheets::BookReader::kXlsx, {});
   if (auto* error = std::get_if<kestrin::Failure>(&opened)) {
     fuzz::Violated("the workbook does not read back", Sentence(*error));
   }

@@ -9,7 +9,6 @@
 #include <variant>
 #include <vector>
 
-#include "common/input/file_digest.h"
 #include "common/input/line_reader.h"
 #include "common/output/folder_lock.h"
 #include "common/output/pending_file.h"
@@ -148,15 +147,12 @@ std::optional<Failure> Prepare(const PreparationInput& input, const ListKind& ki
   LoadedList& list = std::get<LoadedList>(loaded);
   summary.rows_read = list.rows.size();
   options.progress->RowsDone(summary.rows_read);
-  // The report records the list's SHA-256: the file as it is just after it was read.
-  auto digest = DigestFile(input.path, *options.file_system);
-  if (auto* failure = std::get_if<Failure>(&digest)) return *failure;
   // Outputs go beside the list unless told otherwise; "/" is the folder "".
   const std::string folder = options.output_folder.value_or(input.folder);
   const std::vector<std::string> read_notes =
       list.columns ? DescribeColumns(*list.columns) : std::vector<std::string>();
-  auto failure = WriteFiles(std::move(list.rows), input, std::get<FileDigest>(digest).sha256,
-                            folder, options, read_notes, summary);
+  auto failure =
+      WriteFiles(std::move(list.rows), input, list.sha256, folder, options, read_notes, summary);
   // The passes' summary knows nothing of how the list was read.
   summary.read_as = std::move(list.read_as);
   summary.text_list = list.text_list;

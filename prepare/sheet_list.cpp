@@ -105,15 +105,6 @@ class ChosenColumns {
   std::optional<ListColumns> columns_;
 };
 
-sheets::LoadOptions SheetListOptions(const ChosenColumns& chosen, PasswordPrompt* passwords,
-                                     ProgressSink& progress) {
-  sheets::LoadOptions options;
-  options.column_choice = chosen.choice();
-  options.passwords = passwords;
-  options.progress = &progress;
-  return options;
-}
-
 // "FIRST [MIDDLE] LAST": the words of the parts, one space between them. A
 // comma in a part ("Smith, Jr.") is a space: the name the parts make is no
 // "LAST, FIRST" for the name rules to turn round.
@@ -133,30 +124,14 @@ std::string JoinedName(const sheets::Book& book, const sheets::Sheet& sheet, std
   return name;
 }
 
-std::variant<SheetListReading, Failure> AppendRows(
-    const std::string& path, std::variant<std::unique_ptr<sheets::Book>, Failure> opened,
-    ChosenColumns& chosen, PayeeRows& rows, ProgressSink& progress) {
-  if (auto* error = std::get_if<kestrin::Failure>(&opened)) {
-    // A user who cancelled the password dialog stopped the job.
-    if (error->cancelled) return *error;
-    return OfFile(*error, "read", path);
-  }
-  const sheets::Book& book = *std::get<std::unique_ptr<sheets::Book>>(opened);
-  if (progress.CancelRequested()) return Cancellation();
-  const sheets::Sheet* sheet = book.GetSheet(0);
-  if (sheet == nullptr) return FileFailure("read", path, "the workbook has no sheet");
-  return ReadSheetRows(path, book, chosen.For(*sheet), rows, progress);
-}
-
 }  // namespace
 
-std::variant<SheetListReading, Failure> ReadSheetRows(const std::string& path,
-                                                      const sheets::Book& book,
+std::variant<SheetListReading, Failure> ReadSheetRows(const sheets::Book& book,
                                                       const ListColumns& columns, PayeeRows& rows,
                                                       ProgressSink& progress) {
   const sheets::Sheet* sheet = book.GetSheet(0);
-  if (sheet == nullptr) return FileFailure("read", path, "the workbook has no sheet");
-  if (sheet->EndRow() == 0) return FileFailure("prepare", path, "the list is empty");
+  if (sheet == nullptr) return Failure{.reason = "the workbook has no sheet", .action = "read"};
+  if (sheet->EndRow() == 0) return Failure{.reason = "the list is empty", .action = "prepare"};
   SheetListReading reading;
   reading.columns = columns;
   rows.set_tin_column(ColumnLetters(columns.tin.index));
@@ -192,31 +167,36 @@ std::variant<SheetListReading, Failure> ReadSheetRows(const std::string& path,
          .account = Trim(account),
          .line = r + 1,
          .tin_was_number = sheet->KindOf(r, columns.tin.index) == sheets::CellKind::kNumber});
-    if (!appended) return FileFailure("read", path, rows.RefusalReason());
+    if (!appended) return Failure{.reason = rows.RefusalReason(), .action = "read"};
   }
   if (rows.size() == rows_before) {
-    return FileFailure("prepare", path, "the list holds no payee rows below its header row");
+    return Failure{.reason = "the list holds no payee rows below its header row",
+                   .action = "prepare"};
   }
   return reading;
 }
 
-std::variant<SheetListReading, Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
-                                                      PasswordPrompt* passwords,
-                                                      ProgressSink& progress) {
-  ChosenColumns chosen;
-  return AppendRows(path, sheets::OpenBook(path, SheetListOptions(chosen, passwords, progress)),
-                    chosen, rows, progress);
-}
-
-std::variant<SheetListReading, Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
+std::variant<SheetListReading, Failure> LoadSheetList(const InputFile& file,
                                                       const sheets::FileContent& content,
-                                                      char separator, PasswordPrompt* passwords,
+                                                      sheets::BookReader reader, char separator,
+                                                      PayeeRows& rows, PasswordPrompt* passwords,
                                                       ProgressSink& progress) {
   ChosenColumns chosen;
-  return AppendRows(
-      path,
-      sheets::OpenBookAs(path, content, SheetListOptions(chosen, passwords, progress), separator),
-      chosen, rows, progress);
+  sheets::LoadOptions options;
+  options.column_choice = chosen.choice();
+  options.passwords = passwords;
+  options.progress = &progress;
+  options.path = file.path();
+  auto opened = sheets::ReadBook(file, content, reader, options, separator);
+  // A user who cancelled the password dialog stopped the job.
+  if (auto* error = std::get_if<Failure>(&opened)) return OfFile(*error, "read", file.path());
+  const sheets::Book& book = *std::get<std::unique_ptr<sheets::Book>>(opened);
+  if (progress.CancelRequested()) return Cancellation();
+  const sheets::Sheet* sheet = book.GetSheet(0);
+  if (sheet == nullptr) return FileFailure("read", file.path(), "the workbook has no sheet");
+  auto read = ReadSheetRows(book, chosen.For(*sheet), rows, progress);
+  if (auto* error = std::get_if<Failure>(&read)) return OfFile(*error, "read", file.path());
+  return read;
 }
 
 }  // namespace kestrin

@@ -24,7 +24,7 @@ kestrin_test=(
   dpkg-dev fakeroot file man-db bash-completion
 )
 # The benchmarks and the readers they are compared with.
-kestrin_bench=(hyperfine time python3 python3-openpyxl python3-xlsxwriter python3-xlwt python3-xlrd xlsx2csv)
+kestrin_bench=(hyperfine time strace python3 python3-openpyxl python3-xlsxwriter python3-xlwt python3-xlrd xlsx2csv)
 # Cross-building the Windows programs and their third-party libraries from
 # Debian's sources (scripts/build-windows-deps.sh, scripts/build-windows.sh),
 # and packing them: the installer (wixl, with msitools' msibuild and msiinfo,

@@ -15,23 +15,6 @@
 namespace kestrin {
 namespace {
 
-std::string Hex(const std::array<std::uint8_t, SHA256_DIGEST_SIZE>& digest) {
-  constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(digest.size() * 2);
-  for (const std::uint8_t b : digest) {
-    hex += kDigits[b >> 4];
-    hex += kDigits[b & 15];
-  }
-  return hex;
-}
-
-std::string Finish(sha256_ctx& context) {
-  std::array<std::uint8_t, SHA256_DIGEST_SIZE> digest{};
-  sha256_digest(&context, digest.size(), digest.data());
-  return Hex(digest);
-}
-
 // The file system seam's status has no times (the Windows side gives none),
 // so the time comes from the standard library, by the file's name.
 std::optional<std::time_t> ModificationTime(const std::string& path) {
@@ -50,8 +33,7 @@ std::variant<FileDigest, Failure> DigestFile(const std::string& path, const File
   if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
   const int fd = std::get<OpenedFile>(opened).fd;
 
-  sha256_ctx context;
-  sha256_init(&context);
+  Sha256Hasher hash;
   FileDigest digest;
   std::vector<std::uint8_t> buffer(256 * 1024);
   for (;;) {
@@ -63,20 +45,46 @@ std::variant<FileDigest, Failure> DigestFile(const std::string& path, const File
       return FileFailure("read", path, error);
     }
     if (got == 0) break;
-    sha256_update(&context, static_cast<std::size_t>(got), buffer.data());
+    hash.Add({reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(got)});
     digest.size += static_cast<std::uint64_t>(got);
   }
   fs.Close(fd);
-  digest.sha256 = Finish(context);
+  digest.sha256 = hash.Hex();
   digest.modified = ModificationTime(path);
   return digest;
 }
 
-std::string Sha256Hex(std::string_view bytes) {
+struct Sha256Hasher::State {
   sha256_ctx context;
-  sha256_init(&context);
-  sha256_update(&context, bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
-  return Finish(context);
+};
+
+Sha256Hasher::Sha256Hasher() : state_(std::make_unique<State>()) { sha256_init(&state_->context); }
+Sha256Hasher::~Sha256Hasher() = default;
+
+void Sha256Hasher::Add(std::string_view bytes) {
+  sha256_update(&state_->context, bytes.size(),
+                reinterpret_cast<const std::uint8_t*>(bytes.data()));
+}
+
+std::string Sha256Hasher::Hex() const {
+  // Nettle's digest starts the context afresh: a copy is finished instead.
+  sha256_ctx finished = state_->context;
+  std::array<std::uint8_t, SHA256_DIGEST_SIZE> digest{};
+  sha256_digest(&finished, digest.size(), digest.data());
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(digest.size() * 2);
+  for (const std::uint8_t b : digest) {
+    hex += kDigits[b >> 4];
+    hex += kDigits[b & 15];
+  }
+  return hex;
+}
+
+std::string Sha256Hex(std::string_view bytes) {
+  Sha256Hasher hash;
+  hash.Add(bytes);
+  return hash.Hex();
 }
 
 }  // namespace kestrin

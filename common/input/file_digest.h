@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,23 @@ struct FileDigest {
 // why, naming the file, when it cannot be read.
 std::variant<FileDigest, Failure> DigestFile(const std::string& path,
                                              const FileSystem& fs = RealFileSystem());
+
+// The SHA-256 of bytes given piece by piece, through Nettle.
+class Sha256Hasher {
+ public:
+  Sha256Hasher();
+  ~Sha256Hasher();
+  Sha256Hasher(const Sha256Hasher&) = delete;
+  Sha256Hasher& operator=(const Sha256Hasher&) = delete;
+
+  void Add(std::string_view bytes);
+  // The digest of the bytes added so far, in lower-case hex.
+  std::string Hex() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // The SHA-256 of `bytes` in lower-case hex.
 std::string Sha256Hex(std::string_view bytes);

@@ -27,27 +27,36 @@ bool TakeLine(std::string_view& rest, std::string_view& line) {
 
 std::variant<LineReader, Failure> LineReader::Open(const std::string& path, const FileSystem& fs,
                                                    TextEncoding encoding) {
-  auto opened = OpenRegularFile(path, fs);
+  auto opened = InputFile::Open(path, fs);
   if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
-  return LineReader(path, std::get<OpenedFile>(opened).fd, std::get<OpenedFile>(opened).size, fs,
-                    encoding);
+  std::unique_ptr<InputFile>& file = std::get<std::unique_ptr<InputFile>>(opened);
+  auto reader = Over(*file, path, encoding);
+  if (auto* made = std::get_if<LineReader>(&reader)) made->owned_ = std::move(file);
+  return reader;
 }
 
-LineReader::LineReader(std::string path, int fd, std::uint64_t size, const FileSystem& fs,
-                       TextEncoding encoding)
+std::variant<LineReader, Failure> LineReader::Over(const ByteSource& source, std::string path,
+                                                   TextEncoding encoding) {
+  if (source.size() > kMaxInputBytes) {
+    return OfFile(TooLarge(kMaxInputBytes), "read", path);
+  }
+  return LineReader(std::move(path), source, encoding);
+}
+
+LineReader::LineReader(std::string path, const ByteSource& source, TextEncoding encoding)
     : path_(std::move(path)),
-      fd_(fd),
-      size_(size),
-      fs_(&fs),
+      source_(&source),
+      size_(source.size()),
       chunk_(kChunkBytes, '\0'),
       encoding_(encoding),
       decoder_(encoding) {}
 
 LineReader::LineReader(LineReader&& other) noexcept
     : path_(std::move(other.path_)),
-      fd_(other.fd_),
+      owned_(std::move(other.owned_)),
+      source_(other.source_),
       size_(other.size_),
-      fs_(other.fs_),
+      read_at_(other.read_at_),
       chunk_(std::move(other.chunk_)),
       begin_(other.begin_),
       end_(other.end_),
@@ -63,33 +72,35 @@ LineReader::LineReader(LineReader&& other) noexcept
       at_start_(other.at_start_),
       line_number_(other.line_number_),
       at_end_(other.at_end_),
-      failure_(std::move(other.failure_)) {
-  other.fd_ = -1;
-}
+      failure_(std::move(other.failure_)) {}
 
-LineReader::~LineReader() {
-  if (fd_ >= 0) fs_->Close(fd_);
+LineReader::~LineReader() = default;
+
+// The next bytes of the source into `buffer`: how many, 0 at its end, or
+// none when reading failed (failure_ says why).
+std::optional<std::size_t> LineReader::ReadNext(std::string& buffer) {
+  auto read = source_->Read(read_at_, buffer.data(), buffer.size());
+  if (auto* failure = std::get_if<Failure>(&read)) {
+    failure_ = OfFile(*failure, "read", path_);
+    at_end_ = true;
+    return std::nullopt;
+  }
+  read_at_ += std::get<std::size_t>(read);
+  return std::get<std::size_t>(read);
 }
 
 bool LineReader::Fill() {
   if (at_end_) return false;
   lf_searched_ = false;
   if (encoding_ != TextEncoding::kUtf8OrWindows1252) return FillDecoded();
-  for (;;) {
-    const ssize_t got = fs_->Read(fd_, chunk_.data(), chunk_.size());
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      failure_ = FileFailure("read", path_, errno);
-      at_end_ = true;
-      return false;
-    }
-    begin_ = 0;
-    end_ = static_cast<std::size_t>(got);
-    chunk_from_ += chunk_bytes_;
-    chunk_bytes_ = static_cast<std::uint64_t>(got);
-    if (got == 0) at_end_ = true;
-    return got > 0;
-  }
+  const std::optional<std::size_t> got = ReadNext(chunk_);
+  if (!got) return false;
+  begin_ = 0;
+  end_ = *got;
+  chunk_from_ += chunk_bytes_;
+  chunk_bytes_ = *got;
+  if (*got == 0) at_end_ = true;
+  return *got > 0;
 }
 
 // Reads the next bytes and decodes them into the chunk, until it holds at
@@ -99,21 +110,16 @@ bool LineReader::FillDecoded() {
   chunk_from_ += chunk_bytes_;
   chunk_bytes_ = 0;
   for (;;) {
-    const ssize_t got = fs_->Read(fd_, raw_.data(), raw_.size());
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      failure_ = FileFailure("read", path_, errno);
-      at_end_ = true;
-      return false;
-    }
+    const std::optional<std::size_t> got = ReadNext(raw_);
+    if (!got) return false;
     chunk_.clear();
     begin_ = 0;
-    chunk_bytes_ += static_cast<std::uint64_t>(got);
-    if (got == 0) {
+    chunk_bytes_ += *got;
+    if (*got == 0) {
       at_end_ = true;
       decoder_.Finish(chunk_);
     } else {
-      std::string_view bytes(raw_.data(), static_cast<std::size_t>(got));
+      std::string_view bytes(raw_.data(), *got);
       if (at_start_) {
         // The mark says the encoding and is no character of the first line.
         at_start_ = false;

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "common/failure.h"
+#include "common/input/byte_source.h"
+#include "common/input/input_file.h"
 #include "common/system/file_system.h"
 #include "common/text/text_encoding.h"
 
@@ -30,6 +33,10 @@ class LineReader {
   static std::variant<LineReader, Failure> Open(
       const std::string& path, const FileSystem& fs = RealFileSystem(),
       TextEncoding encoding = TextEncoding::kUtf8OrWindows1252);
+  // The same for a file opened already, `source` (which must outlive the
+  // reader), whose failures name it `path`.
+  static std::variant<LineReader, Failure> Over(const ByteSource& source, std::string path,
+                                                TextEncoding encoding);
 
   LineReader(LineReader&& other) noexcept;
   LineReader& operator=(LineReader&&) = delete;
@@ -56,8 +63,8 @@ class LineReader {
   const std::optional<Failure>& failure() const { return failure_; }
 
  private:
-  LineReader(std::string path, int fd, std::uint64_t size, const FileSystem& fs,
-             TextEncoding encoding);
+  LineReader(std::string path, const ByteSource& source, TextEncoding encoding);
+  std::optional<std::size_t> ReadNext(std::string& buffer);
   bool Fill();  // false at end of file or on failure
   bool FillDecoded();
   // Where the line that starts at begin_ ends in the chunk (end_ when it goes
@@ -65,9 +72,10 @@ class LineReader {
   std::size_t LineEnd(std::size_t* line_end_length);
 
   std::string path_;
-  int fd_;
+  std::unique_ptr<InputFile> owned_;  // the file Open opened
+  const ByteSource* source_;
   std::uint64_t size_;
-  const FileSystem* fs_;
+  std::uint64_t read_at_ = 0;  // where the next chunk starts in the source
   std::string chunk_;
   std::size_t begin_ = 0;  // unread bytes are chunk_[begin_, end_)
   std::size_t end_ = 0;

@@ -38,6 +38,9 @@ class FileSystem {
   virtual ~FileSystem() = default;
   virtual int Open(const char* path, int flags, mode_t mode) const;
   virtual ssize_t Read(int fd, void* buffer, std::size_t size) const;
+  // Reads up to `size` bytes at `offset` without moving the file's position; the bytes
+  // read, 0 at the end, -1 with errno set on failure.
+  virtual ssize_t ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset) const;
   virtual ssize_t Write(int fd, const void* data, std::size_t size) const;
   virtual int Fsync(int fd) const;
   virtual int Close(int fd) const;
@@ -65,12 +68,8 @@ struct FileStatus {
 };
 
 // The status of what `fd` is open on; nothing, with errno set, when it cannot be had.
-// Plain system calls, outside the seam, as are the two below.
+// Plain system calls, outside the seam, as is the one below.
 std::optional<FileStatus> StatusOf(int fd);
-
-// Reads up to `size` bytes at `offset` without moving the file's position; the bytes
-// read, 0 at the end, -1 with errno set on failure.
-ssize_t ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset);
 
 // The status of what `path` names, following links; nothing, with errno set, when it
 // cannot be had.

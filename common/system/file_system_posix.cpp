@@ -24,6 +24,9 @@ int FileSystem::Open(const char* path, int flags, mode_t mode) const {
 ssize_t FileSystem::Read(int fd, void* buffer, std::size_t size) const {
   return ::read(fd, buffer, size);
 }
+ssize_t FileSystem::ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset) const {
+  return ::pread(fd, buffer, size, static_cast<off_t>(offset));
+}
 ssize_t FileSystem::Write(int fd, const void* data, std::size_t size) const {
   return ::write(fd, data, size);
 }
@@ -55,10 +58,6 @@ std::optional<FileStatus> StatusOf(int fd) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return std::nullopt;
   return StatusFrom(info);
-}
-
-ssize_t ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset) {
-  return ::pread(fd, buffer, size, static_cast<off_t>(offset));
 }
 
 std::optional<FileStatus> StatusOfPath(const char* path) {

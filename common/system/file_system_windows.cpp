@@ -138,6 +138,18 @@ ssize_t FileSystem::Read(int fd, void* buffer, std::size_t size) const {
   return static_cast<ssize_t>(got);
 }
 
+ssize_t FileSystem::ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset) const {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  DWORD got = 0;
+  if (!::ReadFile(HandleOf(fd), buffer, ChunkOf(size), &got, &at)) {
+    if (::GetLastError() == ERROR_HANDLE_EOF) return 0;
+    return FailWithLastError();
+  }
+  return static_cast<ssize_t>(got);
+}
+
 ssize_t FileSystem::Write(int fd, const void* data, std::size_t size) const {
   DWORD written = 0;
   if (!::WriteFile(HandleOf(fd), data, ChunkOf(size), &written, nullptr)) {
@@ -254,18 +266,6 @@ std::optional<FileStatus> StatusOf(int fd) {
   const bool folder = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   return FileStatus{!folder, folder,
                     (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow};
-}
-
-ssize_t ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset) {
-  OVERLAPPED at{};
-  at.Offset = static_cast<DWORD>(offset);
-  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-  DWORD got = 0;
-  if (!::ReadFile(HandleOf(fd), buffer, ChunkOf(size), &got, &at)) {
-    if (::GetLastError() == ERROR_HANDLE_EOF) return 0;
-    return FailWithLastError();
-  }
-  return static_cast<ssize_t>(got);
 }
 
 std::optional<FileStatus> StatusOfPath(const char* path) {

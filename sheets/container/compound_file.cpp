@@ -248,11 +248,4 @@ std::variant<std::string, Failure> CompoundFile::ReadStream(std::string_view nam
   return ReadMiniStream(*entry);
 }
 
-bool CompoundFileHasStream(const std::string& path, const char* name) {
-  auto source = FileBytes::Open(path, kMaxInputBytes);
-  if (!std::holds_alternative<std::unique_ptr<FileBytes>>(source)) return false;
-  auto file = CompoundFile::Parse(*std::get<std::unique_ptr<FileBytes>>(source));
-  return std::holds_alternative<CompoundFile>(file) && std::get<CompoundFile>(file).HasStream(name);
-}
-
 }  // namespace kestrin::sheets

@@ -8,8 +8,8 @@
 #include <variant>
 #include <vector>
 
-#include "sheets/book.h"
-#include "sheets/byte_source.h"
+#include "common/failure.h"
+#include "common/input/byte_source.h"
 
 namespace kestrin::sheets {
 
@@ -65,8 +65,5 @@ class CompoundFile {
   std::vector<std::uint32_t> fat_;
   std::vector<Entry> entries_;
 };
-
-// True when the file at `path` is a compound file with this top-level stream.
-bool CompoundFileHasStream(const std::string& path, const char* name);
 
 }  // namespace kestrin::sheets

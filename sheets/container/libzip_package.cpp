@@ -31,36 +31,15 @@ Failure OpenFailure(int error) {
 
 }  // namespace
 
-std::variant<std::unique_ptr<ZipPackage>, Failure> ZipPackage::Open(const std::string& path,
+std::variant<std::unique_ptr<ZipPackage>, Failure> ZipPackage::Open(std::string_view bytes,
                                                                     const LoadOptions& options) {
-  return LibzipPackage::Open(path, options);
-}
-
-std::variant<std::unique_ptr<ZipPackage>, Failure> ZipPackage::OpenBytes(
-    std::string_view bytes, const LoadOptions& options) {
-  return LibzipPackage::OpenBytes(bytes, options);
+  return LibzipPackage::Open(bytes, options);
 }
 
 LibzipPackage::~LibzipPackage() { zip_discard(archive_); }
 
-std::variant<std::unique_ptr<ZipPackage>, Failure> LibzipPackage::Open(const std::string& path,
+std::variant<std::unique_ptr<ZipPackage>, Failure> LibzipPackage::Open(std::string_view bytes,
                                                                        const LoadOptions& options) {
-  int error = 0;
-  zip* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
-  if (archive == nullptr && error == ZIP_ER_INCONS) {
-    // Writers leave harmless disagreements between the local headers and the
-    // central directory, which spreadsheet programs read past; only those
-    // that change the data are refused.
-    if (auto reason = CheckLocalHeaders(path))
-      return Failure{"the workbook is damaged (" + *reason + ")"};
-    archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
-  }
-  if (archive == nullptr) return OpenFailure(error);
-  return std::unique_ptr<ZipPackage>(new LibzipPackage(archive, options));
-}
-
-std::variant<std::unique_ptr<ZipPackage>, Failure> LibzipPackage::OpenBytes(
-    std::string_view bytes, const LoadOptions& options) {
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
@@ -75,8 +54,10 @@ std::variant<std::unique_ptr<ZipPackage>, Failure> LibzipPackage::OpenBytes(
   zip* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
   std::optional<Failure> failure;
   if (archive == nullptr && zip_error_code_zip(&error) == ZIP_ER_INCONS) {
-    // The same leniency as for a file (Open above).
-    if (auto reason = CheckLocalHeadersInMemory(bytes)) {
+    // Writers leave harmless disagreements between the local headers and the
+    // central directory, which spreadsheet programs read past; only those
+    // that change the data are refused.
+    if (auto reason = CheckLocalHeaders(bytes)) {
       failure = Failure{"the workbook is damaged (" + *reason + ")"};
     } else {
       zip_error_fini(&error);

@@ -19,10 +19,8 @@ class LibzipPackage final : public ZipPackage {
  public:
   ~LibzipPackage() override;
 
-  static std::variant<std::unique_ptr<ZipPackage>, Failure> Open(const std::string& path,
+  static std::variant<std::unique_ptr<ZipPackage>, Failure> Open(std::string_view bytes,
                                                                  const LoadOptions& options);
-  static std::variant<std::unique_ptr<ZipPackage>, Failure> OpenBytes(std::string_view bytes,
-                                                                      const LoadOptions& options);
 
   bool Has(const std::string& part) const override;
   std::optional<Failure> Stream(const std::string& part, const BufferFor& buffer,

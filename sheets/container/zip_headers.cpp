@@ -7,7 +7,6 @@
 #include <variant>
 #include <vector>
 
-#include "common/system/file_system.h"
 #include "sheets/little_endian.h"
 
 namespace kestrin::sheets {
@@ -23,44 +22,22 @@ constexpr std::size_t kMaxComment = 0xFFFF;
 constexpr std::uint16_t kEncrypted = 1u << 0;
 constexpr std::uint16_t kSizesFollowData = 1u << 3;
 
-// A zip file on the disk, or one held in memory (a decrypted package).
+// A zip file's bytes, read where the headers say, within the file.
 class File {
  public:
-  explicit File(const std::string& path) : fd_(RealFileSystem().Open(path.c_str(), O_RDONLY, 0)) {
-    const auto status = fd_ >= 0 ? StatusOf(fd_) : std::nullopt;
-    if (status) size_ = status->size;
-  }
-  explicit File(std::string_view bytes) : fd_(-1), bytes_(bytes), size_(bytes.size()) {}
-  ~File() {
-    if (fd_ >= 0) RealFileSystem().Close(fd_);
-  }
-  File(const File&) = delete;
-  File& operator=(const File&) = delete;
+  explicit File(std::string_view bytes) : bytes_(bytes) {}
 
-  std::uint64_t size() const { return size_; }
+  std::uint64_t size() const { return bytes_.size(); }
   bool Read(std::uint64_t offset, std::size_t length, std::vector<unsigned char>& out) const {
     // Checked before anything is allocated: the lengths come from the file.
-    if (offset > size_ || length > size_ - offset) return false;
-    if (bytes_.data() != nullptr) {
-      out.resize(length);
-      if (length > 0) std::memcpy(out.data(), bytes_.data() + offset, length);
-      return true;
-    }
-    if (fd_ < 0) return false;
+    if (offset > bytes_.size() || length > bytes_.size() - offset) return false;
     out.resize(length);
-    std::size_t done = 0;
-    while (done < length) {
-      const ssize_t got = ReadAt(fd_, out.data() + done, length - done, offset + done);
-      if (got <= 0) return false;
-      done += static_cast<std::size_t>(got);
-    }
+    if (length > 0) std::memcpy(out.data(), bytes_.data() + offset, length);
     return true;
   }
 
  private:
-  int fd_;
   std::string_view bytes_;
-  std::uint64_t size_ = 0;
 };
 
 struct Entry {
@@ -163,11 +140,7 @@ std::optional<std::string> CheckFile(const File& file) {
 
 }  // namespace
 
-std::optional<std::string> CheckLocalHeaders(const std::string& path) {
-  return CheckFile(File(path));
-}
-
-std::optional<std::string> CheckLocalHeadersInMemory(std::string_view bytes) {
+std::optional<std::string> CheckLocalHeaders(std::string_view bytes) {
   return CheckFile(File(bytes));
 }
 

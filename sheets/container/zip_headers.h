@@ -12,8 +12,6 @@ namespace kestrin::sheets {
 // and the sizes and checksum of an entry whose real ones follow its data).
 // The reason when they disagree on what does change it (method, name, sizes,
 // checksum, where the data lies), or when the headers cannot be read.
-std::optional<std::string> CheckLocalHeaders(const std::string& path);
-// The same for a zip file held in memory.
-std::optional<std::string> CheckLocalHeadersInMemory(std::string_view bytes);
+std::optional<std::string> CheckLocalHeaders(std::string_view bytes);
 
 }  // namespace kestrin::sheets

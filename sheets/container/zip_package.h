@@ -22,14 +22,11 @@ class ZipPackage {
   ZipPackage& operator=(const ZipPackage&) = delete;
   virtual ~ZipPackage() = default;
 
-  // Opens the package at `path` with libzip (libzip_package.h), or says why
-  // it cannot be read.
-  static std::variant<std::unique_ptr<ZipPackage>, Failure> Open(const std::string& path,
+  // Opens the package whose bytes lie in memory (a whole file, a decrypted
+  // package), which must outlive the object, with libzip (libzip_package.h);
+  // or says why it cannot be read.
+  static std::variant<std::unique_ptr<ZipPackage>, Failure> Open(std::string_view bytes,
                                                                  const LoadOptions& options);
-  // The same for a package held in memory (a decrypted one), which must
-  // outlive the object.
-  static std::variant<std::unique_ptr<ZipPackage>, Failure> OpenBytes(std::string_view bytes,
-                                                                      const LoadOptions& options);
 
   virtual bool Has(const std::string& part) const = 0;
 

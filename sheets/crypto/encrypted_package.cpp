@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/system/file_system.h"
 #include "sheets/container/compound_file.h"
 #include "sheets/crypto/crypto_functions.h"
 #include "sheets/crypto/encryption_info.h"
@@ -142,36 +141,22 @@ void DecryptAgile(const AgileEncryption& info, const SecretBytes& key, std::stri
 
 }  // namespace
 
-bool IsEncryptedPackage(const std::string& path) {
-  // Only a compound file's directory is read: a plain package is not read twice.
-  const FileSystem& fs = RealFileSystem();
-  const int fd = fs.Open(path.c_str(), O_RDONLY | kOpenNoWait, 0);
-  if (fd < 0) return false;
-  char head[8] = {};
-  const ssize_t got = fs.Read(fd, head, sizeof head);
-  fs.Close(fd);
-  static constexpr char kCompound[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
-  if (got != sizeof head || std::memcmp(head, kCompound, sizeof head) != 0) return false;
-  return CompoundFileHasStream(path, "EncryptedPackage");
+std::variant<std::string, Failure> DecryptPackage(const ByteSource& source,
+                                                  const LoadOptions& options) {
+  auto parsed = CompoundFile::Parse(source);
+  if (auto* error = std::get_if<Failure>(&parsed)) return *error;
+  return DecryptPackage(std::get<CompoundFile>(parsed), options);
 }
 
-std::variant<std::string, Failure> DecryptPackage(const std::string& path,
+std::variant<std::string, Failure> DecryptPackage(const CompoundFile& file,
                                                   const LoadOptions& options) {
-  std::string stream, info_bytes;
-  {
-    auto source = FileBytes::Open(path, options.max_total_bytes);
-    if (auto* error = std::get_if<Failure>(&source)) return *error;
-    auto parsed = CompoundFile::Parse(*std::get<std::unique_ptr<FileBytes>>(source));
-    if (auto* error = std::get_if<Failure>(&parsed)) return *error;
-    const CompoundFile& file = std::get<CompoundFile>(parsed);
-    auto info_read = file.ReadStream("EncryptionInfo", kMaxInfoBytes);
-    if (auto* error = std::get_if<Failure>(&info_read)) return *error;
-    info_bytes = std::move(std::get<std::string>(info_read));
-    auto package_read = file.ReadStream("EncryptedPackage", options.max_total_bytes);
-    if (auto* error = std::get_if<Failure>(&package_read)) return *error;
-    stream = std::move(std::get<std::string>(package_read));
-  }
-  return DecryptPackageStreams(info_bytes, std::move(stream), path, options);
+  auto info_read = file.ReadStream("EncryptionInfo", kMaxInfoBytes);
+  if (auto* error = std::get_if<Failure>(&info_read)) return *error;
+  auto package_read = file.ReadStream("EncryptedPackage", options.max_total_bytes);
+  if (auto* error = std::get_if<Failure>(&package_read)) return *error;
+  return DecryptPackageStreams(std::get<std::string>(info_read),
+                               std::move(std::get<std::string>(package_read)), options.path,
+                               options);
 }
 
 std::variant<std::string, Failure> DecryptPackageStreams(std::string_view info_bytes,

@@ -7,7 +7,6 @@
 #include <variant>
 #include <vector>
 
-#include "common/input/read_file.h"
 #include "common/message_sink.h"
 #include "common/text/text.h"
 #include "common/text/text_encoding.h"
@@ -234,28 +233,6 @@ class Decoder {
   WideTextDecoder wide_;
 };
 
-// Reads the file at `fd` (of `size` bytes when opened) from `from` on in
-// chunks, handing each to `consume` (an empty one at the end); the reason
-// alone when a read fails.
-template <typename Consume>
-std::optional<Failure> ReadChunks(int fd, std::uint64_t size, std::uint64_t from,
-                                  Consume&& consume) {
-  // A small file needs no large buffer; one that grew is read on all the same.
-  std::string chunk(static_cast<std::size_t>(
-                        std::min<std::uint64_t>(kChunkBytes, size - std::min(size, from) + 1)),
-                    '\0');
-  for (std::uint64_t at = from;;) {
-    const ssize_t got = ReadAt(fd, chunk.data(), chunk.size(), at);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return Failure{ErrorText(errno)};
-    at += static_cast<std::uint64_t>(got);
-    if (auto failure = consume(std::string_view(chunk.data(), static_cast<std::size_t>(got)))) {
-      return failure;
-    }
-    if (got == 0) return std::nullopt;
-  }
-}
-
 // Whether the bytes the chunks hold, read one after another, are all UTF-8:
 // a character cut between two chunks is checked whole.
 class Utf8Check {
@@ -276,105 +253,152 @@ class Utf8Check {
     carried_.erase(0, whole);
   }
   bool Finish() { return valid_ && IsValidUtf8(carried_); }
+  bool valid() const { return valid_; }
 
  private:
   std::string carried_;
   bool valid_ = true;
 };
 
+// One reading of the text, a piece of the file at a time: its records go
+// into a sheet as they are whole, the text read as UTF-8 (`utf8`), as
+// Windows-1252 or in its wide encoding.
+class CsvReading {
+ public:
+  CsvReading(const LoadOptions& options, char separator, TextEncoding encoding, bool utf8,
+             std::uint64_t total, std::uint64_t& told)
+      : options_(options),
+        separated_(separator != 0),
+        decoder_(encoding, utf8),
+        reader_(options, sheet_, [this](std::size_t at) { return Tell(erased_ + at); }),
+        total_(total),
+        told_(told) {
+    sheet_.ChooseColumnsWith(options.column_choice);
+    if (separated_) reader_.set_separator(separator);
+  }
+
+  // Takes the next piece of the file's bytes, the mark left out; an empty
+  // one at the end.
+  std::optional<Failure> Take(std::string_view chunk) {
+    raw_read_ += chunk.size();
+    const bool last = chunk.empty();
+    const std::size_t before = text_.size();
+    if (last) {
+      decoder_.Finish(text_);
+    } else {
+      decoder_.Decode(chunk, text_);
+    }
+    decoded_ += text_.size() - before;
+    // The separator is the one the first line shows, once it is here.
+    if (!separated_) {
+      if (!last && text_.find_first_of("\r\n") == std::string::npos &&
+          text_.size() < kMaxLineBytes) {
+        return std::nullopt;
+      }
+      reader_.set_separator(CsvSeparatorOf(text_));
+      separated_ = true;
+    }
+    auto taken = reader_.Take(text_, last);
+    if (auto* refusal = std::get_if<Failure>(&taken)) return *refusal;
+    erased_ += std::get<std::size_t>(taken);
+    text_.erase(0, std::get<std::size_t>(taken));
+    // What waits for the rest of its record is held whole: no more than a
+    // line may be.
+    if (text_.size() > kMaxLineBytes) {
+      if (const auto quote = reader_.open_quote()) {
+        return Failure{"the list is damaged (the quote opened on line " +
+                       GroupedCount(std::uint64_t{*quote} + 1) + " is not closed within " +
+                       ByteSize(kMaxLineBytes) + ", the most a line may hold)"};
+      }
+      return Failure{"line " + GroupedCount(std::uint64_t{reader_.line()} + 1) +
+                     " is longer than " + ByteSize(kMaxLineBytes) + ", the most a line may hold"};
+    }
+    return std::nullopt;
+  }
+
+  Sheet& sheet() { return sheet_; }
+
+ private:
+  // The share read is told in the text's bytes, which for UTF-8 are the
+  // file's; other text is told in proportion. A second reading tells
+  // nothing until it passes what the first one told.
+  std::optional<Failure> Tell(std::uint64_t at) {
+    const std::uint64_t done = decoded_ == 0 ? 0 : at * raw_read_ / decoded_;
+    told_ = std::max(told_, std::min(done, total_));
+    return TellRead(options_, told_, total_);
+  }
+
+  const LoadOptions& options_;
+  bool separated_;
+  Decoder decoder_;
+  Sheet sheet_;
+  CsvReader reader_;
+  std::string text_;
+  std::uint64_t raw_read_ = 0, decoded_ = 0, erased_ = 0;
+  std::uint64_t total_;
+  std::uint64_t& told_;
+};
+
 }  // namespace
 
-std::optional<Failure> CsvBook::Load(const std::string& path) {
-  auto opened = OpenRegularFile(path);
-  if (auto* failure = std::get_if<Failure>(&opened)) return ReasonAlone(*failure, path);
-  const OpenedFile file = std::get<OpenedFile>(opened);
-  struct Closer {
-    int fd;
-    ~Closer() { RealFileSystem().Close(fd); }
-  } closer{file.fd};
+std::optional<Failure> CsvBook::Load(const ByteSource& source) {
+  if (source.size() > kMaxInputBytes) return TooLarge(kMaxInputBytes);
+  // The first piece says the encoding, and is kept: one-byte text is UTF-8
+  // only when all of it is, which the first reading finds out as it goes,
+  // and a second reading, as Windows-1252, starts from it again. A small
+  // file needs no large piece; one that grew is read on all the same.
+  std::string first(
+      static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, source.size() + 1)), '\0');
+  auto read = source.Read(0, first.data(), first.size());
+  if (auto* failure = std::get_if<Failure>(&read)) return *failure;
+  first.resize(std::get<std::size_t>(read));
+  const DetectedEncoding detected = DetectTextEncoding(first);
+  const std::uint64_t total =
+      source.size() - std::min<std::uint64_t>(source.size(), detected.mark_length);
+  const bool one_byte = detected.encoding == TextEncoding::kUtf8OrWindows1252;
+  std::uint64_t told = 0;
 
-  // The first bytes say the encoding. One-byte text is UTF-8 only when all
-  // of it is, which a first reading through tells.
-  std::string head;
-  if (auto failure = ReadChunks(file.fd, file.size, 0,
-                                [&](std::string_view chunk) -> std::optional<Failure> {
-                                  head.assign(chunk);
-                                  return Failure{};  // the first chunk is enough
-                                });
-      failure && !failure->reason.empty()) {
-    return failure;
-  }
-  const DetectedEncoding detected = DetectTextEncoding(head);
-  Utf8Check utf8;
-  if (detected.encoding == TextEncoding::kUtf8OrWindows1252) {
-    if (auto failure =
-            ReadChunks(file.fd, file.size, detected.mark_length, [&](std::string_view chunk) {
-              utf8.Add(chunk);
-              return std::optional<Failure>();
-            })) {
-      return failure;
-    }
-  }
-
-  // The share read is told in the text's bytes, which for UTF-8 are the
-  // file's; other text is told in proportion.
-  const std::uint64_t total = file.size - std::min<std::uint64_t>(file.size, detected.mark_length);
-  std::uint64_t raw_read = 0, decoded = 0, erased = 0;
-  const auto tell = [&](std::uint64_t at) {
-    const std::uint64_t done = decoded == 0 ? 0 : at * raw_read / decoded;
-    return TellRead(options_, std::min(done, total), total);
+  struct Outcome {
+    std::optional<Failure> failure;
+    bool not_utf8 = false;
   };
-  Sheet sheet;
-  sheet.ChooseColumnsWith(options_.column_choice);
-  CsvReader reader(options_, sheet, [&](std::size_t at) { return tell(erased + at); });
-  Decoder decoder(detected.encoding, utf8.Finish());
-  std::string text;
-  bool separated = separator_ != 0;
-  if (separated) reader.set_separator(separator_);
-  auto failure = ReadChunks(
-      file.fd, file.size, detected.mark_length,
-      [&](std::string_view chunk) -> std::optional<Failure> {
-        raw_read += chunk.size();
-        const bool last = chunk.empty();
-        const std::size_t before = text.size();
-        if (last) {
-          decoder.Finish(text);
-        } else {
-          decoder.Decode(chunk, text);
+  std::string chunk;
+  // Reads the file through, `utf8` saying how one-byte text is read; with
+  // `check`, stops as soon as a byte shows it is not UTF-8 after all (and
+  // past a refusal of its records, reads on only to see whether it is).
+  const auto reading = [&](bool utf8, bool check) -> Outcome {
+    CsvReading csv(options_, separator_, detected.encoding, utf8, total, told);
+    Utf8Check utf8_check;
+    std::optional<Failure> refused;
+    std::string_view piece = std::string_view(first).substr(detected.mark_length);
+    std::uint64_t at = first.size();
+    for (;;) {
+      if (check) {
+        utf8_check.Add(piece);
+        if (!utf8_check.valid() || (piece.empty() && !utf8_check.Finish())) {
+          return {std::nullopt, true};
         }
-        decoded += text.size() - before;
-        // The separator is the one the first line shows, once it is here.
-        if (!separated) {
-          if (!last && text.find_first_of("\r\n") == std::string::npos &&
-              text.size() < kMaxLineBytes) {
-            return std::nullopt;
-          }
-          reader.set_separator(CsvSeparatorOf(text));
-          separated = true;
-        }
-        auto taken = reader.Take(text, last);
-        if (auto* refusal = std::get_if<Failure>(&taken)) return *refusal;
-        erased += std::get<std::size_t>(taken);
-        text.erase(0, std::get<std::size_t>(taken));
-        // What waits for the rest of its record is held whole: no more than a
-        // line may be.
-        if (text.size() > kMaxLineBytes) {
-          if (const auto quote = reader.open_quote()) {
-            return Failure{"the list is damaged (the quote opened on line " +
-                           GroupedCount(std::uint64_t{*quote} + 1) + " is not closed within " +
-                           ByteSize(kMaxLineBytes) + ", the most a line may hold)"};
-          }
-          return Failure{"line " + GroupedCount(std::uint64_t{reader.line()} + 1) +
-                         " is longer than " + ByteSize(kMaxLineBytes) +
-                         ", the most a line may hold"};
-        }
-        return std::nullopt;
-      });
-  if (failure) return failure;
-  if (auto stop = TellRead(options_, total, total)) return stop;
-  sheet.Finish();
-  first_sheet_ = std::move(sheet);
-  return std::nullopt;
+      }
+      if (!refused) {
+        refused = csv.Take(piece);
+        if (refused && (refused->cancelled || !check)) return {refused};
+      }
+      if (piece.empty()) break;
+      if (chunk.empty()) chunk.resize(kChunkBytes);
+      auto next = source.Read(at, chunk.data(), chunk.size());
+      if (auto* failure = std::get_if<Failure>(&next)) return {*failure};
+      piece = std::string_view(chunk.data(), std::get<std::size_t>(next));
+      at += piece.size();
+    }
+    if (refused) return {refused};
+    if (auto stop = TellRead(options_, total, total)) return {stop};
+    csv.sheet().Finish();
+    first_sheet_ = std::move(csv.sheet());
+    return {};
+  };
+  Outcome outcome = reading(one_byte, one_byte);
+  if (outcome.not_utf8) outcome = reading(false, false);
+  return outcome.failure;
 }
 
 }  // namespace kestrin::sheets

@@ -17,7 +17,7 @@ class CsvBook : public Book {
   // `separator` between fields, or 0 for the one the first line shows.
   explicit CsvBook(LoadOptions options, char separator = 0)
       : Book(options), separator_(separator) {}
-  std::optional<Failure> Load(const std::string& path) override;
+  std::optional<Failure> Load(const ByteSource& source) override;
 
  private:
   char separator_;

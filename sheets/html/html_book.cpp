@@ -9,7 +9,6 @@
 #include <mutex>
 #include <optional>
 
-#include "common/input/read_file.h"
 #include "common/message_sink.h"
 #include "common/text/text.h"
 #include "common/text/text_encoding.h"
@@ -220,7 +219,7 @@ void CountFault(void* context, xmlErrorPtr) {
   if (++StateOf(context).faults > kMaxFaults) Stop(context);
 }
 
-std::optional<Failure> ParsePage(const std::string& text, HtmlTable& table,
+std::optional<Failure> ParsePage(std::string_view text, HtmlTable& table,
                                  const LoadOptions& options) {
   static std::once_flag initialised;
   std::call_once(initialised, [] { xmlInitParser(); });
@@ -260,39 +259,40 @@ std::optional<Failure> ParsePage(const std::string& text, HtmlTable& table,
 
 }  // namespace
 
-std::string DecodePage(std::string bytes) {
+std::string_view DecodePage(std::string_view bytes, std::string& decoded) {
   const DetectedEncoding detected = DetectTextEncoding(bytes);
-  const std::string_view view = std::string_view(bytes).substr(detected.mark_length);
-  std::string text;
+  const std::string_view view = bytes.substr(detected.mark_length);
   const std::uint16_t code_page =
       detected.encoding == TextEncoding::kUtf8OrWindows1252 && detected.mark_length == 0
           ? CodePageOf(DeclaredCharset(view))
           : 0;
   if (detected.encoding != TextEncoding::kUtf8OrWindows1252) {
-    text = DecodeText(view, detected.encoding);
+    decoded = DecodeText(view, detected.encoding);
   } else if (code_page == 1252) {
-    text.reserve(view.size());
-    for (const char b : view) AppendUtf8(text, Windows1252Character(static_cast<std::uint8_t>(b)));
+    decoded.reserve(view.size());
+    for (const char b : view) {
+      AppendUtf8(decoded, Windows1252Character(static_cast<std::uint8_t>(b)));
+    }
   } else if (code_page != 0) {
-    CodePage(code_page).Decode(view, text);
+    CodePage(code_page).Decode(view, decoded);
   } else if (IsValidUtf8(view)) {
-    // UTF-8, named so, behind its mark or naming nothing: kept as it is,
-    // without a copy of a page that may be large.
-    bytes.erase(0, detected.mark_length);
-    text = std::move(bytes);
+    // UTF-8, named so, behind its mark or naming nothing: read as it is,
+    // without a copy of a page that may be large, unless it holds a NUL.
+    if (view.find('\0') == std::string_view::npos) return view;
+    decoded = view;
   } else {
-    text = Utf8FromUtf8OrWindows1252(view);  // as other text files are read
+    decoded = Utf8FromUtf8OrWindows1252(view);  // as other text files are read
   }
   // A NUL would end the page early for the parser; a browser shows nothing.
-  std::replace(text.begin(), text.end(), '\0', ' ');
-  return text;
+  std::replace(decoded.begin(), decoded.end(), '\0', ' ');
+  return decoded;
 }
 
-std::optional<Failure> HtmlBook::Load(const std::string& path) {
-  auto bytes =
-      ReadWholeFile(path, RealFileSystem(), std::min(options_.max_total_bytes, kMaxPageBytes));
-  if (auto* failure = std::get_if<Failure>(&bytes)) return ReasonAlone(*failure, path);
-  const std::string text = DecodePage(std::move(std::get<std::string>(bytes)));
+std::optional<Failure> HtmlBook::Load(const ByteSource& source) {
+  auto bytes = source.Whole(std::min(options_.max_total_bytes, kMaxPageBytes));
+  if (auto* failure = std::get_if<Failure>(&bytes)) return *failure;
+  std::string decoded;
+  const std::string_view text = DecodePage(std::get<std::string_view>(bytes), decoded);
   if (text.size() > kMaxPageBytes) {
     return Failure{"the page is too large (over " + ByteSize(kMaxPageBytes) + " as UTF-8)"};
   }

@@ -16,10 +16,11 @@ namespace kestrin::sheets {
 class HtmlBook : public Book {
  public:
   using Book::Book;
-  std::optional<Failure> Load(const std::string& path) override;
+  std::optional<Failure> Load(const ByteSource& source) override;
 };
 
-// The characters of a page's bytes as UTF-8, by the rules above.
-std::string DecodePage(std::string bytes);
+// The characters of a page's bytes as UTF-8, by the rules above: the bytes
+// themselves where they are that already, else `decoded`, which holds them.
+std::string_view DecodePage(std::string_view bytes, std::string& decoded);
 
 }  // namespace kestrin::sheets

@@ -27,8 +27,10 @@ std::variant<std::string, Failure> ReadMediaType(ZipPackage& package) {
   return media_type;
 }
 
-std::optional<Failure> OdsBook::Load(const std::string& path) {
-  auto opened = ZipPackage::Open(path, options_);
+std::optional<Failure> OdsBook::Load(const ByteSource& source) {
+  auto bytes = source.Whole(kMaxInputBytes);
+  if (auto* error = std::get_if<Failure>(&bytes)) return *error;
+  auto opened = ZipPackage::Open(std::get<std::string_view>(bytes), options_);
   if (auto* error = std::get_if<Failure>(&opened)) return *error;
   ZipPackage& package = *std::get<std::unique_ptr<ZipPackage>>(opened);
 
@@ -52,7 +54,7 @@ std::optional<Failure> OdsBook::Load(const std::string& path) {
   }
   std::unique_ptr<ZipPackage> decrypted;
   if (manifest.content() != nullptr) {
-    auto unlocked = UnlockOdfContent(package, manifest, path, options_);
+    auto unlocked = UnlockOdfContent(package, manifest, options_.path, options_);
     if (auto* error = std::get_if<Failure>(&unlocked)) return *error;
     decrypted = std::move(std::get<std::unique_ptr<ZipPackage>>(unlocked));
   }

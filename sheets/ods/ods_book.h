@@ -14,7 +14,7 @@ namespace kestrin::sheets {
 class OdsBook : public Book {
  public:
   using Book::Book;
-  std::optional<Failure> Load(const std::string& path) override;
+  std::optional<Failure> Load(const ByteSource& source) override;
 };
 
 // The package's media type, from its "mimetype" part (a few dozen bytes).

@@ -9,42 +9,45 @@
 
 namespace kestrin::sheets {
 
-std::optional<Failure> XlsBook::Load(const std::string& path) {
-  auto opened = FileBytes::Open(path, options_.max_total_bytes);
-  if (auto* error = std::get_if<Failure>(&opened)) return *error;
-  const FileBytes& file = *std::get<std::unique_ptr<FileBytes>>(opened);
+std::optional<Failure> XlsBook::Load(const ByteSource& source) { return Load(source, nullptr); }
+
+std::optional<Failure> XlsBook::Load(const ByteSource& source, const CompoundFile* parsed) {
+  if (source.size() > options_.max_total_bytes) return TooLarge(options_.max_total_bytes);
+  if (parsed != nullptr) return LoadCompound(*parsed);
   std::string signature;
-  if (auto failure = file.Append(0, 8, signature)) return failure;
-
-  // Of a compound file only the workbook stream is read, sector by sector.
-  std::string stream;
+  if (auto failure = source.Append(0, 8, signature)) return failure;
   if (signature == "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") {
-    auto parsed = CompoundFile::Parse(file);
-    if (auto* error = std::get_if<Failure>(&parsed)) return *error;
-    const CompoundFile& compound = std::get<CompoundFile>(parsed);
-    // Excel 97 and later name the stream "Workbook", Excel 5/95 "Book".
-    const char* name = compound.HasStream("Workbook") ? "Workbook" : "Book";
-    if (!compound.HasStream(name)) {
-      if (compound.HasStream("EncryptedPackage")) {
-        return Failure{"the workbook is encrypted (password protected)"};
-      }
-      return Failure{"not an .xls workbook (no workbook stream)"};
-    }
-    auto read = compound.ReadStream(name, std::min(options_.max_total_bytes, kMaxXlsStreamBytes));
-    if (auto* error = std::get_if<Failure>(&read)) return *error;
-    stream = std::move(std::get<std::string>(read));
-  } else {
-    // BIFF2-4: the records start the file.
-    if (file.size() > kMaxXlsStreamBytes) {
-      return Failure{"the workbook is too large (over " + ByteSize(kMaxXlsStreamBytes) + ")"};
-    }
-    if (auto failure = file.Append(0, static_cast<std::size_t>(file.size()), stream)) {
-      return failure;
-    }
+    auto compound = CompoundFile::Parse(source);
+    if (auto* error = std::get_if<Failure>(&compound)) return *error;
+    return LoadCompound(std::get<CompoundFile>(compound));
   }
+  // BIFF2-4: the records start the file.
+  if (source.size() > kMaxXlsStreamBytes) {
+    return Failure{"the workbook is too large (over " + ByteSize(kMaxXlsStreamBytes) + ")"};
+  }
+  auto whole = source.Whole(options_.max_total_bytes);
+  if (auto* error = std::get_if<Failure>(&whole)) return *error;
+  return LoadStream(std::string(std::get<std::string_view>(whole)));
+}
 
+// Of a compound file only the workbook stream is read, sector by sector.
+std::optional<Failure> XlsBook::LoadCompound(const CompoundFile& file) {
+  // Excel 97 and later name the stream "Workbook", Excel 5/95 "Book".
+  const char* name = file.HasStream("Workbook") ? "Workbook" : "Book";
+  if (!file.HasStream(name)) {
+    if (file.HasStream("EncryptedPackage")) {
+      return Failure{"the workbook is encrypted (password protected)"};
+    }
+    return Failure{"not an .xls workbook (no workbook stream)"};
+  }
+  auto read = file.ReadStream(name, std::min(options_.max_total_bytes, kMaxXlsStreamBytes));
+  if (auto* error = std::get_if<Failure>(&read)) return *error;
+  return LoadStream(std::move(std::get<std::string>(read)));
+}
+
+std::optional<Failure> XlsBook::LoadStream(std::string stream) {
   // A password-protected workbook's records are read once decrypted.
-  if (auto failure = DecryptWorkbookStream(stream, path, options_)) return failure;
+  if (auto failure = DecryptWorkbookStream(stream, options_.path, options_)) return failure;
   auto read = ReadBiffWorkbook(stream, options_.columns, &options_);
   if (auto* error = std::get_if<Failure>(&read)) return *error;
   BiffWorkbook& workbook = std::get<BiffWorkbook>(read);

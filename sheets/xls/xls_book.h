@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sheets/book.h"
+#include "sheets/container/compound_file.h"
 
 namespace kestrin::sheets {
 
@@ -9,7 +10,14 @@ namespace kestrin::sheets {
 class XlsBook : public Book {
  public:
   using Book::Book;
-  std::optional<Failure> Load(const std::string& path) override;
+  std::optional<Failure> Load(const ByteSource& source) override;
+  // The same for a compound file whose directory `parsed` is read already.
+  std::optional<Failure> Load(const ByteSource& source, const CompoundFile* parsed);
+
+ private:
+  std::optional<Failure> LoadCompound(const CompoundFile& file);
+  // Reads the records of the workbook stream.
+  std::optional<Failure> LoadStream(std::string stream);
 };
 
 }  // namespace kestrin::sheets

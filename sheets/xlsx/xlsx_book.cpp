@@ -8,7 +8,6 @@
 
 #include "sheets/cell_limit.h"
 #include "sheets/container/zip_package.h"
-#include "sheets/crypto/encrypted_package.h"
 #include "sheets/xlsx/package_paths.h"
 #include "sheets/xlsx/relationships_part.h"
 #include "sheets/xlsx/shared_strings_part.h"
@@ -92,19 +91,10 @@ std::optional<Failure> ReadSharedStrings(ZipPackage& package, const std::string&
 
 }  // namespace
 
-std::optional<Failure> XlsxBook::Load(const std::string& path) {
-  // A password-protected workbook is a compound file holding the package
-  // encrypted; it is read from memory once decrypted.
-  std::string decrypted;
-  std::variant<std::unique_ptr<ZipPackage>, Failure> opened = Failure{};
-  if (IsEncryptedPackage(path)) {
-    auto package = DecryptPackage(path, options_);
-    if (auto* error = std::get_if<Failure>(&package)) return *error;
-    decrypted = std::move(std::get<std::string>(package));
-    opened = ZipPackage::OpenBytes(decrypted, options_);
-  } else {
-    opened = ZipPackage::Open(path, options_);
-  }
+std::optional<Failure> XlsxBook::Load(const ByteSource& source) {
+  auto bytes = source.Whole(kMaxInputBytes);
+  if (auto* error = std::get_if<Failure>(&bytes)) return *error;
+  auto opened = ZipPackage::Open(std::get<std::string_view>(bytes), options_);
   if (auto* error = std::get_if<Failure>(&opened)) return *error;
   ZipPackage& package = *std::get<std::unique_ptr<ZipPackage>>(opened);
 

@@ -23,6 +23,7 @@
 #include "prepare/preparation_run.h"
 #include "results/results_conversion.h"
 #include "sheets/book.h"
+#include "support/book_opening.h"
 #include "support/child_process.h"
 #include "support/recording_sink.h"
 #include "support/temp_folder.h"
@@ -337,7 +338,7 @@ Outputs Described(const std::string& folder) {
   Outputs outputs = OutputsIn(folder);
   for (auto& [name, bytes] : outputs) {
     if (!name.ends_with(".xlsx")) continue;
-    auto opened = sheets::OpenBook(folder + "/" + name);
+    auto opened = testing::OpenBook(folder + "/" + name);
     if (auto* failure = std::get_if<Failure>(&opened)) {
       bytes = "a workbook that does not read: " + Sentence(*failure);
       continue;

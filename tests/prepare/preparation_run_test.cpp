@@ -666,17 +666,17 @@ TEST_P(WriteFaultTest, a_failed_output_is_told_and_earlier_outputs_survive) {
   EXPECT_EQ(folder.Entries(), (Lines{"Potential Errors.txt", "Ready for TIN Match.txt", "l.txt"}));
 }
 
-// The calls of a run, in order. Opens: 1 the list to tell what it is, 2 the
-// list to read it, 3 the list to hash it, 4 the report's temporary file, 5
-// the upload file's (once the passes are done), 6 the earlier report, to read
-// which list it names, 7 the commit's journal. Writes: the report, the upload
-// file, the journal. Syncs: the upload file, then the report, then the
-// journal. Closes: the list's three, the earlier report's, the journal's (5)
-// and the folder's, synced after it (where a folder opens to be synced); then
-// links and closes: the upload file, then the report. Renames: 1 the journal
-// into place, 2 and 3 the earlier report and upload file aside, 4 and 5 the
-// new upload file and report into place. Unlinks: 1 the journal, which makes
-// the commit final.
+// The calls of a run, in order. Opens: 1 the list, once, to tell what it is,
+// read it and hash it, 2 the report's temporary file, 3 the upload file's
+// (once the passes are done), 4 the earlier report, to read which list it
+// names, 5 the commit's journal. Writes: the report, the upload file, the
+// journal. Syncs: the upload file, then the report, then the journal.
+// Closes: the list's, the earlier report's, the journal's (3) and the
+// folder's, synced after it (where a folder opens to be synced); then links
+// and closes: the upload file, then the report. Renames: 1 the journal into
+// place, 2 and 3 the earlier report and upload file aside, 4 and 5 the new
+// upload file and report into place. Unlinks: 1 the journal, which makes the
+// commit final.
 const char* const kReport = "Potential Errors.txt";
 const char* const kUpload = "Ready for TIN Match.txt";
 #ifdef _WIN32
@@ -688,14 +688,14 @@ using Call = FailingFileSystem::Call;
 INSTANTIATE_TEST_SUITE_P(
     preparation_run, WriteFaultTest,
     ::testing::Values(
-        WriteFaultCase{Call::kOpen, 4, kReport}, WriteFaultCase{Call::kOpen, 5, kUpload},
-        WriteFaultCase{Call::kOpen, 7, nullptr}, WriteFaultCase{Call::kWrite, 1, kReport},
+        WriteFaultCase{Call::kOpen, 2, kReport}, WriteFaultCase{Call::kOpen, 3, kUpload},
+        WriteFaultCase{Call::kOpen, 5, nullptr}, WriteFaultCase{Call::kWrite, 1, kReport},
         WriteFaultCase{Call::kWrite, 2, kUpload}, WriteFaultCase{Call::kWrite, 3, nullptr},
         WriteFaultCase{Call::kFsync, 1, kUpload}, WriteFaultCase{Call::kFsync, 2, kReport},
         WriteFaultCase{Call::kFsync, 3, nullptr}, WriteFaultCase{Call::kLink, 1, kUpload},
-        WriteFaultCase{Call::kClose, 5, nullptr},
-        WriteFaultCase{Call::kClose, 6 + kFolderCloses, kUpload},
-        WriteFaultCase{Call::kClose, 7 + kFolderCloses, kReport},
+        WriteFaultCase{Call::kClose, 3, nullptr},
+        WriteFaultCase{Call::kClose, 4 + kFolderCloses, kUpload},
+        WriteFaultCase{Call::kClose, 5 + kFolderCloses, kReport},
         WriteFaultCase{Call::kRename, 1, nullptr},
         // Once outputs are moved, the earlier ones go back.
         WriteFaultCase{Call::kRename, 2, kReport}, WriteFaultCase{Call::kRename, 3, kUpload},
@@ -709,7 +709,7 @@ TEST(preparation_run, an_earlier_report_that_cannot_be_read_is_replaced_all_the_
   WriteBytes(folder / "l.txt", "1;101010101;A;\n");
   WriteBytes(folder / "Potential Errors.txt",
              "Today's Date: 01/02/24\r\nFile being reviewed: x\r\n");
-  const FailingFileSystem fs(FailingFileSystem::Call::kOpen, 6, EACCES);
+  const FailingFileSystem fs(FailingFileSystem::Call::kOpen, 4, EACCES);
   const Outcome run = Prepare(folder / "l.txt", fs);
   EXPECT_EQ(run.sink.messages, (Lines{"File is ready."}));
   EXPECT_TRUE(run.summary.replaced_list.empty());

@@ -12,6 +12,7 @@
 #include "payee_rows_for_tests.h"
 #include "prepare/preparation_run.h"
 #include "prepare/prepared_files.h"
+#include "support/book_opening.h"
 #include "support/error_texts.h"
 #include "support/recording_sink.h"
 #include "support/temp_folder.h"
@@ -26,6 +27,21 @@ using testing::RecordingSink;
 using testing::TempFolder;
 using testing::WriteBytes;
 using Lines = std::vector<std::string>;
+
+// The sheet list at `path`, opened once and read by what it holds, as a run
+// reads a workbook.
+std::variant<SheetListReading, Failure> LoadSheetList(const std::string& path, PayeeRows& rows) {
+  auto opened = InputFile::Open(path, RealFileSystem());
+  if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
+  const InputFile& file = *std::get<std::unique_ptr<InputFile>>(opened);
+  auto content = sheets::IdentifyContent(file);
+  if (auto* failure = std::get_if<Failure>(&content)) return OfFile(*failure, "read", path);
+  const sheets::FileContent& told = std::get<sheets::FileContent>(content);
+  auto reader =
+      sheets::ReaderFor(told, testing::NamedContent(path), testing::LowerExtensionOf(path));
+  if (auto* failure = std::get_if<Failure>(&reader)) return OfFile(*failure, "read", path);
+  return LoadSheetList(file, told, std::get<sheets::BookReader>(reader), 0, rows);
+}
 
 // Rows as "type|TIN|name", one string each, to compare byte for byte.
 Lines RowsOf(const PayeeRows& rows) {
@@ -299,7 +315,7 @@ class FakeBook : public sheets::Book {
     date_1904_ = date_1904;
     first_sheet_.emplace();
   }
-  std::optional<kestrin::Failure> Load(const std::string&) override { return std::nullopt; }
+  std::optional<kestrin::Failure> Load(const ByteSource&) override { return std::nullopt; }
   sheets::Sheet& sheet() { return *first_sheet_; }
 };
 

@@ -16,6 +16,7 @@
 #include "common/input/input_limits.h"
 #include "common/system/path_parts.h"
 #include "sheets/book.h"
+#include "support/book_opening.h"
 #include "support/error_texts.h"
 #include "support/failing_file_system.h"
 #include "support/recording_progress.h"
@@ -253,7 +254,7 @@ TEST(results_conversion, names_that_look_like_escapes_read_back_as_they_were) {
   for (const std::string& name : names) results += "1;101010101;" + name + ";0\n";
   WriteBytes(folder / "results.txt", results);
   ASSERT_TRUE(Convert(folder / "results.txt").summary.ready);
-  auto opened = sheets::OpenBook(folder / kWorkbook);
+  auto opened = testing::OpenBook(folder / kWorkbook);
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<sheets::Book>>(opened));
   const sheets::Sheet* sheet = std::get<std::unique_ptr<sheets::Book>>(opened)->GetSheet(0);
   for (std::uint32_t row = 1; row <= names.size(); ++row) {

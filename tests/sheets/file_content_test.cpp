@@ -13,6 +13,7 @@ namespace kestrin::sheets {
 namespace {
 
 using testing::FixturePath;
+using testing::IdentifyFile;
 using testing::OpenLoaded;
 using testing::ReadBytes;
 using testing::TempFolder;

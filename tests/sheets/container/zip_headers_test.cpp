@@ -6,12 +6,14 @@
 
 #include "sheets/book.h"
 #include "sheets/container/zip_package.h"
+#include "support/book_opening.h"
 #include "support/temp_folder.h"
 #include "support/workbook_files.h"
 
 namespace kestrin::sheets {
 namespace {
 
+using testing::OpenBook;
 using testing::TempFolder;
 
 const char* kSheetPart = "xl/worksheets/sheet1.xml";
@@ -50,7 +52,7 @@ TEST_P(ZipHeadersTest, central_directory_is_trusted_where_the_data_does_not_chan
   GetParam().change(zip, LocalHeaderOf(zip, kSheetPart));
   testing::WriteBytes(folder / "w.xlsx", zip);
 
-  const auto reason = CheckLocalHeaders(folder / "w.xlsx");
+  const auto reason = CheckLocalHeaders(zip);
   auto opened = OpenBook(folder / "w.xlsx");
   if (GetParam().reason == nullptr) {
     EXPECT_FALSE(reason) << *reason;
@@ -66,8 +68,7 @@ TEST_P(ZipHeadersTest, central_directory_is_trusted_where_the_data_does_not_chan
   }
 
   // A decrypted package, held in memory, is judged the same way.
-  EXPECT_EQ(CheckLocalHeadersInMemory(zip), reason);
-  auto in_memory = ZipPackage::OpenBytes(zip, LoadOptions{});
+  auto in_memory = ZipPackage::Open(zip, LoadOptions{});
   if (GetParam().reason == nullptr) {
     ASSERT_TRUE(std::holds_alternative<std::unique_ptr<ZipPackage>>(in_memory))
         << Sentence(std::get<Failure>(in_memory));
@@ -111,12 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(zip_headers, a_central_directory_that_cannot_be_is_refused) {
   TempFolder folder;
   testing::WriteBytes(folder / "w.xlsx", "PK\3\4 and nothing more");
-  EXPECT_EQ(CheckLocalHeaders(folder / "w.xlsx"), "no central directory");
+  EXPECT_EQ(CheckLocalHeaders(testing::ReadBytes(folder / "w.xlsx")), "no central directory");
   // An end record claiming a directory of 3 GB in a file of 22 bytes is
   // refused before anything that size is set aside (found by fuzzing).
   const std::string end_record("PK\5\6\0\0\0\0\1\0\1\0\0\0\0\xC5\0\0\0\0\0\0", 22);
   testing::WriteBytes(folder / "w.xlsx", end_record);
-  EXPECT_EQ(CheckLocalHeaders(folder / "w.xlsx"), "the central directory lies outside the file");
+  EXPECT_EQ(CheckLocalHeaders(testing::ReadBytes(folder / "w.xlsx")),
+            "the central directory lies outside the file");
 }
 
 }  // namespace

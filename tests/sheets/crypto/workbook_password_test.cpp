@@ -15,6 +15,7 @@ namespace kestrin::sheets {
 namespace {
 
 using testing::FixturePath;
+using testing::IdentifyFile;
 using testing::OpenLoaded;
 using testing::ReadBytes;
 using testing::RefusalOf;

@@ -6,12 +6,14 @@
 
 #include "common/input/input_limits.h"
 #include "common/text/utf8.h"
+#include "support/book_opening.h"
 #include "support/error_texts.h"
 #include "support/temp_folder.h"
 
 namespace kestrin::sheets {
 namespace {
 
+using testing::OpenBook;
 using testing::TempFolder;
 using testing::WriteBytes;
 using Rows = std::vector<std::vector<std::string>>;
@@ -180,6 +182,26 @@ TEST(csv_book, a_list_of_many_pieces_reads_as_one) {
   const Sheet& sheet = *std::get<std::unique_ptr<Book>>(opened)->GetSheet(0);
   EXPECT_EQ(sheet.ReadText(2, 2), "Caf\xC3\x83\xC2\xA9");
   EXPECT_EQ(sheet.ReadText(sheet.EndRow() - 1, 1), "\xC3\xA9");
+}
+
+// The reading that finds a byte of Windows-1252 past the first piece reads
+// the list again as Windows-1252, from the start: what it read as UTF-8 until
+// then, a refusal too, counts for nothing. A cell of 20,000 characters as
+// UTF-8 is 40,000 as Windows-1252, more than a cell holds.
+TEST(csv_book, a_list_found_to_be_windows_1252_is_judged_as_windows_1252) {
+  std::string list = "TIN,Name\r\n1," + std::string(40000, '\0') + "\r\n";
+  for (std::size_t at = list.find('\0'); at < list.size() && list[at] == '\0'; at += 2) {
+    list.replace(at, 2, "\xC3\xA9");
+  }
+  while (list.size() < 3'000'000) list += "2,Payee\r\n";
+  TempFolder folder;
+  WriteBytes(folder / "list.csv", list);
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Book>>(OpenBook(folder / "list.csv")));
+  WriteBytes(folder / "list.csv", list + "3,Caf\xE9\r\n");
+  auto opened = OpenBook(folder / "list.csv");
+  ASSERT_TRUE(std::holds_alternative<Failure>(opened));
+  EXPECT_EQ(Sentence(std::get<Failure>(opened)),
+            "field 2 of line 2 holds more than 32,767 characters (the most a cell may hold)");
 }
 
 // What waits for the rest of its record is held whole, so a record is no

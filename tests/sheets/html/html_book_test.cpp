@@ -177,7 +177,9 @@ TEST(html_book, declared_charsets_decode_the_page) {
     const std::string page =
         "<meta http-equiv='Content-Type' content='text/html; charset=" + c.charset +
         "'><table><tr><td>" + c.bytes + "</td></tr></table>";
-    EXPECT_NE(DecodePage(page).find("<td>" + c.text + "</td>"), std::string::npos) << c.charset;
+    std::string decoded;
+    EXPECT_NE(DecodePage(page, decoded).find("<td>" + c.text + "</td>"), std::string::npos)
+        << c.charset;
   }
 }
 

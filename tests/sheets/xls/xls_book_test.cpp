@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/biff_bytes.h"
+#include "support/book_opening.h"
 #include "support/compound_file_bytes.h"
 #include "support/temp_folder.h"
 #include "support/workbook_files.h"
@@ -11,6 +12,7 @@
 namespace kestrin::sheets {
 namespace {
 
+using testing::OpenBook;
 using namespace std::string_literals;
 using testing::BiffSheet;
 using testing::BiffStream;

@@ -35,7 +35,8 @@ class EventLog : public XmlHandler {
 
 std::vector<std::string> Read(const std::string& zip, const std::string& part, XmlReader reader,
                               std::string* error = nullptr) {
-  auto opened = ZipPackage::Open(zip, LoadOptions{});
+  const std::string bytes = testing::ReadBytes(zip);
+  auto opened = ZipPackage::Open(bytes, LoadOptions{});
   EXPECT_TRUE(std::holds_alternative<std::unique_ptr<ZipPackage>>(opened));
   EventLog log;
   auto failure = ParseXmlPart(*std::get<std::unique_ptr<ZipPackage>>(opened), part, log, reader);
@@ -51,7 +52,8 @@ TEST(fast_xml, reads_every_fixture_part_as_expat_does) {
     const std::string zip = FixturePath(std::string("sheets/") + fixture);
     for (const char* part : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml",
                              "xl/workbook.xml", "[Content_Types].xml"}) {
-      auto opened = ZipPackage::Open(zip, LoadOptions{});
+      const std::string bytes = testing::ReadBytes(zip);
+      auto opened = ZipPackage::Open(bytes, LoadOptions{});
       if (!std::get<std::unique_ptr<ZipPackage>>(opened)->Has(part)) continue;
       const auto expected = Read(zip, part, XmlReader::kExpat);
       EXPECT_FALSE(expected.empty());
