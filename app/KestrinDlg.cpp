@@ -14,7 +14,7 @@
 #include "common/system/path_parts.h"
 #include "common/text/text.h"
 #include "prepare/list_kinds.h"
-#include "prepare/prepared_files.h"
+#include "prepare/output_names.h"
 #include "results/results_conversion.h"
 #include "ui/file_drop.h"
 

@@ -9,7 +9,8 @@
 #include "common/system/path_parts.h"
 #include "common/text/text.h"
 #include "prepare/list_kinds.h"
-#include "prepare/prepared_files.h"
+#include "prepare/output_names.h"
+#include "prepare/upload_names.h"
 #include "results/results_conversion.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "common/system/path_parts.h"
 #include "common/text/text.h"
 #include "prepare/list_columns.h"
-#include "prepare/prepared_files.h"
 #include "prepare/row_outcomes.h"
+#include "prepare/upload_names.h"
 #include "results/result_codes.h"
 
 DialogJobs RealDialogJobs() {

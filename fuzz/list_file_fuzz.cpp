@@ -12,6 +12,7 @@
 #include "common/input/input_file.h"
 #include "common/text/utf8.h"
 #include "prepare/list_file.h"
+#include "prepare/outputs_in_memory.h"
 #include "prepare/prepared_files.h"
 #include "upload_invariants.h"
 

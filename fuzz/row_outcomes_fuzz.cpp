@@ -10,6 +10,7 @@
 
 #include "common/input/input_file.h"
 #include "prepare/list_file.h"
+#include "prepare/outputs_in_memory.h"
 #include "prepare/prepared_files.h"
 #include "prepare/row_outcomes.h"
 #include "upload_invariants.h"

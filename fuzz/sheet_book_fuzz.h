@@ -15,6 +15,7 @@
 
 #include "common/input/byte_source.h"
 #include "prepare/list_kinds.h"
+#include "prepare/outputs_in_memory.h"
 #include "prepare/prepared_files.h"
 #include "prepare/sheet_list.h"
 #include "seed_password.h"

@@ -16,7 +16,9 @@
 #include "common/system/path_parts.h"
 #include "prepare/list_file.h"
 #include "prepare/list_kinds.h"
+#include "prepare/output_names.h"
 #include "prepare/prepared_files.h"
+#include "prepare/upload_names.h"
 
 namespace kestrin {
 namespace {

@@ -9,6 +9,7 @@
 #include "common/tin_key.h"
 #include "prepare/list_file.h"
 #include "prepare/list_kinds.h"
+#include "prepare/output_names.h"
 #include "prepare/prepared_files.h"
 
 namespace kestrin {

@@ -12,6 +12,7 @@
 #include "common/system/path_parts.h"
 #include "common/version.h"
 #include "golden_report.h"
+#include "prepare/outputs_in_memory.h"
 #include "prepare/prepared_files.h"
 #include "prepare/text_list.h"
 #include "report_lines.h"

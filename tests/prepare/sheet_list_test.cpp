@@ -10,6 +10,7 @@
 #include "common/system/path_parts.h"
 #include "golden_report.h"
 #include "payee_rows_for_tests.h"
+#include "prepare/outputs_in_memory.h"
 #include "prepare/preparation_run.h"
 #include "prepare/prepared_files.h"
 #include "support/book_opening.h"
