@@ -1,7 +1,6 @@
 #include "app/dialog_jobs.h"
 
 #include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -136,12 +135,8 @@ std::string PreparationDetails(const kestrin::PreparationSummary& summary) {
 }
 
 std::string ConversionDetails(const kestrin::ConversionSummary& summary) {
-  std::string rate = "no lines to match";
-  if (const auto share = kestrin::MatchRate(summary)) {
-    char percent[32];
-    std::snprintf(percent, sizeof percent, "%.1f%%", 100.0 * *share);
-    rate = std::string(percent) + " matched";
-  }
+  const std::string percent = kestrin::MatchRatePercent(summary);
+  const std::string rate = percent.empty() ? "no lines to match" : percent + " matched";
   std::string details = kestrin::GroupedCount(summary.lines) + " lines converted, " + rate + ".\n";
   if (summary.list_path) {
     const kestrin::JoinCounts& join = summary.join;

@@ -147,7 +147,8 @@ int AddSummarySheet(lxw_workbook* workbook, const SummaryFormats& formats,
 
   out.Label(kMatchRateRow, 0, "Match rate", formats.header);
   out.Label(kMatchRateRow, 1, "Codes 0, 6, 7 and 8 over all lines");
-  LinesAndShare(out, kMatchRateRow, counts.matched(), counts.lines, formats.share);
+  out.Number(kMatchRateRow, 2, static_cast<double>(counts.matched()));
+  if (const auto rate = MatchRate(counts)) out.Number(kMatchRateRow, 3, *rate, formats.share);
 
   WriteFacts(out, formats, contents);
   out.Keep(AddChart(workbook, sheet, counts));
