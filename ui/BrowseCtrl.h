@@ -28,9 +28,6 @@
 // button.
 class CBrowseCtrl : public wxNavigationEnabled<wxControl> {
  public:
-  // The box's window id, for tests that look it up.
-  static constexpr int kEditId = 12345;
-
   CBrowseCtrl();
   CBrowseCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
               const wxSize& size = wxDefaultSize);
