@@ -1,6 +1,7 @@
 #include "sheets/sheet.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kestrin::sheets {
 namespace {
@@ -80,26 +81,27 @@ void Sheet::ResolveSharedTexts(TextPool strings, const std::vector<std::uint32_t
   shared_ = std::move(strings);
 }
 
-void Sheet::BlankCovered(const std::vector<CellRange>& merged) {
-  if (merged.empty() || cells_.empty()) return;
+void Sheet::BlankCovered(std::vector<CellRange> ranges) {
+  if (ranges.empty() || cells_.empty()) return;
   Finish();
   // Each range in its own order, within the sheet's columns.
-  std::vector<CellRange> ranges;
-  ranges.reserve(merged.size());
-  for (const CellRange& m : merged) {
-    const std::uint32_t first_column = std::min(m.first_column, m.last_column);
-    if (first_column >= kMaxColumns) continue;
-    ranges.push_back({std::min(m.first_row, m.last_row), first_column,
-                      std::max(m.first_row, m.last_row),
-                      std::min(std::max(m.first_column, m.last_column), kMaxColumns - 1)});
+  std::erase_if(ranges, [](const CellRange& r) {
+    return std::min(r.first_column, r.last_column) >= kMaxColumns;
+  });
+  for (CellRange& r : ranges) {
+    if (r.first_row > r.last_row) std::swap(r.first_row, r.last_row);
+    if (r.first_column > r.last_column) std::swap(r.first_column, r.last_column);
+    r.last_column = std::min(r.last_column, kMaxColumns - 1);
   }
   const auto by_first_cell = [](const CellRange& a, const CellRange& b) {
     return Before(a.first_row, a.first_column, b.first_row, b.first_column);
   };
   std::sort(ranges.begin(), ranges.end(), by_first_cell);
-  std::vector<CellRange> by_last_row = ranges;
-  std::sort(by_last_row.begin(), by_last_row.end(),
-            [](const CellRange& a, const CellRange& b) { return a.last_row < b.last_row; });
+  std::vector<std::uint32_t> by_last_row(ranges.size());
+  for (std::uint32_t i = 0; i < by_last_row.size(); ++i) by_last_row[i] = i;
+  std::sort(by_last_row.begin(), by_last_row.end(), [&ranges](std::uint32_t a, std::uint32_t b) {
+    return ranges[a].last_row < ranges[b].last_row;
+  });
 
   // The rows go by in order; a range counts from its first row to its last.
   ColumnCover cover;
@@ -108,8 +110,9 @@ void Sheet::BlankCovered(const std::vector<CellRange>& merged) {
     for (; started < ranges.size() && ranges[started].first_row <= cell.row; ++started) {
       cover.Add(ranges[started].first_column, ranges[started].last_column, 1);
     }
-    for (; ended < by_last_row.size() && by_last_row[ended].last_row < cell.row; ++ended) {
-      cover.Add(by_last_row[ended].first_column, by_last_row[ended].last_column, -1);
+    for (; ended < by_last_row.size() && ranges[by_last_row[ended]].last_row < cell.row; ++ended) {
+      const CellRange& range = ranges[by_last_row[ended]];
+      cover.Add(range.first_column, range.last_column, -1);
     }
     std::int64_t covering = cover.At(cell.column);
     if (covering == 0) continue;

@@ -52,7 +52,7 @@ class Sheet {
   // first (top left) cell across it, and the others keep what they held
   // before the merge, which spreadsheet programs do not show. The cells stay
   // cells, for the end row.
-  void BlankCovered(const std::vector<CellRange>& merged);
+  void BlankCovered(std::vector<CellRange> merged);
   void Finish();
 
  private:

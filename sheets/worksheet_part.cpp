@@ -82,6 +82,14 @@ void WorksheetHandler::AddMergedRange(const char** attributes) {
   if (merged.first_column >= columns_) return;
   merged.last_column = std::min(merged.last_column, columns_ - 1);
   if (merged.first_row == merged.last_row && merged.first_column == merged.last_column) return;
+  // The same range again changes nothing either, and costs nothing.
+  if (!merged_.empty()) {
+    const CellRange& last = merged_.back();
+    if (last.first_row == merged.first_row && last.first_column == merged.first_column &&
+        last.last_row == merged.last_row && last.last_column == merged.last_column) {
+      return;
+    }
+  }
   merged_.push_back(merged);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "sheets/sheet.h"
@@ -46,7 +47,7 @@ class WorksheetHandler : public XmlHandler {
   // The merged ranges that cover kept cells, cut to the kept columns, for
   // Sheet::BlankCovered once the whole part is read (they are listed after
   // the cells, or by some writers before them).
-  const std::vector<CellRange>& merged_ranges() const { return merged_; }
+  std::vector<CellRange> TakeMergedRanges() { return std::move(merged_); }
 
   void Start(std::string_view name, const char** attributes) override;
   void End(std::string_view name) override;

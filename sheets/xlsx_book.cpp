@@ -143,7 +143,7 @@ std::optional<Failure> XlsxBook::Load(const std::string& path) {
   WorksheetHandler cells(sheet, styles.date_styles, options_.columns, date_1904_);
   cells.set_max_text_bytes(options_.max_text_bytes);
   if (auto failure = ParseXmlPart(package, *sheet_part, cells, XmlReader::kFast)) return failure;
-  sheet.BlankCovered(cells.merged_ranges());
+  sheet.BlankCovered(cells.TakeMergedRanges());
   const std::string strings_part = NamedPart(workbook_rels, folder, "/sharedStrings");
   if (auto failure = ReadSharedStrings(package, strings_part, cells.shared_string_cells(),
                                        options_.max_text_bytes, sheet)) {
