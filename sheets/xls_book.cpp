@@ -34,7 +34,8 @@ std::optional<Failure> XlsBook::Load(const std::string& path) {
     if (auto* error = std::get_if<Failure>(&read)) return *error;
     stream = std::move(std::get<std::string>(read));
   } else {
-    // BIFF2-4: the records start the file.
+    // BIFF2-4, or a BIFF5-8 stream written without a compound file: the
+    // records start the file.
     if (file.size() > kMaxXlsStreamBytes) {
       return Failure{"the workbook is too large (over " + ByteSize(kMaxXlsStreamBytes) + ")"};
     }
