@@ -16,24 +16,17 @@ namespace {
 
 constexpr std::string_view kCompoundSignature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 
-// Excel 2.x-4.0 files are their records alone, starting with a BOF record of
-// the length its version gives it (and a few programs write BIFF5-8 records
-// so, without a compound file around them).
+// Excel 2.x-4.0 files are their records alone, starting with a BOF record
+// (and a few programs write BIFF5-8 records so, without a compound file
+// around them). Its length is the one its version gives it (4, 6, 8 or 16
+// bytes) or, from writers that do not keep to it, another of 4 to 16 bytes,
+// which LibreOffice reads too.
 bool StartsWithBof(std::string_view head) {
   if (head.size() < 8) return false;
   const std::uint16_t type = Le16(head.data());
   const std::uint16_t length = Le16(head.data() + 2);
-  switch (type) {
-    case 0x0009:
-      return length == 4;
-    case 0x0209:
-    case 0x0409:
-      return length == 6;
-    case 0x0809:
-      return length == 8 || length == 16;
-    default:
-      return false;
-  }
+  const bool bof = type == 0x0009 || type == 0x0209 || type == 0x0409 || type == 0x0809;
+  return bof && length >= 4 && length <= 16;
 }
 
 bool StartsWithZip(std::string_view head) {

@@ -28,6 +28,11 @@ struct ColumnChoice {
   std::function<std::vector<std::uint32_t>(const Sheet& first_rows)> choose;
 };
 
+// A rectangle of cells, such as a merged range: zero-based, both ends included.
+struct CellRange {
+  std::uint32_t first_row, first_column, last_row, last_column;
+};
+
 // One sheet's cells, as a reader found them. Rows and columns are zero-based.
 class Sheet {
  public:
@@ -63,6 +68,11 @@ class Sheet {
   // text k is that of the table's string `indices[k]`. `indices` is sorted
   // and holds every index a cell gave.
   void ResolveSharedTexts(TextPool strings, const std::vector<std::uint32_t>& indices);
+  // Makes blank every cell that a merged range covers: a range shows its
+  // first (top left) cell across it, and the others keep what they held
+  // before the merge, which spreadsheet programs do not show. The cells stay
+  // cells, for the end row.
+  void BlankCovered(std::vector<CellRange> merged);
   void Finish();
 
  private:

@@ -150,6 +150,9 @@ bool ReadByteString(std::string_view data, std::size_t at, int length_bytes,
 
 bool ReadUnicodeString(std::string_view data, std::size_t at, BiffRecords* records,
                        std::string& out) {
+  // Some writers leave out the flags byte of an empty string that ends its
+  // record: the string is empty all the same, as other readers take it.
+  if (data.size() == at + 2 && Le16(data.data() + at) == 0) return true;
   if (data.size() < at + 3) return false;
   std::vector<std::string_view> pieces{data.substr(at + 2)};
   while (records != nullptr) {

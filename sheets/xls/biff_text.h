@@ -50,7 +50,8 @@ bool ReadByteString(std::string_view data, std::size_t at, int length_bytes,
 
 // Appends a BIFF8 string, its length, flags and characters at `at`, going on
 // in the CONTINUE records that follow when `records` is given (and taking
-// them); false when it runs past them.
+// them); false when it runs past them. An empty string whose record ends
+// after its length, without the flags byte, is read as empty.
 bool ReadUnicodeString(std::string_view data, std::size_t at, BiffRecords* records,
                        std::string& out);
 

@@ -73,6 +73,39 @@ bool IsBof(std::uint16_t type) {
   return type == kBiffBof || type == kBiffBof4 || type == kBiffBof3 || type == kBiffBof2;
 }
 
+// The version a stream's first BOF record says. BIFF5-8's BOF names it in its
+// version field; one that names none (some writers leave it 0) is told by its
+// length: BIFF8's BOF has 16 bytes, BIFF5's 8, and a shorter one is BIFF5's
+// too, as LibreOffice reads it.
+std::optional<BiffVersion> VersionOfBof(const BiffRecord& bof) {
+  switch (bof.type) {
+    case kBiffBof2:
+      return BiffVersion::k2;
+    case kBiffBof3:
+      return BiffVersion::k3;
+    case kBiffBof4:
+      return BiffVersion::k4;
+    case kBiffBof:
+      break;
+    default:
+      return std::nullopt;
+  }
+  switch (Le16(bof.data.data()) >> 8) {
+    case 0x02:
+      return BiffVersion::k2;
+    case 0x03:
+      return BiffVersion::k3;
+    case 0x04:
+      return BiffVersion::k4;
+    case 0x05:
+      return BiffVersion::k5;
+    case 0x06:
+      return BiffVersion::k8;
+    default:
+      return bof.data.size() >= 16 ? BiffVersion::k8 : BiffVersion::k5;
+  }
+}
+
 // Reads the first worksheet's cells into a Sheet.
 class Reader {
  public:
@@ -180,7 +213,10 @@ void Reader::ReadRecord(const BiffRecord& record, BiffRecords& records) {
     ReadStringResult(record, records);
   } else if (biff_ == BiffVersion::k2 && type == kIxfe2) {
     if (record.data.size() >= 2) ixfe_ = Le16(record.data.data());
-  } else if (biff_ == BiffVersion::k2 && type >= kBlank2 && type <= kFormula2) {
+  } else if ((type >= kBlank2 && type <= kBoolErr2) ||
+             (biff_ == BiffVersion::k2 && type == kFormula2)) {
+    // BIFF2's cell records but its formula mean nothing else later, and some
+    // programs write them into BIFF3-8 sheets too: they read as in BIFF2.
     ReadBiff2Cell(record);
   } else if (LeastCellLength(type) != 0) {
     ReadCell(record, records);
@@ -379,28 +415,16 @@ std::optional<Failure> Reader::Read() {
   auto bof = records.Peek();
   if (!bof || bof->data.size() < 4) return Failure{"not an .xls workbook"};
   const std::uint16_t kind = Le16(bof->data.data() + 2);
-  switch (bof->type) {
-    case kBiffBof2:
-      biff_ = BiffVersion::k2;
-      break;
-    case kBiffBof3:
-      biff_ = BiffVersion::k3;
-      break;
-    case kBiffBof4:
-      biff_ = BiffVersion::k4;
-      break;
-    case kBiffBof:
-      biff_ = Le16(bof->data.data()) == 0x0500 ? BiffVersion::k5 : BiffVersion::k8;
-      break;
-    default:
-      return Failure{"not an .xls workbook"};
-  }
+  const std::optional<BiffVersion> version = VersionOfBof(*bof);
+  if (!version) return Failure{"not an .xls workbook"};
+  biff_ = *version;
   globals_.emplace(biff_);
   if (biff_ == BiffVersion::k4 && kind == kWorkbook4) {
     return Failure{"the workbook is an Excel 4.0 workbook, which is not read"};
   }
   if (kind != kGlobals) {
-    // One worksheet alone, its formats and cells in one run of records.
+    // One worksheet alone: a BIFF2-4 file, its formats and cells in one run
+    // of records, or a BIFF5-8 worksheet written without a compound file.
     if (kind != kWorksheet) {
       return Failure{"the workbook has no worksheet (only charts, macro sheets or modules)"};
     }

@@ -21,7 +21,8 @@ std::optional<Failure> XlsBook::Load(const ByteSource& source, const CompoundFil
     if (auto* error = std::get_if<Failure>(&compound)) return *error;
     return LoadCompound(std::get<CompoundFile>(compound));
   }
-  // BIFF2-4: the records start the file.
+  // BIFF2-4, or a BIFF5-8 stream written without a compound file: the
+  // records start the file.
   if (source.size() > kMaxXlsStreamBytes) {
     return Failure{"the workbook is too large (over " + ByteSize(kMaxXlsStreamBytes) + ")"};
   }

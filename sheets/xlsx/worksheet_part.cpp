@@ -1,8 +1,10 @@
 #include "sheets/xlsx/worksheet_part.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "common/text/text.h"
 #include "sheets/cell_limit.h"
@@ -57,7 +59,38 @@ void WorksheetHandler::Start(std::string_view name, const char** attributes) {
     StartCell(attributes);
   } else if (name == "row") {
     StartRow(attributes);
+  } else if (name == "mergeCell") {
+    AddMergedRange(attributes);
   }
+}
+
+// A range that covers no kept cell but its first, or whose reference does
+// not read, changes nothing: spreadsheet programs pass over such a range too.
+void WorksheetHandler::AddMergedRange(const char** attributes) {
+  const char* ref = FindAttribute(attributes, "ref");
+  if (ref == nullptr) return;
+  const std::string_view range(ref);
+  const std::size_t colon = range.find(':');
+  if (colon == std::string_view::npos) return;
+  CellRange merged{};
+  if (!ParseCellReference(range.substr(0, colon), &merged.first_row, &merged.first_column) ||
+      !ParseCellReference(range.substr(colon + 1), &merged.last_row, &merged.last_column)) {
+    return;
+  }
+  if (merged.first_row > merged.last_row) std::swap(merged.first_row, merged.last_row);
+  if (merged.first_column > merged.last_column) std::swap(merged.first_column, merged.last_column);
+  if (merged.first_column >= columns_) return;
+  merged.last_column = std::min(merged.last_column, columns_ - 1);
+  if (merged.first_row == merged.last_row && merged.first_column == merged.last_column) return;
+  // The same range again changes nothing either, and costs nothing.
+  if (!merged_.empty()) {
+    const CellRange& last = merged_.back();
+    if (last.first_row == merged.first_row && last.first_column == merged.first_column &&
+        last.last_row == merged.last_row && last.last_column == merged.last_column) {
+      return;
+    }
+  }
+  merged_.push_back(merged);
 }
 
 void WorksheetHandler::End(std::string_view name) {

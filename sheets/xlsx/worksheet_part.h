@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "sheets/sheet.h"
@@ -43,6 +44,10 @@ class WorksheetHandler : public XmlHandler {
 
   // The kept cells that hold shared strings, in the part's order.
   const std::vector<SharedStringCell>& shared_string_cells() const { return shared_cells_; }
+  // The merged ranges that cover kept cells, cut to the kept columns, for
+  // Sheet::BlankCovered once the whole part is read (they are listed after
+  // the cells, or by some writers before them).
+  std::vector<CellRange> TakeMergedRanges() { return std::move(merged_); }
 
   void Start(std::string_view name, const char** attributes) override;
   void End(std::string_view name) override;
@@ -50,6 +55,7 @@ class WorksheetHandler : public XmlHandler {
 
  private:
   void StartRow(const char** attributes);
+  void AddMergedRange(const char** attributes);
   void StartCell(const char** attributes);
   void EndCell();
   void AddValue(std::uint32_t row, std::uint32_t column);
@@ -60,6 +66,7 @@ class WorksheetHandler : public XmlHandler {
   bool date_1904_;
   std::uint64_t max_text_bytes_ = kMaxSheetTextBytes;
   std::vector<SharedStringCell> shared_cells_;
+  std::vector<CellRange> merged_;
 
   std::uint32_t row_ = 0;
   std::uint32_t next_row_ = 0;

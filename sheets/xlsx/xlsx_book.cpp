@@ -150,6 +150,7 @@ std::optional<Failure> XlsxBook::Load(const ByteSource& source) {
     sheet.ChooseColumnsWith(&*choice);
   }
   if (auto failure = ParseXmlPart(package, *sheet_part, cells, XmlReader::kFast)) return failure;
+  sheet.BlankCovered(cells.TakeMergedRanges());
   if (auto failure = ReadSharedStrings(package, strings_part, cells.shared_string_cells(),
                                        options_.max_text_bytes, sheet)) {
     return failure;

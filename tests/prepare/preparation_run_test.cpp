@@ -70,11 +70,10 @@ TEST(preparation_run, golden_report_and_upload_byte_for_byte) {
 
   EXPECT_EQ(run.sink.messages, (Lines{"File is ready."}));
   EXPECT_TRUE(run.sink.errors.empty());
-  const std::string expected_report =
-      testing::ExpectedReport("prepare/mixed.expected-report.txt", list);
-  EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt"), expected_report);
-  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"),
-            ReadBytes(testing::FixturePath("prepare/mixed.expected-upload.txt")));
+  const std::string report = ReadBytes(folder / "Potential Errors.txt");
+  EXPECT_EQ(report, testing::ExpectedReport("prepare/mixed.expected-report.txt", list, report));
+  const std::string upload = ReadBytes(folder / "Ready for TIN Match.txt");
+  EXPECT_EQ(upload, testing::ExpectedUpload("prepare/mixed.expected-upload.txt", upload));
   // The blank line before the last rows no longer ends the list.
   EXPECT_EQ(run.summary.rows_read, 30u);
   EXPECT_EQ(run.summary.blank_rows_skipped, 1u);

@@ -415,11 +415,11 @@ TEST(sheet_list_run, golden_report_and_upload_from_xlsx_xls_and_ods_byte_for_byt
 
     EXPECT_EQ(run.sink.messages, (Lines{"File is ready."})) << name;
     EXPECT_TRUE(run.sink.errors.empty()) << name;
-    EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt"),
-              testing::ExpectedReport("prepare/sheets.expected-report.txt", list))
+    const std::string report = ReadBytes(folder / "Potential Errors.txt");
+    EXPECT_EQ(report, testing::ExpectedReport("prepare/sheets.expected-report.txt", list, report))
         << name;
-    EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"),
-              ReadBytes(FixturePath("prepare/sheets.expected-upload.txt")))
+    const std::string upload = ReadBytes(folder / "Ready for TIN Match.txt");
+    EXPECT_EQ(upload, testing::ExpectedUpload("prepare/sheets.expected-upload.txt", upload))
         << name;
     EXPECT_EQ(run.summary.rows_read, 15u) << name;
     EXPECT_EQ(run.summary.blank_rows_skipped, 1u) << name;
@@ -483,11 +483,11 @@ TEST(sheet_list_run, lists_in_a_folder_named_in_any_letters_give_the_same_files)
     EXPECT_EQ(run.sink.messages, (Lines{"File is ready."})) << kind;
     EXPECT_TRUE(run.sink.errors.empty())
         << kind << ": " << ::testing::PrintToString(run.sink.errors);
-    EXPECT_EQ(ReadBytes(JoinPath(dir, "Potential Errors.txt")),
-              testing::ExpectedReport("prepare/sheets.expected-report.txt", list))
+    const std::string report = ReadBytes(JoinPath(dir, "Potential Errors.txt"));
+    EXPECT_EQ(report, testing::ExpectedReport("prepare/sheets.expected-report.txt", list, report))
         << kind;
-    EXPECT_EQ(ReadBytes(JoinPath(dir, "Ready for TIN Match.txt")),
-              ReadBytes(FixturePath("prepare/sheets.expected-upload.txt")))
+    const std::string upload = ReadBytes(JoinPath(dir, "Ready for TIN Match.txt"));
+    EXPECT_EQ(upload, testing::ExpectedUpload("prepare/sheets.expected-upload.txt", upload))
         << kind;
   }
 }
@@ -523,10 +523,10 @@ TEST(sheet_list_run, golden_report_and_upload_from_csv_byte_for_byte) {
 
   EXPECT_EQ(run.sink.messages, (Lines{"File is ready."}));
   EXPECT_TRUE(run.sink.errors.empty());
-  EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt"),
-            testing::ExpectedReport("prepare/csv.expected-report.txt", list));
-  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"),
-            ReadBytes(FixturePath("prepare/csv.expected-upload.txt")));
+  const std::string report = ReadBytes(folder / "Potential Errors.txt");
+  EXPECT_EQ(report, testing::ExpectedReport("prepare/csv.expected-report.txt", list, report));
+  const std::string upload = ReadBytes(folder / "Ready for TIN Match.txt");
+  EXPECT_EQ(upload, testing::ExpectedUpload("prepare/csv.expected-upload.txt", upload));
   EXPECT_EQ(run.summary.rows_read, 9u);
 }
 

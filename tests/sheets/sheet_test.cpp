@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "sheets/cell_reference.h"
+
 namespace kestrin::sheets {
 namespace {
 
@@ -116,6 +118,43 @@ TEST(sheet, every_cell_keeps_its_value_however_they_come) {
   }
   EXPECT_EQ(sheet.ReadNumber(kMaxRows - 1, kMaxColumns - 1), -1);
   EXPECT_EQ(sheet.KindOf(kMaxRows - 1, kMaxColumns - 2), CellKind::kEmpty);
+  EXPECT_EQ(sheet.EndRow(), kMaxRows);
+}
+
+// A merged range shows its first cell; the cells it covers read blank, and
+// stay cells (rows count on). Ranges may come in any order and orientation.
+TEST(sheet, cells_a_merged_range_covers_read_blank) {
+  Sheet sheet;
+  for (std::uint32_t row = 0; row < 6; ++row) {
+    for (std::uint32_t column = 0; column < 4; ++column) {
+      sheet.AddNumber(row, column, row * 10 + column, false);
+    }
+  }
+  sheet.AddText(kMaxRows - 1, kMaxColumns - 1, "far");
+  sheet.BlankCovered({{4, 2, 3, 1},  // C5:B4, given backwards
+                      {0, 0, 0, 2},  // A1:C1
+                      {0, 0, 0, 2},  // the same again: A1 is still its first cell
+                      {1, 3, 5, 3},  // D2:D6
+                      {2, 0, 2, 1},  // A3:B3, whose first cell another range covers
+                      {1, 0, 3, 0},  // A2:A4
+                      {kMaxRows - 2, kMaxColumns - 2, kMaxRows - 1, kMaxColumns - 1}});
+  const char* const kExpected[] = {"NBBN",   // row 1
+                                   "NNNN",   // row 2: D2 is the first of D2:D6
+                                   "BBNB",   // row 3: A3 under A2:A4
+                                   "BNBB",   // row 4: B4 is the first of B4:C5
+                                   "NBBB",   // row 5
+                                   "NNNB"};  // row 6
+  for (std::uint32_t row = 0; row < 6; ++row) {
+    for (std::uint32_t column = 0; column < 4; ++column) {
+      SCOPED_TRACE(CellReferenceName(row, column));
+      if (kExpected[row][column] == 'B') {
+        EXPECT_EQ(sheet.KindOf(row, column), CellKind::kBlank);
+      } else {
+        EXPECT_EQ(sheet.ReadNumber(row, column), row * 10 + column);
+      }
+    }
+  }
+  EXPECT_EQ(sheet.KindOf(kMaxRows - 1, kMaxColumns - 1), CellKind::kBlank);
   EXPECT_EQ(sheet.EndRow(), kMaxRows);
 }
 
