@@ -1,4 +1,4 @@
-#include "prepare/prepared_files.h"
+#include "prepare/upload_names.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 // A run removes from its folder every earlier file IsUploadFileName accepts:
 // it must accept the names runs give their upload files and nothing a user
 // may have made of them (a copy, a download, a backup).
-TEST(prepared_files, upload_file_names_are_those_runs_give_and_no_others) {
+TEST(upload_names, upload_file_names_are_those_runs_give_and_no_others) {
   struct Case {
     const char* name;
     bool upload;
