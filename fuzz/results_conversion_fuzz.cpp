@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (line.find(name) == std::string_view::npos) fuzz::Violated("name not in the line", line);
     CheckCellText(CellText(line));
     CheckCellText(CellText(name));
-    fields.push_back({GetTinField(line), name, account});
+    fields.push_back({std::string(CutLineViews(line).tin), name, account});
   }
 
   const std::string path = fuzz::ScratchFolder() + "/results.txt";

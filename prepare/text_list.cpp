@@ -55,15 +55,9 @@ bool AppendRow(std::string_view line, std::size_t number, std::string& name,
   if (HasListShape(line, type_length)) ++reading.shaped_rows;
   if (EndsInResultCode(line, type_length)) ++reading.result_rows;
   const LineFieldViews fields = CutLineViews(line, type_length);
-  std::string_view kept = fields.name;
-  if (kept.find(';') != std::string_view::npos) {
-    name.assign(kept);
-    std::erase(name, ';');
-    kept = name;
-  }
   return rows.Append({.type = fields.type,
                       .tin = fields.tin,
-                      .name = kept,
+                      .name = NameWithoutSeparators(fields.name, name),
                       .account = Trim(fields.account),
                       .line = static_cast<std::uint32_t>(number),
                       .utf8 = true});  // the whole line is

@@ -36,10 +36,11 @@ struct Conversion {
 };
 
 std::optional<Failure> ConvertLine(std::string_view line, int code, Conversion& run) {
-  const std::string tin = GetTinField(line);
+  const LineFieldViews fields = CutLineViews(line);
+  const std::string tin(fields.tin);
   const std::string name = GetResultNameField(line);
   const std::string account = GetResultAccountField(line);
-  ResultsRow row{TypeText(GetTypeField(line)), tin, name, account, code};
+  ResultsRow row{TypeText(fields.type), tin, name, account, code};
   std::uint32_t list_row = ListJoin::kNoRow;
   if (run.join != nullptr && code >= 0) {
     list_row = run.join->Find(tin, name, account);

@@ -1,6 +1,6 @@
 #include "common/text/text_fields.h"
 
-#include "common/text/text.h"
+#include <string>
 
 namespace kestrin {
 namespace {
@@ -29,34 +29,6 @@ Separators FindSeparators(std::string_view line) {
 
 }  // namespace
 
-namespace {
-
-std::string WithoutSeparators(std::string_view name) {
-  std::string kept(name);
-  RemoveAll(kept, ';');
-  return kept;
-}
-
-}  // namespace
-
-std::string GetTypeField(std::string_view line) { return std::string(line.substr(0, 1)); }
-
-std::string GetTinField(std::string_view line) { return std::string(CutLineViews(line).tin); }
-
-std::string GetNameField(std::string_view line) {
-  return WithoutSeparators(CutLineViews(line).name);
-}
-
-std::string GetAccountField(std::string_view line) {
-  return std::string(CutLineViews(line).account);
-}
-
-LineFields CutLine(std::string_view line) {
-  const LineFieldViews fields = CutLineViews(line);
-  return LineFields{std::string(fields.type), std::string(fields.tin),
-                    WithoutSeparators(fields.name), std::string(fields.account)};
-}
-
 LineFieldViews CutLineViews(std::string_view line, std::size_t type_length) {
   // The bytes of a multi-byte type are never ";", so the separators are found
   // as for a one-byte type.
@@ -79,6 +51,13 @@ LineFieldViews CutLineViews(std::string_view line, std::size_t type_length) {
     fields.account = rest.substr(0, rest.find(';'));
   }
   return fields;
+}
+
+std::string_view NameWithoutSeparators(std::string_view name, std::string& buffer) {
+  if (name.find(';') == std::string_view::npos) return name;
+  buffer.assign(name);
+  std::erase(buffer, ';');
+  return buffer;
 }
 
 }  // namespace kestrin

@@ -1,44 +1,24 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace kestrin {
 
-// Cutters for "TYPE;TIN;NAME;ACCOUNT" lines, shared by the payee-list loader
-// and the results conversion. The account number, the payer's own, is
+// The one cutter of "TYPE;TIN;NAME;ACCOUNT" lines, shared by the payee-list
+// loader and the results conversion. The account number, the payer's own, is
 // optional.
 
-// The line's first character; "" for an empty line.
-std::string GetTypeField(std::string_view line);
-
-// The text between the first and second ";" (a ";" at position 0 does not
-// count as the first); "" when there is no second one.
-std::string GetTinField(std::string_view line);
-
-// The text after the second ";" up to the third (or the end of the line).
-// Without a second ";", the text after the first character with every ";"
-// removed.
-std::string GetNameField(std::string_view line);
-
-// The text after the third ";" up to the fourth (or the end of the line);
-// "" when there is no third one. Any further fields are not read.
-std::string GetAccountField(std::string_view line);
-
-struct LineFields {
-  std::string type;
-  std::string tin;
-  std::string name;
-  std::string account;
-};
-
-// All four fields with one scan of the line.
-LineFields CutLine(std::string_view line);
-
-// The four fields as parts of the line, for callers that copy them anyway;
-// a `name` cut from a line without a second ";" still holds the first one
-// (drop it when copying). The type is the first `type_length` bytes (one
-// whole character of a multi-byte type).
+// The four fields as parts of the line, with one scan of it: the type is the
+// first `type_length` bytes (one whole character of a multi-byte type, ""
+// for an empty line); the TIN the text between the first and second ";" (a
+// ";" at position 0 does not count as the first), "" when there is no second
+// one; the name the text after the second ";" up to the third or the end of
+// the line, and without a second ";" everything after the type (which
+// NameWithoutSeparators takes the ";" out of); the account number the text
+// after the third ";" up to the fourth or the end, "" without a third. Any
+// further fields are not read.
 struct LineFieldViews {
   std::string_view type;
   std::string_view tin;
@@ -46,5 +26,10 @@ struct LineFieldViews {
   std::string_view account;
 };
 LineFieldViews CutLineViews(std::string_view line, std::size_t type_length = 1);
+
+// The name a row takes from a line's name field: the field without the ";"
+// it holds when the line has no second one, in `buffer` then, else the field
+// itself.
+std::string_view NameWithoutSeparators(std::string_view name, std::string& buffer);
 
 }  // namespace kestrin

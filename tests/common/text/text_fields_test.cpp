@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace kestrin {
 namespace {
 
@@ -19,14 +21,11 @@ class TextFieldsTest : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(TextFieldsTest, cuts_type_tin_and_name) {
   const FieldCase& c = GetParam();
-  EXPECT_EQ(GetTypeField(c.line), c.type);
-  EXPECT_EQ(GetTinField(c.line), c.tin);
-  EXPECT_EQ(GetNameField(c.line), c.name);
-  const LineFields fields = CutLine(c.line);
+  const LineFieldViews fields = CutLineViews(c.line);
   EXPECT_EQ(fields.type, c.type);
   EXPECT_EQ(fields.tin, c.tin);
-  EXPECT_EQ(fields.name, c.name);
-  EXPECT_EQ(GetAccountField(c.line), c.account);
+  std::string buffer;
+  EXPECT_EQ(NameWithoutSeparators(fields.name, buffer), c.name);
   EXPECT_EQ(fields.account, c.account);
 }
 
