@@ -18,6 +18,7 @@
 #include "prepare/outputs_in_memory.h"
 #include "prepare/prepared_files.h"
 #include "prepare/sheet_list.h"
+#include "prepare/tin_cleaning.h"
 #include "seed_password.h"
 #include "sheets/book.h"
 #include "sheets/file_content.h"

@@ -10,6 +10,7 @@
 
 #include "common/text/text.h"
 #include "prepare/name_words.h"
+#include "prepare/tin_cleaning.h"
 
 namespace kestrin {
 namespace {
@@ -40,14 +41,6 @@ std::string NumberDigits(double value) {
   return std::string(digits, end);
 }
 
-std::string CleanTin(std::string_view text) {
-  std::string tin(Trim(text));
-  RemoveAll(tin, '-');
-  tin = std::string(Trim(tin));
-  RemoveAll(tin, ' ');
-  return tin;
-}
-
 }  // namespace
 
 std::string ReadCellText(const sheets::Book& book, const sheets::Sheet& sheet, std::uint32_t row,
@@ -69,13 +62,6 @@ std::string ReadCellText(const sheets::Book& book, const sheets::Sheet& sheet, s
     default:
       return {};
   }
-}
-
-std::string TinTypeFromDashes(std::string_view text) {
-  const auto dashes = std::count(text.begin(), text.end(), '-');  // trimming keeps every "-"
-  if (dashes == 1) return "1";
-  if (dashes == 2) return "2";
-  return "3";
 }
 
 namespace {
@@ -162,7 +148,7 @@ std::variant<SheetListReading, Failure> ReadSheetRows(const sheets::Book& book,
     // Row r from 0 is the row the spreadsheet shows as r + 1.
     const bool appended = rows.Append(
         {.type = type,
-         .tin = CleanTin(tin),
+         .tin = CleanSheetTin(tin),
          .name = Trim(name),
          .account = Trim(account),
          .line = r + 1,

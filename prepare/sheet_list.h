@@ -37,7 +37,8 @@ struct SheetListReading {
 // names it (IsAccountHeader), below row 1 or from row 1 when that is a
 // payee. Rows above the header row and blank rows are skipped. A row's type
 // is its type cell's (TinTypeOfCell), else the one the TIN's header gives,
-// else the one its TIN's hyphens give (TinTypeFromDashes). Says why, naming
+// else the one its TIN's hyphens give (TinTypeFromDashes); its TIN is cleaned
+// by CleanSheetTin (prepare/tin_cleaning.h). Says why, naming
 // the file, when the workbook cannot be read, holds no row below its header
 // but blank ones or its rows do not fit a row list. A password-protected
 // workbook's password is asked of `passwords` (none: it is refused). Every
@@ -64,9 +65,5 @@ std::variant<SheetListReading, Failure> ReadSheetRows(const sheets::Book& book,
 // month/day/year ("3/5/2024"), a text as it is, anything else empty.
 std::string ReadCellText(const sheets::Book& book, const sheets::Sheet& sheet, std::uint32_t row,
                          std::uint32_t column);
-
-// The TIN type a TIN's hyphens suggest: "1" for one (an EIN, 12-3456789),
-// "2" for two (an SSN, 123-45-6789), "3" otherwise.
-std::string TinTypeFromDashes(std::string_view text);
 
 }  // namespace kestrin

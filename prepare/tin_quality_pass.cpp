@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/text/utf8.h"
+#include "prepare/tin_cleaning.h"
 
 namespace kestrin {
 namespace {
@@ -25,35 +26,19 @@ bool IsPlaceholderTin(std::string_view tin) {
          std::all_of(tin.begin(), tin.end(), [&](char c) { return c == tin[0]; });
 }
 
-// The nine digits of a TIN typed with hyphens or spaces between them, as a
-// text list may hold it (412-55-0198, "412 55 0198"), which a sheet's
-// reading already leaves out; "" for any other TIN.
-std::string DigitsOfSeparatedTin(std::string_view tin) {
-  std::string digits;
-  bool separated = false;
-  for (const char c : tin) {
-    if (c == '-' || c == ' ') {
-      separated = true;
-    } else if (c >= '0' && c <= '9' && digits.size() < kTinLength + 1) {
-      digits += c;
-    } else {
-      return {};
-    }
-  }
-  return separated && digits.size() == kTinLength ? digits : std::string();
-}
-
 }  // namespace
 
 std::size_t RunTinQualityPass(Report& report, PayeeRows& rows, RowQueue& removals) {
   std::size_t empty = 0, too_short = 0, too_long = 0, non_numeric = 0, placeholder = 0;
 
   std::string given;  // a separated TIN as the list holds it
+  std::array<char, kTinDigits> digits{};
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const std::string digits = DigitsOfSeparatedTin(rows.tin(i));
-    if (!digits.empty()) {
+    // A sheet's TIN is cleaned as it is read: this is a text list's.
+    const bool separated = DigitsOfSeparatedTin(rows.tin(i), digits);
+    if (separated) {
       given = rows.tin(i);
-      rows.ShortenTin(i, digits);  // the type stays the list's
+      rows.ShortenTin(i, {digits.data(), digits.size()});  // the type stays the list's
     }
     const std::string_view tin = rows.tin(i);
     const std::string_view name = rows.name(i);
@@ -101,7 +86,7 @@ std::size_t RunTinQualityPass(Report& report, PayeeRows& rows, RowQueue& removal
       ++placeholder;
       queue();
     }
-    if (!digits.empty() && !queued) {
+    if (separated && !queued) {
       report.Line("  Line ", line, " - TIN (", given, ") sent as ", tin, ".");
     }
   }

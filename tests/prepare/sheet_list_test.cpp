@@ -377,14 +377,6 @@ INSTANTIATE_TEST_SUITE_P(
                  false, ""},
         CellCase{"empty", [](sheets::Sheet&) {}, false, ""}));
 
-TEST(sheet_list, tin_type_counts_hyphens) {
-  EXPECT_EQ(TinTypeFromDashes("123456789"), "3");
-  EXPECT_EQ(TinTypeFromDashes(" 12-3456789 "), "1");
-  EXPECT_EQ(TinTypeFromDashes("123-45-6789"), "2");
-  EXPECT_EQ(TinTypeFromDashes("1-2-3-4"), "3");
-  EXPECT_EQ(TinTypeFromDashes(""), "3");
-}
-
 // --- Whole runs on spreadsheet lists ---------------------------------------
 
 constexpr CalendarDate kSeventhOfMarch{2024, 3, 7};
