@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "common/text/code_page.h"
+#include "common/system/code_page.h"
 
 namespace kestrin::sheets {
 namespace {

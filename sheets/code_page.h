@@ -9,7 +9,7 @@ namespace kestrin::sheets {
 
 // The byte strings of Excel 95 and older workbooks, and of web pages that name
 // a code page, turned into UTF-8 through that code page (Windows-1252 when it
-// names none or one unknown), by the system's tables (common/text/code_page.h).
+// names none or one unknown), by the system's tables (common/system/code_page.h).
 class CodePage {
  public:
   explicit CodePage(std::uint16_t id = 1252);

@@ -1,4 +1,4 @@
-#include "common/text/code_page.h"
+#include "common/system/code_page.h"
 
 #ifdef _WIN32
 #include <windows.h>
