@@ -7,6 +7,7 @@
 // as the reader did before it looked for a header row.
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <variant>
 
@@ -18,7 +19,9 @@
 #include "sheets/book.h"
 #include "sheets/read_book.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int LoadSheet(int argc, char** argv) {
   const bool every_column = argc == 3 && std::strcmp(argv[1], "--every-column") == 0;
   const bool a_and_b = argc == 3 && std::strcmp(argv[1], "--columns-a-b") == 0;
   if (argc != 2 && !every_column && !a_and_b) {
@@ -67,4 +70,16 @@ int main(int argc, char** argv) {
   }
   std::printf("rows: %u, text bytes: %zu\n", sheet.EndRow(), bytes);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Running out of memory is a figure like any other: it is told, not a crash.
+  try {
+    return LoadSheet(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "kestrin-load-sheet: %s\n", error.what());
+    return 1;
+  }
 }

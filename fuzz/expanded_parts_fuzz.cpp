@@ -73,7 +73,7 @@ class Recipe {
         total += piece.bytes.size();
         for (std::size_t at = 0; at < piece.bytes.size();) {
           const std::size_t take = std::min(piece.bytes.size() - at, piece_size - filled);
-          std::memcpy(buffer + filled, piece.bytes.data() + at, take);
+          std::copy_n(piece.bytes.data() + at, take, buffer + filled);
           filled += take;
           at += take;
           if (filled == piece_size) {

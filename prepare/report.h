@@ -66,7 +66,7 @@ class Report {
   }
 
  private:
-  static constexpr std::size_t kChunk = 256 * 1024;
+  static constexpr std::size_t kChunk = std::size_t{256} * 1024;
 
   // Built in memory: neither written to a file nor failed to be.
   bool InMemory() const { return file_ == nullptr && !failure_ && !discarding_; }

@@ -93,6 +93,7 @@ std::variant<PreparedList, Failure> PrepareInMemory(LoadedList loaded, const std
     list.Add(rows.line(i), rows.type(i), rows.tin(i), rows.name(i), rows.account(i));
   }
   std::vector<std::uint8_t> reasons;
+  reasons.reserve(kPasses.size());
   for (const Pass& pass : kPasses) {
     reasons.push_back(list.AddReason("removed by the " + std::string(pass.name) + " (" +
                                      std::string(pass.heading) + " in " +

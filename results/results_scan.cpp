@@ -14,7 +14,7 @@ namespace kestrin {
 namespace {
 
 // How much of the file's start is looked at to tell text from binary.
-constexpr std::size_t kSniffedBytes = 64 * 1024;
+constexpr std::size_t kSniffedBytes = std::size_t{64} * 1024;
 
 // What a file's first bytes say it is, when they say it is no text the
 // conversion reads.

@@ -130,8 +130,8 @@ int AddSummarySheet(lxw_workbook* workbook, const SummaryFormats& formats,
   out.Width(0, 0, 26);
   out.Width(1, 1, static_cast<double>(description_width + 2));
   out.Width(2, 3, 10);
-  for (lxw_col_t column = 0; column < kHeader.size(); ++column) {
-    out.Label(0, column, kHeader[column], formats.header);
+  for (std::size_t column = 0; column < kHeader.size(); ++column) {
+    out.Label(0, static_cast<lxw_col_t>(column), kHeader[column], formats.header);
   }
 
   for (std::size_t code = 0; code < kResultCodes.size(); ++code) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "common/failure.h"
 #include "common/input/byte_source.h"
@@ -53,7 +54,7 @@ std::optional<Failure> TellRead(const LoadOptions& options, std::uint64_t done,
 // A loaded workbook: its first sheet and its date system.
 class Book {
  public:
-  explicit Book(LoadOptions options) : options_(options) {}
+  explicit Book(LoadOptions options) : options_(std::move(options)) {}
   virtual ~Book() = default;
   Book(const Book&) = delete;
   Book& operator=(const Book&) = delete;

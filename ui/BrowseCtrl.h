@@ -49,6 +49,7 @@ class CBrowseCtrl : public wxNavigationEnabled<wxControl> {
   // The static text that says what the box is for ("1.  Find the file:"):
   // assistive technology names the box by it.
   void SetLabelText(wxWindow& label);
+  using wxControl::SetLabelText;  // the control's own label, a text
   // What Enter in the box does instead of opening the chooser (the step's
   // own button); none: it opens the chooser.
   void SetEnterAction(std::function<void()> action) { m_enterAction = std::move(action); }

@@ -35,7 +35,7 @@ std::variant<FileDigest, Failure> DigestFile(const std::string& path, const File
 
   Sha256Hasher hash;
   FileDigest digest;
-  std::vector<std::uint8_t> buffer(256 * 1024);
+  std::vector<std::uint8_t> buffer(std::size_t{256} * 1024);
   for (;;) {
     const ssize_t got = fs.Read(fd, buffer.data(), buffer.size());
     if (got < 0) {

@@ -10,7 +10,7 @@ namespace kestrin {
 namespace {
 
 // What the rest of a file is hashed in, once no reader wants it.
-constexpr std::size_t kHashChunkBytes = 256 * 1024;
+constexpr std::size_t kHashChunkBytes = std::size_t{256} * 1024;
 
 }  // namespace
 

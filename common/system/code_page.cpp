@@ -95,7 +95,9 @@ std::optional<CodePageDecoder> CodePageDecoder::Open(std::uint16_t id) {
       break;
   }
   const iconv_t handle = ::iconv_open("UTF-8", name.c_str());
-  if (handle == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  // iconv says it failed with (iconv_t)-1.
+  const iconv_t failed = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
+  if (handle == failed) return std::nullopt;
   return CodePageDecoder(std::make_unique<System>(handle));
 }
 

@@ -12,9 +12,7 @@ std::string MiB(std::uint64_t bytes) { return ByteSize(bytes); }
 
 Failure OpenFailure(int error) {
   switch (error) {
-    case ZIP_ER_NOZIP:
-      // The file starts as a zip package does, so its end is missing.
-      return Failure{"the workbook is damaged or truncated"};
+    case ZIP_ER_NOZIP:  // the file starts as a zip package does, so its end is missing
     case ZIP_ER_INCONS:
     case ZIP_ER_EOF:
     case ZIP_ER_SEEK:
@@ -112,7 +110,7 @@ std::optional<Failure> LibzipPackage::Stream(const std::string& part, const Buff
     return Failure{"part \"" + part + "\" cannot be read: " + zip_strerror(archive_)};
   }
 
-  constexpr std::size_t kPiece = 256 * 1024;
+  constexpr std::size_t kPiece = std::size_t{256} * 1024;
   std::uint64_t part_read = 0;
   std::optional<Failure> failure;
   for (;;) {

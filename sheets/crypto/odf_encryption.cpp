@@ -153,7 +153,7 @@ std::optional<Failure> Inflate(std::string_view deflated, const std::string& par
                                const LoadOptions& options, std::uint64_t& inflated,
                                const ZipPackage::BufferFor& buffer,
                                const ZipPackage::Consumer& consume) {
-  constexpr std::size_t kPiece = 256 * 1024;
+  constexpr std::size_t kPiece = std::size_t{256} * 1024;
   z_stream stream{};
   if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return Failure{"out of memory"};
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(deflated.data()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
 
 #include "sheets/book.h"
 
@@ -16,7 +17,7 @@ class CsvBook : public Book {
  public:
   // `separator` between fields, or 0 for the one the first line shows.
   explicit CsvBook(LoadOptions options, char separator = 0)
-      : Book(options), separator_(separator) {}
+      : Book(std::move(options)), separator_(separator) {}
   std::optional<Failure> Load(const ByteSource& source) override;
 
  private:

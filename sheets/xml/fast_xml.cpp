@@ -304,7 +304,7 @@ FastXmlScanner::Step FastXmlScanner::ScanText(std::string_view data, std::size_t
 // the start of `rest`: how many bytes it takes, or 0 when it is none of them.
 FastXmlScanner::Step FastXmlScanner::ScanDeclaration(std::string_view rest, std::size_t searched,
                                                      bool last) {
-  const Step wait{0, true, {}};
+  Step wait{0, true, {}};
   if (rest.substr(0, 4) == "<!--") {
     const std::size_t end = rest.find("-->", SearchFrom(searched, 4, "-->"));
     return end == std::string_view::npos ? wait : Step{end + 3, false, {}};

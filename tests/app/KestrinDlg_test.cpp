@@ -1402,7 +1402,7 @@ TEST_F(MainDialogTest, alt_r_and_alt_c_press_run_and_convert) {
   int prepared = 0, converted = 0;
   Open({[&](const kestrin::PreparationInput&, kestrin::MessageSink&) { ++prepared; },
         [&](const kestrin::ConversionInput&, kestrin::MessageSink&) { ++converted; }});
-  for (const int key : {'R', 'C', 'X'}) {
+  for (const unsigned char key : {'R', 'C', 'X'}) {
     wxKeyEvent alt(wxEVT_CHAR_HOOK);
     alt.m_keyCode = key;
     alt.m_altDown = true;

@@ -248,7 +248,7 @@ void KillAtEveryStep(const std::string& folder, bool unnamed_files, const Output
   const KillingFileSystem counting(0, unnamed_files);
   ASSERT_TRUE(Prepare(folder, counting));
   const Outputs fresh = OutputsIn(folder);
-  const Lines steps = counting.steps();
+  const Lines& steps = counting.steps();
   const std::size_t first_link = IndexOf(steps, "link");
 
   for (std::size_t nth = 1; nth <= steps.size(); ++nth) {
@@ -360,7 +360,7 @@ void KillConversionAtEveryStep(const std::string& folder, bool unnamed_files,
   ASSERT_TRUE(Convert(folder, counting));
   const Outputs fresh = Described(folder);
   ASSERT_NE(fresh, before);
-  const Lines steps = counting.steps();
+  const Lines& steps = counting.steps();
   // The workbook is complete once the library has saved it, when the
   // commit syncs it: until then it must have no name.
   const std::size_t first_sync = IndexOf(steps, "sync");

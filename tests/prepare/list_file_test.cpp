@@ -208,7 +208,7 @@ TEST(list_file, a_payee_line_has_a_type_of_one_character_and_two_more_fields) {
 // why, whatever its name; so is what cannot be read at all.
 TEST(list_file, a_file_that_is_no_list_is_refused_with_the_reason) {
   using Write = std::function<void(const std::string& path)>;
-  const auto bytes = [](std::string content) {
+  const auto bytes = [](const std::string& content) {
     return Write([content](const std::string& path) { WriteBytes(path, content); });
   };
   struct Case {

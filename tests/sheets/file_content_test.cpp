@@ -12,6 +12,7 @@
 namespace kestrin::sheets {
 namespace {
 
+using namespace std::string_literals;
 using testing::FixturePath;
 using testing::IdentifyFile;
 using testing::OpenLoaded;
@@ -94,10 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
                  ContentKind::kText, "1;123456789;ACME;\r\n"},
         HeadCase{"bytes of no kind", testing::NoiseBytes(4096), ContentKind::kBinary},
         HeadCase{"zeros", std::string(4096, '\0'), ContentKind::kBinary, "", true},
-        HeadCase{"text with a NUL byte", std::string("1;1010\0;ACME;\n", 14), ContentKind::kBinary,
-                 "", true},
-        HeadCase{"a web page with a NUL byte",
-                 std::string("<html><table><tr><td>1\0</td></tr></table>", 42), ContentKind::kHtml},
+        HeadCase{"text with a NUL byte", "1;1010\0;ACME;\n"s, ContentKind::kBinary, "", true},
+        HeadCase{"a web page with a NUL byte", "<html><table><tr><td>1\0</td></tr></table>"s,
+                 ContentKind::kHtml},
         HeadCase{"nothing", "", ContentKind::kText, ""}));
 
 TEST(file_content, a_head_cut_inside_a_character_keeps_the_text_utf8) {

@@ -66,6 +66,7 @@ std::optional<Failure> CommitNewSet(const TempFolder& folder, const FileSystem& 
     if (auto failure = pending.back().Write(kNew.at(name))) return failure;
   }
   std::vector<PendingFile*> files;
+  files.reserve(pending.size());
   for (PendingFile& file : pending) files.push_back(&file);
   return CommitPendingSet(folder.path(), files, IsOutput, fs);
 }

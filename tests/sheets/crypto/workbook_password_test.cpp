@@ -76,7 +76,7 @@ class EncryptedWorkbookTest : public ::testing::TestWithParam<EncryptedCase> {
   // The fixture copied under a name of the test's own.
   std::string Copy() {
     const std::string name = GetParam().fixture;
-    const std::string path = folder_ / ("payees" + name.substr(name.rfind('.')));
+    std::string path = folder_ / ("payees" + name.substr(name.rfind('.')));
     WriteBytes(path, ReadBytes(FixturePath(std::string("sheets/") + name)));
     return path;
   }

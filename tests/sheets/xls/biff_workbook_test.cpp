@@ -37,7 +37,7 @@ BiffRecordList Formats() {
           {0x00E0, Xf(165)}};
 }
 
-std::string Workbook(const BiffRecordList& cells, BiffRecordList globals = Formats()) {
+std::string Workbook(const BiffRecordList& cells, const BiffRecordList& globals = Formats()) {
   return BiffWorkbookStream(globals, {BiffSheet{0, 0x0010, cells}});
 }
 

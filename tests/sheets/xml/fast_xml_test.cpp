@@ -198,7 +198,7 @@ class LongTokenTest : public ::testing::TestWithParam<LongTokenCase> {};
 TEST_P(LongTokenTest, is_refused_naming_the_bound) {
   const std::string expected =
       std::string(GetParam().error) + " of more than 1 MiB, the most one tag or text may hold";
-  for (const std::size_t piece : {kOverLimit * 2, std::size_t{256 * 1024}, std::size_t{4096}}) {
+  for (const std::size_t piece : {kOverLimit * 2, std::size_t{256} * 1024, std::size_t{4096}}) {
     EventLog log;
     FastXmlScanner scanner(log);
     const std::string& xml = GetParam().xml;
