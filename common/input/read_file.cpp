@@ -1,6 +1,5 @@
 #include "common/input/read_file.h"
 
-#include <algorithm>
 #include <cerrno>
 
 #include "common/text/text.h"
@@ -31,39 +30,6 @@ std::variant<OpenedFile, Failure> OpenRegularFile(const std::string& path, const
     return FileFailure("read", path, "file too large (over " + ByteSize(max_bytes) + ")");
   }
   return OpenedFile{fd, status->size};
-}
-
-std::variant<std::string, Failure> ReadWholeFile(const std::string& path, const FileSystem& fs,
-                                                 std::uint64_t max_bytes) {
-  auto opened = OpenRegularFile(path, fs, max_bytes);
-  if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
-  const int fd = std::get<OpenedFile>(opened).fd;
-  const std::uint64_t size = std::get<OpenedFile>(opened).size;
-
-  // One spare byte, so the read that finds the end needs no room that is not
-  // there yet: growing the string then would copy the whole file once more.
-  std::string bytes;
-  bytes.resize(static_cast<std::size_t>(std::min(size + 1, max_bytes)));
-  std::size_t filled = 0;
-  for (;;) {
-    if (filled == bytes.size()) {
-      // The file may have grown since fstat; keep reading, within the bound.
-      if (bytes.size() >= max_bytes) break;
-      bytes.resize(bytes.size() + 65536);
-    }
-    const ssize_t got = fs.Read(fd, bytes.data() + filled, bytes.size() - filled);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      fs.Close(fd);
-      return FileFailure("read", path, error);
-    }
-    if (got == 0) break;
-    filled += static_cast<std::size_t>(got);
-  }
-  fs.Close(fd);
-  bytes.resize(filled);
-  return bytes;
 }
 
 }  // namespace kestrin

@@ -22,9 +22,4 @@ std::variant<OpenedFile, Failure> OpenRegularFile(const std::string& path,
                                                   const FileSystem& fs = RealFileSystem(),
                                                   std::uint64_t max_bytes = kMaxInputBytes);
 
-// The whole content of a regular file, or why it could not be read.
-std::variant<std::string, Failure> ReadWholeFile(const std::string& path,
-                                                 const FileSystem& fs = RealFileSystem(),
-                                                 std::uint64_t max_bytes = kMaxInputBytes);
-
 }  // namespace kestrin

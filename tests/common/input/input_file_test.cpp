@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -93,6 +96,42 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"read ahead, then the whole", 50000, {{30000, 5000}, {0, 100}}, true},
         ReadingCase{
             "the same bytes twice", 30000, {{10000, 100}, {10000, 100}, {0, 20000}}, false}));
+
+// The whole of a file read into memory, as the zip packages and the web
+// pages are: sizes around its head, the spare byte and the 64 KiB steps the
+// reader grows by when a file has grown since it was measured.
+std::variant<std::string, Failure> ReadWhole(const std::string& path, std::uint64_t max_bytes) {
+  auto opened = InputFile::Open(path, RealFileSystem());
+  if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
+  auto whole = std::get<std::unique_ptr<InputFile>>(opened)->Whole(max_bytes);
+  if (auto* failure = std::get_if<Failure>(&whole)) return *failure;
+  return std::string(std::get<std::string_view>(whole));
+}
+
+TEST(input_file, whole_returns_every_byte_whatever_the_size) {
+  constexpr std::size_t kSizes[] = {0, 1, 2, 8191, 8192, 8193, 65535, 65536, 65537, 1 << 20};
+  TempFolder folder;
+  for (const std::size_t size : kSizes) {
+    const std::string bytes = Pattern(size);
+    WriteBytes(folder / "f.txt", bytes);
+    auto read = ReadWhole(folder / "f.txt", std::uint64_t{1} << 30);
+    ASSERT_TRUE(std::holds_alternative<std::string>(read)) << size;
+    EXPECT_EQ(std::get<std::string>(read), bytes) << size;
+  }
+}
+
+TEST(input_file, whole_reads_a_file_of_exactly_the_bound_and_refuses_one_byte_more) {
+  TempFolder folder;
+  WriteBytes(folder / "f.txt", Pattern(4096));
+  auto read = ReadWhole(folder / "f.txt", 4096);
+  ASSERT_TRUE(std::holds_alternative<std::string>(read));
+  EXPECT_EQ(std::get<std::string>(read), Pattern(4096));
+
+  WriteBytes(folder / "f.txt", Pattern(4097));
+  auto refused = ReadWhole(folder / "f.txt", 4096);
+  ASSERT_TRUE(std::holds_alternative<Failure>(refused));
+  EXPECT_NE(Sentence(std::get<Failure>(refused)).find("too large"), std::string::npos);
+}
 
 TEST(input_file, bytes_in_memory_read_as_the_file_would) {
   const std::string bytes = Pattern(20000);
