@@ -4,7 +4,7 @@
 #include <wx/utils.h>
 
 #include "app/KestrinDlg.h"
-#include "common/crash_dumps.h"
+#include "common/system/crash_dumps.h"
 
 bool CKestrinApp::OnInit() {
   kestrin::TurnOffCrashDumps();

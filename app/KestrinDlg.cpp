@@ -11,10 +11,10 @@
 #include "app/app_resources.h"
 #include "app/dropped_file.h"
 #include "app/kestrin_templates.h"
-#include "common/path_parts.h"
-#include "common/text.h"
+#include "common/system/path_parts.h"
+#include "common/text/text.h"
 #include "prepare/list_kinds.h"
-#include "prepare/prepared_files.h"
+#include "prepare/output_names.h"
 #include "results/results_conversion.h"
 #include "ui/file_drop.h"
 
@@ -343,7 +343,8 @@ std::optional<std::string> CKestrinDlg::ShowOutcome() {
       select_first = true;
     } else {
       // A failure, or a file refused: the job wrote nothing.
-      const PlainFailure failure = DescribeFailure(said.text, m_jobFiles);
+      const PlainFailure failure =
+          DescribeFailure(said.failure.value_or(kestrin::Failure{said.text}), m_jobFiles);
       if (failure.warning) {
         boxes.Message(failure.text);
       } else if (failure.other_folder_helps && !m_closeWhenDone) {

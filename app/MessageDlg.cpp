@@ -36,7 +36,7 @@ void KeepInWorkArea(wxWindow& window) {
 }  // namespace
 
 CMessageDlg::CMessageDlg(wxWindow* parent, const wxString& text, const wxString& title, long icon,
-                         std::vector<Button> buttons, int escape_id)
+                         const std::vector<Button>& buttons, int escape_id)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
       m_sign(SignOf(icon)),
@@ -67,7 +67,7 @@ CMessageDlg::CMessageDlg(wxWindow* parent, const wxString& text, const wxString&
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   wxButton* default_button = nullptr;
   bool gap = false;
-  for (Button& button : buttons) {
+  for (const Button& button : buttons) {
     auto* shown = new wxButton(this, button.id, button.label);
     if (button.action) {
       // After the press is done with: what it does may open a box of its

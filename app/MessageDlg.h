@@ -25,7 +25,7 @@ class CMessageDlg : public wxDialog {
   };
 
   CMessageDlg(wxWindow* parent, const wxString& text, const wxString& title, long icon,
-              std::vector<Button> buttons, int escape_id);
+              const std::vector<Button>& buttons, int escape_id);
 
   // The text as shown (wrapped to the box).
   const wxString& Text() const { return m_text; }

@@ -18,9 +18,9 @@ void BackgroundJob::Start(wxEvtHandler& owner, std::function<void(JobSink&)> wor
     try {
       work(*sink);
     } catch (const std::exception& exception) {
-      sink->Error(std::string("the job stopped: ") + exception.what());
+      sink->Error({.reason = std::string("the job stopped: ") + exception.what()});
     } catch (...) {
-      sink->Error("the job stopped for an unknown reason");
+      sink->Error({.reason = "the job stopped for an unknown reason"});
     }
     // Queueing an event is safe from any thread.
     owner.CallAfter(ended);

@@ -2,48 +2,18 @@
 
 #include <cctype>
 #include <cerrno>
-#include <optional>
 #include <utility>
 
 #include "common/failure.h"
 #include "common/message_sink.h"
-#include "common/path_parts.h"
-#include "common/text.h"
+#include "common/system/path_parts.h"
+#include "common/text/text.h"
 #include "prepare/list_kinds.h"
-#include "prepare/prepared_files.h"
+#include "prepare/output_names.h"
+#include "prepare/upload_names.h"
 #include "results/results_conversion.h"
 
 namespace {
-
-// A failure's parts: `cannot <verb> "<path>": <reason>`.
-struct FailureParts {
-  std::string verb;
-  std::string path;
-  std::string reason;
-};
-
-std::optional<FailureParts> SplitFailure(std::string_view message, std::string_view known_path) {
-  constexpr std::string_view kCannot = "cannot ";
-  if (!message.starts_with(kCannot)) return std::nullopt;
-  const std::size_t open = message.find(" \"");
-  if (open == std::string_view::npos) return std::nullopt;
-  FailureParts parts;
-  parts.verb = message.substr(kCannot.size(), open - kCannot.size());
-  const std::string_view rest = message.substr(open + 2);
-  // The path may hold anything, quotes and colons too: the one the window
-  // gave is looked for first.
-  std::size_t close = std::string_view::npos;
-  if (!known_path.empty() && rest.starts_with(known_path) &&
-      rest.substr(known_path.size()).starts_with("\": ")) {
-    close = known_path.size();
-  } else {
-    close = rest.find("\": ");
-  }
-  if (close == std::string_view::npos) return std::nullopt;
-  parts.path = rest.substr(0, close);
-  parts.reason = rest.substr(close + 3);
-  return parts;
-}
 
 // A system error's reason in plain words, for reading and for writing, and
 // what to do then.
@@ -112,12 +82,12 @@ const SystemReason* FindSystemReason(std::string_view reason) {
 }
 
 // What the path is, as a clerk calls it.
-std::string Subject(const FailureParts& parts, const JobFiles& job) {
-  if (parts.verb == "write into") return "The folder";
-  if (parts.path == job.input) {
+std::string Subject(const kestrin::Failure& failure, const JobFiles& job) {
+  if (failure.action == "write into") return "The folder";
+  if (failure.path == job.input) {
     return job.kind == JobKind::kPrepare ? "The payee list" : "The results file";
   }
-  const std::string name = kestrin::NameOf(parts.path);
+  const std::string name = kestrin::NameOf(failure.path);
   if (name == kestrin::kReportFileName) return "The report";
   if (kestrin::IsUploadFileName(name)) return "The upload file";
   if (name == kestrin::kResultsWorkbookName) return "The workbook";
@@ -241,42 +211,40 @@ std::string AsReason(std::string reason) {
 
 }  // namespace
 
-PlainFailure DescribeFailure(std::string_view message, const JobFiles& job) {
+PlainFailure DescribeFailure(const kestrin::Failure& failure, const JobFiles& job) {
+  using Form = kestrin::Failure::Form;
+  const bool of_the_list = job.kind == JobKind::kPrepare && failure.path == job.input;
   // A list none of whose rows survived the passes: nothing was written.
-  const std::string no_row = "No row of \"" + job.input + "\" can be uploaded: ";
-  constexpr std::string_view kNothingWritten = " Nothing was written;";
-  if (job.kind == JobKind::kPrepare && message.starts_with(no_row)) {
-    std::string_view why = message.substr(no_row.size());
-    why = why.substr(0, why.find(kNothingWritten));
-    return {Compose("No row of the payee list can be uploaded: " + GroupedNumbers(why), job.input,
+  if (failure.form == Form::kNothingToUpload && of_the_list) {
+    return {Compose("No row of the payee list can be uploaded: " + GroupedNumbers(failure.reason),
+                    job.input,
                     "Nothing was written; the files of earlier runs are as they were. Correct "
                     "the list and run it again."),
             false, true};
   }
   // A file that is no kind of list, named by the run.
-  if (job.kind == JobKind::kPrepare && message == kestrin::NotAListMessage(job.input)) {
-    const std::string kinds = KindsInWords();
-    const std::string said = kestrin::NotAListMessage("");
-    // `"" is neither ... file.`: what follows the path.
-    std::string reason = said.substr(std::string_view("\"\" is ").size());
-    return {Compose("The file cannot be prepared: it is " + AsReason(reason), job.input,
-                    "Choose the payee list: a " + kinds + " file."),
+  if (failure.form == Form::kNotAList && of_the_list) {
+    return {Compose("The file cannot be prepared: it is " + AsReason(failure.reason), job.input,
+                    "Choose the payee list: a " + KindsInWords() + " file."),
             false};
   }
-  const std::optional<FailureParts> parts = SplitFailure(message, job.input);
-  if (!parts) return {Compose(AsReason(std::string(message)), "", ""), false};
-  const std::string problem = Subject(*parts, job) + " " + CannotBe(parts->verb) + ": ";
-  const bool writing = parts->verb == "write" || parts->verb == "write into";
-  if (const SystemReason* known = FindSystemReason(parts->reason)) {
-    std::string reason = writing ? known->writing : known->reading;
-    if (parts->verb == "write into") reason = OfTheFolder(reason);
-    return {
-        Compose(problem + reason, parts->path, writing ? known->next_writing : known->next_reading),
-        writing && known->other_folder_helps};
+  // Said of no file, or in a sentence of its own: the sentence, in plain case.
+  if (failure.form != Form::kCannot || failure.action.empty()) {
+    return {Compose(AsReason(kestrin::Sentence(failure)), "", ""), false};
   }
-  const char* next = NextStepFor(parts->reason);
-  return {Compose(problem + AsReason(parts->reason), parts->path,
-                  next != nullptr ? next : NextStep(parts->verb, job)),
+  const std::string& verb = failure.action;
+  const std::string problem = Subject(failure, job) + " " + CannotBe(verb) + ": ";
+  const bool writing = verb == "write" || verb == "write into";
+  if (const SystemReason* known = FindSystemReason(failure.reason)) {
+    std::string reason = writing ? known->writing : known->reading;
+    if (verb == "write into") reason = OfTheFolder(reason);
+    return {Compose(problem + reason, failure.path,
+                    writing ? known->next_writing : known->next_reading),
+            writing && known->other_folder_helps};
+  }
+  const char* next = NextStepFor(failure.reason);
+  return {Compose(problem + AsReason(failure.reason), failure.path,
+                  next != nullptr ? next : NextStep(verb, job)),
           false};
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/failure.h"
+
 // What the window's boxes say, composed here and nowhere else. The jobs'
 // messages are kestrin-cli's too, word for word ("File is ready.", `cannot
 // read "/lists/payees.txt": No such file or directory`); the window tells
@@ -28,10 +30,10 @@ struct PlainFailure {
   bool warning = false;
 };
 
-// The box for a job's failure, or for a message that refuses the file (a
-// file that is no kind of list): "The payee list cannot be read: the file does
+// The box for a job's failure, or for its refusal of the file (a file that
+// is no kind of list, a list with no row to upload): "The payee list cannot be read: the file does
 // not exist.", the file's path on a line of its own, then what to do.
-PlainFailure DescribeFailure(std::string_view message, const JobFiles& job);
+PlainFailure DescribeFailure(const kestrin::Failure& failure, const JobFiles& job);
 
 // "Select a file first": which box is empty and how to fill it.
 std::string SelectFileFirstText(JobKind kind);

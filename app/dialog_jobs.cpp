@@ -1,14 +1,14 @@
 #include "app/dialog_jobs.h"
 
 #include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "common/path_parts.h"
-#include "common/text.h"
-#include "prepare/prepared_files.h"
+#include "common/system/path_parts.h"
+#include "common/text/text.h"
+#include "prepare/list_columns.h"
 #include "prepare/row_outcomes.h"
+#include "prepare/upload_names.h"
 #include "results/result_codes.h"
 
 DialogJobs RealDialogJobs() {
@@ -70,6 +70,14 @@ std::vector<std::string> WindowSummaryLines(const kestrin::PreparationSummary& s
   using kestrin::GroupedCount;
   std::vector<std::string> lines;
   if (!summary.read_as.empty()) lines.push_back("Read as: " + summary.read_as);
+  if (summary.columns) {
+    for (std::string& line : kestrin::DescribeColumns(*summary.columns)) {
+      lines.push_back(std::move(line));
+    }
+    if (std::string line = kestrin::DescribeHeaderNotFollowed(*summary.columns); !line.empty()) {
+      lines.push_back(std::move(line));
+    }
+  }
   lines.push_back("Rows read: " + GroupedCount(summary.rows_read));
   if (summary.blank_rows_skipped > 0)
     lines.push_back("Blank rows skipped: " + GroupedCount(summary.blank_rows_skipped));
@@ -127,12 +135,8 @@ std::string PreparationDetails(const kestrin::PreparationSummary& summary) {
 }
 
 std::string ConversionDetails(const kestrin::ConversionSummary& summary) {
-  std::string rate = "no lines to match";
-  if (const auto share = kestrin::MatchRate(summary)) {
-    char percent[32];
-    std::snprintf(percent, sizeof percent, "%.1f%%", 100.0 * *share);
-    rate = std::string(percent) + " matched";
-  }
+  const std::string percent = kestrin::MatchRatePercent(summary);
+  const std::string rate = percent.empty() ? "no lines to match" : percent + " matched";
   std::string details = kestrin::GroupedCount(summary.lines) + " lines converted, " + rate + ".\n";
   if (summary.list_path) {
     const kestrin::JoinCounts& join = summary.join;

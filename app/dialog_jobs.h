@@ -30,10 +30,11 @@ DialogJobs RealDialogJobs();
 // The lines beneath "File is ready." after a run: in words, the rows ready
 // to upload, into how many files they were split, and how many were removed
 // or kept with warnings; then the command line's summary
-// (kestrin::SummaryLines) as the window tells numbers ("1,000,000"): rows
-// read, removed by each pass, kept with warnings and written, the report's
-// path and each upload file's, or, for more than three, their number, folder
-// and first and last names.
+// (kestrin::SummaryLines) as the window tells numbers ("1,000,000"): the
+// columns read when the header row named others than A and B, rows read,
+// removed by each pass, kept with warnings and written, the report's path and
+// each upload file's, or, for more than three, their number, folder and first
+// and last names.
 std::string PreparationDetails(const kestrin::PreparationSummary& summary);
 // The lines beneath "File is ready." after a conversion: in words, the lines
 // converted, the match rate and, joined to a list, what of it needs

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/message_sink.h"
-#include "common/password_prompt.h"
+#include "common/secrets/password_prompt.h"
 
 // How far a running job has got, as the window reads it.
 struct JobState {
@@ -30,13 +30,17 @@ class JobSink : public kestrin::MessageSink,
                 public kestrin::ProgressSink,
                 public kestrin::PasswordPrompt {
  public:
+  // A text of the job's own ("File is ready."), or a failure or refusal in
+  // its parts, for the window to tell in its words.
   struct Said {
     bool error;
     std::string text;
+    std::optional<kestrin::Failure> failure = std::nullopt;
   };
 
   void Message(std::string_view text) override { m_said.push_back({false, std::string(text)}); }
-  void Error(std::string_view text) override { m_said.push_back({true, std::string(text)}); }
+  void Error(const kestrin::Failure& failure) override { m_said.push_back({true, {}, failure}); }
+  void Refusal(const kestrin::Failure& refusal) override { m_said.push_back({false, {}, refusal}); }
   void Warning(std::string_view text) override { m_warnings.emplace_back(text); }
 
   void RowsDone(std::size_t rows) override { m_rows.store(rows, std::memory_order_relaxed); }

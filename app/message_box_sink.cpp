@@ -55,7 +55,7 @@ int MessageBoxSink::ShowBox(const wxString& text, const wxString& title, long st
   } else {
     buttons.push_back({wxID_OK, "&OK"});
   }
-  CMessageDlg box(parent, text, title, style, std::move(buttons), escape);
+  CMessageDlg box(parent, text, title, style, buttons, escape);
   const bool question = (style & wxYES_NO) != 0;
   if (question) m_question = &box;
   const int answer = box.ShowModal();

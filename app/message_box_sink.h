@@ -36,7 +36,7 @@ inline constexpr int kOpenFileButton = wxID_APPLY;
 // was done beneath it and the buttons "Open folder" and "Open report" (or
 // "Open workbook"), which leave it open, and a cancelled job the
 // information sign. While a box shows, no tooltip of the window does.
-class MessageBoxSink : public kestrin::MessageSink {
+class MessageBoxSink {
  public:
   // `show` is a CMessageDlg and `open_folder` and `open_file` the desktop's
   // (OpenFolder, OpenFile) unless a test gives others.
@@ -46,8 +46,9 @@ class MessageBoxSink : public kestrin::MessageSink {
   MessageBoxSink(const MessageBoxSink&) = delete;
   MessageBoxSink& operator=(const MessageBoxSink&) = delete;
 
-  void Message(std::string_view text) override;
-  void Error(std::string_view text) override;
+  // A box with the warning sign, and one with the error sign.
+  void Message(std::string_view text);
+  void Error(std::string_view text);
   // "File is ready." (`text`, ReadyText), offering to open `folder` (`file`
   // selected) and `file`, whose button says `open_file_label`.
   void Ready(std::string_view text, std::string_view folder, std::string_view file,
@@ -63,7 +64,7 @@ class MessageBoxSink : public kestrin::MessageSink {
   // asked about is over.
   void DismissQuestion();
   // Kept and shown beneath the text of the next box.
-  void Warning(std::string_view text) override;
+  void Warning(std::string_view text);
 
   static constexpr long kMessageStyle = wxOK | wxICON_WARNING;
   static constexpr long kErrorStyle = wxOK | wxICON_ERROR;

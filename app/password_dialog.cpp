@@ -8,7 +8,7 @@
 #include "app/app_resources.h"
 #include "app/message_box_sink.h"
 #include "app/wrap_text.h"
-#include "common/secret_bytes.h"
+#include "common/secrets/secret_bytes.h"
 
 PasswordDialog::PasswordDialog(wxWindow* parent, const wxString& path, bool wrong_before)
     : wxDialog(parent, wxID_ANY, ApplicationTitle(), wxDefaultPosition, wxDefaultSize,

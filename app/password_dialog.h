@@ -2,7 +2,7 @@
 
 #include <wx/dialog.h>
 
-#include "common/password.h"
+#include "common/secrets/password.h"
 
 class wxStaticText;
 class wxTextCtrl;

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <optional>
 
-#include "common/password_prompt.h"
+#include "common/secrets/password_prompt.h"
 
 class PasswordDialog;
 class wxWindow;

@@ -2,7 +2,7 @@
 
 #include <wx/arrstr.h>
 
-#include "common/path_parts.h"
+#include "common/system/path_parts.h"
 
 namespace {
 

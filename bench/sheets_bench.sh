@@ -4,12 +4,13 @@
 # same .xlsx and xlrd reading the same .xls, then the .xls next to an .xlsx of
 # the same 65,535 rows, and reports peak memory.
 #   bench/sheets_bench.sh [XLSX_ROWS]     (build first: scripts/build.sh release)
+# KESTRIN_CLI=path times another build of kestrin-cli (e.g. an older one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 install_packages "${kestrin_bench[@]}"
 rows="${1:-100000}"
-cli="$PWD/build/release/cli/kestrin-cli"
+cli="${KESTRIN_CLI:-$PWD/build/release/cli/kestrin-cli}"
 [ -x "$cli" ] || { echo "build first: scripts/build.sh release" >&2; exit 1; }
 # Debian's python3, which holds openpyxl, xlsxwriter, xlwt and xlrd.
 py=/usr/bin/python3

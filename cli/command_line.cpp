@@ -10,10 +10,10 @@
 #include "cli/convert_command.h"
 #include "cli/prepare_command.h"
 #include "common/failure.h"
-#include "common/file_system.h"
-#include "common/interrupt_cleanup.h"
-#include "common/password_file.h"
-#include "common/path_parts.h"
+#include "common/output/interrupt_cleanup.h"
+#include "common/secrets/password_file.h"
+#include "common/system/file_system.h"
+#include "common/system/path_parts.h"
 #include "prepare/list_kinds.h"
 
 namespace {
@@ -54,16 +54,21 @@ int UsageError(const std::string& problem) {
   return 2;
 }
 
+// Why `dir` cannot be the output folder, as the usage line says it.
+std::string NoOutputFolder(const std::string& dir, const std::string& reason) {
+  return "cannot use \"" + dir + "\": " + reason + " as the output folder";
+}
+
 // The output folder's full form, or the reason it cannot be one.
 bool OutputFolder(const std::string& dir, std::string* folder, std::string* problem) {
   const auto status = kestrin::StatusOfPath(dir.c_str());
   if (!status) {
-    *problem = kestrin::FileFailure("use", dir, errno).message + " as the output folder";
+    *problem = NoOutputFolder(dir, kestrin::ErrorText(errno));
     return false;
   }
   std::string name;
   if (!status->folder || !kestrin::SplitPath(kestrin::JoinPath(dir, "x"), folder, &name)) {
-    *problem = kestrin::FileFailure("use", dir, "not a folder").message + " as the output folder";
+    *problem = NoOutputFolder(dir, "not a folder");
     return false;
   }
   return true;
@@ -145,7 +150,7 @@ int kestrin::RunCommandLine(const std::vector<std::string>& arguments) {
     if (options.password_file) {
       auto read = kestrin::ReadPasswordFile(*options.password_file);
       if (auto* failure = std::get_if<kestrin::Failure>(&read)) {
-        return UsageError(failure->message);
+        return UsageError(kestrin::Sentence(*failure));
       }
       passwords = kestrin::CommandPasswords(std::move(std::get<kestrin::Password>(read)),
                                             *options.password_file);

@@ -1,6 +1,6 @@
 #include "cli/command_passwords.h"
 
-#include "common/terminal_password.h"
+#include "common/secrets/terminal_password.h"
 
 namespace kestrin {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-#include "common/password_prompt.h"
+#include "common/secrets/password_prompt.h"
 
 namespace kestrin {
 

@@ -20,11 +20,15 @@ void CommandSink::Message(std::string_view text) {
   }
   // Without stdout, a text that says why nothing was written is a failure
   // the user must still see.
-  Error(text);
+  Say(text);
 }
 
-void CommandSink::Error(std::string_view text) {
+void CommandSink::Error(const Failure& failure) {
   if (progress_ != nullptr) progress_->Finish();
+  Say(Sentence(failure));
+}
+
+void CommandSink::Say(std::string_view text) {
   problem_ = std::string(text);
   std::fputs("kestrin-cli: ", stderr);
   std::fwrite(text.data(), 1, text.size(), stderr);

@@ -21,13 +21,16 @@ class CommandSink : public MessageSink {
       : options_(&options), progress_(progress) {}
 
   void Message(std::string_view text) override;
-  void Error(std::string_view text) override;
+  void Error(const Failure& failure) override;
   void Warning(std::string_view text) override;
 
   // The last text other than "File is ready.", if any.
   const std::optional<std::string>& problem() const { return problem_; }
 
  private:
+  // Prints `text` on stderr after the program's name, as the problem.
+  void Say(std::string_view text);
+
   const CommandOptions* options_;
   TerminalProgress* progress_;
   std::optional<std::string> problem_;

@@ -7,9 +7,9 @@
 #include "cli/json_line.h"
 #include "cli/output_claims.h"
 #include "cli/terminal_progress.h"
-#include "common/console.h"
 #include "common/failure.h"
-#include "common/path_parts.h"
+#include "common/system/console.h"
+#include "common/system/path_parts.h"
 #include "prepare/row_outcomes.h"
 #include "results/result_codes.h"
 #include "results/results_conversion.h"
@@ -74,7 +74,7 @@ bool ConvertOne(const std::string& results_path, const CommandOptions& options,
   std::string full_path;
   // The workbook goes beside the results file, whatever the working folder.
   if (!results_path.empty() && !FullPath(results_path, &full_path, &input.folder)) {
-    sink.Error(FileFailure("convert", results_path, SplitPathFailure(results_path)).message);
+    sink.Error(FileFailure("convert", results_path, SplitPathFailure(results_path)));
   } else if (results_path.empty()) {
     summary = RunConversion(input, sink, run_options);  // says what is wrong
   } else {
@@ -82,8 +82,7 @@ bool ConvertOne(const std::string& results_path, const CommandOptions& options,
     if (auto earlier = claims.TakenBy(folder)) {
       sink.Error(FileFailure("convert", full_path,
                              "its workbook would overwrite that of \"" + *earlier + "\" in \"" +
-                                 FolderPath(folder) + "\"")
-                     .message);
+                                 FolderPath(folder) + "\""));
     } else {
       summary = RunConversion(input, sink, run_options);
       if (summary.ready) claims.Take(folder, full_path);
@@ -139,7 +138,7 @@ bool ConvertJoined(const CommandOptions& options, PasswordPrompt& passwords) {
     std::string full = part, folder;
     if (!part.empty() && !FullPath(part, &full, &folder)) {
       CommandSink sink(options);
-      sink.Error(FileFailure("convert", part, SplitPathFailure(part)).message);
+      sink.Error(FileFailure("convert", part, SplitPathFailure(part)));
       problem = sink.problem();
       return finish();
     }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "common/utf8.h"
+#include "common/text/utf8.h"
 
 namespace kestrin {
 namespace {
@@ -58,6 +58,10 @@ JsonLine& JsonLine::Text(std::string_view key, std::string_view value) {
 
 JsonLine& JsonLine::TextOrNull(std::string_view key, const std::optional<std::string>& value) {
   if (value) return Text(key, *value);
+  return Null(key);
+}
+
+JsonLine& JsonLine::Null(std::string_view key) {
   Key(key);
   body_ += "null";
   return *this;

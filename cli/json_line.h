@@ -22,6 +22,7 @@ class JsonLine {
   JsonLine& Ratio(std::string_view key, std::optional<double> value);
   // A nested object, as built by another JsonLine.
   JsonLine& Object(std::string_view key, const JsonLine& value);
+  JsonLine& Null(std::string_view key);
 
   // The object, without a line end.
   std::string str() const { return "{" + body_ + "}"; }

@@ -1,6 +1,6 @@
 #include "cli/command_line.h"
-#include "common/console.h"
-#include "common/crash_dumps.h"
+#include "common/system/console.h"
+#include "common/system/crash_dumps.h"
 
 int main(int argc, char** argv) {
   kestrin::TurnOffCrashDumps();

@@ -1,6 +1,6 @@
 #include "cli/output_claims.h"
 
-#include "common/path_parts.h"
+#include "common/system/path_parts.h"
 
 namespace kestrin {
 

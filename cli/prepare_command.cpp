@@ -1,7 +1,9 @@
 #include "cli/prepare_command.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/batch.h"
@@ -9,9 +11,9 @@
 #include "cli/json_line.h"
 #include "cli/output_claims.h"
 #include "cli/terminal_progress.h"
-#include "common/console.h"
 #include "common/failure.h"
-#include "common/path_parts.h"
+#include "common/system/console.h"
+#include "common/system/path_parts.h"
 #include "prepare/preparation_run.h"
 
 namespace kestrin {
@@ -20,6 +22,51 @@ namespace {
 void PrintSummary(const PreparationSummary& summary) {
   for (const std::string& line : SummaryLines(summary)) std::printf("%s\n", line.c_str());
   std::fflush(stdout);
+}
+
+// Where a table's fields were read from: each field's column letter (null
+// when it was not read), the header texts of those columns, and how.
+JsonLine ColumnsJson(const ListColumns& columns) {
+  const std::pair<const char*, const ListColumn*> fields[] = {{"tin", &columns.tin},
+                                                              {"name", &columns.name},
+                                                              {"first_name", &columns.first_name},
+                                                              {"middle_name", &columns.middle_name},
+                                                              {"last_name", &columns.last_name},
+                                                              {"type", &columns.type},
+                                                              {"account", &columns.account}};
+  JsonLine json;
+  switch (columns.reading) {
+    case ListReading::kByHeader:
+      json.Text("read_by", "header");
+      break;
+    case ListReading::kByPosition:
+      json.Text("read_by", "position");
+      break;
+    case ListReading::kNoHeader:
+      json.Text("read_by", "no_header");
+      break;
+  }
+  if (columns.reading == ListReading::kNoHeader) {
+    json.Null("header_row");
+  } else {
+    json.Count("header_row", columns.header_row + 1);
+  }
+  JsonLine headers;
+  for (const auto& [key, column] : fields) {
+    if (!column->found()) {
+      json.Null(key);
+      continue;
+    }
+    json.Text(key, ColumnLetters(column->index));
+    if (!column->header.empty()) headers.Text(key, column->header);
+  }
+  const auto text_or_null = [](const std::string& text) {
+    return text.empty() ? std::nullopt : std::optional<std::string>(text);
+  };
+  json.Object("headers", headers)
+      .TextOrNull("tin_type_from_header", text_or_null(columns.tin_type))
+      .TextOrNull("header_not_followed", text_or_null(columns.header_not_followed));
+  return json;
 }
 
 void PrintJson(const std::string& list_path, const PreparationSummary& summary,
@@ -48,8 +95,14 @@ void PrintJson(const std::string& list_path, const PreparationSummary& summary,
       .TextOrNull("read_as", summary.read_as.empty() ? std::nullopt
                                                      : std::optional<std::string>(summary.read_as))
       .Count("rows_read", summary.rows_read)
-      .Count("blank_rows_skipped", summary.blank_rows_skipped)
-      .Object("removed_by_pass", removed)
+      .Count("blank_rows_skipped", summary.blank_rows_skipped);
+  // How a table's rows were read; null for a text list.
+  if (summary.columns) {
+    line.Object("columns", ColumnsJson(*summary.columns));
+  } else {
+    line.Null("columns");
+  }
+  line.Object("removed_by_pass", removed)
       .Object("warned_by_pass", warned)
       .Count("rows_written", summary.rows_written)
       .TextOrNull("report", output(summary.report_path))
@@ -86,8 +139,7 @@ bool PrepareOne(const std::string& list_path, const CommandOptions& options, Out
   } else if (auto earlier = claims.TakenBy(folder)) {
     sink.Error(FileFailure("prepare", input.path,
                            "its outputs would overwrite those of \"" + *earlier + "\" in \"" +
-                               FolderPath(folder) + "\"")
-                   .message);
+                               FolderPath(folder) + "\""));
   } else {
     summary = RunPreparation(input, sink, run_options);
     if (summary.ready) claims.Take(folder, input.path);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/command_options.h"
-#include "common/password_prompt.h"
+#include "common/secrets/password_prompt.h"
 
 namespace kestrin {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/message_sink.h"
-#include "common/text.h"
+#include "common/text/text.h"
 
 namespace kestrin {
 

@@ -10,7 +10,7 @@ namespace {
 
 // The reasons in the words Windows itself uses for them (its system messages, without
 // their full stop), so that a clerk reads what Explorer or Excel would say; the errno
-// values are those the file-system seam gives for Win32 errors (common/win32.h).
+// values are those the file-system seam gives for Win32 errors (common/system/win32.h).
 std::string WindowsText(int error_number) {
   switch (error_number) {
     case ENOENT:
@@ -62,13 +62,8 @@ std::string WindowsText(int error_number) {
 }  // namespace
 
 Failure FileFailure(std::string_view verb, std::string_view path, std::string_view reason) {
-  std::string message = "cannot ";
-  message += verb;
-  message += " \"";
-  message += path;
-  message += "\": ";
-  message += reason;
-  return Failure{std::move(message)};
+  return Failure{
+      .reason = std::string(reason), .action = std::string(verb), .path = std::string(path)};
 }
 
 std::string ErrorText(int error_number) {
@@ -81,13 +76,38 @@ std::string ErrorText(int error_number) {
 }
 
 Failure NotEnoughMemory(std::string_view path) {
-  std::string message = "not enough memory to read \"";
-  message += path;
-  message += "\"";
-  return Failure{std::move(message)};
+  return Failure{.reason = "not enough memory",
+                 .action = "read",
+                 .path = std::string(path),
+                 .form = Failure::Form::kNotEnoughMemory};
 }
 
-Failure Cancellation() { return Failure{"cancelled", true}; }
+Failure Cancellation() { return Failure{.reason = "cancelled", .cancelled = true}; }
+
+std::string Sentence(const Failure& failure) {
+  const std::string quoted = "\"" + failure.path + "\"";
+  switch (failure.form) {
+    case Failure::Form::kNotEnoughMemory:
+      return "not enough memory to " + failure.action + " " + quoted;
+    case Failure::Form::kNotAList:
+      return quoted + " is " + failure.reason + ".";
+    case Failure::Form::kNothingToUpload:
+      return "No row of " + quoted + " can be uploaded: " + failure.reason +
+             " Nothing was written; the files of earlier runs are as they were.";
+    case Failure::Form::kCannot:
+      break;
+  }
+  if (failure.action.empty()) return failure.reason;
+  return "cannot " + failure.action + " " + quoted + ": " + failure.reason;
+}
+
+Failure OfFile(Failure failure, std::string_view action, std::string_view path) {
+  if (failure.path.empty() && !failure.cancelled) {
+    failure.path = path;
+    if (failure.action.empty()) failure.action = action;
+  }
+  return failure;
+}
 
 Failure FileFailure(std::string_view verb, std::string_view path, int error_number) {
   return FileFailure(verb, path, ErrorText(error_number));

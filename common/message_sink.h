@@ -24,7 +24,11 @@ class MessageSink {
   // One of the jobs' own texts above.
   virtual void Message(std::string_view text) = 0;
   // A failure that ended the job; nothing was written.
-  virtual void Error(std::string_view text) = 0;
+  virtual void Error(const Failure& failure) = 0;
+  // The job's answer when the file is not one it takes or none of it can be
+  // written (NotAList, NothingToUpload): nothing was written, as after a
+  // failure, but the file, not the job, is at fault. Said as a message.
+  virtual void Refusal(const Failure& refusal) { Message(Sentence(refusal)); }
   // Something the user should check although the job went on; said before
   // the job's last message, which it qualifies ("File is ready.").
   virtual void Warning(std::string_view text) = 0;
@@ -36,7 +40,7 @@ inline void SayFailure(MessageSink& messages, const Failure& failure) {
   if (failure.cancelled) {
     messages.Message(kJobCancelled);
   } else {
-    messages.Error(failure.message);
+    messages.Error(failure);
   }
 }
 

@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "common/input_limits.h"
+#include "common/input/input_limits.h"
 #include "sheets/cell_limit.h"
-#include "sheets/ods_content_handler.h"
-#include "sheets/shared_strings_part.h"
+#include "sheets/container/zip_package.h"
+#include "sheets/ods/ods_content_handler.h"
 #include "sheets/sheet.h"
-#include "sheets/worksheet_part.h"
-#include "sheets/xml_part.h"
-#include "sheets/zip_package.h"
+#include "sheets/xlsx/shared_strings_part.h"
+#include "sheets/xlsx/worksheet_part.h"
+#include "sheets/xml/xml_part.h"
 #include "upload_invariants.h"
 
 namespace kestrin::fuzz {
@@ -73,7 +73,7 @@ class Recipe {
         total += piece.bytes.size();
         for (std::size_t at = 0; at < piece.bytes.size();) {
           const std::size_t take = std::min(piece.bytes.size() - at, piece_size - filled);
-          std::memcpy(buffer + filled, piece.bytes.data() + at, take);
+          std::copy_n(piece.bytes.data() + at, take, buffer + filled);
           filled += take;
           at += take;
           if (filled == piece_size) {
@@ -182,6 +182,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
   }
-  if (failure && failure->message.empty()) fuzz::Violated("an error without a reason", "");
+  if (failure && Sentence(*failure).empty()) fuzz::Violated("an error without a reason", "");
   return 0;
 }

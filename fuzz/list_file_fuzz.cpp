@@ -1,33 +1,30 @@
-// Any bytes as a payee list named .xls or .txt, read the way a run reads it:
+// Any bytes as a payee list named .xls or .txt, read the way a run reads it
+// (from memory, as the file it would be):
 // told apart by content (workbook, web page, text list, table of text) and
 // loaded; every row read is then accounted for by the passes, each named by
 // its own line.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <variant>
 
-#include "common/utf8.h"
+#include "common/input/input_file.h"
+#include "common/text/utf8.h"
 #include "prepare/list_file.h"
+#include "prepare/outputs_in_memory.h"
 #include "prepare/prepared_files.h"
 #include "upload_invariants.h"
 
 namespace {
 
-void ReadAs(const std::uint8_t* data, std::size_t size, const std::string& folder,
-            const std::string& name, const kestrin::ListKind& named) {
+void ReadAs(std::string_view bytes, const std::string& name, const kestrin::ListKind& named) {
   using namespace kestrin;
-  const std::string path = folder + "/" + name;
-  std::ofstream(path, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  auto loaded = LoadListFile(path, name, named);
+  const std::string path = "/fuzz/" + name;
+  auto loaded = LoadList(*InputFile::InMemory(path, bytes), name, named);
   if (auto* failure = std::get_if<Failure>(&loaded)) {
-    if (failure->message.find(path) == std::string::npos)
-      fuzz::Violated("a failure not naming the file", failure->message);
+    if (Sentence(*failure).find(path) == std::string::npos)
+      fuzz::Violated("a failure not naming the file", Sentence(*failure));
     return;
   }
   LoadedList& list = std::get<LoadedList>(loaded);
@@ -37,6 +34,10 @@ void ReadAs(const std::uint8_t* data, std::size_t size, const std::string& folde
   std::set<std::size_t> lines;
   for (std::size_t i = 0; i < list.rows.size(); ++i) {
     if (!lines.insert(list.rows.line(i)).second) fuzz::Violated("two rows of one line", "");
+    // Nothing above a table's first payee row (its header, its title) is a row.
+    if (list.columns && list.rows.line(i) <= list.columns->first_payee_row()) {
+      fuzz::Violated("a row above the payees read", "");
+    }
   }
   const std::size_t rows_read = list.rows.size();
   OutputsInMemory files;
@@ -56,12 +57,8 @@ void ReadAs(const std::uint8_t* data, std::size_t size, const std::string& folde
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string folder = [] {
-    std::string pattern = "/dev/shm/kestrin-fuzz-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-  }();
-  ReadAs(data, size, folder, "payees.xls", *kestrin::FindListKind("xls"));
-  ReadAs(data, size, folder, "payees.txt", *kestrin::FindListKind("txt"));
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  ReadAs(bytes, "payees.xls", *kestrin::FindListKind("xls"));
+  ReadAs(bytes, "payees.txt", *kestrin::FindListKind("txt"));
   return 0;
 }

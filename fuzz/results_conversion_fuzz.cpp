@@ -14,13 +14,15 @@
 #include <variant>
 #include <vector>
 
+#include "common/input/input_file.h"
 #include "common/message_sink.h"
-#include "common/text_fields.h"
+#include "common/text/text_fields.h"
 #include "results/cell_text.h"
 #include "results/result_codes.h"
 #include "results/result_fields.h"
 #include "results/results_conversion.h"
 #include "sheets/book.h"
+#include "sheets/read_book.h"
 #include "upload_invariants.h"
 
 namespace {
@@ -28,7 +30,7 @@ namespace {
 class QuietSink : public kestrin::MessageSink {
  public:
   void Message(std::string_view) override {}
-  void Error(std::string_view text) override { error = text; }
+  void Error(const kestrin::Failure& failure) override { error = kestrin::Sentence(failure); }
   void Warning(std::string_view) override {}
   std::string error;
 };
@@ -93,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (line.find(name) == std::string_view::npos) fuzz::Violated("name not in the line", line);
     CheckCellText(CellText(line));
     CheckCellText(CellText(name));
-    fields.push_back({GetTinField(line), name, account});
+    fields.push_back({std::string(CutLineViews(line).tin), name, account});
   }
 
   const std::string path = fuzz::ScratchFolder() + "/results.txt";
@@ -115,9 +117,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (coded == 0) fuzz::Violated("a workbook without a result code", bytes.substr(0, 80));
   if (summary.lines != lines) fuzz::Violated("a line without its row", bytes.substr(0, 80));
 
-  auto opened = sheets::OpenBook(summary.workbook_path);
+  auto file = InputFile::Open(summary.workbook_path, RealFileSystem());
+  if (auto* error = std::get_if<kestrin::Failure>(&file)) {
+    fuzz::Violated("the workbook does not open", Sentence(*error));
+  }
+  auto opened = sheets::ReadBook(*std::get<std::unique_ptr<InputFile>>(file), {},
+                                 sheets::BookReader::kXlsx, {});
   if (auto* error = std::get_if<kestrin::Failure>(&opened)) {
-    fuzz::Violated("the workbook does not read back", error->message);
+    fuzz::Violated("the workbook does not read back", Sentence(*error));
   }
   const sheets::Sheet* sheet = std::get<std::unique_ptr<sheets::Book>>(opened)->GetSheet(0);
   if (sheet == nullptr || sheet->EndRow() != lines + 1) fuzz::Violated("rows read back", "");

@@ -2,17 +2,15 @@
 // read is accounted for once, the rows it says were sent are the upload
 // files' lines in order, a row left out for its TIN points at a row of that
 // TIN, and every row keeps its own line.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "common/input/input_file.h"
 #include "prepare/list_file.h"
+#include "prepare/outputs_in_memory.h"
 #include "prepare/prepared_files.h"
 #include "prepare/row_outcomes.h"
 #include "upload_invariants.h"
@@ -37,12 +35,17 @@ std::vector<std::string> UploadLines(const kestrin::OutputsInMemory& files) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kestrin;
-  const std::string path = fuzz::ScratchFolder() + "/payees.txt";
-  std::ofstream(path, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-
-  auto prepared = PrepareInMemory({path, fuzz::ScratchFolder(), "payees.txt"});
-  auto loaded = LoadListFile(path, "payees.txt", *FindListKind("txt"));
+  const std::string path = "/fuzz/payees.txt";
+  const auto file =
+      InputFile::InMemory(path, std::string_view(reinterpret_cast<const char*>(data), size));
+  auto loaded = LoadList(*file, "payees.txt", *FindListKind("txt"));
+  auto again = LoadList(*file, "payees.txt", *FindListKind("txt"));
+  std::variant<PreparedList, Failure> prepared = Failure{};
+  if (auto* failure = std::get_if<Failure>(&again)) {
+    prepared = *failure;
+  } else {
+    prepared = PrepareInMemory(std::move(std::get<LoadedList>(again)), path);
+  }
   if (std::holds_alternative<Failure>(prepared) != std::holds_alternative<Failure>(loaded)) {
     fuzz::Violated("refused by one and not the other", "");
   }

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/text_encoding.h"
-#include "common/utf8.h"
+#include "common/text/text_encoding.h"
+#include "common/text/utf8.h"
 #include "sheets/file_content.h"
 #include "upload_invariants.h"
 
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (pieces != whole) fuzz::Violated("pieces decode otherwise than the whole", pieces);
   }
 
-  const sheets::FileContent content = sheets::IdentifyHead(bytes.substr(0, sheets::kHeadBytes));
+  const sheets::FileContent content = sheets::IdentifyHead(bytes.substr(0, kHeadBytes));
   if (!IsValidUtf8(content.head)) fuzz::Violated("head not UTF-8", content.head);
   if (content.kind != sheets::ContentKind::kText && content.kind != sheets::ContentKind::kHtml &&
       content.kind != sheets::ContentKind::kSpreadsheetXml && !content.head.empty()) {

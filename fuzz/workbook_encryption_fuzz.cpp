@@ -13,10 +13,10 @@
 #include <string_view>
 
 #include "seed_password.h"
-#include "sheets/biff_encryption.h"
-#include "sheets/biff_workbook.h"
-#include "sheets/encrypted_package.h"
+#include "sheets/crypto/biff_encryption.h"
+#include "sheets/crypto/encrypted_package.h"
 #include "sheets/little_endian.h"
+#include "sheets/xls/biff_workbook.h"
 #include "upload_invariants.h"
 
 namespace {
@@ -57,14 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto decrypted = kestrin::sheets::DecryptPackageStreams(input.substr(2, info_size), package,
                                                             "/fuzz/list.xlsx", options);
     if (const auto* failure = std::get_if<kestrin::Failure>(&decrypted)) {
-      if (failure->message.empty()) kestrin::fuzz::Violated("an error without a reason", "");
+      if (kestrin::Sentence(*failure).empty())
+        kestrin::fuzz::Violated("an error without a reason", "");
     } else if (std::get<std::string>(decrypted).size() + 8 > package.size()) {
       kestrin::fuzz::Violated("a package larger than its stream", "");
     }
   } else if (data[0] == 1) {
     std::string stream(input);
     if (auto failure = kestrin::sheets::DecryptWorkbookStream(stream, "/fuzz/list.xls", options)) {
-      if (failure->message.empty()) kestrin::fuzz::Violated("an error without a reason", "");
+      if (kestrin::Sentence(*failure).empty())
+        kestrin::fuzz::Violated("an error without a reason", "");
       if (stream != input) kestrin::fuzz::Violated("a refused stream was changed", "");
       return 0;
     }

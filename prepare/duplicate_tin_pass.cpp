@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/huge_pages.h"
+#include "common/system/huge_pages.h"
 #include "prepare/first_rows.h"
 
 namespace kestrin {

@@ -1,7 +1,7 @@
 #include "prepare/first_rows.h"
 
-#include "common/huge_pages.h"
-#include "common/input_limits.h"
+#include "common/input/input_limits.h"
+#include "common/system/huge_pages.h"
 
 namespace kestrin {
 

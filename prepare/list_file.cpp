@@ -1,12 +1,14 @@
 #include "prepare/list_file.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "common/text.h"
+#include "common/text/text.h"
 #include "prepare/sheet_list.h"
 #include "prepare/text_list.h"
-#include "sheets/csv_book.h"
+#include "sheets/csv/csv_book.h"
 #include "sheets/file_content.h"
+#include "sheets/read_book.h"
 
 namespace kestrin {
 namespace {
@@ -46,24 +48,40 @@ std::string_view SeparatedListName(char separator) {
   }
 }
 
-// How a file is read, and what to tell the user when its name said otherwise.
-struct Plan {
-  bool binary = false;  // neither text nor a workbook: refused
-  bool text_list = false;
+// How a list is read, decided once from what it holds and what its name
+// says, and what to tell the user when its name said otherwise.
+struct Reading {
+  enum class How { kTextList, kSheet, kRefused } how = How::kSheet;
+  sheets::BookReader reader = sheets::BookReader::kCsv;
   char separator = 0;          // for text read as a table; 0 for the first line's
+  std::string refusal = {};    // kRefused: why, in the reader's words
   std::string_view described;  // empty when the name told the truth
 };
 
-Plan PlanFor(const sheets::FileContent& content, const ListKind& named) {
-  Plan plan;
+// The reader of a sheet list, or why none reads it.
+Reading SheetReading(const sheets::FileContent& content, const ListKind& named) {
+  Reading reading;
+  auto reader = sheets::ReaderFor(content, named.content, named.extension);
+  if (auto* refusal = std::get_if<Failure>(&reader)) {
+    reading.how = Reading::How::kRefused;
+    reading.refusal = refusal->reason;
+  } else {
+    reading.reader = std::get<sheets::BookReader>(reader);
+  }
+  return reading;
+}
+
+Reading ReadingOf(const sheets::FileContent& content, const ListKind& named) {
   if (content.kind == named.content) {
-    plan.text_list = named.reader == ListReader::kText;
-    if (plan.text_list && IsUnicodeText(content)) {
-      plan.text_list = false;
-      plan.separator = '\t';
-      plan.described = SeparatedListName('\t');
+    if (named.reader != ListReader::kText) return SheetReading(content, named);
+    Reading reading;
+    reading.how = Reading::How::kTextList;
+    if (IsUnicodeText(content)) {
+      reading.how = Reading::How::kSheet;
+      reading.separator = '\t';
+      reading.described = SeparatedListName('\t');
     }
-    return plan;
+    return reading;
   }
   switch (content.kind) {
     case ContentKind::kText: {
@@ -71,12 +89,14 @@ Plan PlanFor(const sheets::FileContent& content, const ListKind& named) {
       // is one, otherwise a table, as a spreadsheet program opens it.
       const std::string_view first = FirstLine(content.head);
       if (IsPayeeLine(first)) {
-        plan.text_list = true;
-        plan.described = "a text list";
-      } else {
-        plan.described = SeparatedListName(sheets::CsvSeparatorOf(first));
+        Reading reading;
+        reading.how = Reading::How::kTextList;
+        reading.described = "a text list";
+        return reading;
       }
-      return plan;
+      Reading reading = SheetReading(content, named);
+      reading.described = SeparatedListName(sheets::CsvSeparatorOf(first));
+      return reading;
     }
     case ContentKind::kBinary:
       // Text with NUL bytes in it is read as the list its name says, a NUL
@@ -84,22 +104,30 @@ Plan PlanFor(const sheets::FileContent& content, const ListKind& named) {
       // bytes that are no text; under a workbook's name the reader the name
       // picks says what is wrong.
       if (named.content == ContentKind::kText && !content.text_with_nuls) {
-        plan.binary = true;
-      } else {
-        plan.text_list = named.reader == ListReader::kText;
+        Reading reading;
+        reading.how = Reading::How::kRefused;
+        reading.refusal = "not a " + std::string(named.label) + " (it holds binary data, not text)";
+        return reading;
       }
-      return plan;
+      if (named.reader == ListReader::kText) {
+        Reading reading;
+        reading.how = Reading::How::kTextList;
+        return reading;
+      }
+      return SheetReading(content, named);
     case ContentKind::kZip:
-      return plan;  // the reader the name picks says what is wrong
+      return SheetReading(content, named);  // the reader the name picks says what is wrong
     case ContentKind::kXls:
     case ContentKind::kXlsx:
     case ContentKind::kOds:
     case ContentKind::kHtml:
-    case ContentKind::kSpreadsheetXml:
-      plan.described = sheets::DescribeContent(content.kind);
-      return plan;
+    case ContentKind::kSpreadsheetXml: {
+      Reading reading = SheetReading(content, named);
+      reading.described = sheets::DescribeContent(content.kind);
+      return reading;
+    }
   }
-  return plan;
+  return {};
 }
 
 }  // namespace
@@ -121,29 +149,43 @@ std::variant<LoadedList, Failure> LoadListFile(const std::string& path,
                                                const std::string& file_name, const ListKind& named,
                                                const ListLimits& limits, const FileSystem& fs,
                                                PasswordPrompt* passwords, ProgressSink& progress) {
-  auto identified = sheets::IdentifyFile(path, {}, fs);
-  if (auto* failure = std::get_if<Failure>(&identified)) {
-    return FileFailure("read", path, failure->message);
-  }
-  const sheets::FileContent& content = std::get<sheets::FileContent>(identified);
-  const Plan plan = PlanFor(content, named);
+  auto opened = InputFile::Open(path, fs);
+  if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
+  return LoadList(*std::get<std::unique_ptr<InputFile>>(opened), file_name, named, limits,
+                  passwords, progress);
+}
 
-  if (plan.binary) {
-    return FileFailure("read", path,
-                       "not a " + std::string(named.label) + " (it holds binary data, not text)");
-  }
+std::variant<LoadedList, Failure> LoadList(const InputFile& file, const std::string& file_name,
+                                           const ListKind& named, const ListLimits& limits,
+                                           PasswordPrompt* passwords, ProgressSink& progress) {
+  const std::string& path = file.path();
+  auto identified = sheets::IdentifyContent(file);
+  if (auto* failure = std::get_if<Failure>(&identified)) return OfFile(*failure, "read", path);
+  const sheets::FileContent& content = std::get<sheets::FileContent>(identified);
+  const Reading reading = ReadingOf(content, named);
+  if (reading.how == Reading::How::kRefused) return FileFailure("read", path, reading.refusal);
+
   LoadedList list{PayeeRows(limits), {}};
-  if (!plan.described.empty()) list.read_as = std::string(plan.described) + " named " + file_name;
-  list.text_list = plan.text_list;
-  if (plan.text_list) {
-    auto reading = LoadTextListFile(path, list.rows, fs, content.encoding, progress);
-    if (auto* failure = std::get_if<Failure>(&reading)) return *failure;
-    list.blank_rows = std::get<TextListReading>(reading).blank_lines;
-    return list;
+  if (!reading.described.empty()) {
+    list.read_as = std::string(reading.described) + " named " + file_name;
   }
-  auto reading = LoadSheetList(path, list.rows, content, plan.separator, passwords, progress);
-  if (auto* failure = std::get_if<Failure>(&reading)) return *failure;
-  list.blank_rows = std::get<SheetListReading>(reading).blank_rows;
+  list.text_list = reading.how == Reading::How::kTextList;
+  if (list.text_list) {
+    auto read = LoadTextListFile(file, list.rows, content.encoding, progress);
+    if (auto* failure = std::get_if<Failure>(&read)) return *failure;
+    list.blank_rows = std::get<TextListReading>(read).blank_lines;
+  } else {
+    auto read = LoadSheetList(file, content, reading.reader, reading.separator, list.rows,
+                              passwords, progress);
+    if (auto* failure = std::get_if<Failure>(&read)) return *failure;
+    list.blank_rows = std::get<SheetListReading>(read).blank_rows;
+    list.columns = std::move(std::get<SheetListReading>(read).columns);
+  }
+  // The report records the SHA-256 of the bytes read, whatever the file
+  // holds now.
+  auto sha256 = file.Sha256();
+  if (auto* failure = std::get_if<Failure>(&sha256)) return OfFile(*failure, "read", path);
+  list.sha256 = std::move(std::get<std::string>(sha256));
   return list;
 }
 

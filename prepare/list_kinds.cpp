@@ -25,13 +25,16 @@ std::string ListExtensions(std::string_view before_each, std::string_view betwee
   return joined;
 }
 
-std::string NotAListMessage(std::string_view path) {
-  std::string message = "\"" + std::string(path) + "\" is neither a ";
+Failure NotAList(std::string_view path) {
+  std::string reason = "neither a ";
   for (std::size_t i = 0; i < kListKinds.size(); ++i) {
-    if (i > 0) message += i + 1 == kListKinds.size() ? " or " : ", ";
-    message += kListKinds[i].extension;
+    if (i > 0) reason += i + 1 == kListKinds.size() ? " or " : ", ";
+    reason += kListKinds[i].extension;
   }
-  return message + " file.";
+  return Failure{.reason = reason + " file",
+                 .action = "prepare",
+                 .path = std::string(path),
+                 .form = Failure::Form::kNotAList};
 }
 
 }  // namespace kestrin

@@ -4,14 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "common/failure.h"
 #include "sheets/file_content.h"
 
 namespace kestrin {
 
 // How a kind of list is loaded when it holds what its name says: line by
 // line as "TYPE;TIN;NAME;" text, or as the first sheet of a workbook (or .csv
-// file), column A the TIN. What a file holds decides in the end
-// (LoadListFile): a workbook named .txt is read as a workbook.
+// file), by the columns its header row names. What a file holds decides in
+// the end (LoadListFile): a workbook named .txt is read as a workbook.
 enum class ListReader { kText, kSheet };
 
 struct ListKind {
@@ -45,6 +46,6 @@ std::string ListExtensions(std::string_view before_each, std::string_view betwee
 
 // What a file that is no kind of list is refused with, naming it:
 // "\"/lists/payees.pdf\" is neither a txt, csv, xls, xlsx or ods file."
-std::string NotAListMessage(std::string_view path);
+Failure NotAList(std::string_view path);
 
 }  // namespace kestrin

@@ -1,7 +1,7 @@
 #include "prepare/name_pass.h"
 
-#include "common/text.h"
-#include "common/utf8.h"
+#include "common/text/text.h"
+#include "common/text/utf8.h"
 #include "prepare/account_numbers.h"
 
 namespace kestrin {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <limits>
 
-#include "common/huge_pages.h"
-#include "common/text.h"
-#include "common/utf8.h"
+#include "common/system/huge_pages.h"
+#include "common/text/text.h"
+#include "common/text/utf8.h"
 
 namespace kestrin {
 

@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "common/input_limits.h"
+#include "common/input/input_limits.h"
 
 namespace kestrin {
 
@@ -93,6 +94,11 @@ class PayeeRows {
   // Sorts `positions` and removes those rows, keeping the order of the rest.
   void Remove(RowQueue& positions);
 
+  // The spreadsheet column the TINs were read from ("A" unless a header row
+  // named another), for what the report tells the clerk to do in the sheet.
+  std::string_view tin_column() const { return tin_column_; }
+  void set_tin_column(std::string column) { tin_column_ = std::move(column); }
+
  private:
   enum Field { kType, kTin, kName, kAccount };
   struct Row {
@@ -117,6 +123,7 @@ class PayeeRows {
   ListLimits limits_;
   std::string text_;
   std::vector<Row> rows_;
+  std::string tin_column_ = "A";
 };
 
 }  // namespace kestrin

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "common/utf8.h"
+#include "common/text/utf8.h"
 
 namespace kestrin {
 namespace {

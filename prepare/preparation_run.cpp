@@ -7,16 +7,18 @@
 #include <optional>
 #include <utility>
 #include <variant>
+#include <vector>
 
-#include "common/file_digest.h"
-#include "common/folder_lock.h"
-#include "common/line_reader.h"
-#include "common/path_parts.h"
-#include "common/pending_file.h"
-#include "common/pending_set.h"
+#include "common/input/line_reader.h"
+#include "common/output/folder_lock.h"
+#include "common/output/pending_file.h"
+#include "common/output/pending_set.h"
+#include "common/system/path_parts.h"
 #include "prepare/list_file.h"
 #include "prepare/list_kinds.h"
+#include "prepare/output_names.h"
 #include "prepare/prepared_files.h"
+#include "prepare/upload_names.h"
 
 namespace kestrin {
 namespace {
@@ -105,7 +107,9 @@ std::string OtherListOfReport(const std::string& report_path, const std::string&
 // the summary says none was written.
 std::optional<Failure> WriteFiles(PayeeRows rows, const PreparationInput& input,
                                   std::string_view list_sha256, const std::string& folder,
-                                  const PreparationOptions& options, PreparationSummary& summary) {
+                                  const PreparationOptions& options,
+                                  const std::vector<std::string>& read_notes,
+                                  PreparationSummary& summary) {
   const FileSystem& fs = *options.file_system;
   ProgressSink& progress = *options.progress;
   if (progress.CancelRequested()) return Cancellation();
@@ -115,7 +119,8 @@ std::optional<Failure> WriteFiles(PayeeRows rows, const PreparationInput& input,
   // An unwritable folder is told before the passes run.
   if (const auto& failure = outputs.report().failure()) return failure;
   progress.Writing("the report and the upload files");
-  summary = PrepareFiles(std::move(rows), input.path, list_sha256, options.today(), outputs);
+  summary =
+      PrepareFiles(std::move(rows), input.path, list_sha256, options.today(), outputs, read_notes);
   summary.report_path = JoinPath(folder, kReportFileName);
   for (UploadFile& upload : summary.uploads) upload.path = JoinPath(folder, upload.path);
   const std::size_t rows_written = std::exchange(summary.rows_written, 0);  // once in place
@@ -144,17 +149,17 @@ std::optional<Failure> Prepare(const PreparationInput& input, const ListKind& ki
   LoadedList& list = std::get<LoadedList>(loaded);
   summary.rows_read = list.rows.size();
   options.progress->RowsDone(summary.rows_read);
-  // The report records the list's SHA-256: the file as it is just after it was read.
-  auto digest = DigestFile(input.path, *options.file_system);
-  if (auto* failure = std::get_if<Failure>(&digest)) return *failure;
   // Outputs go beside the list unless told otherwise; "/" is the folder "".
   const std::string folder = options.output_folder.value_or(input.folder);
-  auto failure = WriteFiles(std::move(list.rows), input, std::get<FileDigest>(digest).sha256,
-                            folder, options, summary);
+  const std::vector<std::string> read_notes =
+      list.columns ? DescribeColumns(*list.columns) : std::vector<std::string>();
+  auto failure =
+      WriteFiles(std::move(list.rows), input, list.sha256, folder, options, read_notes, summary);
   // The passes' summary knows nothing of how the list was read.
   summary.read_as = std::move(list.read_as);
   summary.text_list = list.text_list;
   summary.blank_rows_skipped = list.blank_rows;
+  summary.columns = std::move(list.columns);
   return failure;
 }
 
@@ -169,13 +174,13 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
   }
   // Without a folder the outputs would land in "/" by accident.
   if (input.folder.empty() && input.file_name.empty()) {
-    messages.Error(FileFailure("prepare", input.path, SplitPathFailure(input.path)).message);
+    messages.Error(FileFailure("prepare", input.path, SplitPathFailure(input.path)));
     return summary;
   }
   // The name says whether a file is a list at all; its content how to read it.
   const ListKind* kind = FindListKind(GetFileExtension(input.file_name));
   if (kind == nullptr) {
-    messages.Message(NotAListMessage(input.path));
+    messages.Refusal(NotAList(input.path));
     return summary;
   }
 
@@ -194,7 +199,7 @@ PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& me
     return summary;
   }
   if (summary.rows_written == 0) {
-    messages.Message(NothingToUploadMessage(summary, input.path));
+    messages.Refusal(NothingToUpload(summary, input.path));
     return summary;
   }
   summary.ready = true;

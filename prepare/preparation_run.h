@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "common/file_system.h"
 #include "common/message_sink.h"
-#include "common/password_prompt.h"
+#include "common/secrets/password_prompt.h"
+#include "common/system/file_system.h"
 #include "prepare/payee_rows.h"
 #include "prepare/preparation_summary.h"
 #include "prepare/today.h"
@@ -47,7 +47,7 @@ struct PreparationOptions {
 // nothing; so does a list of which the passes leave no row, which says
 // NothingToUploadMessage instead of "File is ready.". The new files replace
 // the report and every upload file of the earlier run together
-// (common/pending_set.h), and runs writing into one folder at once do so one
+// (common/output/pending_set.h), and runs writing into one folder at once do so one
 // after the other; the summary names the list the earlier report was for
 // when it was another (PreparationSummary::replaced_list).
 PreparationSummary RunPreparation(const PreparationInput& input, MessageSink& messages,

@@ -2,13 +2,19 @@
 
 #include <algorithm>
 
-#include "common/text.h"
+#include "common/text/text.h"
 
 namespace kestrin {
 
 std::vector<std::string> SummaryLines(const PreparationSummary& summary) {
   std::vector<std::string> lines;
   if (!summary.read_as.empty()) lines.push_back("Read as: " + summary.read_as);
+  if (summary.columns) {
+    for (std::string& line : DescribeColumns(*summary.columns)) lines.push_back(std::move(line));
+    if (std::string line = DescribeHeaderNotFollowed(*summary.columns); !line.empty()) {
+      lines.push_back(std::move(line));
+    }
+  }
   lines.push_back("Rows read: " + std::to_string(summary.rows_read));
   if (summary.blank_rows_skipped > 0) {
     lines.push_back("Blank rows skipped: " + GroupedCount(summary.blank_rows_skipped));
@@ -35,10 +41,9 @@ std::vector<std::string> SummaryLines(const PreparationSummary& summary) {
   return lines;
 }
 
-std::string NothingToUploadMessage(const PreparationSummary& summary, std::string_view list_path) {
-  std::string message = "No row of \"" + std::string(list_path) + "\" can be uploaded: of its " +
-                        GroupedCount(summary.rows_read) +
-                        (summary.rows_read == 1 ? " row" : " rows");
+Failure NothingToUpload(const PreparationSummary& summary, std::string_view list_path) {
+  std::string message =
+      "of its " + GroupedCount(summary.rows_read) + (summary.rows_read == 1 ? " row" : " rows");
   std::vector<std::string> removals;
   for (std::size_t i = 0; i < kPasses.size(); ++i) {
     if (!kPasses[i].removes) continue;
@@ -52,14 +57,28 @@ std::string NothingToUploadMessage(const PreparationSummary& summary, std::strin
   }
   message += ".";
   if (summary.swapped_rows * 2 > summary.rows_read) {
-    message += summary.text_list
-                   ? " The TIN and the name look swapped: most lines hold a name where the TIN "
-                     "goes and nine digits where the name goes (each line is TYPE;TIN;NAME;)."
-                   : " Columns A and B look swapped: most rows hold a name in column A and nine "
-                     "digits in column B (the TIN goes in column A, the name in column B).";
+    if (summary.text_list) {
+      message +=
+          " The TIN and the name look swapped: most lines hold a name where the TIN goes and "
+          "nine digits where the name goes (each line is TYPE;TIN;NAME;).";
+    } else if (summary.columns && summary.columns->reading == ListReading::kByHeader) {
+      // The header row put the columns where they are.
+      const ListColumns& columns = *summary.columns;
+      const std::string tin = "column " + ColumnLetters(columns.tin.index);
+      const std::string names = NameColumnsText(columns);
+      message += " The TIN and name columns look swapped: most rows hold a name in " + tin +
+                 " and nine digits in " + names + " (the header row names " + tin +
+                 " as the TIN, " + names + " as the name).";
+    } else {
+      message +=
+          " Columns A and B look swapped: most rows hold a name in column A and nine digits in "
+          "column B (the TIN goes in column A, the name in column B).";
+    }
   }
-  message += " Nothing was written; the files of earlier runs are as they were.";
-  return message;
+  return Failure{.reason = std::move(message),
+                 .action = "prepare",
+                 .path = std::string(list_path),
+                 .form = Failure::Form::kNothingToUpload};
 }
 
 bool LooksSwapped(std::string_view tin, std::string_view name) {

@@ -2,10 +2,13 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/failure.h"
+#include "prepare/list_columns.h"
 #include "prepare/passes.h"
 
 namespace kestrin {
@@ -23,6 +26,8 @@ struct PreparationSummary {
   // .xlsx workbook named payees.xls"; empty when the name told the truth.
   std::string read_as;
   bool text_list = false;  // read as "TYPE;TIN;NAME;" lines, not as a sheet's columns
+  // The columns a table's rows were read from; none for a text list.
+  std::optional<ListColumns> columns = std::nullopt;
   std::size_t rows_read = 0;
   std::size_t blank_rows_skipped = 0;  // blank lines of a text list, blank rows of a sheet
   // Rows read whose TIN holds a letter and whose name is nine digits: the
@@ -52,7 +57,7 @@ std::vector<std::string> SummaryLines(const PreparationSummary& summary);
 // having written nothing: that no row of `list_path` can be uploaded, the
 // rows each pass removed, and whether the TIN and name columns look
 // swapped (see PreparationSummary::swapped_rows).
-std::string NothingToUploadMessage(const PreparationSummary& summary, std::string_view list_path);
+Failure NothingToUpload(const PreparationSummary& summary, std::string_view list_path);
 
 // Whether a row's TIN holds a letter and its name, without hyphens and
 // spaces, is nine digits: what a row of swapped columns gives.

@@ -1,9 +1,10 @@
 #include "prepare/prepared_files.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "common/version.h"
+#include "prepare/output_names.h"
+#include "prepare/upload_names.h"
 
 namespace kestrin {
 namespace {
@@ -85,39 +86,10 @@ void WriteUploads(const PayeeRows& rows, const std::vector<UploadFile>& uploads,
 
 }  // namespace
 
-std::size_t UploadFileCount(std::size_t rows) {
-  return std::max<std::size_t>(1, (rows + kMaxUploadRows - 1) / kMaxUploadRows);
-}
-
-std::string UploadFileName(std::size_t part, std::size_t parts) {
-  if (parts == 1) return std::string(kUploadFileName);
-  return "Ready for TIN Match (" + std::to_string(part) + " of " + std::to_string(parts) + ").txt";
-}
-
-bool IsUploadFileName(std::string_view name) {
-  if (name == kUploadFileName) return true;
-  constexpr std::string_view kStart = "Ready for TIN Match (";
-  constexpr std::string_view kEnd = ").txt";
-  if (!name.starts_with(kStart) || !name.ends_with(kEnd)) return false;
-  name = name.substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
-  const auto number = [&name] {
-    std::size_t value = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value);
-    name.remove_prefix(static_cast<std::size_t>(end - name.data()));
-    return error == std::errc() && value > 0;
-  };
-  if (!number() || !name.starts_with(" of ")) return false;
-  name.remove_prefix(4);
-  return number() && name.empty();
-}
-
-Report& OutputsInMemory::StartUpload(std::string_view name) {
-  return uploads_.emplace_back(std::string(name), Report()).second;
-}
-
 PreparationSummary PrepareFiles(PayeeRows rows, std::string_view list_path,
                                 std::string_view list_sha256, const CalendarDate& today,
-                                PreparationOutputs& outputs) {
+                                PreparationOutputs& outputs,
+                                const std::vector<std::string>& read_notes) {
   PreparationSummary summary;
   summary.rows_read = rows.size();
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -128,6 +100,7 @@ PreparationSummary PrepareFiles(PayeeRows rows, std::string_view list_path,
   Report& report = outputs.report();
   report.Line("Today's Date: ", GetTodayText(today));
   report.Line("File being reviewed: ", list_path);
+  for (const std::string& note : read_notes) report.Line(note);
   report.EmptyLine();
   report.Line("Potential Errors");
   RunPasses(rows, report, summary);

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "common/failure.h"
-#include "common/pending_file.h"
+#include "common/output/pending_file.h"
 
 namespace kestrin {
 
@@ -73,7 +73,7 @@ class Report {
   }
 
  private:
-  static constexpr std::size_t kChunk = 256 * 1024;
+  static constexpr std::size_t kChunk = std::size_t{256} * 1024;
 
   static std::size_t SizeOf(char) { return 1; }
   static std::size_t SizeOf(std::string_view text) { return text.size(); }

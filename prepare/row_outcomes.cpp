@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "common/file_digest.h"
-#include "common/path_parts.h"
+#include "common/system/path_parts.h"
 #include "common/tin_key.h"
 #include "prepare/list_file.h"
 #include "prepare/list_kinds.h"
+#include "prepare/output_names.h"
 #include "prepare/prepared_files.h"
 
 namespace kestrin {
@@ -76,22 +76,24 @@ std::variant<PreparedList, Failure> PrepareInMemory(const PreparationInput& inpu
     return FileFailure("read", input.path, SplitPathFailure(input.path));
   }
   const ListKind* kind = FindListKind(GetFileExtension(input.file_name));
-  if (kind == nullptr) return Failure{NotAListMessage(input.path)};
-  const FileSystem& fs = *options.file_system;
-  auto loaded = LoadListFile(input.path, input.file_name, *kind, options.list_limits, fs,
-                             options.passwords, *options.progress);
+  if (kind == nullptr) return NotAList(input.path);
+  auto loaded = LoadListFile(input.path, input.file_name, *kind, options.list_limits,
+                             *options.file_system, options.passwords, *options.progress);
   if (auto* failure = std::get_if<Failure>(&loaded)) return *failure;
-  PayeeRows& rows = std::get<LoadedList>(loaded).rows;
-  auto digest = DigestFile(input.path, fs);
-  if (auto* failure = std::get_if<Failure>(&digest)) return *failure;
+  return PrepareInMemory(std::move(std::get<LoadedList>(loaded)), input.path, options);
+}
 
+std::variant<PreparedList, Failure> PrepareInMemory(LoadedList loaded, const std::string& path,
+                                                    const PreparationOptions& options) {
+  PayeeRows& rows = loaded.rows;
   PreparedList list;
-  list.path = input.path;
-  list.sha256 = std::get<FileDigest>(digest).sha256;
+  list.path = path;
+  list.sha256 = std::move(loaded.sha256);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     list.Add(rows.line(i), rows.type(i), rows.tin(i), rows.name(i), rows.account(i));
   }
   std::vector<std::uint8_t> reasons;
+  reasons.reserve(kPasses.size());
   for (const Pass& pass : kPasses) {
     reasons.push_back(list.AddReason("removed by the " + std::string(pass.name) + " (" +
                                      std::string(pass.heading) + " in " +

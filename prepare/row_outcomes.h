@@ -4,6 +4,7 @@
 
 #include "common/failure.h"
 #include "common/prepared_list.h"
+#include "prepare/list_file.h"
 #include "prepare/preparation_run.h"
 
 namespace kestrin {
@@ -16,6 +17,11 @@ namespace kestrin {
 // names the pass. Says why, naming the list, when it cannot be read or is no
 // payee list. `options.progress` hears the rows read and may stop it.
 std::variant<PreparedList, Failure> PrepareInMemory(const PreparationInput& input,
+                                                    const PreparationOptions& options = {});
+
+// The same for the list at `path` loaded already (LoadList: the fuzz targets
+// load theirs from memory).
+std::variant<PreparedList, Failure> PrepareInMemory(LoadedList loaded, const std::string& path,
                                                     const PreparationOptions& options = {});
 
 }  // namespace kestrin

@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "common/text.h"
-#include "common/utf8.h"
+#include "common/text/text.h"
+#include "common/text/utf8.h"
 #include "prepare/name_words.h"
 #include "prepare/plain_letters.h"
 

@@ -5,16 +5,15 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <variant>
 
-#include "common/text.h"
+#include "common/text/text.h"
+#include "prepare/name_words.h"
+#include "prepare/tin_cleaning.h"
 
 namespace kestrin {
 namespace {
-
-// Only the TIN, name and account columns are kept; the rest of a wide sheet
-// costs no memory.
-constexpr std::uint32_t kColumnsRead = 3;
 
 std::string IntegerDigits(double value) {
   const double whole = std::trunc(value);
@@ -42,28 +41,7 @@ std::string NumberDigits(double value) {
   return std::string(digits, end);
 }
 
-std::string CleanTin(std::string_view text) {
-  std::string tin(Trim(text));
-  RemoveAll(tin, '-');
-  tin = std::string(Trim(tin));
-  RemoveAll(tin, ' ');
-  return tin;
-}
-
-std::string Lowercase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
 }  // namespace
-
-bool IsAccountHeader(std::string_view header) {
-  const std::string lower = Lowercase(Trim(header));
-  return lower.starts_with("account") || lower.starts_with("acct");
-}
 
 std::string ReadCellText(const sheets::Book& book, const sheets::Sheet& sheet, std::uint32_t row,
                          std::uint32_t column) {
@@ -86,88 +64,125 @@ std::string ReadCellText(const sheets::Book& book, const sheets::Sheet& sheet, s
   }
 }
 
-std::string TinTypeFromDashes(std::string_view text) {
-  const auto dashes = std::count(text.begin(), text.end(), '-');  // trimming keeps every "-"
-  if (dashes == 1) return "1";
-  if (dashes == 2) return "2";
-  return "3";
-}
-
 namespace {
 
-sheets::LoadOptions SheetListOptions(PasswordPrompt* passwords, ProgressSink& progress) {
-  sheets::LoadOptions options;
-  options.columns = kColumnsRead;
-  options.passwords = passwords;
-  options.progress = &progress;
-  return options;
+// Every column of the sheet's first rows is kept, for the header row; below
+// them only the columns read, so the rest of a wide sheet costs no memory.
+class ChosenColumns {
+ public:
+  ChosenColumns()
+      : choice_{kHeaderRowsLookedAt, [this](const sheets::Sheet& first_rows) {
+                  columns_ = FindListColumns(first_rows);
+                  return columns_->ColumnsRead();
+                }} {}
+  ChosenColumns(const ChosenColumns&) = delete;
+  ChosenColumns& operator=(const ChosenColumns&) = delete;
+
+  const sheets::ColumnChoice* choice() const { return &choice_; }
+  // The columns chosen while the sheet was read; a sheet of no more rows
+  // than are looked at kept them all, and is looked at now.
+  const ListColumns& For(const sheets::Sheet& sheet) {
+    if (!columns_) columns_ = FindListColumns(sheet);
+    return *columns_;
+  }
+
+ private:
+  sheets::ColumnChoice choice_;
+  std::optional<ListColumns> columns_;
+};
+
+// "FIRST [MIDDLE] LAST": the words of the parts, one space between them. A
+// comma in a part ("Smith, Jr.") is a space: the name the parts make is no
+// "LAST, FIRST" for the name rules to turn round.
+std::string JoinedName(const sheets::Book& book, const sheets::Sheet& sheet, std::uint32_t row,
+                       const ListColumns& columns) {
+  std::string name;
+  for (const ListColumn* part : {&columns.first_name, &columns.middle_name, &columns.last_name}) {
+    if (!part->found()) continue;
+    std::string text = ReadCellText(book, sheet, row, part->index);
+    std::replace(text.begin(), text.end(), ',', ' ');
+    ForEachWord(text, [&name](std::string_view word) {
+      if (!name.empty()) name += ' ';
+      name += word;
+      return true;
+    });
+  }
+  return name;
 }
 
-std::variant<SheetListReading, Failure> AppendRows(
-    const std::string& path, std::variant<std::unique_ptr<sheets::Book>, Failure> opened,
-    PayeeRows& rows, ProgressSink& progress) {
-  if (auto* error = std::get_if<kestrin::Failure>(&opened)) {
-    // A user who cancelled the password dialog stopped the job.
-    if (error->cancelled) return *error;
-    return FileFailure("read", path, error->message);
-  }
-  const sheets::Book& book = *std::get<std::unique_ptr<sheets::Book>>(opened);
-  if (progress.CancelRequested()) return Cancellation();
-  const sheets::Sheet* sheet = book.GetSheet(0);
-  if (sheet == nullptr) return FileFailure("read", path, "the workbook has no sheet");
+}  // namespace
 
-  if (sheet->EndRow() == 0) return FileFailure("prepare", path, "the list is empty");
-  const bool accounts = IsAccountHeader(ReadCellText(book, *sheet, 0, 2));
+std::variant<SheetListReading, Failure> ReadSheetRows(const sheets::Book& book,
+                                                      const ListColumns& columns, PayeeRows& rows,
+                                                      ProgressSink& progress) {
+  const sheets::Sheet* sheet = book.GetSheet(0);
+  if (sheet == nullptr) return Failure{.reason = "the workbook has no sheet", .action = "read"};
+  if (sheet->EndRow() == 0) return Failure{.reason = "the list is empty", .action = "prepare"};
   SheetListReading reading;
+  reading.columns = columns;
+  rows.set_tin_column(ColumnLetters(columns.tin.index));
   const std::size_t rows_before = rows.size();
+  const auto cell = [&](const ListColumn& column, std::uint32_t r) {
+    return column.found() ? ReadCellText(book, *sheet, r, column.index) : std::string();
+  };
   // Untouched room costs no memory: a sheet of blank rows takes none.
   rows.Reserve(sheet->EndRow(), 0);
-  for (std::uint32_t r = 1; r < sheet->EndRow(); ++r) {
+  for (std::uint32_t r = columns.first_payee_row(); r < sheet->EndRow(); ++r) {
     if (r % kProgressEvery == 0) {
       progress.RowsDone(rows.size());
       if (progress.CancelRequested()) return Cancellation();
     }
-    const std::string tin = ReadCellText(book, *sheet, r, 0);
-    const std::string name = ReadCellText(book, *sheet, r, 1);
-    const std::string account = accounts ? ReadCellText(book, *sheet, r, 2) : std::string();
+    const std::string tin = cell(columns.tin, r);
+    const std::string name =
+        columns.name.found() ? cell(columns.name, r) : JoinedName(book, *sheet, r, columns);
+    const std::string account = cell(columns.account, r);
     // Formatting alone makes rows of blank cells, down to the sheet's last
     // row: they are no payees.
     if (Trim(tin).empty() && Trim(name).empty() && Trim(account).empty()) {
       ++reading.blank_rows;
       continue;
     }
+    std::string type(TinTypeOfCell(cell(columns.type, r)));
+    if (type.empty()) type = columns.tin_type;
+    if (type.empty()) type = TinTypeFromDashes(tin);
     // Row r from 0 is the row the spreadsheet shows as r + 1.
-    const bool appended =
-        rows.Append({.type = TinTypeFromDashes(tin),
-                     .tin = CleanTin(tin),
-                     .name = Trim(name),
-                     .account = Trim(account),
-                     .line = r + 1,
-                     .tin_was_number = sheet->KindOf(r, 0) == sheets::CellKind::kNumber});
-    if (!appended) return FileFailure("read", path, rows.RefusalReason());
+    const bool appended = rows.Append(
+        {.type = type,
+         .tin = CleanSheetTin(tin),
+         .name = Trim(name),
+         .account = Trim(account),
+         .line = r + 1,
+         .tin_was_number = sheet->KindOf(r, columns.tin.index) == sheets::CellKind::kNumber});
+    if (!appended) return Failure{.reason = rows.RefusalReason(), .action = "read"};
   }
   if (rows.size() == rows_before) {
-    return FileFailure("prepare", path, "the list holds no payee rows below its header row");
+    return Failure{.reason = "the list holds no payee rows below its header row",
+                   .action = "prepare"};
   }
   return reading;
 }
 
-}  // namespace
-
-std::variant<SheetListReading, Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
-                                                      PasswordPrompt* passwords,
-                                                      ProgressSink& progress) {
-  return AppendRows(path, sheets::OpenBook(path, SheetListOptions(passwords, progress)), rows,
-                    progress);
-}
-
-std::variant<SheetListReading, Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
+std::variant<SheetListReading, Failure> LoadSheetList(const InputFile& file,
                                                       const sheets::FileContent& content,
-                                                      char separator, PasswordPrompt* passwords,
+                                                      sheets::BookReader reader, char separator,
+                                                      PayeeRows& rows, PasswordPrompt* passwords,
                                                       ProgressSink& progress) {
-  return AppendRows(
-      path, sheets::OpenBookAs(path, content, SheetListOptions(passwords, progress), separator),
-      rows, progress);
+  ChosenColumns chosen;
+  sheets::LoadOptions options;
+  options.column_choice = chosen.choice();
+  options.passwords = passwords;
+  options.progress = &progress;
+  options.path = file.path();
+  auto opened = sheets::ReadBook(file, content, reader, options, separator);
+  // A user who cancelled the password dialog stopped the job.
+  if (auto* error = std::get_if<Failure>(&opened)) return OfFile(*error, "read", file.path());
+  const sheets::Book& book = *std::get<std::unique_ptr<sheets::Book>>(opened);
+  if (progress.CancelRequested()) return Cancellation();
+  const sheets::Sheet* sheet = book.GetSheet(0);
+  if (sheet == nullptr) return FileFailure("read", file.path(), "the workbook has no sheet");
+  auto read = ReadSheetRows(book, chosen.For(*sheet), rows, progress);
+  if (auto* error = std::get_if<Failure>(&read)) return OfFile(*error, "read", file.path());
+  return read;
 }
 
 }  // namespace kestrin

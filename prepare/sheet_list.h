@@ -7,11 +7,14 @@
 #include <variant>
 
 #include "common/failure.h"
+#include "common/input/input_file.h"
 #include "common/message_sink.h"
-#include "common/password_prompt.h"
+#include "common/secrets/password_prompt.h"
+#include "prepare/list_columns.h"
 #include "prepare/payee_rows.h"
 #include "sheets/book.h"
 #include "sheets/file_content.h"
+#include "sheets/read_book.h"
 
 namespace kestrin {
 
@@ -19,32 +22,41 @@ struct SheetListReading {
   // Rows whose TIN, name and account cells are all empty (or white space):
   // skipped, as a text list's blank lines are, whatever formatting they have.
   std::size_t blank_rows = 0;
+  // The columns read, and the row the payees start in.
+  ListColumns columns;
 };
 
-// Appends one row per sheet row of the workbook's first sheet, below its
-// header row, with the row's number as the spreadsheet shows it (the first
-// payee is row 2): column A as the TIN, column B as the name, and column C as
-// the account number when the header names it (IsAccountHeader); a blank row
-// is skipped. Says why, naming the file, when the workbook cannot be read,
-// holds no row below its header but blank ones or its rows do not fit a row
-// list. A password-protected workbook's password is asked of `passwords`
-// (none: it is refused). Every kProgressEvery rows it tells `progress` the
-// rows taken, and it stops with Cancellation() when the user asked it to.
-std::variant<SheetListReading, Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
+// Appends one row per sheet row of the first sheet of the workbook `file`
+// holds, read by `reader` (IdentifyContent told `content` of it; a .csv's
+// fields separated by `separator`, or when 0 by the one its first line
+// shows), below its header row, with the row's number as the spreadsheet
+// shows it, by the columns FindListColumns finds: those the header row names
+// (the TIN, the name or the words of its parts joined as "FIRST [MIDDLE]
+// LAST", the TIN type, the account number), or else column A as the TIN,
+// column B as the name and column C as the account number when its header
+// names it (IsAccountHeader), below row 1 or from row 1 when that is a
+// payee. Rows above the header row and blank rows are skipped. A row's type
+// is its type cell's (TinTypeOfCell), else the one the TIN's header gives,
+// else the one its TIN's hyphens give (TinTypeFromDashes); its TIN is cleaned
+// by CleanSheetTin (prepare/tin_cleaning.h). Says why, naming
+// the file, when the workbook cannot be read, holds no row below its header
+// but blank ones or its rows do not fit a row list. A password-protected
+// workbook's password is asked of `passwords` (none: it is refused). Every
+// kProgressEvery rows it tells `progress` the rows taken, and it stops with
+// Cancellation() when the user asked it to.
+std::variant<SheetListReading, Failure> LoadSheetList(const InputFile& file,
+                                                      const sheets::FileContent& content,
+                                                      sheets::BookReader reader, char separator,
+                                                      PayeeRows& rows,
                                                       PasswordPrompt* passwords = nullptr,
                                                       ProgressSink& progress = NoProgress());
 
-// Whether a header cell names the account number column: it begins with
-// "Account" or "Acct", in any case, once trimmed.
-bool IsAccountHeader(std::string_view header);
-
-// The same for a file whose content is already told (sheets::IdentifyFile);
-// text is read as a table with `separator` between its fields, or the one
-// its first line shows when 0.
-std::variant<SheetListReading, Failure> LoadSheetList(const std::string& path, PayeeRows& rows,
-                                                      const sheets::FileContent& content,
-                                                      char separator = 0,
-                                                      PasswordPrompt* passwords = nullptr,
+// The rows of a loaded workbook's first sheet by `columns`, as LoadSheetList
+// appends them (it reads the sheet keeping only those columns below its
+// first rows; a sheet holding every column gives the same rows). Says why,
+// without naming the file, when they are none or do not fit a row list.
+std::variant<SheetListReading, Failure> ReadSheetRows(const sheets::Book& book,
+                                                      const ListColumns& columns, PayeeRows& rows,
                                                       ProgressSink& progress = NoProgress());
 
 // A cell as text: a whole number as its digits (the full digits however
@@ -53,9 +65,5 @@ std::variant<SheetListReading, Failure> LoadSheetList(const std::string& path, P
 // month/day/year ("3/5/2024"), a text as it is, anything else empty.
 std::string ReadCellText(const sheets::Book& book, const sheets::Sheet& sheet, std::uint32_t row,
                          std::uint32_t column);
-
-// The TIN type a TIN's hyphens suggest: "1" for one (an EIN, 12-3456789),
-// "2" for two (an SSN, 123-45-6789), "3" otherwise.
-std::string TinTypeFromDashes(std::string_view text);
 
 }  // namespace kestrin

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "common/line_reader.h"
-#include "common/text.h"
-#include "common/text_fields.h"
-#include "common/utf8.h"
+#include "common/input/line_reader.h"
+#include "common/text/text.h"
+#include "common/text/text_fields.h"
+#include "common/text/utf8.h"
 
 namespace kestrin {
 namespace {
@@ -130,10 +130,11 @@ TextListReading LoadTextList(std::string_view bytes, PayeeRows& rows) {
   return LoadLines([&](std::string_view& line) { return TakeLine(bytes, line); }, rows);
 }
 
-std::variant<TextListReading, Failure> LoadTextListFile(const std::string& path, PayeeRows& rows,
-                                                        const FileSystem& fs, TextEncoding encoding,
+std::variant<TextListReading, Failure> LoadTextListFile(const InputFile& file, PayeeRows& rows,
+                                                        TextEncoding encoding,
                                                         ProgressSink& progress) {
-  auto opened = LineReader::Open(path, fs, encoding);
+  const std::string& path = file.path();
+  auto opened = LineReader::Over(file, path, encoding);
   if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
   LineReader& reader = std::get<LineReader>(opened);
   // Room for the rows a list of this size holds, a line being at least a

@@ -7,9 +7,9 @@
 #include <variant>
 
 #include "common/failure.h"
-#include "common/file_system.h"
+#include "common/input/input_file.h"
 #include "common/message_sink.h"
-#include "common/text_encoding.h"
+#include "common/text/text_encoding.h"
 #include "prepare/payee_rows.h"
 
 namespace kestrin {
@@ -47,14 +47,14 @@ TextListReading LoadTextList(std::string_view bytes, PayeeRows& rows);
 // not one line has the list's shape. Nothing when it is one.
 std::optional<std::string> NotAListReason(const TextListReading& reading);
 
-// The same for the list in the file at `path`, read line by line: memory
-// holds the rows read, not the file. A list in UTF-16 or UTF-32 (`encoding`)
-// is read as its UTF-8. Says why, naming the file, when the file cannot be
-// read, is not a payee list or its rows do not fit a row list. Every
-// kProgressEvery lines it tells `progress` the rows and the file's bytes read
-// and stops with Cancellation() when the user asked it to.
+// The same for the list in `file`, read line by line: memory holds the rows
+// read, not the file. A list in UTF-16 or UTF-32 (`encoding`) is read as its
+// UTF-8. Says why, naming the file, when the file cannot be read, is not a
+// payee list or its rows do not fit a row list. Every kProgressEvery lines it
+// tells `progress` the rows and the file's bytes read and stops with
+// Cancellation() when the user asked it to.
 std::variant<TextListReading, Failure> LoadTextListFile(
-    const std::string& path, PayeeRows& rows, const FileSystem& fs = RealFileSystem(),
+    const InputFile& file, PayeeRows& rows,
     TextEncoding encoding = TextEncoding::kUtf8OrWindows1252,
     ProgressSink& progress = NoProgress());
 

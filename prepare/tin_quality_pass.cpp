@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/utf8.h"
+#include "common/text/utf8.h"
+#include "prepare/tin_cleaning.h"
 
 namespace kestrin {
 namespace {
@@ -48,33 +49,16 @@ bool IsGoodTin(std::string_view tin) {
          !(first == eight("987654321") && last == '1');
 }
 
-// The nine digits of a TIN typed with hyphens or spaces between them, as a
-// text list may hold it (412-55-0198, "412 55 0198"), which a sheet's
-// reading already leaves out, written into `digits`; false for any other TIN.
-bool DigitsOfSeparatedTin(std::string_view tin, std::array<char, kTinLength>& digits) {
-  std::size_t count = 0;
-  bool separated = false;
-  for (const char c : tin) {
-    if (c == '-' || c == ' ') {
-      separated = true;
-    } else if (c >= '0' && c <= '9' && count < kTinLength) {
-      digits[count++] = c;
-    } else {
-      return false;  // not a digit, or a tenth one
-    }
-  }
-  return separated && count == kTinLength;
-}
-
 }  // namespace
 
 std::size_t RunTinQualityPass(Report& report, PayeeRows& rows, RowQueue& removals) {
   std::size_t empty = 0, too_short = 0, too_long = 0, non_numeric = 0, placeholder = 0;
 
   std::string given;  // a separated TIN as the list holds it, a buffer kept from row to row
-  std::array<char, kTinLength> digits{};
+  std::array<char, kTinDigits> digits{};
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (IsGoodTin(rows.tin(i))) continue;
+    // A sheet's TIN is cleaned as it is read: this is a text list's.
     const bool separated = DigitsOfSeparatedTin(rows.tin(i), digits);
     if (separated) {
       given = rows.tin(i);
@@ -105,8 +89,8 @@ std::size_t RunTinQualityPass(Report& report, PayeeRows& rows, RowQueue& removal
       // digits are never guessed back.
       if (length >= kTinLength - 2 && rows.tin_was_number(i) && AllDigits(tin)) {
         report.Line("  Line ", line,
-                    " - The spreadsheet may have dropped leading zeros: format column A as Text "
-                    "and type the TIN again.");
+                    " - The spreadsheet may have dropped leading zeros: format column ",
+                    rows.tin_column(), " as Text and type the TIN again.");
       }
     }
     if (length > kTinLength) {

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "common/local_time.h"
+#include "common/system/local_time.h"
 
 namespace kestrin {
 namespace {

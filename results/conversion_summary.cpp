@@ -1,13 +1,6 @@
 #include "results/conversion_summary.h"
 
-#include <cstdio>
-
 namespace kestrin {
-
-std::optional<double> MatchRate(const ConversionSummary& summary) {
-  if (summary.lines == 0) return std::nullopt;
-  return static_cast<double>(summary.matched()) / static_cast<double>(summary.lines);
-}
 
 std::vector<std::string> SummaryLines(const ConversionSummary& summary) {
   std::vector<std::string> lines;
@@ -19,11 +12,9 @@ std::vector<std::string> SummaryLines(const ConversionSummary& summary) {
     count("Code " + std::to_string(code), summary.lines_by_code[code]);
   }
   count("No recognised code", summary.lines_without_code);
-  if (const auto rate = MatchRate(summary)) {
-    char text[160];
-    std::snprintf(text, sizeof text, "Match rate: %.1f%% (%zu of %zu lines with code 0, 6, 7 or 8)",
-                  100.0 * *rate, summary.matched(), summary.lines);
-    lines.push_back(text);
+  if (const std::string rate = MatchRatePercent(summary); !rate.empty()) {
+    lines.push_back("Match rate: " + rate + " (" + std::to_string(summary.matched()) + " of " +
+                    std::to_string(summary.lines) + " lines with code 0, 6, 7 or 8)");
   } else {
     lines.push_back("Match rate: no lines");
   }

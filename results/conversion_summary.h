@@ -21,9 +21,6 @@ struct ConversionSummary : ResultCounts {
   JoinCounts join;                         // joined only
 };
 
-// The share of lines matched (codes 0, 6, 7 and 8); none without lines.
-std::optional<double> MatchRate(const ConversionSummary& summary);
-
 // The lines that say what a conversion did, beneath "File is ready.": lines
 // converted, the lines of each code, those without one, the match rate;
 // joined, the list and its counts; and the workbook's path, one line each

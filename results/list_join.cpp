@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "common/text.h"
+#include "common/text/text.h"
 #include "common/tin_key.h"
 
 namespace kestrin {

@@ -1,5 +1,7 @@
 #include "results/result_codes.h"
 
+#include <cstdio>
+
 namespace kestrin {
 
 std::string_view TypeText(std::string_view type_field) {
@@ -68,6 +70,19 @@ std::size_t ResultCounts::matched() const {
     if (IsMatch(static_cast<int>(code))) matched += lines_by_code[code];
   }
   return matched;
+}
+
+std::optional<double> MatchRate(const ResultCounts& counts) {
+  if (counts.lines == 0) return std::nullopt;
+  return static_cast<double>(counts.matched()) / static_cast<double>(counts.lines);
+}
+
+std::string MatchRatePercent(const ResultCounts& counts) {
+  const auto rate = MatchRate(counts);
+  if (!rate) return {};
+  char percent[32];
+  std::snprintf(percent, sizeof percent, "%.1f%%", 100.0 * *rate);
+  return percent;
 }
 
 }  // namespace kestrin

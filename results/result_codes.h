@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace kestrin {
@@ -46,5 +48,12 @@ struct ResultCounts {
   // Lines whose code is a match (see IsMatch).
   std::size_t matched() const;
 };
+
+// The share of lines matched (codes 0, 6, 7 and 8), the match rate every
+// summary shows; none without lines.
+std::optional<double> MatchRate(const ResultCounts& counts);
+
+// The match rate as a percentage of one decimal ("87.5%"); "" without lines.
+std::string MatchRatePercent(const ResultCounts& counts);
 
 }  // namespace kestrin

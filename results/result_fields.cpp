@@ -1,6 +1,6 @@
 #include "results/result_fields.h"
 
-#include "common/text_fields.h"
+#include "common/text/text_fields.h"
 
 namespace kestrin {
 namespace {

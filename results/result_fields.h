@@ -24,7 +24,7 @@ std::string GetResultNameField(std::string_view line);
 std::string GetResultAccountField(std::string_view line);
 
 // All fields of a result line by one search for its ";", as parts of the
-// line: the type (GetTypeField), the TIN (GetTinField), and the name, account
+// line: the type (its first byte), the TIN (as CutLineViews cuts it), and the name, account
 // number and code as above.
 struct ResultFieldViews {
   std::string_view type;

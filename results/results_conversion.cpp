@@ -6,13 +6,13 @@
 #include <optional>
 #include <variant>
 
-#include "common/file_digest.h"
-#include "common/folder_lock.h"
-#include "common/line_reader.h"
-#include "common/path_parts.h"
-#include "common/pending_file.h"
-#include "common/text_fields.h"
-#include "common/utf8.h"
+#include "common/input/file_digest.h"
+#include "common/input/line_reader.h"
+#include "common/output/folder_lock.h"
+#include "common/output/pending_file.h"
+#include "common/system/path_parts.h"
+#include "common/text/text_fields.h"
+#include "common/text/utf8.h"
 #include "results/follow_up_sheet.h"
 #include "results/list_join.h"
 #include "results/result_codes.h"

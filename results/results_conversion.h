@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/file_system.h"
 #include "common/message_sink.h"
 #include "common/prepared_list.h"
+#include "common/system/file_system.h"
 #include "results/conversion_summary.h"
 
 namespace kestrin {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "common/line_reader.h"
-#include "common/utf8.h"
+#include "common/input/line_reader.h"
+#include "common/text/utf8.h"
 #include "results/result_codes.h"
 #include "results/result_fields.h"
 
@@ -14,7 +14,7 @@ namespace kestrin {
 namespace {
 
 // How much of the file's start is looked at to tell text from binary.
-constexpr std::size_t kSniffedBytes = 64 * 1024;
+constexpr std::size_t kSniffedBytes = std::size_t{64} * 1024;
 
 // What a file's first bytes say it is, when they say it is no text the
 // conversion reads.

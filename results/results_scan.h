@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "common/failure.h"
-#include "common/file_system.h"
+#include "common/system/file_system.h"
 
 namespace kestrin {
 

@@ -89,7 +89,7 @@ std::variant<ResultsWorkbook, Failure> ResultsWorkbook::Create(const std::string
   if (workbook == nullptr) {
     return FileFailure("write", reported_path, "the spreadsheet library made no workbook");
   }
-  const auto fail = [&](std::string reason) {
+  const auto fail = [&](const std::string& reason) {
     FreeUnsavedWorkbook(workbook);
     return FileFailure("write", reported_path, reason);
   };

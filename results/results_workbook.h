@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/failure.h"
-#include "common/file_system.h"
+#include "common/system/file_system.h"
 #include "results/follow_up_sheet.h"
 #include "results/list_join.h"
 #include "results/result_codes.h"

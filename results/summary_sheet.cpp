@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "common/local_time.h"
+#include "common/system/local_time.h"
 #include "common/version.h"
 #include "results/sheet_writer.h"
 
@@ -130,8 +130,8 @@ int AddSummarySheet(lxw_workbook* workbook, const SummaryFormats& formats,
   out.Width(0, 0, 26);
   out.Width(1, 1, static_cast<double>(description_width + 2));
   out.Width(2, 3, 10);
-  for (lxw_col_t column = 0; column < kHeader.size(); ++column) {
-    out.Label(0, column, kHeader[column], formats.header);
+  for (std::size_t column = 0; column < kHeader.size(); ++column) {
+    out.Label(0, static_cast<lxw_col_t>(column), kHeader[column], formats.header);
   }
 
   for (std::size_t code = 0; code < kResultCodes.size(); ++code) {
@@ -147,7 +147,8 @@ int AddSummarySheet(lxw_workbook* workbook, const SummaryFormats& formats,
 
   out.Label(kMatchRateRow, 0, "Match rate", formats.header);
   out.Label(kMatchRateRow, 1, "Codes 0, 6, 7 and 8 over all lines");
-  LinesAndShare(out, kMatchRateRow, counts.matched(), counts.lines, formats.share);
+  out.Number(kMatchRateRow, 2, static_cast<double>(counts.matched()));
+  if (const auto rate = MatchRate(counts)) out.Number(kMatchRateRow, 3, *rate, formats.share);
 
   WriteFacts(out, formats, contents);
   out.Keep(AddChart(workbook, sheet, counts));

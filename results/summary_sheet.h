@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/file_digest.h"
+#include "common/input/file_digest.h"
 #include "common/prepared_list.h"
 #include "results/list_join.h"
 #include "results/result_codes.h"

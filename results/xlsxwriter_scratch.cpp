@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "common/scratch_file.h"
+#include "common/output/scratch_file.h"
 
 // The fields used below, and lxw_tmpfile being called through the dynamic
 // linker's table (so the definition below takes its place; the Windows build

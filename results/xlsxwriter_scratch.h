@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/file_system.h"
+#include "common/system/file_system.h"
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -35,7 +35,7 @@ void FreeUnsavedWorkbook(lxw_workbook* workbook);
 // The library makes its temporary files (the rows of a constant-memory
 // sheet, each part of the workbook while it is saved) through lxw_tmpfile,
 // which the .cpp replaces: they are made by OpenScratchFile
-// (common/scratch_file.h) for `target` through `fs` while a ScratchFilesFor
+// (common/output/scratch_file.h) for `target` through `fs` while a ScratchFilesFor
 // lives on the calling thread, unnamed where the file system allows, so a
 // process killed while saving leaves none of them behind. Without one, they
 // go to the folder the library names, made the same way.
@@ -47,7 +47,7 @@ void FreeUnsavedWorkbook(lxw_workbook* workbook);
 // when the workbook is saved or freed).
 class ScratchFilesFor {
  public:
-  static constexpr std::size_t kScratchBufferBytes = 64 * 1024;
+  static constexpr std::size_t kScratchBufferBytes = std::size_t{64} * 1024;
   using Buffers = std::vector<std::unique_ptr<char[]>>;
 
   ScratchFilesFor(std::string target, const FileSystem& fs, Buffers* buffers = nullptr);

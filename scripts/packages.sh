@@ -12,12 +12,12 @@ kestrin_build_cli=(
 # accessibility: ATK roles, names and relations).
 kestrin_build_app=(libwxgtk3.2-dev libgtk-3-dev libx11-dev)
 # Building and running every test: GoogleTest, clang with its sanitizer and
-# fuzzer runtimes, the format check, a private display for the desktop tests,
+# fuzzer runtimes, the format check, clang-tidy, a private display for the desktop tests,
 # a private session bus with the accessibility bus and pyatspi for the screen
 # reader's view of the window, and what the install and package tests call.
 kestrin_test=(
   git libgtest-dev libgmock-dev
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format clang-tidy
   xvfb xauth x11-utils appstream desktop-file-utils
   dbus-daemon at-spi2-core python3-pyatspi xdotool
   python3 python3-openpyxl unzip

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
-#include <variant>
+#include <utility>
 
 #include "common/failure.h"
-#include "common/input_limits.h"
+#include "common/input/byte_source.h"
+#include "common/input/input_limits.h"
 #include "sheets/sheet.h"
 
 namespace kestrin {
@@ -17,15 +17,17 @@ class ProgressSink;
 
 namespace kestrin::sheets {
 
-// A reader says why it could not read a workbook as a Failure whose message
-// is the reason alone, e.g. "the workbook is encrypted (password protected)";
-// the caller names the file.
+// A reader is handed the workbook's bytes, never its path, and says why it
+// could not read them as a Failure of the reason alone, e.g. "the workbook is
+// encrypted (password protected)"; the caller names the file.
 
 // Bounds on what one workbook may cost to read. A workbook is untrusted
 // input: a small file can claim or expand to gigabytes.
 struct LoadOptions {
   // Cells right of this many columns are counted for the end row but not kept.
   std::uint32_t columns = kMaxColumns;
+  // Which of those the rows below the sheet's first ones keep; none: all.
+  const ColumnChoice* column_choice = nullptr;
   std::uint64_t max_part_bytes = kMaxPartBytes;
   std::uint64_t max_total_bytes = kMaxPackageBytes;
   // The most text the kept cells may hold together.
@@ -40,6 +42,8 @@ struct LoadOptions {
   // Hears how much of the workbook is read, and may stop the reading
   // (Cancellation()); none: the reading runs to its end.
   ProgressSink* progress = nullptr;
+  // The workbook's path, as the password prompt names it.
+  std::string path = {};
 };
 
 // Tells `options.progress` that `done` of `total` (bytes, or records) of the
@@ -50,13 +54,13 @@ std::optional<Failure> TellRead(const LoadOptions& options, std::uint64_t done,
 // A loaded workbook: its first sheet and its date system.
 class Book {
  public:
-  explicit Book(LoadOptions options) : options_(options) {}
+  explicit Book(LoadOptions options) : options_(std::move(options)) {}
   virtual ~Book() = default;
   Book(const Book&) = delete;
   Book& operator=(const Book&) = delete;
 
-  // Reads the workbook at `path`; says why when it cannot.
-  virtual std::optional<Failure> Load(const std::string& path) = 0;
+  // Reads the workbook whose bytes `source` holds; says why when it cannot.
+  virtual std::optional<Failure> Load(const ByteSource& source) = 0;
 
   // The sheet at `index`, or null; only the first sheet is read.
   const Sheet* GetSheet(int index) const;
@@ -72,22 +76,5 @@ class Book {
   std::optional<Sheet> first_sheet_;
   bool date_1904_ = false;
 };
-
-// The reason alone from a failure that names the file.
-Failure ReasonAlone(const Failure& failure, const std::string& path);
-
-// A new book of the kind the file's content is (IdentifyFile), loaded; or
-// why it could not be. Text, whatever its name, is read as a .csv list.
-std::variant<std::unique_ptr<Book>, Failure> OpenBook(const std::string& path,
-                                                      const LoadOptions& options = {});
-
-struct FileContent;
-
-// The same for a file whose content is already told. Text is read with
-// `separator` between its fields, or when 0 the one its first line shows.
-std::variant<std::unique_ptr<Book>, Failure> OpenBookAs(const std::string& path,
-                                                        const FileContent& content,
-                                                        const LoadOptions& options,
-                                                        char separator = 0);
 
 }  // namespace kestrin::sheets

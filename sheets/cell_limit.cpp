@@ -1,7 +1,7 @@
 #include "sheets/cell_limit.h"
 
-#include "common/text.h"
-#include "common/utf8.h"
+#include "common/text/text.h"
+#include "common/text/utf8.h"
 #include "sheets/cell_reference.h"
 
 namespace kestrin::sheets {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "common/failure.h"
-#include "common/input_limits.h"
+#include "common/input/input_limits.h"
 
 namespace kestrin::sheets {
 

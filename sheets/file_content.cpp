@@ -3,40 +3,30 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <memory>
 
 #include "common/failure.h"
-#include "common/read_file.h"
-#include "common/utf8.h"
-#include "sheets/encrypted_package.h"
+#include "common/text/utf8.h"
+#include "sheets/container/zip_package.h"
 #include "sheets/little_endian.h"
-#include "sheets/ods_book.h"
-#include "sheets/zip_package.h"
+#include "sheets/ods/ods_book.h"
 
 namespace kestrin::sheets {
 namespace {
 
 constexpr std::string_view kCompoundSignature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 
-// Excel 2.x-4.0 files are their records alone, starting with a BOF record of
-// the length its version gives it (and a few programs write BIFF5-8 records
-// so, without a compound file around them).
+// Excel 2.x-4.0 files are their records alone, starting with a BOF record
+// (and a few programs write BIFF5-8 records so, without a compound file
+// around them). Its length is the one its version gives it (4, 6, 8 or 16
+// bytes) or, from writers that do not keep to it, another of 4 to 16 bytes,
+// which LibreOffice reads too.
 bool StartsWithBof(std::string_view head) {
   if (head.size() < 8) return false;
   const std::uint16_t type = Le16(head.data());
   const std::uint16_t length = Le16(head.data() + 2);
-  switch (type) {
-    case 0x0009:
-      return length == 4;
-    case 0x0209:
-    case 0x0409:
-      return length == 6;
-    case 0x0809:
-      return length == 8 || length == 16;
-    default:
-      return false;
-  }
+  const bool bof = type == 0x0009 || type == 0x0209 || type == 0x0409 || type == 0x0809;
+  return bof && length >= 4 && length <= 16;
 }
 
 bool StartsWithZip(std::string_view head) {
@@ -142,8 +132,11 @@ std::string DecodeHead(std::string_view head, TextEncoding encoding, bool whole_
 
 // An .xlsx or an .ods by the parts of the package; kZip when it opens as
 // neither, which the extension then decides.
-ContentKind KindOfPackage(const std::string& path, const LoadOptions& options) {
-  auto opened = ZipPackage::Open(path, options);
+ContentKind KindOfPackage(const ByteSource& source, const LoadOptions& options) {
+  // The reader reads the package from these same bytes.
+  auto bytes = source.Whole(kMaxInputBytes);
+  if (!std::holds_alternative<std::string_view>(bytes)) return ContentKind::kZip;
+  auto opened = ZipPackage::Open(std::get<std::string_view>(bytes), options);
   if (!std::holds_alternative<std::unique_ptr<ZipPackage>>(opened)) return ContentKind::kZip;
   ZipPackage& package = *std::get<std::unique_ptr<ZipPackage>>(opened);
   if (package.Has("[Content_Types].xml")) return ContentKind::kXlsx;
@@ -196,33 +189,25 @@ FileContent IdentifyHead(std::string_view head) {
   return content;
 }
 
-std::variant<FileContent, Failure> IdentifyFile(const std::string& path, const LoadOptions& options,
-                                                const FileSystem& fs) {
-  auto opened = OpenRegularFile(path, fs, ~std::uint64_t{0});
-  if (auto* failure = std::get_if<Failure>(&opened)) return ReasonAlone(*failure, path);
-  const OpenedFile file = std::get<OpenedFile>(opened);
-  std::string head(kHeadBytes, '\0');
-  std::size_t filled = 0;
-  while (filled < head.size()) {
-    const ssize_t got = fs.Read(file.fd, head.data() + filled, head.size() - filled);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int error = errno;
-      fs.Close(file.fd);
-      return Failure{ErrorText(error)};
-    }
-    if (got == 0) break;
-    filled += static_cast<std::size_t>(got);
-  }
-  fs.Close(file.fd);
-  head.resize(filled);
+std::variant<FileContent, Failure> IdentifyContent(const ByteSource& source,
+                                                   const LoadOptions& options) {
+  std::string head;
+  if (auto failure = source.Append(0, kHeadBytes, head)) return *failure;
   FileContent content = IdentifyHead(head);
-  content.size = file.size;
-  if (content.kind == ContentKind::kZip) content.kind = KindOfPackage(path, options);
-  // Office keeps a password-protected .xlsx inside a compound file, which
-  // the .xlsx reader decrypts.
-  if (content.kind == ContentKind::kXls && IsEncryptedPackage(path)) {
-    content.kind = ContentKind::kXlsx;
+  content.size = source.size();
+  if (content.kind == ContentKind::kZip) content.kind = KindOfPackage(source, options);
+  if (content.kind == ContentKind::kXls && head.starts_with(kCompoundSignature)) {
+    // Office keeps a password-protected .xlsx inside a compound file, which
+    // the .xlsx reader decrypts. A directory that cannot be read is the .xls
+    // reader's to tell of.
+    auto parsed = CompoundFile::Parse(source);
+    if (auto* file = std::get_if<CompoundFile>(&parsed)) {
+      if (file->HasStream("EncryptedPackage")) {
+        content.kind = ContentKind::kXlsx;
+        content.encrypted_package = true;
+      }
+      content.compound = std::move(*file);
+    }
   }
   return content;
 }

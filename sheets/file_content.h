@@ -1,14 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "common/failure.h"
-#include "common/file_system.h"
-#include "common/text_encoding.h"
+#include "common/input/byte_source.h"
+#include "common/input/input_file.h"
+#include "common/text/text_encoding.h"
 #include "sheets/book.h"
+#include "sheets/container/compound_file.h"
 
 namespace kestrin::sheets {
 
@@ -35,20 +38,25 @@ struct FileContent {
   // kBinary only for NUL bytes in what is otherwise text, as a damaged or
   // padded export holds them; binary data has other control bytes too.
   bool text_with_nuls = false;
+  // kXlsx only: a password-protected .xlsx, its package encrypted inside a
+  // compound file.
+  bool encrypted_package = false;
+  // A compound file's header, sector table and directory, read to tell an
+  // .xls from an encrypted .xlsx; its reader takes its streams from them.
+  std::optional<CompoundFile> compound = std::nullopt;
 };
-
-// How much of the start of a file its kind is told from.
-inline constexpr std::size_t kHeadBytes = 8192;
 
 // The kind of file whose first bytes (up to kHeadBytes) are `head`. A zip
 // archive is kZip here: its parts, not its first bytes, say what it is.
 FileContent IdentifyHead(std::string_view head);
 
-// The kind of the file at `path`, a zip archive's by its parts; or why the
-// file cannot be read (missing, a folder, not a regular file).
-std::variant<FileContent, Failure> IdentifyFile(const std::string& path,
-                                                const LoadOptions& options = {},
-                                                const FileSystem& fs = RealFileSystem());
+// The kind of the file whose bytes `source` holds (its first kHeadBytes, a
+// zip archive's by its parts, a compound file's by its streams); or why they
+// cannot be read, the reason alone. A zip archive is read whole for its
+// parts, a compound file's directory where it lies: the reader goes on from
+// there (ReadBook).
+std::variant<FileContent, Failure> IdentifyContent(const ByteSource& source,
+                                                   const LoadOptions& options = {});
 
 // What the content is, in a user's words: "an .xlsx workbook", "an HTML
 // table", "a text".

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "common/input_limits.h"
+#include "common/input/input_limits.h"
 #include "sheets/text_pool.h"
 
 namespace kestrin::sheets {
@@ -15,11 +16,30 @@ inline constexpr std::uint32_t kMaxColumns = kMaxSheetColumns;
 
 enum class CellKind : std::uint8_t { kEmpty, kNumber, kText, kBoolean, kError, kBlank };
 
+class Sheet;
+
+// Which columns a sheet keeps below its first rows, chosen from those rows
+// once they are read: a list whose header row may put its columns anywhere
+// needs every cell of its first rows, but only a few columns of the rest.
+struct ColumnChoice {
+  std::uint32_t rows = 0;  // the first rows, kept whole
+  // Given the sheet as read so far (those rows sorted, and perhaps a cell
+  // or two below them), the columns the rows below them keep.
+  std::function<std::vector<std::uint32_t>(const Sheet& first_rows)> choose;
+};
+
+// A rectangle of cells, such as a merged range: zero-based, both ends included.
+struct CellRange {
+  std::uint32_t first_row, first_column, last_row, last_column;
+};
+
 // One sheet's cells, as a reader found them. Rows and columns are zero-based.
 class Sheet {
  public:
   // The index one past the last row that holds cells.
   std::uint32_t EndRow() const { return end_row_; }
+  // The index one past the last column that holds a cell kept.
+  std::uint32_t EndColumn() const { return end_column_; }
   CellKind KindOf(std::uint32_t row, std::uint32_t column) const;
   // True when the number cell is formatted as a date.
   bool IsDate(std::uint32_t row, std::uint32_t column) const;
@@ -28,6 +48,11 @@ class Sheet {
 
   // Building, for the readers. Cells may come in any order; a later cell at
   // the same place replaces an earlier one.
+  // Keeps only the columns `choice` picks below its first rows; null: every
+  // column. The choice is used while the sheet is built, until Finish.
+  void ChooseColumnsWith(const ColumnChoice* choice) { choice_ = choice; }
+  // Whether a cell at that place is kept (a reader may pass over the rest).
+  bool Keeps(std::uint32_t row, std::uint32_t column);
   void NoteRow(std::uint32_t row);  // a cell that is not kept still uses its row
   void AddNumber(std::uint32_t row, std::uint32_t column, double value, bool is_date);
   void AddText(std::uint32_t row, std::uint32_t column, std::string_view text);
@@ -43,6 +68,11 @@ class Sheet {
   // text k is that of the table's string `indices[k]`. `indices` is sorted
   // and holds every index a cell gave.
   void ResolveSharedTexts(TextPool strings, const std::vector<std::uint32_t>& indices);
+  // Makes blank every cell that a merged range covers: a range shows its
+  // first (top left) cell across it, and the others keep what they held
+  // before the merge, which spreadsheet programs do not show. The cells stay
+  // cells, for the end row.
+  void BlankCovered(std::vector<CellRange> merged);
   void Finish();
 
  private:
@@ -58,13 +88,18 @@ class Sheet {
   };
   const Cell* Find(std::uint32_t row, std::uint32_t column) const;
   void Add(const Cell& cell);
+  void Sort();
 
   std::vector<Cell> cells_;
   std::vector<double> numbers_;
   TextPool shared_;  // the workbook's shared strings
   TextPool texts_;   // the sheet's own
   std::uint32_t end_row_ = 0;
+  std::uint32_t end_column_ = 0;
   bool sorted_ = true;
+  const ColumnChoice* choice_ = nullptr;
+  bool chosen_ = false;
+  std::vector<bool> kept_;  // by column, once chosen
   // Where the last cell was found: rows are read in order, so the next cell
   // asked for is usually at or just after it.
   mutable std::size_t hint_ = 0;

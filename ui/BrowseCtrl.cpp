@@ -11,6 +11,9 @@ namespace {
 
 // Between the box and the button.
 constexpr int kGap = 4;
+// The box's window id, the same in every browse control: ids matter only
+// within their parent.
+constexpr int kEditBoxId = 12345;
 
 }  // namespace
 
@@ -53,7 +56,7 @@ wxSize CBrowseCtrl::DoGetBestSize() const {
 void CBrowseCtrl::BuildControl() {
   if (GetHandle() == nullptr) return;
   const long style = wxTE_PROCESS_ENTER | wxTE_NOHIDESEL;
-  m_edit = new wxTextCtrl(this, kEditId, wxEmptyString, wxDefaultPosition, wxDefaultSize, style);
+  m_edit = new wxTextCtrl(this, kEditBoxId, wxEmptyString, wxDefaultPosition, wxDefaultSize, style);
   m_edit->Bind(wxEVT_TEXT, &CBrowseCtrl::OnEditChange, this);
   m_edit->Bind(wxEVT_KEY_DOWN, &CBrowseCtrl::OnEditKeyDown, this);
   m_edit->Bind(wxEVT_SET_FOCUS, &CBrowseCtrl::OnEditSetFocus, this);

@@ -28,9 +28,6 @@
 // button.
 class CBrowseCtrl : public wxNavigationEnabled<wxControl> {
  public:
-  // The box's window id, for tests that look it up.
-  static constexpr int kEditId = 12345;
-
   CBrowseCtrl();
   CBrowseCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
               const wxSize& size = wxDefaultSize);
@@ -52,6 +49,7 @@ class CBrowseCtrl : public wxNavigationEnabled<wxControl> {
   // The static text that says what the box is for ("1.  Find the file:"):
   // assistive technology names the box by it.
   void SetLabelText(wxWindow& label);
+  using wxControl::SetLabelText;  // the control's own label, a text
   // What Enter in the box does instead of opening the chooser (the step's
   // own button); none: it opens the chooser.
   void SetEnterAction(std::function<void()> action) { m_enterAction = std::move(action); }

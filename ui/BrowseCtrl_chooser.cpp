@@ -1,5 +1,5 @@
 // The browse control's chooser and the paths it hands to the program.
-#include "common/path_parts.h"
+#include "common/system/path_parts.h"
 #include "ui/BrowseCtrl.h"
 #include "ui/typed_path.h"
 

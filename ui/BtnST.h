@@ -59,11 +59,6 @@ class CButtonST : public wxControl {
               long style = 0);
   ~CButtonST() override;
 
-  // Stores a state colour; 3 for an index of 6 or more (nothing stored, no
-  // repaint), else 0.
-  int SetStateColor(unsigned char index, const wxColour& colour, bool repaint = true);
-  wxColour GetStateColor(unsigned char index) const;
-
   // Makes this the dialog's default push button, or not: the themed face
   // shows the default state.
   void SetDefaultButton(bool is_default, bool redraw = true);
@@ -96,6 +91,12 @@ class CButtonST : public wxControl {
   wxUniChar Mnemonic() const;
 
  protected:
+  // A state colour of a subclass's own, which a new theme leaves as it is;
+  // 3 for an index of 6 or more (nothing stored, no repaint), else 0. The
+  // states whose colour is not set follow the system's colours.
+  int SetStateColor(unsigned char index, const wxColour& colour, bool repaint = true);
+  wxColour GetStateColor(unsigned char index) const;
+
   wxSize DoGetBestSize() const override;
   // Whether the application has an active window; no highlight without one.
   virtual bool IsApplicationActive() const;

@@ -54,7 +54,10 @@ void CButtonST::DrawItem(wxDC& dc, const wxRect& rect, unsigned item_state) {
   wxRect caption = rect;
   if (m_bIsPressed) caption.Offset(1, 1);
   const CaptionLayout layout = LayoutCaption(dc, title, caption);
-  const auto [accel_line, accel_at] = FindInLines(title, accel, layout.lines);
+  // Named, not bound: a lambda cannot take a structured binding in every compiler.
+  const auto accel_place = FindInLines(title, accel, layout.lines);
+  const auto accel_line = accel_place.first;
+  const auto accel_at = accel_place.second;
 
   auto draw_text = [&](const wxRect& block) {
     int y = block.y;

@@ -32,7 +32,10 @@ void SetAccessibleLabel(wxWindow& window, wxWindow& label) {
 // GTK gives a window that paints itself the accessible object of a container,
 // a "panel": it becomes a push button, and its states (enabled, focusable,
 // focused) stay GTK's.
-void ExposeAsPushButton(wxWindow& button, std::function<void()> /*press*/) {
+// The press is by value for the Windows side, which keeps it.
+void ExposeAsPushButton(
+    wxWindow& button,
+    std::function<void()> /*press*/) {  // NOLINT(performance-unnecessary-value-param)
   AtkObject* accessible = AccessibleOf(button);
   if (accessible == nullptr) return;
   atk_object_set_role(accessible, ATK_ROLE_PUSH_BUTTON);

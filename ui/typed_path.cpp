@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/path_parts.h"
+#include "common/system/path_parts.h"
 
 namespace {
 

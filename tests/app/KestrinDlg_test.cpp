@@ -432,10 +432,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "The workbook cannot be written: its folder is on a disk or share that is "
                  "read-only.",
                  true},
-        // Opens: the list is read twice (what it holds, then its rows) and
-        // hashed; the report is the fourth.
+        // Opens: the list once (to tell what it holds, read its rows and hash
+        // it); the report is the second.
         JobFault{"no permission in the list's folder", false, "payees.txt", kPayees,
-                 FailingFileSystem::Call::kOpen, 4, EACCES, "Potential Errors.txt",
+                 FailingFileSystem::Call::kOpen, 2, EACCES, "Potential Errors.txt",
                  "The report cannot be written: you do not have permission to write in its "
                  "folder.",
                  true}));
@@ -1402,7 +1402,7 @@ TEST_F(MainDialogTest, alt_r_and_alt_c_press_run_and_convert) {
   int prepared = 0, converted = 0;
   Open({[&](const kestrin::PreparationInput&, kestrin::MessageSink&) { ++prepared; },
         [&](const kestrin::ConversionInput&, kestrin::MessageSink&) { ++converted; }});
-  for (const int key : {'R', 'C', 'X'}) {
+  for (const unsigned char key : {'R', 'C', 'X'}) {
     wxKeyEvent alt(wxEVT_CHAR_HOOK);
     alt.m_keyCode = key;
     alt.m_altDown = true;

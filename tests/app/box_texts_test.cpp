@@ -21,8 +21,8 @@ const JobFiles kConvert{JobKind::kConvert, "/srv/answers/results.txt", "/srv/ans
 struct Told {
   std::string name;
   JobFiles job;
-  std::string message;  // as the job says it, and kestrin-cli prints it
-  std::string text;     // as the box says it
+  kestrin::Failure failure;  // as the job gives it, and kestrin-cli prints it
+  std::string text;          // as the box says it
   bool other_folder_helps;
 };
 
@@ -32,7 +32,7 @@ class DescribeFailureTest : public ::testing::TestWithParam<Told> {};
 
 TEST_P(DescribeFailureTest, tells_problem_file_reason_and_next_step) {
   const Told& told = GetParam();
-  const PlainFailure plain = DescribeFailure(told.message, told.job);
+  const PlainFailure plain = DescribeFailure(told.failure, told.job);
   EXPECT_EQ(plain.text, told.text);
   EXPECT_EQ(plain.other_folder_helps, told.other_folder_helps);
   // Sentence case, and no raw system text of the C library's.
@@ -47,8 +47,8 @@ TEST_P(DescribeFailureTest, tells_problem_file_reason_and_next_step) {
     EXPECT_EQ(plain.text.find(kestrin::ErrorText(error)), std::string::npos);
 }
 
-std::string Failed(const std::string& verb, const std::string& path, int error) {
-  return kestrin::FileFailure(verb, path, error).message;
+kestrin::Failure Failed(const std::string& verb, const std::string& path, int error) {
+  return kestrin::FileFailure(verb, path, error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,8 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
              false},
         // Kestrin's own reasons are plain already: they stay, with a next step.
         Told{"no payee line", kRun,
-             kestrin::FileFailure("prepare", kRun.input, "no line has the form TYPE;TIN;NAME;")
-                 .message,
+             kestrin::FileFailure("prepare", kRun.input, "no line has the form TYPE;TIN;NAME;"),
              "The payee list cannot be prepared: no line has the form TYPE;TIN;NAME;.\n\n"
              "/srv/lists/payees.txt\n\n"
              "Check that this is the payee list: lines of the form TYPE;TIN;NAME;, or a sheet "
@@ -114,8 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         Told{"not the service's results", kConvert,
              kestrin::FileFailure("convert", kConvert.input,
                                   "no line carries a result code 0 to 8 in its last field: is "
-                                  "it the service's results file?")
-                 .message,
+                                  "it the service's results file?"),
              "The results file cannot be converted: no line carries a result code 0 to 8 in "
              "its last field: is it the service's results file?\n\n"
              "/srv/answers/results.txt\n\n"
@@ -125,8 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         Told{"a damaged workbook",
              {JobKind::kPrepare, "/srv/lists/payees.xlsx", "/srv/lists"},
              kestrin::FileFailure("read", "/srv/lists/payees.xlsx",
-                                  "the workbook is damaged or truncated")
-                 .message,
+                                  "the workbook is damaged or truncated"),
              "The payee list cannot be read: the workbook is damaged or truncated.\n\n"
              "/srv/lists/payees.xlsx\n\n"
              "Open the list in the program that made it, save it again, and run again.",
@@ -141,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
              false},
         Told{"a file that is no kind of list",
              {JobKind::kPrepare, "/srv/lists/payees.pdf", ""},
-             kestrin::NotAListMessage("/srv/lists/payees.pdf"),
+             kestrin::NotAList("/srv/lists/payees.pdf"),
              "The file cannot be prepared: it is neither a txt, csv, xls, xlsx or ods file.\n\n"
              "/srv/lists/payees.pdf\n\n"
              "Choose the payee list: a .txt, .csv, .xls, .xlsx or .ods file.",
@@ -149,21 +146,22 @@ INSTANTIATE_TEST_SUITE_P(
         // Its numbers in the window's one style, and what to do about it.
         Told{"a results file longer than a sheet", kConvert,
              kestrin::FileFailure("write", "/srv/answers/Tin Match Results.xlsx",
-                                  "a sheet holds at most 1048575 lines")
-                 .message,
+                                  "a sheet holds at most 1048575 lines"),
              "The workbook cannot be written: a sheet holds at most 1,048,575 lines.\n\n"
              "/srv/answers/Tin Match Results.xlsx\n\n"
              "Split the results file into parts the sheet can hold, and convert each part.",
              false},
         // A run of digits too long for a count is no number to group.
-        Told{"a long run of digits", kRun, "the job stopped: 123456789012345678 and 123456",
+        Told{"a long run of digits", kRun,
+             kestrin::Failure{"the job stopped: 123456789012345678 and 123456"},
              "The job stopped: 123456789012345678 and 123,456.", false},
         // Digits in a word or in quotes are a name: only counts are grouped.
         Told{"digits in words and quotes", kRun,
-             "the job stopped: part12345, \"/tmp/kestrin-550720039/x 12345.txt\" and 12345.",
+             kestrin::Failure{
+                 "the job stopped: part12345, \"/tmp/kestrin-550720039/x 12345.txt\" and 12345."},
              "The job stopped: part12345, \"/tmp/kestrin-550720039/x 12345.txt\" and 12,345.",
              false},
-        Told{"a job that stopped", kRun, "the job stopped: std::bad_alloc",
+        Told{"a job that stopped", kRun, kestrin::Failure{"the job stopped: std::bad_alloc"},
              "The job stopped: std::bad_alloc.", false}));
 
 // A list of which no row is left is a warning, not a failure: it says what
@@ -171,12 +169,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(box_texts, a_list_with_no_row_to_upload_is_a_warning) {
   const JobFiles job{JobKind::kPrepare, "/srv/lists 2024/payees-20240101.csv", "/srv/lists 2024"};
   const PlainFailure plain = DescribeFailure(
-      "No row of \"" + job.input +
-          "\" can be uploaded: of its 12000 rows, the TIN quality pass removed 12000, the "
-          "duplicate TIN pass 0, the TIN type pass 0 and the name pass 0. Columns A and B look "
-          "swapped: most rows hold a name in column A and nine digits in column B (the TIN goes "
-          "in column A, the name in column B). Nothing was written; the files of earlier runs "
-          "are as they were.",
+      {.reason = "of its 12000 rows, the TIN quality pass removed 12000, the duplicate TIN pass 0, "
+                 "the TIN type pass 0 and the name pass 0. Columns A and B look swapped: most rows "
+                 "hold a name in column A and nine digits in column B (the TIN goes in column A, "
+                 "the name in column B).",
+       .action = "prepare",
+       .path = job.input,
+       .form = kestrin::Failure::Form::kNothingToUpload},
       job);
   EXPECT_TRUE(plain.warning);
   EXPECT_FALSE(plain.other_folder_helps);

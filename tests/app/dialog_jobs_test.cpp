@@ -101,6 +101,27 @@ TEST(dialog_jobs, preparation_details_name_what_a_list_was_read_as_above_its_cou
   EXPECT_TRUE(details.ends_with("\nUpload file: /srv/lists/Ready for TIN Match.txt")) << details;
 }
 
+// A sheet read by the columns its header row names says which, above the
+// counts, as the command line does.
+TEST(dialog_jobs, preparation_details_name_the_columns_a_header_row_named) {
+  kestrin::PreparationSummary summary;
+  summary.columns = kestrin::ListColumns{};
+  summary.columns->reading = kestrin::ListReading::kByHeader;
+  summary.columns->header_row = 2;
+  summary.columns->tin = {2, "Tax ID"};
+  summary.columns->name = {1, "Vendor Name"};
+  summary.columns->account = {0, "Vendor ID"};
+  summary.rows_read = 2;
+  summary.rows_written = 2;
+  const std::string details = PreparationDetails(summary);
+  const std::size_t lines = details.find("\n\n") + 2;
+  EXPECT_EQ(details.substr(lines, details.find("Removed") - lines),
+            "Columns read: TIN from C (Tax ID), name from B (Vendor Name), account from A "
+            "(Vendor ID)\n"
+            "Header row: row 3 (rows 1 to 2 above it passed over)\n"
+            "Rows read: 2\n");
+}
+
 // The box after Convert gives the counts kestrin-cli prints, below the
 // match rate in words.
 TEST(dialog_jobs, conversion_details_give_the_match_rate_and_the_lines_of_each_code) {

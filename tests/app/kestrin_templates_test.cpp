@@ -123,6 +123,13 @@ class MainDialogLayout : public ::testing::Test {
   std::unique_ptr<CKestrinDlg> dialog_;
 };
 
+// The colour a button writes its caption in, as a subclass of it reads it.
+struct ButtonColours : CButtonST {
+  static wxColour TextOf(const CButtonST& button) {
+    return (button.*&ButtonColours::GetStateColor)(CButtonST::TextNormal);
+  }
+};
+
 TEST_F(MainDialogLayout, every_control_keeps_its_place_and_order_in_tab_order) {
   const wxScrolledWindow& content = dialog_->ContentWindow();
   const int full = content.ConvertDialogToPixels(wxSize(MainDialogTemplate().cx, 0)).x;
@@ -147,8 +154,7 @@ void ExpectPageColours(CKestrinDlg& dialog) {
     EXPECT_EQ(window->GetBackgroundColour(), PageColour());
   }
   for (CButtonST* button : {&dialog.RunButton(), &dialog.ConvertButton()}) {
-    EXPECT_EQ(button->GetStateColor(CButtonST::TextNormal),
-              wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
+    EXPECT_EQ(ButtonColours::TextOf(*button), wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
   }
 }
 

@@ -46,7 +46,7 @@ std::string Told(const Answer& answer) {
   if (const auto* password = std::get_if<kestrin::Password>(&answer))
     return "password " + std::string(password->text());
   const kestrin::Failure& failure = std::get<kestrin::Failure>(answer);
-  return failure.cancelled ? "(cancelled)" : failure.message;
+  return failure.cancelled ? "(cancelled)" : failure.reason;
 }
 
 TEST(window_password_prompt, asks_on_the_interface_thread_while_the_job_waits) {

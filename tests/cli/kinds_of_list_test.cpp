@@ -20,6 +20,7 @@ using testing::TempFolder;
 
 std::vector<std::string> TableExtensions() {
   std::vector<std::string> extensions;
+  extensions.reserve(kListKinds.size());
   for (const ListKind& kind : kListKinds) extensions.emplace_back(kind.extension);
   return extensions;
 }

@@ -191,6 +191,53 @@ TEST(prepare_command, json_is_one_object_per_list_and_nothing_else) {
                          "\": " + std::string(testing::kNoSuchFile) + "\n");
 }
 
+// A list read by the columns its header names says which, in the summary
+// and in the JSON's "columns"; a text list has none.
+TEST(prepare_command, a_list_read_by_its_header_names_the_columns_read) {
+  SKIP_WITHOUT_PYTHON();
+  TempFolder folder, scratch;
+  WriteBytes(folder / "people.csv",
+             "Payroll export\nEmployee ID,Last Name,First Name,SSN\nE1,Roe,Jane,412-55-0198\n");
+  const CliRun run = RunCli(scratch, "prepare '" + folder / "people.csv" + "'");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.substr(0, run.out.find("Removed")),
+            "File is ready.\n"
+            "Columns read: TIN from D (SSN, type 2), name from C (First Name) and B (Last Name), "
+            "account from A (Employee ID)\n"
+            "Header row: row 2 (row 1 above it passed over)\n"
+            "Rows read: 1\n");
+  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"), "2;412550198;Jane Roe;E1\r\n");
+
+  auto json = ParseJsonLines(scratch,
+                             RunCli(scratch, "prepare --json '" + folder / "people.csv" + "'").out);
+  EXPECT_EQ(json["0.columns.read_by"], Quoted("header"));
+  EXPECT_EQ(json["0.columns.header_row"], "2");
+  EXPECT_EQ(json["0.columns.tin"], Quoted("D"));
+  EXPECT_EQ(json["0.columns.name"], "null");
+  EXPECT_EQ(json["0.columns.first_name"], Quoted("C"));
+  EXPECT_EQ(json["0.columns.middle_name"], "null");
+  EXPECT_EQ(json["0.columns.last_name"], Quoted("B"));
+  EXPECT_EQ(json["0.columns.type"], "null");
+  EXPECT_EQ(json["0.columns.account"], Quoted("A"));
+  EXPECT_EQ(json["0.columns.headers.tin"], Quoted("SSN"));
+  EXPECT_EQ(json["0.columns.headers.last_name"], Quoted("Last Name"));
+  EXPECT_EQ(json["0.columns.tin_type_from_header"], Quoted("2"));
+  EXPECT_EQ(json["0.columns.header_not_followed"], "null");
+
+  WriteBytes(folder / "plain.csv", "123456789,Acme Supply\n");
+  json =
+      ParseJsonLines(scratch, RunCli(scratch, "prepare --json '" + folder / "plain.csv" + "'").out);
+  EXPECT_EQ(json["0.columns.read_by"], Quoted("no_header"));
+  EXPECT_EQ(json["0.columns.header_row"], "null");
+  EXPECT_EQ(json["0.columns.tin"], Quoted("A"));
+  EXPECT_EQ(json["0.rows_read"], "1");
+
+  WriteBytes(folder / "payees.txt", kGoodList);
+  json = ParseJsonLines(scratch,
+                        RunCli(scratch, "prepare --json '" + folder / "payees.txt" + "'").out);
+  EXPECT_EQ(json["0.columns"], "null");
+}
+
 // More rows than one upload file takes: every file is named, in the text and
 // in the JSON, where "upload" (the one file) is null.
 TEST(prepare_command, more_than_100000_rows_name_every_upload_file) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/path_parts.h"
-#include "common/utf8_path.h"
+#include "common/system/path_parts.h"
+#include "common/system/utf8_path.h"
 #include "prepare/preparation_run.h"
 #include "results/results_conversion.h"
 #include "support/child_process.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "common/path_parts.h"
+#include "common/system/path_parts.h"
 #include "prepare/preparation_run.h"
 #include "results/results_conversion.h"
 #include "support/recording_sink.h"

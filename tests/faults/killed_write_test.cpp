@@ -19,10 +19,11 @@
 #include <utility>
 #include <vector>
 
-#include "common/folder_sweep.h"
+#include "common/output/folder_sweep.h"
 #include "prepare/preparation_run.h"
 #include "results/results_conversion.h"
 #include "sheets/book.h"
+#include "support/book_opening.h"
 #include "support/child_process.h"
 #include "support/recording_sink.h"
 #include "support/temp_folder.h"
@@ -247,7 +248,7 @@ void KillAtEveryStep(const std::string& folder, bool unnamed_files, const Output
   const KillingFileSystem counting(0, unnamed_files);
   ASSERT_TRUE(Prepare(folder, counting));
   const Outputs fresh = OutputsIn(folder);
-  const Lines steps = counting.steps();
+  const Lines& steps = counting.steps();
   const std::size_t first_link = IndexOf(steps, "link");
 
   for (std::size_t nth = 1; nth <= steps.size(); ++nth) {
@@ -337,9 +338,9 @@ Outputs Described(const std::string& folder) {
   Outputs outputs = OutputsIn(folder);
   for (auto& [name, bytes] : outputs) {
     if (!name.ends_with(".xlsx")) continue;
-    auto opened = sheets::OpenBook(folder + "/" + name);
+    auto opened = testing::OpenBook(folder + "/" + name);
     if (auto* failure = std::get_if<Failure>(&opened)) {
-      bytes = "a workbook that does not read: " + failure->message;
+      bytes = "a workbook that does not read: " + Sentence(*failure);
       continue;
     }
     const sheets::Sheet* sheet = std::get<std::unique_ptr<sheets::Book>>(opened)->GetSheet(0);
@@ -359,7 +360,7 @@ void KillConversionAtEveryStep(const std::string& folder, bool unnamed_files,
   ASSERT_TRUE(Convert(folder, counting));
   const Outputs fresh = Described(folder);
   ASSERT_NE(fresh, before);
-  const Lines steps = counting.steps();
+  const Lines& steps = counting.steps();
   // The workbook is complete once the library has saved it, when the
   // commit syncs it: until then it must have no name.
   const std::size_t first_sync = IndexOf(steps, "sync");

@@ -4,8 +4,13 @@
 
 #include <functional>
 
-#include "common/path_parts.h"
+#include "common/input/file_digest.h"
+#include "common/system/path_parts.h"
+#include "support/biff_bytes.h"
+#include "support/compound_file_bytes.h"
+#include "support/counting_file_system.h"
 #include "support/error_texts.h"
+#include "support/scripted_passwords.h"
 #include "support/temp_folder.h"
 #include "support/workbook_files.h"
 
@@ -68,7 +73,7 @@ TEST_P(ListFileTest, reads_the_list_by_what_it_is_and_says_so) {
   TempFolder folder;
   WriteBytes(folder / GetParam().name, GetParam().bytes());
   auto loaded = Load(folder.path(), GetParam().name);
-  ASSERT_TRUE(std::holds_alternative<LoadedList>(loaded)) << std::get<Failure>(loaded).message;
+  ASSERT_TRUE(std::holds_alternative<LoadedList>(loaded)) << Sentence(std::get<Failure>(loaded));
   const LoadedList& list = std::get<LoadedList>(loaded);
   EXPECT_EQ(list.read_as, GetParam().read_as);
   EXPECT_EQ(RowsOf(list.rows), GetParam().rows);
@@ -183,7 +188,7 @@ TEST(list_file, exports_by_libreoffice_read_as_the_text_they_show) {
     TempFolder folder;
     WriteBytes(folder / c.name, ReadBytes(FixturePath(c.fixture)));
     auto loaded = Load(folder.path(), c.name);
-    ASSERT_TRUE(std::holds_alternative<LoadedList>(loaded)) << std::get<Failure>(loaded).message;
+    ASSERT_TRUE(std::holds_alternative<LoadedList>(loaded)) << Sentence(std::get<Failure>(loaded));
     EXPECT_EQ(std::get<LoadedList>(loaded).read_as, c.read_as);
     EXPECT_EQ(RowsOf(std::get<LoadedList>(loaded).rows), shown) << c.fixture;
   }
@@ -203,7 +208,7 @@ TEST(list_file, a_payee_line_has_a_type_of_one_character_and_two_more_fields) {
 // why, whatever its name; so is what cannot be read at all.
 TEST(list_file, a_file_that_is_no_list_is_refused_with_the_reason) {
   using Write = std::function<void(const std::string& path)>;
-  const auto bytes = [](std::string content) {
+  const auto bytes = [](const std::string& content) {
     return Write([content](const std::string& path) { WriteBytes(path, content); });
   };
   struct Case {
@@ -238,7 +243,7 @@ TEST(list_file, a_file_that_is_no_list_is_refused_with_the_reason) {
     if (c.write) c.write(folder / c.name);
     auto loaded = Load(folder.path(), c.name);
     ASSERT_TRUE(std::holds_alternative<Failure>(loaded)) << c.what;
-    EXPECT_EQ(std::get<Failure>(loaded).message,
+    EXPECT_EQ(Sentence(std::get<Failure>(loaded)),
               "cannot read \"" + folder / c.name + "\": " + c.reason)
         << c.what;
   }
@@ -251,13 +256,93 @@ TEST(list_file, rows_of_a_utf16_text_list_keep_their_line_numbers) {
   WriteBytes(folder / "payees.txt",
              Utf16Le(u"1;101010101;ACME;\r\n\r\n  \r\n2;202020202;Zo\u00EB;\r\n"));
   auto loaded = Load(folder.path(), "payees.txt");
-  ASSERT_TRUE(std::holds_alternative<LoadedList>(loaded)) << std::get<Failure>(loaded).message;
+  ASSERT_TRUE(std::holds_alternative<LoadedList>(loaded)) << Sentence(std::get<Failure>(loaded));
   const PayeeRows& rows = std::get<LoadedList>(loaded).rows;
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows.line(0), 1u);
   EXPECT_EQ(rows.line(1), 4u);
   EXPECT_EQ(rows.name(1), "Zo\xC3\xAB");
 }
+
+// One list of each kind, read as a run reads it: the file is opened once,
+// and each of its bytes read once, to tell what it is, to read its rows and
+// to hash it for the report.
+struct OpeningCase {
+  const char* what;
+  const char* name;
+  std::function<std::string()> bytes;
+  bool protected_by_password = false;
+};
+
+void PrintTo(const OpeningCase& c, std::ostream* out) { *out << c.what; }
+
+// A list of `rows` rows as text, `line` each ("%" its number), behind `first`.
+std::string ManyLines(const std::string& first, const std::string& line, int rows) {
+  std::string text = first;
+  for (int r = 0; r < rows; ++r) {
+    std::string row = line;
+    row.replace(row.find('%'), 1, std::to_string(100000000 + r));
+    text += row;
+  }
+  return text;
+}
+
+// An .xls of `rows` rows of numbers, in a compound file of many sectors.
+std::string ManyRowsXls(std::uint16_t rows) {
+  testing::BiffRecordList cells;
+  for (std::uint16_t r = 0; r < rows; ++r) {
+    cells.emplace_back(0x0203, testing::CellHead(r, 0, 0) + testing::Le64(100000000 + r));
+  }
+  return testing::CompoundFileBytes(
+      {{"Workbook", testing::BiffWorkbookStream({}, {testing::BiffSheet{0, 0x0010, cells}})}});
+}
+
+class OneOpeningTest : public ::testing::TestWithParam<OpeningCase> {};
+
+TEST_P(OneOpeningTest, opens_the_list_once_and_reads_each_byte_once) {
+  const OpeningCase& c = GetParam();
+  TempFolder folder;
+  const std::string bytes = c.bytes();
+  WriteBytes(folder / c.name, bytes);
+  const testing::CountingFileSystem fs;
+  testing::ScriptedPasswords passwords({"kestrin"});
+  const ListKind& named = *FindListKind(GetFileExtension(c.name));
+  auto loaded = LoadListFile(folder / c.name, c.name, named, {}, fs,
+                             c.protected_by_password ? &passwords : nullptr);
+  ASSERT_TRUE(std::holds_alternative<LoadedList>(loaded)) << Sentence(std::get<Failure>(loaded));
+  EXPECT_GT(std::get<LoadedList>(loaded).rows.size(), 0u);
+  EXPECT_EQ(std::get<LoadedList>(loaded).sha256, Sha256Hex(bytes));
+  EXPECT_EQ(fs.Opens(folder / c.name), 1);
+  EXPECT_EQ(fs.ReadTwice(folder / c.name), std::vector<std::uint64_t>{});
+  EXPECT_EQ(fs.BytesRead(folder / c.name), bytes.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    list_file, OneOpeningTest,
+    ::testing::Values(
+        OpeningCase{"a text list", "payees.txt",
+                    [] { return ReadBytes(FixturePath("prepare/mixed.txt")); }},
+        OpeningCase{"a text list of many pieces", "payees.txt",
+                    [] { return ManyLines("", "1;%;PAYEE;\r\n", 20000); }},
+        OpeningCase{"a .csv", "payees.csv",
+                    [] { return ReadBytes(FixturePath("prepare/payees.csv")); }},
+        OpeningCase{"a .csv of many pieces", "payees.csv",
+                    [] { return ManyLines("TIN,Name\r\n", "%,Caf\xC3\xA9 Payee\r\n", 60000); }},
+        OpeningCase{"a Windows-1252 .csv of many pieces", "payees.csv",
+                    [] { return ManyLines("TIN,Name\r\n1,Caf\xE9\r\n", "%,Payee\r\n", 60000); }},
+        OpeningCase{"an .xls", "payees.xls",
+                    [] { return ReadBytes(FixturePath("sheets/libreoffice.xls")); }},
+        OpeningCase{"an .xls of many sectors", "payees.xls", [] { return ManyRowsXls(3000); }},
+        OpeningCase{"an .xlsx", "payees.xlsx",
+                    [] { return ReadBytes(FixturePath("sheets/libreoffice.xlsx")); }},
+        OpeningCase{"an .ods", "payees.ods",
+                    [] { return ReadBytes(FixturePath("sheets/libreoffice.ods")); }},
+        OpeningCase{"a web page", "payees.xls",
+                    [] { return ReadBytes(FixturePath("sheets/libreoffice-page.xls")); }},
+        OpeningCase{"a password-protected .xlsx", "payees.xlsx",
+                    [] { return ReadBytes(FixturePath("sheets/encrypted-agile.xlsx")); }, true},
+        OpeningCase{"a password-protected .xls", "payees.xls",
+                    [] { return ReadBytes(FixturePath("sheets/encrypted.xls")); }, true}));
 
 }  // namespace
 }  // namespace kestrin

@@ -47,14 +47,14 @@ TEST(list_kinds, extensions_join_in_table_order) {
 // A file that is no list is refused by name, with every kind of list the
 // table holds and no other.
 TEST(list_kinds, the_not_a_list_message_names_the_file_and_exactly_the_tables_extensions) {
-  EXPECT_EQ(NotAListMessage("/lists/payees.pdf"),
+  EXPECT_EQ(Sentence(NotAList("/lists/payees.pdf")),
             "\"/lists/payees.pdf\" is neither a txt, csv, xls, xlsx or ods file.");
   std::string kinds;
   for (std::size_t i = 0; i < kListKinds.size(); ++i) {
     if (i > 0) kinds += i + 1 == kListKinds.size() ? " or " : ", ";
     kinds += kListKinds[i].extension;
   }
-  EXPECT_EQ(NotAListMessage("payees"), "\"payees\" is neither a " + kinds + " file.");
+  EXPECT_EQ(Sentence(NotAList("payees")), "\"payees\" is neither a " + kinds + " file.");
 }
 
 }  // namespace

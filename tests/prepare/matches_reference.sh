@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Differential test: kestrin-cli and the plain Python run in tests/reference/
 # must write the same bytes for generated lists that have every kind of fault:
-# one of 20,000 rows, and one of 125,000, whose upload goes into
-# several files.
+# text lists of 20,000 rows and of 125,000, whose upload goes into several
+# files, and .csv exports of 20,000 rows read by the columns their headers
+# name (title rows, a type column; a name in parts).
 #   matches_reference.sh KESTRIN_CLI SOURCE_DIR VERSION
 set -euo pipefail
 cli="$1"
@@ -12,13 +13,14 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 compare() {
-  local rows="$1"
+  local rows="$1" list="${2:-payees.txt}"
+  shift 2 || shift
   rm -rf "$work/cli" "$work/python"
   mkdir -p "$work/cli" "$work/python"
-  python3 "$src/tests/reference/gen_payees.py" "$rows" "$work/cli/payees.txt"
-  cp "$work/cli/payees.txt" "$work/python/payees.txt"
-  "$cli" prepare "$work/cli/payees.txt" >/dev/null
-  python3 "$src/tests/reference/prepare_reference.py" "$work/python/payees.txt" "$version" >/dev/null
+  python3 "$src/tests/reference/gen_payees.py" "$rows" "$work/cli/$list" "$@"
+  cp "$work/cli/$list" "$work/python/$list"
+  "$cli" prepare "$work/cli/$list" >/dev/null
+  python3 "$src/tests/reference/prepare_reference.py" "$work/python/$list" "$version" >/dev/null
   # The same files, and the same bytes in each upload file.
   diff <(cd "$work/cli" && ls) <(cd "$work/python" && ls)
   for upload in "$work/cli/Ready for TIN Match"*; do
@@ -27,8 +29,10 @@ compare() {
   # The reports differ only in the folder they name.
   cmp <(sed "s#$work/cli#LIST#" "$work/cli/Potential Errors.txt") \
       <(sed "s#$work/python#LIST#" "$work/python/Potential Errors.txt")
-  echo "kestrin-cli and the Python reference agree on $(wc -l <"$work/cli/payees.txt") lines"
+  echo "kestrin-cli and the Python reference agree on $(wc -l <"$work/cli/$list") lines of $list"
 }
 
 compare 20000
 compare 125000
+compare 20000 vendors.csv --export vendors
+compare 20000 people.csv --export people

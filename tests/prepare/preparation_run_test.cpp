@@ -8,10 +8,11 @@
 #include <cstdio>
 #include <thread>
 
-#include "common/file_digest.h"
-#include "common/path_parts.h"
+#include "common/input/file_digest.h"
+#include "common/system/path_parts.h"
 #include "common/version.h"
 #include "golden_report.h"
+#include "prepare/outputs_in_memory.h"
 #include "prepare/prepared_files.h"
 #include "prepare/text_list.h"
 #include "report_lines.h"
@@ -69,11 +70,10 @@ TEST(preparation_run, golden_report_and_upload_byte_for_byte) {
 
   EXPECT_EQ(run.sink.messages, (Lines{"File is ready."}));
   EXPECT_TRUE(run.sink.errors.empty());
-  const std::string expected_report =
-      testing::ExpectedReport("prepare/mixed.expected-report.txt", list);
-  EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt"), expected_report);
-  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"),
-            ReadBytes(testing::FixturePath("prepare/mixed.expected-upload.txt")));
+  const std::string report = ReadBytes(folder / "Potential Errors.txt");
+  EXPECT_EQ(report, testing::ExpectedReport("prepare/mixed.expected-report.txt", list, report));
+  const std::string upload = ReadBytes(folder / "Ready for TIN Match.txt");
+  EXPECT_EQ(upload, testing::ExpectedUpload("prepare/mixed.expected-upload.txt", upload));
   // The blank line before the last rows no longer ends the list.
   EXPECT_EQ(run.summary.rows_read, 30u);
   EXPECT_EQ(run.summary.blank_rows_skipped, 1u);
@@ -666,31 +666,31 @@ TEST_P(WriteFaultTest, a_failed_output_is_told_and_earlier_outputs_survive) {
   EXPECT_EQ(folder.Entries(), (Lines{"Potential Errors.txt", "Ready for TIN Match.txt", "l.txt"}));
 }
 
-// The calls of a run, in order. Opens: 1 the list to tell what it is, 2 the
-// list to read it, 3 the list to hash it, 4 the report's temporary file, 5
-// the upload file's (once the passes are done), 6 the earlier report, to read
-// which list it names, 7 the commit's journal. Writes: the report, the upload
-// file, the journal. Syncs: the upload file, then the report, then the
-// journal; the folder once the commit is final. Closes: the list's three, the
-// earlier report's, the journal's (5); then links and closes: the upload file,
-// then the report; last the folder's, synced (where a folder opens to be
-// synced), whose failure no longer changes anything. Renames: 1 the journal
-// into place, 2 and 3 the earlier report and upload file aside, 4 and 5 the
-// new upload file and report into place. Unlinks: 1 the journal, which makes
-// the commit final.
+// The calls of a run, in order. Opens: 1 the list, once, to tell what it is,
+// read it and hash it, 2 the report's temporary file, 3 the upload file's
+// (once the passes are done), 4 the earlier report, to read which list it
+// names, 5 the commit's journal. Writes: the report, the upload file, the
+// journal. Syncs: the upload file, then the report, then the journal; the
+// folder once the commit is final. Closes: the list's, the earlier report's,
+// the journal's (3); then links and closes: the upload file, then the
+// report; last the folder's, synced (where a folder opens to be synced),
+// whose failure no longer changes anything. Renames: 1 the journal into
+// place, 2 and 3 the earlier report and upload file aside, 4 and 5 the new
+// upload file and report into place. Unlinks: 1 the journal, which makes the
+// commit final.
 const char* const kReport = "Potential Errors.txt";
 const char* const kUpload = "Ready for TIN Match.txt";
 using Call = FailingFileSystem::Call;
 INSTANTIATE_TEST_SUITE_P(
     preparation_run, WriteFaultTest,
     ::testing::Values(
-        WriteFaultCase{Call::kOpen, 4, kReport}, WriteFaultCase{Call::kOpen, 5, kUpload},
-        WriteFaultCase{Call::kOpen, 7, nullptr}, WriteFaultCase{Call::kWrite, 1, kReport},
+        WriteFaultCase{Call::kOpen, 2, kReport}, WriteFaultCase{Call::kOpen, 3, kUpload},
+        WriteFaultCase{Call::kOpen, 5, nullptr}, WriteFaultCase{Call::kWrite, 1, kReport},
         WriteFaultCase{Call::kWrite, 2, kUpload}, WriteFaultCase{Call::kWrite, 3, nullptr},
         WriteFaultCase{Call::kFsync, 1, kUpload}, WriteFaultCase{Call::kFsync, 2, kReport},
         WriteFaultCase{Call::kFsync, 3, nullptr}, WriteFaultCase{Call::kLink, 1, kUpload},
-        WriteFaultCase{Call::kClose, 5, nullptr}, WriteFaultCase{Call::kClose, 6, kUpload},
-        WriteFaultCase{Call::kClose, 7, kReport}, WriteFaultCase{Call::kRename, 1, nullptr},
+        WriteFaultCase{Call::kClose, 3, nullptr}, WriteFaultCase{Call::kClose, 4, kUpload},
+        WriteFaultCase{Call::kClose, 5, kReport}, WriteFaultCase{Call::kRename, 1, nullptr},
         // Once outputs are moved, the earlier ones go back.
         WriteFaultCase{Call::kRename, 2, kReport}, WriteFaultCase{Call::kRename, 3, kUpload},
         WriteFaultCase{Call::kRename, 4, kUpload}, WriteFaultCase{Call::kRename, 5, kReport},
@@ -703,7 +703,7 @@ TEST(preparation_run, an_earlier_report_that_cannot_be_read_is_replaced_all_the_
   WriteBytes(folder / "l.txt", "1;101010101;A;\n");
   WriteBytes(folder / "Potential Errors.txt",
              "Today's Date: 01/02/24\r\nFile being reviewed: x\r\n");
-  const FailingFileSystem fs(FailingFileSystem::Call::kOpen, 6, EACCES);
+  const FailingFileSystem fs(FailingFileSystem::Call::kOpen, 4, EACCES);
   const Outcome run = Prepare(folder / "l.txt", fs);
   EXPECT_EQ(run.sink.messages, (Lines{"File is ready."}));
   EXPECT_TRUE(run.summary.replaced_list.empty());
@@ -813,14 +813,24 @@ INSTANTIATE_TEST_SUITE_P(
         NothingToUploadCase{"one row", "l.txt", "1;101010101;...;\r\n",
                             "of its 1 row, the TIN quality pass removed 0, the duplicate TIN pass "
                             "0, the TIN type pass 0 and the name pass 1."},
+        // A header naming no TIN column: the sheet is read by position.
         NothingToUploadCase{
             "columns A and B swapped", "l.csv",
-            "Name,TIN\r\nJOHN SMITH,412-55-0198\r\nACME LLC,12-3456780\r\nJANE ROE,412 55 "
+            "Payee,Number\r\nJOHN SMITH,412-55-0198\r\nACME LLC,12-3456780\r\nJANE ROE,412 55 "
             "0199\r\nNO TIN,\r\n",
             "of its 4 rows, the TIN quality pass removed 4, the duplicate TIN pass 0, the TIN type "
             "pass 0 and the name pass 0. Columns A and B look swapped: most rows hold a name in "
             "column A and nine digits in column B (the TIN goes in column A, the name in column "
             "B)."},
+        // The columns the header row names, with each other's cells beneath.
+        NothingToUploadCase{
+            "the header's TIN and name columns swapped", "l.csv",
+            "Vendor ID,Tax ID,Vendor Name\r\nV1,JOHN SMITH,412-55-0198\r\nV2,ACME "
+            "LLC,12-3456780\r\n",
+            "of its 2 rows, the TIN quality pass removed 2, the duplicate TIN pass 0, the TIN type "
+            "pass 0 and the name pass 0. The TIN and name columns look swapped: most rows hold a "
+            "name in column B and nine digits in column C (the header row names column B as the "
+            "TIN, column C as the name)."},
         NothingToUploadCase{
             "the TIN and the name swapped", "l.txt",
             "2;JOHN SMITH;412550198;\r\n1;ACME LLC;12-3456780;\r\n",

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/file_digest.h"
-#include "common/path_parts.h"
+#include "common/input/file_digest.h"
+#include "common/system/path_parts.h"
 #include "prepare/preparation_run.h"
 #include "report_lines.h"
 #include "support/error_texts.h"
@@ -31,7 +31,7 @@ PreparationInput InputFor(const std::string& path) {
 PreparedList PrepareOrFail(const std::string& path, const PreparationOptions& options = {}) {
   auto prepared = PrepareInMemory(InputFor(path), options);
   if (auto* failure = std::get_if<Failure>(&prepared)) {
-    ADD_FAILURE() << failure->message;
+    ADD_FAILURE() << Sentence(*failure);
     return {};
   }
   return std::move(std::get<PreparedList>(prepared));
@@ -148,7 +148,7 @@ TEST(row_outcomes, a_list_that_cannot_be_read_is_told_and_nothing_is_written) {
   for (const auto& c : cases) {
     auto prepared = PrepareInMemory(InputFor(c.path));
     ASSERT_TRUE(std::holds_alternative<Failure>(prepared)) << c.path;
-    EXPECT_EQ(std::get<Failure>(prepared).message, c.message);
+    EXPECT_EQ(Sentence(std::get<Failure>(prepared)), c.message);
   }
   EXPECT_EQ(folder.Entries(), (Lines{"payees.pdf", "upload.txt"}));
 }

@@ -7,11 +7,13 @@
 #include <functional>
 #include <variant>
 
-#include "common/path_parts.h"
+#include "common/system/path_parts.h"
 #include "golden_report.h"
 #include "payee_rows_for_tests.h"
+#include "prepare/outputs_in_memory.h"
 #include "prepare/preparation_run.h"
 #include "prepare/prepared_files.h"
+#include "support/book_opening.h"
 #include "support/error_texts.h"
 #include "support/recording_sink.h"
 #include "support/temp_folder.h"
@@ -26,6 +28,21 @@ using testing::RecordingSink;
 using testing::TempFolder;
 using testing::WriteBytes;
 using Lines = std::vector<std::string>;
+
+// The sheet list at `path`, opened once and read by what it holds, as a run
+// reads a workbook.
+std::variant<SheetListReading, Failure> LoadSheetList(const std::string& path, PayeeRows& rows) {
+  auto opened = InputFile::Open(path, RealFileSystem());
+  if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
+  const InputFile& file = *std::get<std::unique_ptr<InputFile>>(opened);
+  auto content = sheets::IdentifyContent(file);
+  if (auto* failure = std::get_if<Failure>(&content)) return OfFile(*failure, "read", path);
+  const sheets::FileContent& told = std::get<sheets::FileContent>(content);
+  auto reader =
+      sheets::ReaderFor(told, testing::NamedContent(path), testing::LowerExtensionOf(path));
+  if (auto* failure = std::get_if<Failure>(&reader)) return OfFile(*failure, "read", path);
+  return LoadSheetList(file, told, std::get<sheets::BookReader>(reader), 0, rows);
+}
 
 // Rows as "type|TIN|name", one string each, to compare byte for byte.
 Lines RowsOf(const PayeeRows& rows) {
@@ -68,7 +85,7 @@ class SheetListTest : public ::testing::TestWithParam<ListCase> {};
 TEST_P(SheetListTest, rows_match_the_workbook_byte_for_byte) {
   PayeeRows rows;
   const auto read = LoadSheetList(FixturePath(GetParam().fixture), rows);
-  ASSERT_TRUE(std::holds_alternative<SheetListReading>(read)) << std::get<Failure>(read).message;
+  ASSERT_TRUE(std::holds_alternative<SheetListReading>(read)) << Sentence(std::get<Failure>(read));
   EXPECT_EQ(RowsOf(rows), GetParam().rows);
 }
 
@@ -148,7 +165,7 @@ TEST(sheet_list, blank_rows_are_skipped_counted_and_numbered_as_the_sheet_number
                                          "<cellXfs count=\"2\"><xf/><xf/></cellXfs>"));
   PayeeRows rows;
   const auto read = LoadSheetList(folder / "payees.xlsx", rows);
-  ASSERT_TRUE(std::holds_alternative<SheetListReading>(read)) << std::get<Failure>(read).message;
+  ASSERT_TRUE(std::holds_alternative<SheetListReading>(read)) << Sentence(std::get<Failure>(read));
   // Row 7 has an account number alone: a row the passes judge.
   EXPECT_EQ(RowsOf(rows), (Lines{"3|101010101|First", "3||", "3|202020202|Second"}));
   EXPECT_EQ(testing::RowLines(rows), (std::vector<std::uint32_t>{2, 7, 8}));
@@ -158,9 +175,129 @@ TEST(sheet_list, blank_rows_are_skipped_counted_and_numbered_as_the_sheet_number
   WriteBytes(folder / "payees.csv", "TIN,Name\n,\n101010101,Acme\n  ,  \n,,\n202020202,Roe\n");
   PayeeRows from_csv;
   const auto csv = LoadSheetList(folder / "payees.csv", from_csv);
-  ASSERT_TRUE(std::holds_alternative<SheetListReading>(csv)) << std::get<Failure>(csv).message;
+  ASSERT_TRUE(std::holds_alternative<SheetListReading>(csv)) << Sentence(std::get<Failure>(csv));
   EXPECT_EQ(testing::RowLines(from_csv), (std::vector<std::uint32_t>{3, 6}));
   EXPECT_EQ(std::get<SheetListReading>(csv).blank_rows, 3u);
+}
+
+// --- Lists as programs export them ------------------------------------------
+
+// Rows as "type|TIN|name|account @line".
+Lines RowsWithLines(const PayeeRows& rows) {
+  Lines lines;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    lines.push_back(std::string(rows.type(i)) + "|" + std::string(rows.tin(i)) + "|" +
+                    std::string(rows.name(i)) + "|" + std::string(rows.account(i)) + " @" +
+                    std::to_string(rows.line(i)));
+  }
+  return lines;
+}
+
+struct ExportCase {
+  const char* list;  // tests/fixtures/sheets/columns-LIST.{xlsx,ods,csv}
+  Lines rows;
+  Lines described;           // DescribeColumns
+  const char* not_followed;  // DescribeHeaderNotFollowed
+  const char* tin_column;
+};
+
+void PrintTo(const ExportCase& c, std::ostream* out) { *out << c.list; }
+
+class ExportTest : public ::testing::TestWithParam<ExportCase> {};
+
+// Each list as openpyxl's .xlsx and LibreOffice's .ods and .csv of it: the
+// same rows, from the columns its header names, numbered as the sheet shows.
+TEST_P(ExportTest, is_read_by_the_columns_its_header_names_in_every_format) {
+  for (const char* format : {".xlsx", ".ods", ".csv"}) {
+    const std::string fixture = std::string("sheets/columns-") + GetParam().list + format;
+    PayeeRows rows;
+    const auto read = LoadSheetList(FixturePath(fixture), rows);
+    ASSERT_TRUE(std::holds_alternative<SheetListReading>(read))
+        << fixture << ": " << Sentence(std::get<Failure>(read));
+    const ListColumns& columns = std::get<SheetListReading>(read).columns;
+    EXPECT_EQ(RowsWithLines(rows), GetParam().rows) << fixture;
+    EXPECT_EQ(DescribeColumns(columns), GetParam().described) << fixture;
+    EXPECT_EQ(DescribeHeaderNotFollowed(columns), GetParam().not_followed) << fixture;
+    EXPECT_EQ(rows.tin_column(), GetParam().tin_column) << fixture;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    sheet_list, ExportTest,
+    ::testing::Values(
+        ExportCase{
+            "vendor-export",
+            {"1|123456780|Acme Supply LLC|V-100 @2", "2|412550198|Jane Roe|V-101 @3",
+             // A number cell whose leading zero the spreadsheet dropped.
+             "3|12345678|Lost Zero Plumbing|V-102 @5", "3|023456789|Northwind Traders|V-103 @6"},
+            {"Columns read: TIN from C (Tax ID), name from B (Vendor Name), account from "
+             "A (Vendor ID)"},
+            "",
+            "C"},
+        ExportCase{"first-last",
+                   {"2|412550198|John Q. Smith|E1 @2", "2|412550199|Maria Garcia|E2 @3",
+                    "2|412550200|Nguyen|E3 @4",
+                    // A comma in a part is no "LAST, FIRST".
+                    "2|412550201|Sam Jones Jr.|E4 @5"},
+                   {"Columns read: TIN from E (SSN, type 2), name from C (First Name), D "
+                    "(Middle Initial) and B (Last Name), account from A (Employee ID)"},
+                   "",
+                   "E"},
+        ExportCase{"type-column",
+                   {"1|123456780|Acme Supply LLC|A-1 @2", "2|412550198|Jane Roe|A-2 @3",
+                    "2|912700001|Maria Lopez| @4", "1|223456780|Contoso Ltd| @5",
+                    "2|412550201|Sam Lee| @6",
+                    // The type column over the hyphens; an empty or unknown type
+                    // cell leaves the type to them.
+                    "3|123456781|Unknown Kind| @7", "1|123456782|No Type Given| @8",
+                    "3|412550202|Vendor Kind| @9"},
+                   {"Columns read: TIN from C (TIN), name from A (Payee), type from B (TIN "
+                    "Type), account from D (Account Number)"},
+                   "",
+                   "C"},
+        ExportCase{"title-rows",
+                   {"1|123456780|Acme Supply LLC|ACCT-1 @5", "2|412550198|Jane Roe| @6"},
+                   {"Columns read: TIN from B (Federal ID), name from A (Name), account from C "
+                    "(Account)",
+                    "Header row: row 4 (rows 1 to 3 above it passed over)"},
+                   "",
+                   "B"},
+        ExportCase{"no-header",
+                   {"3|123456780|Acme Supply LLC| @1", "2|412550198|Jane Roe| @2",
+                    "1|123456781|Contoso Ltd| @3"},
+                   {"No header row: row 1 read as a payee"},
+                   "",
+                   "A"},
+        ExportCase{"unknown-headers",
+                   {"3|123456780|Acme Supply LLC| @2", "2|412550198|Jane Roe| @3"},
+                   {},
+                   "",
+                   "A"},
+        ExportCase{"two-candidates",
+                   {"3|123456780|Acme Supply| @2", "2|412550198|Jane Roe| @3"},
+                   {},
+                   "Header row not followed: row 1 names two name columns, B (Vendor Name) and "
+                   "C (Company); TIN read from A, name from B",
+                   "A"}));
+
+// Below the first rows only the columns read are kept; the rows are those a
+// sheet holding every column gives.
+TEST(sheet_list, a_wide_export_keeps_only_the_columns_it_reads_below_its_first_rows) {
+  TempFolder folder;
+  std::string csv = "City,Notes,Vendor Name,State,Tax ID,Zip,Vendor ID\n";
+  for (int r = 0; r < 30; ++r) {
+    const std::string n = std::to_string(100 + r);
+    csv += "Town " + n + ",note " + n + ",Vendor " + n + ",ST,12-3456" + n + ",99" + n + ",V" + n +
+           "\n";
+  }
+  WriteBytes(folder / "wide.csv", csv);
+  PayeeRows rows;
+  const auto read = LoadSheetList(folder / "wide.csv", rows);
+  ASSERT_TRUE(std::holds_alternative<SheetListReading>(read)) << Sentence(std::get<Failure>(read));
+  ASSERT_EQ(rows.size(), 30u);
+  EXPECT_EQ(RowsWithLines(rows).back(), "1|123456129|Vendor 129|V129 @31");
+  EXPECT_EQ(std::get<SheetListReading>(read).columns.ColumnsRead(),
+            (std::vector<std::uint32_t>{2, 4, 6}));
 }
 
 TEST(sheet_list, an_account_header_begins_with_account_or_acct_in_any_case) {
@@ -179,7 +316,7 @@ class FakeBook : public sheets::Book {
     date_1904_ = date_1904;
     first_sheet_.emplace();
   }
-  std::optional<kestrin::Failure> Load(const std::string&) override { return std::nullopt; }
+  std::optional<kestrin::Failure> Load(const ByteSource&) override { return std::nullopt; }
   sheets::Sheet& sheet() { return *first_sheet_; }
 };
 
@@ -240,14 +377,6 @@ INSTANTIATE_TEST_SUITE_P(
                  false, ""},
         CellCase{"empty", [](sheets::Sheet&) {}, false, ""}));
 
-TEST(sheet_list, tin_type_counts_hyphens) {
-  EXPECT_EQ(TinTypeFromDashes("123456789"), "3");
-  EXPECT_EQ(TinTypeFromDashes(" 12-3456789 "), "1");
-  EXPECT_EQ(TinTypeFromDashes("123-45-6789"), "2");
-  EXPECT_EQ(TinTypeFromDashes("1-2-3-4"), "3");
-  EXPECT_EQ(TinTypeFromDashes(""), "3");
-}
-
 // --- Whole runs on spreadsheet lists ---------------------------------------
 
 constexpr CalendarDate kSeventhOfMarch{2024, 3, 7};
@@ -278,15 +407,57 @@ TEST(sheet_list_run, golden_report_and_upload_from_xlsx_xls_and_ods_byte_for_byt
 
     EXPECT_EQ(run.sink.messages, (Lines{"File is ready."})) << name;
     EXPECT_TRUE(run.sink.errors.empty()) << name;
-    EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt"),
-              testing::ExpectedReport("prepare/sheets.expected-report.txt", list))
+    const std::string report = ReadBytes(folder / "Potential Errors.txt");
+    EXPECT_EQ(report, testing::ExpectedReport("prepare/sheets.expected-report.txt", list, report))
         << name;
-    EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"),
-              ReadBytes(FixturePath("prepare/sheets.expected-upload.txt")))
+    const std::string upload = ReadBytes(folder / "Ready for TIN Match.txt");
+    EXPECT_EQ(upload, testing::ExpectedUpload("prepare/sheets.expected-upload.txt", upload))
         << name;
     EXPECT_EQ(run.summary.rows_read, 15u) << name;
     EXPECT_EQ(run.summary.blank_rows_skipped, 1u) << name;
   }
+}
+
+// A list read by its header says so in the report's header block and in the
+// summary, and the report's hints name the columns the header named.
+TEST(sheet_list_run, a_list_read_by_its_header_says_so_and_points_at_its_columns) {
+  TempFolder folder;
+  const std::string list = folder / "vendors.xlsx";
+  WriteBytes(list, ReadBytes(FixturePath("sheets/columns-vendor-export.xlsx")));
+
+  const SheetRun run = Prepare(list);
+
+  ASSERT_EQ(run.sink.messages, (Lines{"File is ready."}));
+  const std::string columns =
+      "Columns read: TIN from C (Tax ID), name from B (Vendor Name), account from A (Vendor ID)";
+  const std::string report = ReadBytes(folder / "Potential Errors.txt");
+  EXPECT_TRUE(report.starts_with("Today's Date: 03/07/24\r\nFile being reviewed: " + list + "\r\n" +
+                                 columns + "\r\n\r\nPotential Errors\r\n"))
+      << report;
+  EXPECT_NE(report.find("  Line 5 - The spreadsheet may have dropped leading zeros: format column "
+                        "C as Text and type the TIN again.\r\n"),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"),
+            "1;123456780;Acme Supply LLC;V100\r\n2;412550198;Jane Roe;V101\r\n3;023456789;"
+            "Northwind Traders;V103\r\n");
+  const Lines summary = SummaryLines(run.summary);
+  ASSERT_GE(summary.size(), 2u);
+  EXPECT_EQ(summary[0], columns);
+  EXPECT_EQ(summary[1], "Rows read: 4");
+
+  // Two name columns: read by position, which the summary says and the
+  // report, as for any list read so, does not.
+  const std::string other = folder / "two.csv";
+  WriteBytes(other, ReadBytes(FixturePath("sheets/columns-two-candidates.csv")));
+  const SheetRun by_position = Prepare(other);
+  ASSERT_EQ(by_position.sink.messages, (Lines{"File is ready."}));
+  EXPECT_TRUE(ReadBytes(folder / "Potential Errors.txt")
+                  .starts_with("Today's Date: 03/07/24\r\nFile being reviewed: " + other +
+                               "\r\n\r\nPotential Errors\r\n"));
+  EXPECT_EQ(SummaryLines(by_position.summary)[0],
+            "Header row not followed: row 1 names two name columns, B (Vendor Name) and C "
+            "(Company); TIN read from A, name from B");
 }
 
 // In a folder and under a name that are not ASCII, each kind of workbook
@@ -304,11 +475,11 @@ TEST(sheet_list_run, lists_in_a_folder_named_in_any_letters_give_the_same_files)
     EXPECT_EQ(run.sink.messages, (Lines{"File is ready."})) << kind;
     EXPECT_TRUE(run.sink.errors.empty())
         << kind << ": " << ::testing::PrintToString(run.sink.errors);
-    EXPECT_EQ(ReadBytes(JoinPath(dir, "Potential Errors.txt")),
-              testing::ExpectedReport("prepare/sheets.expected-report.txt", list))
+    const std::string report = ReadBytes(JoinPath(dir, "Potential Errors.txt"));
+    EXPECT_EQ(report, testing::ExpectedReport("prepare/sheets.expected-report.txt", list, report))
         << kind;
-    EXPECT_EQ(ReadBytes(JoinPath(dir, "Ready for TIN Match.txt")),
-              ReadBytes(FixturePath("prepare/sheets.expected-upload.txt")))
+    const std::string upload = ReadBytes(JoinPath(dir, "Ready for TIN Match.txt"));
+    EXPECT_EQ(upload, testing::ExpectedUpload("prepare/sheets.expected-upload.txt", upload))
         << kind;
   }
 }
@@ -344,10 +515,10 @@ TEST(sheet_list_run, golden_report_and_upload_from_csv_byte_for_byte) {
 
   EXPECT_EQ(run.sink.messages, (Lines{"File is ready."}));
   EXPECT_TRUE(run.sink.errors.empty());
-  EXPECT_EQ(ReadBytes(folder / "Potential Errors.txt"),
-            testing::ExpectedReport("prepare/csv.expected-report.txt", list));
-  EXPECT_EQ(ReadBytes(folder / "Ready for TIN Match.txt"),
-            ReadBytes(FixturePath("prepare/csv.expected-upload.txt")));
+  const std::string report = ReadBytes(folder / "Potential Errors.txt");
+  EXPECT_EQ(report, testing::ExpectedReport("prepare/csv.expected-report.txt", list, report));
+  const std::string upload = ReadBytes(folder / "Ready for TIN Match.txt");
+  EXPECT_EQ(upload, testing::ExpectedUpload("prepare/csv.expected-upload.txt", upload));
   EXPECT_EQ(run.summary.rows_read, 9u);
 }
 

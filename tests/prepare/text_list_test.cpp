@@ -13,6 +13,13 @@
 namespace kestrin {
 namespace {
 
+// The text list in the file at `path`, opened once as a run opens it.
+std::variant<TextListReading, Failure> ReadListFile(const std::string& path, PayeeRows& rows) {
+  auto opened = InputFile::Open(path, RealFileSystem());
+  if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
+  return LoadTextListFile(*std::get<std::unique_ptr<InputFile>>(opened), rows);
+}
+
 using testing::ColumnOf;
 using Texts = std::vector<std::string>;
 
@@ -145,9 +152,9 @@ TEST(text_list, a_list_past_its_limits_is_refused_by_name) {
   testing::TempFolder folder;
   testing::WriteBytes(folder / "l.txt", "1;101010101;A;\n\n1;202020202;B;\n1;303030303;C;\n");
   PayeeRows rows({.rows = 2});
-  const auto read = LoadTextListFile(folder / "l.txt", rows);
+  const auto read = ReadListFile(folder / "l.txt", rows);
   ASSERT_TRUE(std::holds_alternative<Failure>(read));
-  EXPECT_EQ(std::get<Failure>(read).message,
+  EXPECT_EQ(Sentence(std::get<Failure>(read)),
             "cannot read \"" + folder / "l.txt" + "\": the list has more than 2 rows");
 }
 
@@ -206,7 +213,7 @@ TEST_P(TextListFileTest, reads_the_same_rows_as_from_the_whole_text) {
   testing::TempFolder folder;
   testing::WriteBytes(folder / "l.txt", GetParam().bytes);
   PayeeRows from_file;
-  const auto read = LoadTextListFile(folder / "l.txt", from_file);
+  const auto read = ReadListFile(folder / "l.txt", from_file);
   ASSERT_TRUE(std::holds_alternative<TextListReading>(read));
   PayeeRows from_text;
   const TextListReading expected = LoadTextList(GetParam().bytes, from_text);
@@ -248,7 +255,7 @@ TEST(text_list, lines_ended_by_a_cr_alone_are_rows_of_their_own) {
   testing::WriteBytes(folder / "l.txt",
                       "1;101010101;A;ACCT1\r2;202020202;B;ACCT2\r\r3;303030303;C;ACCT3\r");
   PayeeRows rows;
-  const auto read = LoadTextListFile(folder / "l.txt", rows);
+  const auto read = ReadListFile(folder / "l.txt", rows);
   ASSERT_TRUE(std::holds_alternative<TextListReading>(read));
   EXPECT_EQ(Tins(rows), (Texts{"101010101", "202020202", "303030303"}));
   EXPECT_EQ(Names(rows), (Texts{"A", "B", "C"}));
@@ -261,9 +268,9 @@ TEST(text_list, lines_ended_by_a_cr_alone_are_rows_of_their_own) {
 TEST(text_list, a_list_file_that_cannot_be_read_says_why) {
   testing::TempFolder folder;
   PayeeRows rows;
-  const auto read = LoadTextListFile(folder / "missing.txt", rows);
+  const auto read = ReadListFile(folder / "missing.txt", rows);
   ASSERT_TRUE(std::holds_alternative<Failure>(read));
-  EXPECT_EQ(std::get<Failure>(read).message,
+  EXPECT_EQ(Sentence(std::get<Failure>(read)),
             "cannot read \"" + folder / "missing.txt" + "\": " + std::string(testing::kNoSuchFile));
 }
 

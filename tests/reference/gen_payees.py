@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a payee list of N rows with every kind of fault the passes look for.
 
-Usage: gen_payees.py ROWS OUT [--same-tin | --plain | --plain-repeated]
+Usage: gen_payees.py ROWS OUT [--same-tin | --plain | --plain-repeated | --export vendors|people]
   --same-tin  every row carries the same TIN (the duplicate pass's worst case)
   --plain     a list as most payers keep it: people's names on SSN rows and
               businesses' names on EIN rows, few of them on more than one row,
@@ -9,9 +9,14 @@ Usage: gen_payees.py ROWS OUT [--same-tin | --plain | --plain-repeated]
   --plain-repeated  plain names drawn from two dozen words, so that nearly
               every name is on many rows, and SSN and EIN rows alike hold
               business words (the plain list of earlier rounds)
+  --export    a .csv as an accounting or payroll program exports it, with the
+              same faults: vendors (title rows, then Vendor ID, Vendor Name,
+              City, Tax ID and TIN Type columns) or people (Employee ID, Last
+              Name, First Name, Middle Initial, SSN and Department columns)
 Some rows carry an account number (clean, or with characters the service does
 not take), and now and then a blank line stands between rows.
 """
+import csv
 import random
 import sys
 
@@ -122,10 +127,57 @@ def name_for(rng):
     return " ".join(rng.choice(WORDS) for _ in range(rng.randrange(1, 5)))
 
 
+TYPE_CELLS = ["EIN", "SSN", "ITIN", "1", "2", "3", "", "ein", " Ssn ", "Supplier", "4"]
+CITIES = ["Springfield", "Shelbyville", "Ogdenville", "North Haverbrook", "Capital City"]
+
+
+def tin_cell(rng, i, seen):
+    tin = tin_for(rng, i)
+    if tin is None:
+        tin = rng.choice(seen)
+    elif len(seen) < 50000:
+        seen.append(tin)
+    return tin
+
+
+def write_export(rows, out, shape):
+    """A .csv export of ROWS payees, UTF-8, with blank rows now and then."""
+    rng = random.Random(1099)
+    seen = []
+    with open(out, "w", encoding="utf-8", newline="") as f:
+        writer = csv.writer(f, lineterminator="\r\n")
+        if shape == "vendors":
+            writer.writerow(["Vendor list for 1099 filing"])
+            writer.writerow(["Printed 01/15/2025"])
+            writer.writerow([])
+            writer.writerow(["Vendor ID", "Vendor Name", "City", "Tax ID", "TIN Type"])
+            width = 5
+        else:
+            writer.writerow(["Employee ID", "Last Name", "First Name", "Middle Initial", "SSN",
+                             "Department"])
+            width = 6
+        for i in range(rows):
+            if rng.random() < 0.005:
+                writer.writerow([""] * width)  # a blank row
+            account = account_for(rng) or ""
+            tin = tin_cell(rng, i, seen)
+            if shape == "vendors":
+                writer.writerow([account, name_for(rng), rng.choice(CITIES), tin,
+                                 rng.choice(TYPE_CELLS)])
+            else:
+                last = rng.choice(LAST) if rng.random() < 0.9 else name_for(rng)
+                first = rng.choice(FIRST + [""])
+                middle = rng.choice(["", "", "A.", "Q", "MARIE"])
+                writer.writerow([account, last, first, middle, tin, rng.choice(["Sales", "Ops"])])
+
+
 def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
     rows, out = int(sys.argv[1]), sys.argv[2]
+    if "--export" in sys.argv[3:]:
+        write_export(rows, out, sys.argv[sys.argv.index("--export") + 1])
+        return
     same_tin = "--same-tin" in sys.argv[3:]
     repeated = "--plain-repeated" in sys.argv[3:]
     plain = repeated or "--plain" in sys.argv[3:]

@@ -7,13 +7,18 @@ Writes "Potential Errors.txt" and "Ready for TIN Match.txt" (or, for more than
 bytes kestrin-cli writes, and removes the upload files of an earlier run.
 When no row is left to upload, nothing is written (the message leaves out
 whether the columns look swapped).
-Works on characters: each line is UTF-8, or Windows-1252 when it is not valid
-UTF-8; the files are written as UTF-8. A file that is no payee list is refused
-with kestrin-cli's reason, and nothing is written. The report records the
-list's SHA-256 and VERSION, the version of Kestrin it stands in for.
+A LIST named .txt is a "TYPE;TIN;NAME;" list: each line UTF-8, or
+Windows-1252 when it is not valid UTF-8. A LIST named .csv is a table (UTF-8,
+or Windows-1252 when the file is not, fields separated as its first line
+shows) whose columns its header row names. The files are written as UTF-8. A
+file that is no payee list is refused with kestrin-cli's reason, and nothing
+is written. The report records the list's SHA-256 and VERSION, the version of
+Kestrin it stands in for.
 """
+import csv
 import datetime
 import hashlib
+import io
 import os
 import re
 import sys
@@ -128,6 +133,269 @@ def load(data):
             return None, 'it looks like a .csv file (its fields are separated by tabs, not ";")'
         return None, "no line has the form TYPE;TIN;NAME;"
     return rows, None
+
+
+# --- Tables: columns found by their headers ----------------------------------
+
+# The headers a header row may give its columns, as (header, field, the type
+# a TIN column headed so gives).
+HEADER_WORDS = [
+    ("TIN", "tin", ""), ("Tax ID", "tin", ""), ("Tax Number", "tin", ""),
+    ("Taxpayer ID", "tin", ""), ("Tax Identification Number", "tin", ""),
+    ("Taxpayer Identification Number", "tin", ""), ("Federal ID", "tin", ""),
+    ("Federal Tax ID", "tin", ""), ("Fed ID", "tin", ""), ("Fed Tax ID", "tin", ""),
+    ("EIN/SSN", "tin", ""), ("SSN/EIN", "tin", ""), ("EIN or SSN", "tin", ""),
+    ("SSN or EIN", "tin", ""), ("TIN/SSN", "tin", ""), ("SSN/TIN", "tin", ""),
+    ("SSN", "tin", "2"), ("SS Number", "tin", "2"), ("Social Security Number", "tin", "2"),
+    ("ITIN", "tin", "2"), ("SSN/ITIN", "tin", "2"), ("EIN", "tin", "1"), ("FEIN", "tin", "1"),
+    ("Federal EIN", "tin", "1"),
+    ("Name", "name", ""), ("Full Name", "name", ""), ("Legal Name", "name", ""),
+    ("Legal Business Name", "name", ""), ("Payee", "name", ""), ("Payee Name", "name", ""),
+    ("Vendor", "name", ""), ("Vendor Name", "name", ""), ("Supplier", "name", ""),
+    ("Supplier Name", "name", ""), ("Contractor", "name", ""), ("Contractor Name", "name", ""),
+    ("Recipient", "name", ""), ("Recipient Name", "name", ""), ("Company", "name", ""),
+    ("Company Name", "name", ""), ("Business Name", "name", ""), ("Employee Name", "name", ""),
+    ("First Name", "first name", ""), ("First", "first name", ""), ("Given Name", "first name", ""),
+    ("Middle Name", "middle name", ""), ("Middle Initial", "middle name", ""),
+    ("Middle", "middle name", ""), ("MI", "middle name", ""),
+    ("Last Name", "last name", ""), ("Last", "last name", ""), ("Surname", "last name", ""),
+    ("Family Name", "last name", ""),
+    ("TIN Type", "type", ""), ("Type", "type", ""), ("ID Type", "type", ""),
+    ("Tax ID Type", "type", ""),
+    ("Account", "account", ""), ("Acct", "account", ""), ("Account Number", "account", ""),
+    ("Vendor ID", "account", ""), ("Vendor Number", "account", ""), ("Vendor Code", "account", ""),
+    ("Supplier ID", "account", ""), ("Payee ID", "account", ""), ("Employee ID", "account", ""),
+    ("Employee Number", "account", ""), ("Customer ID", "account", ""),
+    ("Customer Number", "account", ""), ("Reference", "account", ""), ("Ref", "account", ""),
+]
+HEADER_ROWS = 10
+FIELDS = ["tin", "name", "first name", "middle name", "last name", "type", "account"]
+TIN_SHAPE = re.compile(r"[0-9]{9}|[0-9]{2}-[0-9]{7}|[0-9]{3}-[0-9]{2}-[0-9]{4}")
+
+
+def ascii_lower(text):
+    return "".join(chr(ord(c) + 32) if "A" <= c <= "Z" else c for c in text)
+
+
+def header_key(cell):
+    """The header's lower-case letters and digits, and whether it ended in a
+    number word (left out)."""
+    key = "".join(c for c in ascii_lower(cell) if "a" <= c <= "z" or "0" <= c <= "9" or ord(c) >= 128)
+    if cell.strip(WS).endswith("#") and key:
+        return key, True
+    for word in ("number", "num", "nbr", "no"):
+        if len(key) > len(word) and key.endswith(word):
+            return key[:-len(word)], True
+    return key, False
+
+
+WORDS_BY_KEY = {header_key(h): (field, ty) for h, field, ty in HEADER_WORDS}
+
+
+def meaning_of_key(key):
+    if not key[0]:
+        return None, ""
+    if key in WORDS_BY_KEY:
+        return WORDS_BY_KEY[key]
+    plain = WORDS_BY_KEY.get((key[0], False))
+    if key[1] and plain and plain[0] in ("tin", "account"):
+        return plain
+    return None, ""
+
+
+def is_account_header(cell):
+    lower = ascii_lower(cell.strip(WS))
+    return lower.startswith("account") or lower.startswith("acct")
+
+
+def meaning(cell):
+    found = meaning_of_key(header_key(cell))
+    if found[0] is None and "(" in cell and cell.index("(") > 0:
+        found = meaning_of_key(header_key(cell[:cell.index("(")]))
+    if found[0] is None and is_account_header(cell):
+        found = ("account", "", "by beginning")
+    return found
+
+
+def type_of_cell(cell):
+    upper = "".join(chr(ord(c) - 32) if "a" <= c <= "z" else c for c in cell.strip(WS))
+    return {"1": "1", "EIN": "1", "FEIN": "1", "2": "2", "SSN": "2", "ITIN": "2", "ATIN": "2",
+            "3": "3"}.get(upper, "")
+
+
+def letters(index):
+    text, n = "", index + 1
+    while n > 0:
+        text = chr(ord("A") + (n - 1) % 26) + text
+        n = (n - 1) // 26
+    return text
+
+
+def column_text(index, header):
+    return letters(index) + (" (%s)" % header if header else "")
+
+
+def list_text(items):
+    return items[0] if len(items) == 1 else ", ".join(items[:-1]) + " and " + items[-1]
+
+
+def cell_of(sheet, r, c):
+    return sheet[r][c] if r < len(sheet) and c < len(sheet[r]) else ""
+
+
+def find_columns(sheet):
+    """How the table's rows are read: {"reading", "header_row", field:
+    (column, header), "tin_type", "not_followed"}."""
+    def by_position():
+        columns = {"reading": "position", "header_row": 0, "tin_type": "", "not_followed": "",
+                   "tin": (0, cell_of(sheet, 0, 0).strip(WS)),
+                   "name": (1, cell_of(sheet, 0, 1).strip(WS))}
+        if is_account_header(cell_of(sheet, 0, 2)):
+            columns["account"] = (2, cell_of(sheet, 0, 2).strip(WS))
+        return columns
+
+    for r in range(min(len(sheet), HEADER_ROWS)):
+        found, types, by_beginning = {}, {}, []
+        for c, cell in enumerate(sheet[r]):
+            if cell:
+                field, ty, *weak = meaning(cell)
+                if weak:
+                    by_beginning.append(c)
+                elif field:
+                    found.setdefault(field, []).append(c)
+                    types[c] = ty
+        # "Account..." is an account's header only when no other header is.
+        if by_beginning and "account" not in found:
+            found["account"] = by_beginning
+        has_name = "name" in found or ("first name" in found and "last name" in found)
+        if "tin" not in found or not has_name:
+            continue
+        used = ["tin"] + (["name"] if "name" in found else ["first name", "middle name", "last name"])
+        for field in used + ["type", "account"]:
+            if len(found.get(field, [])) > 1:
+                columns = by_position()
+                count = {2: "two", 3: "three"}.get(len(found[field]), str(len(found[field])))
+                columns["not_followed"] = "row %d names %s %s columns, %s" % (
+                    r + 1, count, "TIN" if field == "tin" else field,
+                    list_text([column_text(c, sheet[r][c].strip(WS)) for c in found[field]]))
+                return columns
+        columns = {"reading": "header", "header_row": r, "not_followed": "",
+                   "tin_type": types[found["tin"][0]]}
+        for field in ["tin", "name"] + ([] if "name" in found else ["first name", "middle name", "last name"]) + ["type", "account"]:
+            if field in found:
+                columns[field] = (found[field][0], sheet[r][found[field][0]].strip(WS))
+        if r == 0 and in_position_columns(columns):
+            columns["reading"] = "position"
+        return columns
+    if sheet and is_payee_row(sheet[0]):
+        return {"reading": "no header", "header_row": 0, "tin_type": "", "not_followed": "",
+                "tin": (0, ""), "name": (1, "")}
+    return by_position()
+
+
+def in_position_columns(columns):
+    account = columns.get("account")
+    return (columns["tin"][0] == 0 and columns.get("name", (None,))[0] == 1 and
+            "type" not in columns and not columns["tin_type"] and
+            (account is None or (account[0] == 2 and is_account_header(account[1]))))
+
+
+def is_payee_row(cells):
+    if any(meaning(cell)[0] and len(meaning(cell)) == 2 for cell in cells if cell):
+        return False
+    tin = text = False
+    for cell in cells:
+        if TIN_SHAPE.fullmatch(cell.strip(WS)):
+            tin = True
+        elif any(c.isascii() and c.isalpha() or ord(c) >= 128 for c in cell):
+            text = True
+    return tin and text
+
+
+def describe_columns(columns):
+    """The lines the report's header block gets."""
+    if columns["reading"] == "no header":
+        return ["No header row: row 1 read as a payee"]
+    if columns["reading"] != "header":
+        return []
+    lines = []
+    if not in_position_columns(columns):
+        tin = columns["tin"]
+        parts = ["TIN from %s (%s%s)" % (letters(tin[0]), tin[1],
+                                         ", type " + columns["tin_type"] if columns["tin_type"] else "")]
+        if "name" in columns:
+            parts.append("name from " + column_text(*columns["name"]))
+        else:
+            parts.append("name from " + list_text([column_text(*columns[f]) for f in
+                                                   ("first name", "middle name", "last name")
+                                                   if f in columns]))
+        for field in ("type", "account"):
+            if field in columns:
+                parts.append("%s from %s" % (field, column_text(*columns[field])))
+        lines.append("Columns read: " + ", ".join(parts))
+    row = columns["header_row"]
+    if row > 0:
+        above = "row 1" if row == 1 else "rows 1 to %d" % row
+        lines.append("Header row: row %d (%s above it passed over)" % (row + 1, above))
+    return lines
+
+
+def separator_of(text):
+    """A comma, unless the first line holds semicolons or tabs and no comma
+    (outside quotes)."""
+    quoted = semicolon = tab = False
+    for c in text:
+        if c == '"':
+            quoted = not quoted
+        if quoted:
+            continue
+        if c in "\r\n":
+            break
+        if c == ",":
+            return ","
+        semicolon, tab = semicolon or c == ";", tab or c == "\t"
+    return ";" if semicolon else "\t" if tab else ","
+
+
+def load_table(data):
+    """The rows of a .csv list read by its columns, each [type, TIN, name,
+    account, row number], and the report's lines on how; or the reason the
+    file is no payee list."""
+    if data.startswith(b"\xef\xbb\xbf"):
+        data = data[3:]
+    try:
+        text = data.decode("utf-8")
+    except UnicodeDecodeError:
+        text = data.decode("cp1252", errors="replace")
+    separator = separator_of(text)
+    sheet = [[field.replace("\r\n", "\n") for field in record]
+             for record in csv.reader(io.StringIO(text, newline=""), delimiter=separator)]
+    while sheet and not any(sheet[-1]):
+        sheet.pop()
+    if not sheet:
+        return None, None, "the list is empty"
+    columns = find_columns(sheet)
+    start = 0 if columns["reading"] == "no header" else columns["header_row"] + 1
+    rows = []
+    for r in range(start, len(sheet)):
+        def cell(field):
+            return cell_of(sheet, r, columns[field][0]) if field in columns else ""
+        tin, account = cell("tin"), cell("account")
+        if "name" in columns:
+            name = cell("name")
+        else:
+            # The words of the parts; a comma is a space.
+            name = " ".join(w for f in ("first name", "middle name", "last name")
+                            for w in re.split("[ \t\n\v\f\r,]+", cell(f)) if w)
+        if not tin.strip(WS) and not name.strip(WS) and not account.strip(WS):
+            continue
+        ty = type_of_cell(cell("type")) or columns["tin_type"] or \
+            {1: "1", 2: "2"}.get(tin.count("-"), "3")
+        clean = tin.strip(WS).replace("-", "").strip(WS).replace(" ", "")
+        rows.append([ty, clean, name.strip(WS), account.strip(WS), r + 1])
+    if not rows:
+        return None, None, "the list holds no payee rows below its header row"
+    return rows, describe_columns(columns), None
 
 
 def tin_pass(out, rows):
@@ -441,15 +709,19 @@ def main():
     path = os.path.abspath(sys.argv[1])
     version = sys.argv[2]
     folder = os.path.dirname(path)
+    notes = []
     with open(path, "rb") as f:
         data = f.read()
-    rows, refusal = load(data)
+    if path.lower().endswith(".csv"):
+        rows, notes, refusal = load_table(data)
+    else:
+        rows, refusal = load(data)
     if refusal:
         sys.exit('cannot prepare "%s": %s' % (path, refusal))
     today = datetime.date.today()
     read, removed = len(rows), []
     out = ["Today's Date: " + today.strftime("%m/%d/%y"),
-           "File being reviewed: " + path, "", "Potential Errors"]
+           "File being reviewed: " + path] + notes + ["", "Potential Errors"]
     for heading, blank, run in (("1. TIN QUALITY.", False, tin_pass),
                                 ("2. TIN DUPLICATES.", True, duplicate_pass),
                                 ("3. TIN TYPE QUALITY.", True, type_pass),

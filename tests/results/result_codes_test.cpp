@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "results/summary_sheet.h"
 
 namespace kestrin {
@@ -52,6 +55,29 @@ TEST(result_codes, the_charts_axis_steps_by_whole_lines) {
                {1000, 100}, {1001, 200}, {700000, 100000}, {1000000, 100000}};
   for (const auto& c : cases) {
     EXPECT_EQ(WholeLinesStep(c.most), c.step) << c.most;
+  }
+}
+
+// One match rate for the window, kestrin-cli and the summary sheet: codes
+// 0, 6, 7 and 8 over every line, the lines without a code among them.
+TEST(result_codes, the_match_rate_counts_codes_0_6_7_and_8_over_every_line) {
+  const struct {
+    std::vector<int> codes;
+    std::optional<double> rate;
+    const char* percent;
+  } cases[] = {
+      {{}, std::nullopt, ""},
+      {{0, 6, 7, 8}, 1.0, "100.0%"},
+      {{1, 2, 3, 4, 5, -1}, 0.0, "0.0%"},
+      {{0, 0, 0, 0, 0, 0, 0, 1}, 0.875, "87.5%"},
+      {{0, 3, -1}, 1.0 / 3, "33.3%"},
+      {{8, 8, 5}, 2.0 / 3, "66.7%"},
+  };
+  for (const auto& c : cases) {
+    ResultCounts counts;
+    for (const int code : c.codes) counts.Add(code);
+    EXPECT_EQ(MatchRate(counts), c.rate) << c.percent;
+    EXPECT_EQ(MatchRatePercent(counts), c.percent);
   }
 }
 

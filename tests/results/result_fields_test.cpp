@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/text_fields.h"
+#include "common/text/text_fields.h"
 
 namespace kestrin {
 namespace {
@@ -22,8 +22,9 @@ class ResultFieldsTest : public ::testing::TestWithParam<ResultLineCase> {};
 
 TEST_P(ResultFieldsTest, cuts_type_tin_name_and_code) {
   const ResultLineCase& c = GetParam();
-  EXPECT_EQ(GetTypeField(c.line), c.type);
-  EXPECT_EQ(GetTinField(c.line), c.tin);
+  const LineFieldViews fields = CutLineViews(c.line);
+  EXPECT_EQ(fields.type, c.type);
+  EXPECT_EQ(fields.tin, c.tin);
   EXPECT_EQ(GetResultNameField(c.line), c.name);
   EXPECT_EQ(GetResultCodeField(c.line), c.code);
   EXPECT_EQ(GetResultAccountField(c.line), c.account);

@@ -4,18 +4,22 @@
 #include <xlsxwriter.h>
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <thread>
 
 #include "common/failure.h"
-#include "common/file_digest.h"
-#include "common/input_limits.h"
-#include "common/path_parts.h"
+#include "common/input/file_digest.h"
+#include "common/input/input_limits.h"
+#include "common/system/path_parts.h"
 #include "sheets/book.h"
+#include "support/book_opening.h"
 #include "support/error_texts.h"
 #include "support/failing_file_system.h"
 #include "support/recording_progress.h"
@@ -253,7 +257,7 @@ TEST(results_conversion, names_that_look_like_escapes_read_back_as_they_were) {
   for (const std::string& name : names) results += "1;101010101;" + name + ";0\n";
   WriteBytes(folder / "results.txt", results);
   ASSERT_TRUE(Convert(folder / "results.txt").summary.ready);
-  auto opened = sheets::OpenBook(folder / kWorkbook);
+  auto opened = testing::OpenBook(folder / kWorkbook);
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<sheets::Book>>(opened));
   const sheets::Sheet* sheet = std::get<std::unique_ptr<sheets::Book>>(opened)->GetSheet(0);
   for (std::uint32_t row = 1; row <= names.size(); ++row) {
@@ -773,6 +777,53 @@ TEST(results_conversion, no_workbook_from_the_library_is_told_not_ready) {
                                     "\": the spreadsheet library made no workbook"}));
   EXPECT_TRUE(run.sink.messages.empty());
   EXPECT_EQ(folder.Entries(), (Lines{"results.txt"}));
+}
+
+// The real file system, slowed before each rename while a conversion puts
+// its workbook in place: after it has looked at the workbook it replaces,
+// the moment another conversion could slip in.
+class SlowCommitFileSystem : public FileSystem {
+ public:
+  int Rename(const char* from, const char* to) const override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return FileSystem::Rename(from, to);
+  }
+};
+
+// A workbook is never open to more than the one it replaces: conversions
+// into one folder at once take turns, so that the second sees the first's
+// workbook. A private results file's workbook stays private whichever of
+// the two comes last.
+TEST(results_conversion, conversions_into_one_folder_at_once_take_turns) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX permission bits: on Windows the workbook gets its folder's access";
+#else
+  TempFolder lists, out;
+  const std::string closed = lists / "closed.txt", open = lists / "open.txt";
+  WriteBytes(closed, "1;101010101;CLOSED;0\n");
+  WriteBytes(open, "2;202020202;OPEN;0\n");
+  ASSERT_EQ(::chmod(closed.c_str(), 0600), 0);
+  ASSERT_EQ(::chmod(open.c_str(), 0644), 0);
+  const mode_t earlier_umask = ::umask(022);
+  const SlowCommitFileSystem slow;
+  const auto convert = [&](const std::string& results) {
+    ConversionOptions options;
+    options.output_folder = out.path();
+    options.file_system = &slow;
+    EXPECT_TRUE(Convert(results, options).summary.ready);
+  };
+  for (int round = 0; round < 10; ++round) {
+    std::filesystem::remove(out / kWorkbook);
+    std::thread one(convert, closed), two(convert, open);
+    one.join();
+    two.join();
+    struct stat status {};
+    ASSERT_EQ(::stat((out / kWorkbook).c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u) << "round " << round;
+  }
+  ::umask(earlier_umask);
+  EXPECT_EQ(out.Entries(), (Lines{kWorkbook}));
+#endif
 }
 
 TEST(results_conversion, a_missing_output_folder_is_told) {

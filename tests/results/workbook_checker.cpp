@@ -76,7 +76,7 @@ std::string CheckWorkbook(const std::string& workbook, const std::vector<SheetRo
   const std::string output_file = scratch / "output";
   const int status = RunProgram(KESTRIN_PYTHON3, {KESTRIN_WORKBOOK_CHECKER, workbook, expected},
                                 output_file, output_file + ".errors");
-  const std::string output = ReadBytes(output_file) + ReadBytes(output_file + ".errors");
+  std::string output = ReadBytes(output_file) + ReadBytes(output_file + ".errors");
   if (status != 0 && output.empty())
     return "the checker failed with status " + std::to_string(status);
   return output;

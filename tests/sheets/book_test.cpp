@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "support/book_opening.h"
 #include "support/error_texts.h"
@@ -69,6 +71,40 @@ TEST(book, the_1904_date_system_is_the_workbooks_own) {
   }
 }
 
+// Every reader hands its sheet the column choice: below the first rows only
+// the chosen columns are kept, and the sheet ends where it ends without one.
+TEST(book, every_reader_keeps_only_the_chosen_columns_below_the_first_rows) {
+  TempFolder folder;
+  std::string csv = "TIN,Name\n";
+  for (int r = 0; r < 16; ++r) csv += std::to_string(101010101 + r) + ",Payee\n";
+  WriteBytes(folder / "list.csv", csv);
+  for (const std::string& path :
+       {FixturePath("sheets/libreoffice.xlsx"), FixturePath("sheets/libreoffice.xls"),
+        FixturePath("sheets/libreoffice.ods"), FixturePath("sheets/libreoffice-page.xls"),
+        FixturePath("sheets/ods-repeats.ods"), folder / "list.csv"}) {
+    int chosen = 0;
+    const ColumnChoice choice{2, [&chosen](const Sheet& first) {
+                                ++chosen;
+                                EXPECT_EQ(first.ReadText(0, 0), "TIN");
+                                return std::vector<std::uint32_t>{1};
+                              }};
+    LoadOptions options;
+    options.column_choice = &choice;
+    auto whole = OpenLoaded(path);
+    auto chosen_book = OpenLoaded(path, options);
+    ASSERT_TRUE(whole && chosen_book) << path;
+    const Sheet& all = *whole->GetSheet(0);
+    const Sheet& some = *chosen_book->GetSheet(0);
+    EXPECT_EQ(chosen, 1) << path;
+    EXPECT_EQ(some.EndRow(), all.EndRow()) << path;
+    EXPECT_EQ(some.KindOf(1, 0), all.KindOf(1, 0)) << path;  // the first rows, whole
+    for (std::uint32_t r = 2; r < all.EndRow(); ++r) {
+      EXPECT_EQ(some.KindOf(r, 0), CellKind::kEmpty) << path << " row " << r;
+      EXPECT_EQ(some.ReadText(r, 1), all.ReadText(r, 1)) << path << " row " << r;
+    }
+  }
+}
+
 TEST(book, columns_beyond_the_kept_ones_are_dropped_but_count_for_rows) {
   TempFolder folder;
   WriteZip(folder / "w.xlsx",
@@ -80,6 +116,25 @@ TEST(book, columns_beyond_the_kept_ones_are_dropped_but_count_for_rows) {
   ASSERT_TRUE(book);
   EXPECT_EQ(book->GetSheet(0)->EndRow(), 4u);
   EXPECT_EQ(book->GetSheet(0)->KindOf(3, 2), CellKind::kEmpty);
+}
+
+TEST(book, merged_ranges_reach_only_as_far_as_the_kept_columns) {
+  TempFolder folder;
+  WriteZip(folder / "w.xlsx",
+           MinimalXlsx("<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>2</v>"
+                       "</c><c r=\"C1\"><v>3</v></c></row><row r=\"2\"><c r=\"B2\"><v>4</v>"
+                       "</c></row><row r=\"9\"><c r=\"D9\"><v>5</v></c></row></sheetData>"
+                       "<mergeCells><mergeCell ref=\"A1:D1\"/><mergeCell ref=\"B2:E2\"/>"
+                       "<mergeCell ref=\"C3:D9\"/></mergeCells>"));
+  LoadOptions options;
+  options.columns = 2;
+  auto book = OpenLoaded(folder / "w.xlsx", options);
+  ASSERT_TRUE(book);
+  const Sheet& sheet = *book->GetSheet(0);
+  EXPECT_EQ(sheet.ReadNumber(0, 0), 1);
+  EXPECT_EQ(sheet.KindOf(0, 1), CellKind::kBlank);
+  EXPECT_EQ(sheet.ReadNumber(1, 1), 4);  // the first cell of B2:E2
+  EXPECT_EQ(sheet.EndRow(), 9u);
 }
 
 // Packages written by hand for what the real writers above do not show.
@@ -257,6 +312,25 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(s.ReadNumber(0, 0), 45356);
                       EXPECT_FALSE(s.IsDate(0, 0));  // as Excel shows it without styles
                     }},
+        PackageCase{
+            "cells a merged range covers read blank, its ranges listed before or after the cells",
+            MinimalXlsx("<mergeCells count=\"1\"><mergeCell ref=\"A5:A6\"/></mergeCells>"
+                        "<sheetData><row r=\"2\"><c r=\"A2\"><v>12</v></c><c r=\"B2\"><v>4</v>"
+                        "</c><c r=\"C2\" t=\"inlineStr\"><is><t>Name is 4</t></is></c>"
+                        "<c r=\"D2\"><v>9</v></c></row><row r=\"5\"><c r=\"A5\" t=\"s\">"
+                        "<v>0</v></c></row><row r=\"6\"><c r=\"A6\" t=\"s\"><v>1</v></c></row>"
+                        "</sheetData><mergeCells count=\"3\"><mergeCell ref=\"A2:C2\"/>"
+                        "<mergeCell ref=\"D2\"/><mergeCell ref=\"D2:?\"/></mergeCells>",
+                        "<si><t>first</t></si><si><t>stale</t></si>"),
+            [](const Sheet& s) {
+              EXPECT_EQ(s.ReadNumber(1, 0), 12);
+              EXPECT_EQ(s.KindOf(1, 1), CellKind::kBlank);
+              EXPECT_EQ(s.KindOf(1, 2), CellKind::kBlank);
+              EXPECT_EQ(s.ReadNumber(1, 3), 9);  // no range covers it
+              EXPECT_EQ(s.ReadText(4, 0), "first");
+              EXPECT_EQ(s.KindOf(5, 0), CellKind::kBlank);
+              EXPECT_EQ(s.EndRow(), 6u);  // a covered cell is still a cell
+            }},
         PackageCase{"a styled row without cells is no row, a styled blank cell is one",
                     MinimalXlsx("<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
                                 "<row r=\"5\"><c r=\"B5\" s=\"1\"/></row>"

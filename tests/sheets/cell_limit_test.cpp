@@ -32,7 +32,7 @@ std::string Columns(std::uint32_t column, const std::function<std::string()>& em
   return row + cell;
 }
 
-std::string Xml(std::string text) {
+std::string Xml(const std::string& text) {
   std::string out;
   for (const char c : text) {
     if (c == '&') {

@@ -12,7 +12,9 @@
 namespace kestrin::sheets {
 namespace {
 
+using namespace std::string_literals;
 using testing::FixturePath;
+using testing::IdentifyFile;
 using testing::OpenLoaded;
 using testing::ReadBytes;
 using testing::TempFolder;
@@ -60,6 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
         HeadCase{"BIFF8 records without a compound file",
                  std::string("\x09\x08\x10\x00\x00\x06\x05\x00", 8) + std::string(12, '\0'),
                  ContentKind::kXls},
+        HeadCase{"BIFF5 records behind a BOF of a length of its own",
+                 std::string("\x09\x08\x06\x00\x00\x00\x10\x00\x00\x00", 10), ContentKind::kXls},
+        HeadCase{"a BOF longer than any version's is no workbook",
+                 std::string("\x09\x08\x11\x00\x00\x06\x10\x00", 8) + std::string(17, '\0'),
+                 ContentKind::kBinary},
         HeadCase{"UTF-16 text starting with a tab is no Excel 2.1 file",
                  Utf16Le("\tName\r\n1\tA\r\n", false), ContentKind::kText, "\tName\r\n1\tA\r\n"},
         HeadCase{"a zip archive", std::string("PK\x03\x04\x14\x00", 6), ContentKind::kZip},
@@ -88,10 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
                  ContentKind::kText, "1;123456789;ACME;\r\n"},
         HeadCase{"bytes of no kind", testing::NoiseBytes(4096), ContentKind::kBinary},
         HeadCase{"zeros", std::string(4096, '\0'), ContentKind::kBinary, "", true},
-        HeadCase{"text with a NUL byte", std::string("1;1010\0;ACME;\n", 14), ContentKind::kBinary,
-                 "", true},
-        HeadCase{"a web page with a NUL byte",
-                 std::string("<html><table><tr><td>1\0</td></tr></table>", 42), ContentKind::kHtml},
+        HeadCase{"text with a NUL byte", "1;1010\0;ACME;\n"s, ContentKind::kBinary, "", true},
+        HeadCase{"a web page with a NUL byte", "<html><table><tr><td>1\0</td></tr></table>"s,
+                 ContentKind::kHtml},
         HeadCase{"nothing", "", ContentKind::kText, ""}));
 
 TEST(file_content, a_head_cut_inside_a_character_keeps_the_text_utf8) {
@@ -138,7 +144,7 @@ TEST(file_content, a_file_that_cannot_be_read_says_why) {
   TempFolder folder;
   testing::MakeFolder(folder / "d.xls");
   const auto reason = [](const std::variant<FileContent, Failure>& content) {
-    return std::get<Failure>(content).message;
+    return Sentence(std::get<Failure>(content));
   };
   EXPECT_EQ(reason(IdentifyFile(folder / "missing.xls")), testing::kNoSuchFile);
   EXPECT_EQ(reason(IdentifyFile(folder / "d.xls")), testing::kIsAFolder);

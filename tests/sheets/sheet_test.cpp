@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "sheets/cell_reference.h"
 
 namespace kestrin::sheets {
 namespace {
@@ -29,6 +32,48 @@ TEST(sheet, a_cell_not_kept_still_counts_for_the_end_row) {
   sheet.Finish();
   EXPECT_EQ(sheet.EndRow(), 10u);
   EXPECT_EQ(sheet.KindOf(9, 0), CellKind::kEmpty);
+}
+
+// The first rows keep every column; the choice, made once from them, says
+// which columns the rows below keep. A cell not kept still counts for the
+// end row, and the choice ends with the sheet.
+TEST(sheet, a_column_choice_keeps_the_first_rows_whole_and_the_chosen_columns_below) {
+  int chosen = 0;
+  std::uint32_t rows_seen = 0;
+  const ColumnChoice choice{2, [&](const Sheet& first) {
+                              ++chosen;
+                              rows_seen = first.EndRow();
+                              // The first rows as read, in order whatever order they came.
+                              EXPECT_EQ(first.ReadText(0, 3), "Tax ID");
+                              EXPECT_EQ(first.ReadText(1, 0), "a2");
+                              return std::vector<std::uint32_t>{3, 1};
+                            }};
+  Sheet sheet;
+  sheet.ChooseColumnsWith(&choice);
+  sheet.AddText(1, 0, "a2");
+  sheet.AddText(0, 3, "Tax ID");
+  sheet.AddText(0, 0, "City");
+  EXPECT_TRUE(sheet.Keeps(1, 7));
+  EXPECT_EQ(chosen, 0);
+  sheet.AddText(2, 0, "dropped");
+  EXPECT_EQ(chosen, 1);
+  EXPECT_EQ(rows_seen, 2u);
+  sheet.AddNumber(2, 1, 7, false);
+  sheet.AddText(2, 3, "kept");
+  sheet.AddOther(5, 2, CellKind::kBlank);
+  sheet.AddSharedText(6, 4, 0);
+  sheet.AddText(1, 5, "a late cell of the first rows");
+  sheet.Finish();
+  EXPECT_EQ(chosen, 1);
+  EXPECT_EQ(sheet.ReadText(0, 0), "City");
+  EXPECT_EQ(sheet.ReadText(1, 5), "a late cell of the first rows");
+  EXPECT_EQ(sheet.KindOf(2, 0), CellKind::kEmpty);
+  EXPECT_EQ(sheet.ReadNumber(2, 1), 7);
+  EXPECT_EQ(sheet.ReadText(2, 3), "kept");
+  EXPECT_EQ(sheet.KindOf(5, 2), CellKind::kEmpty);
+  EXPECT_EQ(sheet.EndRow(), 7u);
+  EXPECT_EQ(sheet.EndColumn(), 6u);
+  EXPECT_TRUE(sheet.Keeps(9, 0));  // finished: nothing is chosen any more
 }
 
 TEST(sheet, shared_texts_come_before_the_sheets_own) {
@@ -73,6 +118,43 @@ TEST(sheet, every_cell_keeps_its_value_however_they_come) {
   }
   EXPECT_EQ(sheet.ReadNumber(kMaxRows - 1, kMaxColumns - 1), -1);
   EXPECT_EQ(sheet.KindOf(kMaxRows - 1, kMaxColumns - 2), CellKind::kEmpty);
+  EXPECT_EQ(sheet.EndRow(), kMaxRows);
+}
+
+// A merged range shows its first cell; the cells it covers read blank, and
+// stay cells (rows count on). Ranges may come in any order and orientation.
+TEST(sheet, cells_a_merged_range_covers_read_blank) {
+  Sheet sheet;
+  for (std::uint32_t row = 0; row < 6; ++row) {
+    for (std::uint32_t column = 0; column < 4; ++column) {
+      sheet.AddNumber(row, column, row * 10 + column, false);
+    }
+  }
+  sheet.AddText(kMaxRows - 1, kMaxColumns - 1, "far");
+  sheet.BlankCovered({{4, 2, 3, 1},  // C5:B4, given backwards
+                      {0, 0, 0, 2},  // A1:C1
+                      {0, 0, 0, 2},  // the same again: A1 is still its first cell
+                      {1, 3, 5, 3},  // D2:D6
+                      {2, 0, 2, 1},  // A3:B3, whose first cell another range covers
+                      {1, 0, 3, 0},  // A2:A4
+                      {kMaxRows - 2, kMaxColumns - 2, kMaxRows - 1, kMaxColumns - 1}});
+  const char* const kExpected[] = {"NBBN",   // row 1
+                                   "NNNN",   // row 2: D2 is the first of D2:D6
+                                   "BBNB",   // row 3: A3 under A2:A4
+                                   "BNBB",   // row 4: B4 is the first of B4:C5
+                                   "NBBB",   // row 5
+                                   "NNNB"};  // row 6
+  for (std::uint32_t row = 0; row < 6; ++row) {
+    for (std::uint32_t column = 0; column < 4; ++column) {
+      SCOPED_TRACE(CellReferenceName(row, column));
+      if (kExpected[row][column] == 'B') {
+        EXPECT_EQ(sheet.KindOf(row, column), CellKind::kBlank);
+      } else {
+        EXPECT_EQ(sheet.ReadNumber(row, column), row * 10 + column);
+      }
+    }
+  }
+  EXPECT_EQ(sheet.KindOf(kMaxRows - 1, kMaxColumns - 1), CellKind::kBlank);
   EXPECT_EQ(sheet.EndRow(), kMaxRows);
 }
 

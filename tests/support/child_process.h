@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "common/processes.h"
+#include "common/system/processes.h"
 
 namespace kestrin::testing {
 

@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 
-#include "common/path_parts.h"
+#include "common/system/path_parts.h"
 
 namespace kestrin::testing {
 
@@ -18,6 +18,10 @@ int FailingFileSystem::Open(const char* path, int flags, mode_t mode) const {
 }
 ssize_t FailingFileSystem::Read(int fd, void* buffer, std::size_t size) const {
   return ShouldFail(Call::kRead) ? -1 : FileSystem::Read(fd, buffer, size);
+}
+ssize_t FailingFileSystem::ReadAt(int fd, void* buffer, std::size_t size,
+                                  std::uint64_t offset) const {
+  return ShouldFail(Call::kRead) ? -1 : FileSystem::ReadAt(fd, buffer, size, offset);
 }
 ssize_t FailingFileSystem::Write(int fd, const void* data, std::size_t size) const {
   return ShouldFail(Call::kWrite) ? -1 : FileSystem::Write(fd, data, size);

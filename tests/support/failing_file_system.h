@@ -4,12 +4,13 @@
 #include <string>
 #include <utility>
 
-#include "common/file_system.h"
+#include "common/system/file_system.h"
 
 namespace kestrin::testing {
 
 // The real file system, except that the Nth call of one kind fails with a
 // chosen errno: a full disk on the third write, a rename refused, and so on.
+// Reads at an offset are reads (kRead) too.
 class FailingFileSystem : public FileSystem {
  public:
   enum class Call { kOpen, kRead, kWrite, kFsync, kClose, kRename, kUnlink, kLink, kFchmod };
@@ -19,6 +20,7 @@ class FailingFileSystem : public FileSystem {
 
   int Open(const char* path, int flags, mode_t mode) const override;
   ssize_t Read(int fd, void* buffer, std::size_t size) const override;
+  ssize_t ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset) const override;
   ssize_t Write(int fd, const void* data, std::size_t size) const override;
   int Fsync(int fd) const override;
   int Close(int fd) const override;

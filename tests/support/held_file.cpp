@@ -3,7 +3,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "common/win32.h"
+#include "common/system/win32.h"
 #endif
 
 namespace kestrin::testing {

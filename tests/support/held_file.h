@@ -18,7 +18,7 @@ inline constexpr bool kHeldFilesStay = false;
 class HeldFile {
  public:
   explicit HeldFile(const std::string& path);
-  ~HeldFile();
+  ~HeldFile();  // NOLINT(performance-trivially-destructible): Windows' closes a handle
   HeldFile(const HeldFile&) = delete;
   HeldFile& operator=(const HeldFile&) = delete;
 

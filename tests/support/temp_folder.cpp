@@ -14,7 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "common/utf8_path.h"
+#include "common/system/utf8_path.h"
 
 namespace kestrin::testing {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/path_parts.h"
+#include "common/system/path_parts.h"
 
 namespace kestrin::testing {
 

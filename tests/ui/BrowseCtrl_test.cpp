@@ -15,8 +15,8 @@
 #include <optional>
 #include <string>
 
-#include "common/path_parts.h"
-#include "common/utf8_path.h"
+#include "common/system/path_parts.h"
+#include "common/system/utf8_path.h"
 #include "support/toolkit_accessibility.h"
 #include "support/toolkit_focus.h"
 #include "ui/tab_order.h"
@@ -313,7 +313,7 @@ TEST_F(BrowseTest, the_buttons_tooltip_says_what_it_opens) {
   EXPECT_EQ(browse_->GetButton()->GetToolTipText(), "Browse") << "until the program says more";
   browse_->SetButtonToolTip(wxString::FromUTF8("Choose the payee list\u2026"));
   EXPECT_EQ(browse_->GetButton()->GetToolTipText().utf8_string(), "Choose the payee list\u2026");
-  EXPECT_EQ(browse_->GetEditBox()->GetId(), CBrowseCtrl::kEditId);
+  EXPECT_EQ(browse_->FindWindow(browse_->GetEditBox()->GetId()), browse_->GetEditBox());
 }
 
 TEST_F(BrowseTest, disabling_the_control_disables_its_box_and_button) {

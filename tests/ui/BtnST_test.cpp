@@ -24,7 +24,9 @@ class Testable : public Base {
   using Base::Base;
   bool active = true;
   int refreshes = 0;
+  using Base::GetStateColor;
   using Base::NextTabStop;
+  using Base::SetStateColor;
 
   void Refresh(bool erase = true, const wxRect* rect = nullptr) override {
     ++refreshes;

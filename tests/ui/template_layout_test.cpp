@@ -12,7 +12,7 @@ namespace {
 using enum FlowKind;
 
 // Texts need `lines` lines of 10 pixels at any width.
-std::function<int(std::size_t, int)> Lines(std::vector<int> lines) {
+std::function<int(std::size_t, int)> Lines(const std::vector<int>& lines) {
   return [lines](std::size_t i, int) { return 10 * lines[i]; };
 }
 

@@ -1,0 +1,204 @@
+#include "common/input/line_reader.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/input/input_limits.h"
+#include "common/input/read_file.h"
+#include "common/text/text.h"
+
+namespace kestrin {
+namespace {
+
+constexpr std::size_t kChunkBytes = 1 << 16;
+
+}  // namespace
+
+bool TakeLine(std::string_view& rest, std::string_view& line) {
+  if (rest.empty()) return false;
+  const std::size_t lf = std::min(rest.find('\n'), rest.size());
+  const std::size_t end = std::min(rest.substr(0, lf).find('\r'), lf);
+  line = rest.substr(0, end);
+  std::size_t line_end = end < rest.size() ? 1 : 0;
+  if (end < lf && end + 1 == lf && lf < rest.size()) line_end = 2;  // CR LF
+  rest.remove_prefix(end + line_end);
+  return true;
+}
+
+std::variant<LineReader, Failure> LineReader::Open(const std::string& path, const FileSystem& fs,
+                                                   TextEncoding encoding) {
+  auto opened = InputFile::Open(path, fs);
+  if (auto* failure = std::get_if<Failure>(&opened)) return *failure;
+  std::unique_ptr<InputFile>& file = std::get<std::unique_ptr<InputFile>>(opened);
+  auto reader = Over(*file, path, encoding);
+  if (auto* made = std::get_if<LineReader>(&reader)) made->owned_ = std::move(file);
+  return reader;
+}
+
+std::variant<LineReader, Failure> LineReader::Over(const ByteSource& source, std::string path,
+                                                   TextEncoding encoding) {
+  if (source.size() > kMaxInputBytes) {
+    return OfFile(TooLarge(kMaxInputBytes), "read", path);
+  }
+  return LineReader(std::move(path), source, encoding);
+}
+
+LineReader::LineReader(std::string path, const ByteSource& source, TextEncoding encoding)
+    : path_(std::move(path)),
+      source_(&source),
+      size_(source.size()),
+      chunk_(kChunkBytes, '\0'),
+      encoding_(encoding),
+      decoder_(encoding) {}
+
+LineReader::LineReader(LineReader&& other) noexcept
+    : path_(std::move(other.path_)),
+      owned_(std::move(other.owned_)),
+      source_(other.source_),
+      size_(other.size_),
+      read_at_(other.read_at_),
+      chunk_(std::move(other.chunk_)),
+      begin_(other.begin_),
+      end_(other.end_),
+      chunk_from_(other.chunk_from_),
+      chunk_bytes_(other.chunk_bytes_),
+      carried_(std::move(other.carried_)),
+      next_lf_(other.next_lf_),
+      lf_searched_(other.lf_searched_),
+      skip_lf_(other.skip_lf_),
+      encoding_(other.encoding_),
+      decoder_(std::move(other.decoder_)),
+      raw_(std::move(other.raw_)),
+      at_start_(other.at_start_),
+      line_number_(other.line_number_),
+      at_end_(other.at_end_),
+      failure_(std::move(other.failure_)) {}
+
+LineReader::~LineReader() = default;
+
+// The next bytes of the source into `buffer`: how many, 0 at its end, or
+// none when reading failed (failure_ says why).
+std::optional<std::size_t> LineReader::ReadNext(std::string& buffer) {
+  auto read = source_->Read(read_at_, buffer.data(), buffer.size());
+  if (auto* failure = std::get_if<Failure>(&read)) {
+    failure_ = OfFile(*failure, "read", path_);
+    at_end_ = true;
+    return std::nullopt;
+  }
+  read_at_ += std::get<std::size_t>(read);
+  return std::get<std::size_t>(read);
+}
+
+bool LineReader::Fill() {
+  if (at_end_) return false;
+  lf_searched_ = false;
+  if (encoding_ != TextEncoding::kUtf8OrWindows1252) return FillDecoded();
+  const std::optional<std::size_t> got = ReadNext(chunk_);
+  if (!got) return false;
+  begin_ = 0;
+  end_ = *got;
+  chunk_from_ += chunk_bytes_;
+  chunk_bytes_ = *got;
+  if (*got == 0) at_end_ = true;
+  return *got > 0;
+}
+
+// Reads the next bytes and decodes them into the chunk, until it holds at
+// least one character or the file ends.
+bool LineReader::FillDecoded() {
+  raw_.resize(kChunkBytes);
+  chunk_from_ += chunk_bytes_;
+  chunk_bytes_ = 0;
+  for (;;) {
+    const std::optional<std::size_t> got = ReadNext(raw_);
+    if (!got) return false;
+    chunk_.clear();
+    begin_ = 0;
+    chunk_bytes_ += *got;
+    if (*got == 0) {
+      at_end_ = true;
+      decoder_.Finish(chunk_);
+    } else {
+      std::string_view bytes(raw_.data(), *got);
+      if (at_start_) {
+        // The mark says the encoding and is no character of the first line.
+        at_start_ = false;
+        const DetectedEncoding mark = DetectTextEncoding(bytes);
+        if (mark.encoding == encoding_) bytes.remove_prefix(mark.mark_length);
+      }
+      decoder_.Decode(bytes, chunk_);
+    }
+    end_ = chunk_.size();
+    if (end_ > 0 || at_end_) return end_ > 0;
+  }
+}
+
+// The LF is searched for once however many CR-ended lines come before it, so
+// a file of lone CRs is read as fast as one of LFs.
+std::size_t LineReader::LineEnd(std::size_t* line_end_length) {
+  if (!lf_searched_ || next_lf_ < begin_) {
+    const auto* lf =
+        static_cast<const char*>(std::memchr(chunk_.data() + begin_, '\n', end_ - begin_));
+    next_lf_ = lf != nullptr ? static_cast<std::size_t>(lf - chunk_.data()) : end_;
+    lf_searched_ = true;
+  }
+  const char* start = chunk_.data() + begin_;
+  const auto* cr = static_cast<const char*>(std::memchr(start, '\r', next_lf_ - begin_));
+  if (cr == nullptr) {
+    *line_end_length = next_lf_ < end_ ? 1 : 0;
+    return next_lf_;
+  }
+  const auto at = static_cast<std::size_t>(cr - chunk_.data());
+  *line_end_length = at + 1 == next_lf_ && next_lf_ < end_ ? 2 : 1;
+  return at;
+}
+
+bool LineReader::Next(std::string_view& line) {
+  carried_.clear();
+  bool carrying = false;
+  for (;;) {
+    if (begin_ == end_ && !Fill()) {
+      if (failure_ || !carrying) return false;
+      // The last line has no line end.
+      ++line_number_;
+      line = carried_;
+      return true;
+    }
+    if (skip_lf_) {
+      skip_lf_ = false;
+      if (chunk_[begin_] == '\n') {
+        ++begin_;
+        continue;
+      }
+    }
+    std::size_t line_end = 0;
+    const std::size_t end = LineEnd(&line_end);
+    const char* start = chunk_.data() + begin_;
+    const std::size_t length = end - begin_;
+    if (carried_.size() + length > kMaxLineBytes) {
+      failure_ = FileFailure("read", path_,
+                             "line " + GroupedCount(line_number_ + 1) + " is longer than " +
+                                 ByteSize(kMaxLineBytes) + ", the most a line may hold");
+      at_end_ = true;
+      return false;
+    }
+    if (line_end > 0) {
+      begin_ = end + line_end;
+      // A CR that ends the chunk may have its LF in the next one.
+      skip_lf_ = line_end == 1 && chunk_[end] == '\r' && begin_ == end_;
+      ++line_number_;
+      if (!carrying) {
+        line = {start, length};
+      } else {
+        carried_.append(start, length);
+        line = carried_;
+      }
+      return true;
+    }
+    carried_.append(start, length);
+    carrying = true;
+    begin_ = end_;
+  }
+}
+
+}  // namespace kestrin

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kestrin {
+
+// The one cutter of "TYPE;TIN;NAME;ACCOUNT" lines, shared by the payee-list
+// loader and the results conversion. The account number, the payer's own, is
+// optional.
+
+// The four fields as parts of the line, with one scan of it: the type is the
+// first `type_length` bytes (one whole character of a multi-byte type, ""
+// for an empty line); the TIN the text between the first and second ";" (a
+// ";" at position 0 does not count as the first), "" when there is no second
+// one; the name the text after the second ";" up to the third or the end of
+// the line, and without a second ";" everything after the type (which
+// NameWithoutSeparators takes the ";" out of); the account number the text
+// after the third ";" up to the fourth or the end, "" without a third. Any
+// further fields are not read.
+struct LineFieldViews {
+  std::string_view type;
+  std::string_view tin;
+  std::string_view name;
+  std::string_view account;
+};
+LineFieldViews CutLineViews(std::string_view line, std::size_t type_length = 1);
+
+// The positions of a line's first ";" after its type, up to kMost of them,
+// for a caller that looks at the line's shape as well as its fields and
+// would otherwise search it for each.
+struct LineSeparators {
+  static constexpr std::size_t kMost = 5;
+  std::array<std::size_t, kMost> at{};
+  std::size_t count = 0;
+  bool ascii = false;  // the whole line holds no byte from 0x80, told by the same scan
+};
+LineSeparators FindLineSeparators(std::string_view line, std::size_t type_length = 1);
+// The fields of `line` by its separators `found` (FindLineSeparators of the
+// same line and type length), as CutLineViews cuts them.
+LineFieldViews CutLineViews(std::string_view line, std::size_t type_length,
+                            const LineSeparators& found);
+
+// The name a row takes from a line's name field: the field without the ";"
+// it holds when the line has no second one, in `buffer` then, else the field
+// itself.
+std::string_view NameWithoutSeparators(std::string_view name, std::string& buffer);
+
+}  // namespace kestrin

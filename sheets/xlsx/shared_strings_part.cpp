@@ -1,0 +1,48 @@
+#include "sheets/xlsx/shared_strings_part.h"
+
+#include "common/text/text.h"
+#include "sheets/cell_limit.h"
+#include "sheets/xlsx/worksheet_part.h"
+
+namespace kestrin::sheets {
+
+void SharedStringsHandler::Start(std::string_view name, const char**) {
+  if (name == "si") {
+    // The rest of the table is not needed: every wanted string is read.
+    if (next_ == wanted_.size()) {
+      done = true;
+      return;
+    }
+    in_item_ = true;
+    keep_ = next_ < wanted_.size() && wanted_[next_] == count_;
+  } else if (keep_) {
+    item_.Start(name);
+  }
+}
+
+void SharedStringsHandler::End(std::string_view name) {
+  if (name == "si") {
+    if (!in_item_) return;
+    in_item_ = false;
+    if (keep_) {
+      keep_ = false;
+      ++next_;
+      const std::string text = item_.Take();
+      if (FitsInCell(text)) {
+        strings.Add(text);
+        if (strings.bytes() > max_bytes_) failure = TooMuchText(max_bytes_);
+      } else {
+        too_long.push_back(static_cast<std::uint32_t>(count_));
+        strings.Add("");
+      }
+    }
+    if (++count_ >= 0xFFFFFFFEu) {
+      failure =
+          Failure{"the workbook has more than " + GroupedCount(0xFFFFFFFDu) + " shared strings"};
+    }
+  } else if (keep_) {
+    item_.End(name);
+  }
+}
+
+}  // namespace kestrin::sheets

@@ -1,0 +1,253 @@
+#include "sheets/xlsx/worksheet_part.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "common/text/text.h"
+#include "sheets/cell_limit.h"
+#include "sheets/cell_reference.h"
+#include "sheets/date_system.h"
+#include "sheets/unsigned_text.h"
+#include "sheets/xml/xml_escapes.h"
+
+namespace kestrin::sheets {
+namespace {
+
+// The cell types (t="...") as one letter each; numbers when absent.
+char TypeLetter(const char* type) {
+  if (std::strcmp(type, "s") == 0) return 's';
+  if (std::strcmp(type, "str") == 0) return 'f';  // a formula's text result
+  if (std::strcmp(type, "inlineStr") == 0) return 'i';
+  if (std::strcmp(type, "b") == 0) return 'b';
+  if (std::strcmp(type, "e") == 0) return 'e';
+  if (std::strcmp(type, "d") == 0) return 'd';
+  return 'n';
+}
+
+}  // namespace
+
+Failure TooMuchText(std::uint64_t max_bytes) {
+  return Failure{"the workbook is too large (its texts pass " + ByteSize(max_bytes) + ")"};
+}
+
+Failure MissingSharedString(std::string_view index, const std::string& missing_part) {
+  // An error, not an empty cell: the text is lost, and a TIN read as empty
+  // would be reported as missing rather than as damaged.
+  const std::string where =
+      missing_part.empty() ? "" : ": the part \"" + missing_part + "\" that holds them is missing";
+  return Failure{"the workbook is damaged (shared string \"" + std::string(index) +
+                 "\" does not exist" + where + ")"};
+}
+
+void WorksheetHandler::Start(std::string_view name, const char** attributes) {
+  if (in_cell_) {
+    if (name == "v") {
+      in_value_ = true;
+      has_value_ = true;
+    } else if (name == "is") {
+      in_inline_ = true;
+      has_value_ = true;
+    } else if (in_inline_) {
+      inline_.Start(name);
+    }
+    return;
+  }
+  if (name == "c") {
+    StartCell(attributes);
+  } else if (name == "row") {
+    StartRow(attributes);
+  } else if (name == "mergeCell") {
+    AddMergedRange(attributes);
+  }
+}
+
+// A range that covers no kept cell but its first, or whose reference does
+// not read, changes nothing: spreadsheet programs pass over such a range too.
+void WorksheetHandler::AddMergedRange(const char** attributes) {
+  const char* ref = FindAttribute(attributes, "ref");
+  if (ref == nullptr) return;
+  const std::string_view range(ref);
+  const std::size_t colon = range.find(':');
+  if (colon == std::string_view::npos) return;
+  CellRange merged{};
+  if (!ParseCellReference(range.substr(0, colon), &merged.first_row, &merged.first_column) ||
+      !ParseCellReference(range.substr(colon + 1), &merged.last_row, &merged.last_column)) {
+    return;
+  }
+  if (merged.first_row > merged.last_row) std::swap(merged.first_row, merged.last_row);
+  if (merged.first_column > merged.last_column) std::swap(merged.first_column, merged.last_column);
+  if (merged.first_column >= columns_) return;
+  merged.last_column = std::min(merged.last_column, columns_ - 1);
+  if (merged.first_row == merged.last_row && merged.first_column == merged.last_column) return;
+  // The same range again changes nothing either, and costs nothing.
+  if (!merged_.empty()) {
+    const CellRange& last = merged_.back();
+    if (last.first_row == merged.first_row && last.first_column == merged.first_column &&
+        last.last_row == merged.last_row && last.last_column == merged.last_column) {
+      return;
+    }
+  }
+  merged_.push_back(merged);
+}
+
+void WorksheetHandler::End(std::string_view name) {
+  if (!in_cell_) return;
+  if (name == "c") {
+    EndCell();
+  } else if (name == "v") {
+    in_value_ = false;
+  } else if (name == "is") {
+    in_inline_ = false;
+  } else if (in_inline_) {
+    inline_.End(name);
+  }
+}
+
+void WorksheetHandler::Text(std::string_view text) {
+  if (in_value_) {
+    AppendToCell(value_, text, kMaxEscapedCellBytes);
+  } else if (in_inline_) {
+    inline_.Text(text);
+  }
+}
+
+// A row by itself holds no cell, so it does not move the end row, however it
+// is styled.
+void WorksheetHandler::StartRow(const char** attributes) {
+  const char* r = FindAttribute(attributes, "r");
+  std::uint32_t number = 0;
+  // An empty reference, as some writers leave, is no reference: the row
+  // follows the one before.
+  if (r != nullptr && *r != '\0') {
+    if (!ParseUnsigned(r, &number) || number == 0 || number > kMaxRows) {
+      failure = Failure{"the workbook is damaged (row number \"" + std::string(r) + "\")"};
+      return;
+    }
+    row_ = number - 1;
+  } else {
+    row_ = next_row_;
+  }
+  next_row_ = row_ + 1;
+  next_column_ = 0;
+}
+
+void WorksheetHandler::StartCell(const char** attributes) {
+  in_cell_ = true;
+  has_value_ = false;
+  value_.clear();
+  type_ = 'n';
+  style_ = 0;
+  const char* reference = nullptr;
+  const char* type = nullptr;
+  const char* style = nullptr;
+  for (const char** a = attributes; *a != nullptr; a += 2) {
+    const char* n = a[0];
+    if (n[0] == 'r' && n[1] == 0)
+      reference = a[1];
+    else if (n[0] == 't' && n[1] == 0)
+      type = a[1];
+    else if (n[0] == 's' && n[1] == 0)
+      style = a[1];
+  }
+  if (reference != nullptr && *reference != '\0') {
+    if (!ParseCellReference(reference, &cell_row_, &cell_column_)) {
+      failure =
+          Failure{"the workbook is damaged (cell reference \"" + std::string(reference) + "\")"};
+      return;
+    }
+  } else {
+    cell_row_ = row_;
+    cell_column_ = next_column_;
+    if (cell_column_ >= kMaxColumns) {
+      failure = Failure{"the workbook is damaged (more than " + GroupedCount(kMaxColumns) +
+                        " cells in row " + std::to_string(row_ + 1) + ")"};
+      return;
+    }
+  }
+  next_column_ = cell_column_ + 1;
+  if (type != nullptr) type_ = TypeLetter(type);
+  if (style != nullptr && !ParseUnsigned(style, &style_)) style_ = 0;
+}
+
+void WorksheetHandler::EndCell() {
+  in_cell_ = false;
+  in_value_ = false;
+  in_inline_ = false;
+  if (cell_column_ >= columns_) {
+    sheet_.NoteRow(cell_row_);
+    inline_.Take();
+    return;
+  }
+  // <v/> and <v></v> hold nothing, whatever the type says.
+  if (!has_value_ || (value_.empty() && type_ != 'i')) {
+    sheet_.AddOther(cell_row_, cell_column_, CellKind::kBlank);
+    return;
+  }
+  AddValue(cell_row_, cell_column_);
+}
+
+void WorksheetHandler::AddValue(std::uint32_t row, std::uint32_t column) {
+  switch (type_) {
+    case 's': {
+      std::uint32_t index = 0;
+      if (!ParseUnsigned(value_, &index)) {
+        failure = MissingSharedString(value_);
+        return;
+      }
+      // Whether the table holds it is known once the table is read.
+      shared_cells_.push_back({row, column, index});
+      sheet_.AddSharedText(row, column, index);
+      return;
+    }
+    case 'f':
+      DecodeXmlEscapes(value_);
+      if (!FitsInCell(value_)) {
+        failure = CellTooLong(row, column);
+        return;
+      }
+      sheet_.AddText(row, column, value_);
+      if (sheet_.text_bytes() > max_text_bytes_) failure = TooMuchText(max_text_bytes_);
+      return;
+    case 'i': {
+      const std::string text = inline_.Take();
+      if (!FitsInCell(text)) {
+        failure = CellTooLong(row, column);
+        return;
+      }
+      sheet_.AddText(row, column, text);
+      if (sheet_.text_bytes() > max_text_bytes_) failure = TooMuchText(max_text_bytes_);
+      return;
+    }
+    case 'b':
+      sheet_.AddOther(row, column, CellKind::kBoolean);
+      return;
+    case 'e':
+      sheet_.AddOther(row, column, CellKind::kError);
+      return;
+    case 'd':
+      if (const auto serial = SerialFromIsoText(value_, date_1904_)) {
+        sheet_.AddNumber(row, column, *serial, true);
+      } else {
+        sheet_.AddOther(row, column, CellKind::kError);
+      }
+      return;
+    default: {
+      double number = 0;
+      const char* first = value_.data();
+      const char* last = first + value_.size();
+      while (first < last && *first == ' ') ++first;
+      const auto [end, error] = std::from_chars(first, last, number);
+      if (error != std::errc() || end != last || !std::isfinite(number)) {
+        sheet_.AddOther(row, column, CellKind::kError);
+      } else {
+        const bool is_date = style_ < date_styles_.size() && date_styles_[style_];
+        sheet_.AddNumber(row, column, number, is_date);
+      }
+    }
+  }
+}
+
+}  // namespace kestrin::sheets
