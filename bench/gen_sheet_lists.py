@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Writes a spreadsheet payee list of N rows below a header row.
 
-Usage: gen_sheet_lists.py ROWS OUT.xlsx|OUT.xls|OUT.ods|OUT.csv
+Usage: gen_sheet_lists.py ROWS OUT.xlsx|OUT.xls|OUT.ods|OUT.csv|OUT.txt
   .xlsx is written by xlsxwriter with a shared string table, as Excel writes it;
   .xls by xlwt (BIFF8, at most 65,535 rows below the header);
   .ods in the shape LibreOffice Calc saves (a content part of rows of cells, the
   sheet's empty rest as one repeated row), with zipfile;
-  .csv by the csv module, as spreadsheet programs export it (every TIN a text).
+  .csv by the csv module, as spreadsheet programs export it (every TIN a text);
+  .txt the same rows as a "TYPE;TIN;NAME;" text list, with no header: the type
+  the TIN's hyphens give a sheet's row (1 for one, 2 for two, 3 otherwise),
+  the TIN and the name as the .csv has them.
 TINs come as numbers, as hyphenated EINs and SSNs, and as digit texts, with
 the faults the passes look for; names repeat now and then, as they do in
 real lists.
@@ -134,6 +137,14 @@ def write_csv(count, out):
             writer.writerow([tin, name])
 
 
+def write_txt(count, out):
+    with open(out, "w", newline="", encoding="utf-8") as f:
+        for tin, name in rows(count):
+            hyphens = str(tin).count("-")
+            kind = "1" if hyphens == 1 else "2" if hyphens == 2 else "3"
+            f.write("%s;%s;%s;\n" % (kind, tin, name))
+
+
 def main():
     if len(sys.argv) != 3:
         raise SystemExit(__doc__)
@@ -146,8 +157,10 @@ def main():
         write_ods(count, out)
     elif out.endswith(".csv"):
         write_csv(count, out)
+    elif out.endswith(".txt"):
+        write_txt(count, out)
     else:
-        raise SystemExit("OUT must end in .xlsx, .xls, .ods or .csv")
+        raise SystemExit("OUT must end in .xlsx, .xls, .ods, .csv or .txt")
 
 
 if __name__ == "__main__":

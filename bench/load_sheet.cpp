@@ -1,6 +1,7 @@
 // Reads a workbook's first sheet as a preparation run does (the columns its
 // header row names, or A and B, of every row as text) without the passes, so
-// that /usr/bin/time shows what the sheet reader alone costs.
+// that /usr/bin/time shows what the sheet reader alone costs. A .csv is
+// streamed into the row lists, as a run reads it.
 //   kestrin-load-sheet [--every-column | --columns-a-b] WORKBOOK
 // --every-column keeps every cell of the sheet, to show what the columns
 // chosen from the header row save; --columns-a-b keeps columns A and B only,
@@ -15,6 +16,7 @@
 #include "common/system/path_parts.h"
 #include "prepare/list_columns.h"
 #include "prepare/list_kinds.h"
+#include "prepare/payee_rows.h"
 #include "prepare/sheet_list.h"
 #include "sheets/book.h"
 #include "sheets/read_book.h"
@@ -55,6 +57,18 @@ int LoadSheet(int argc, char** argv) {
       told, kind != nullptr ? kind->content : kestrin::sheets::ContentKind::kText,
       kind != nullptr ? kind->extension : "");
   if (auto* error = std::get_if<kestrin::Failure>(&reader)) return fail(*error);
+  if (std::get<kestrin::sheets::BookReader>(reader) == kestrin::sheets::BookReader::kCsv &&
+      !every_column && !a_and_b) {
+    kestrin::PayeeRows rows;
+    auto read = kestrin::LoadSheetList(input, told, kestrin::sheets::BookReader::kCsv, 0, rows);
+    if (auto* error = std::get_if<kestrin::Failure>(&read)) return fail(*error);
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      bytes += rows.tin(i).size() + rows.name(i).size() + rows.account(i).size();
+    }
+    std::printf("rows: %zu, text bytes: %zu\n", rows.size(), bytes);
+    return 0;
+  }
   auto opened = kestrin::sheets::ReadBook(input, told,
                                           std::get<kestrin::sheets::BookReader>(reader), options);
   if (auto* error = std::get_if<kestrin::Failure>(&opened)) return fail(*error);

@@ -4,7 +4,7 @@
 // the readers from memory. The reader either says why it cannot read it or yields a sheet whose
 // rows, read by the columns its header row names and run through the passes, keep every row
 // accounted for. Read again keeping only those columns below the first rows, as a run reads it,
-// the sheet gives the same rows.
+// the sheet gives the same rows; so does a .csv streamed into the rows.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +14,8 @@
 #include <variant>
 
 #include "common/input/byte_source.h"
+#include "common/input/input_file.h"
+#include "common/input/input_limits.h"
 #include "prepare/list_kinds.h"
 #include "prepare/outputs_in_memory.h"
 #include "prepare/prepared_files.h"
@@ -27,6 +29,32 @@
 
 namespace kestrin::fuzz {
 
+// Rows that must be the same, row for row.
+inline void CheckSameRows(const PayeeRows& got, const PayeeRows& expected, const char* what) {
+  if (got.size() != expected.size()) Violated(what, "");
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    if (got.line(i) != expected.line(i) || got.tin(i) != expected.tin(i) ||
+        got.name(i) != expected.name(i) || got.type(i) != expected.type(i) ||
+        got.account(i) != expected.account(i)) {
+      Violated(what, expected.name(i));
+    }
+  }
+}
+
+// A .csv list streamed into the rows, as a run reads it, reads (or is
+// refused) as its sheet read whole does, `whole` being that sheet's rows.
+inline void CheckStreamedCsv(const ByteSource& source, const sheets::FileContent& content,
+                             bool whole_read, const PayeeRows& whole) {
+  auto bytes = source.Whole(kMaxInputBytes);
+  if (!std::holds_alternative<std::string_view>(bytes)) Violated("bytes in memory unread", "");
+  const auto file = InputFile::InMemory("/fuzz/list.csv", std::get<std::string_view>(bytes));
+  PayeeRows streamed;
+  const bool streamed_read = !std::holds_alternative<Failure>(
+      LoadSheetList(*file, content, sheets::BookReader::kCsv, 0, streamed));
+  if (streamed_read != whole_read) Violated("a .csv streamed read otherwise than whole", "");
+  if (whole_read) CheckSameRows(streamed, whole, "a row of a .csv streamed");
+}
+
 // Reads the rows of `book` by the columns its header row names into `rows`;
 // false when the sheet holds no payee row. The book is read again from
 // `source` by `reader` keeping only those columns below the first rows, as a
@@ -35,7 +63,9 @@ inline bool ReadByHeader(const ByteSource& source, const sheets::Book& book,
                          sheets::LoadOptions options, const sheets::FileContent& content,
                          sheets::BookReader reader, PayeeRows& rows) {
   const ListColumns columns = FindListColumns(*book.GetSheet(0));
-  if (std::holds_alternative<Failure>(ReadSheetRows(book, columns, rows))) return false;
+  const bool read = !std::holds_alternative<Failure>(ReadSheetRows(book, columns, rows));
+  if (reader == sheets::BookReader::kCsv) CheckStreamedCsv(source, content, read, rows);
+  if (!read) return false;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (rows.line(i) <= columns.first_payee_row()) Violated("a row above the payees read", "");
   }
@@ -58,16 +88,8 @@ inline bool ReadByHeader(const ByteSource& source, const sheets::Book& book,
       !std::holds_alternative<Failure>(ReadSheetRows(narrow, *chosen, from_narrow));
   const bool whole_read =
       !std::holds_alternative<Failure>(ReadSheetRows(book, *chosen, from_whole));
-  if (narrow_read != whole_read || from_narrow.size() != from_whole.size()) {
-    Violated("rows of chosen columns", "");
-  }
-  for (std::size_t i = 0; i < from_whole.size(); ++i) {
-    if (from_narrow.line(i) != from_whole.line(i) || from_narrow.tin(i) != from_whole.tin(i) ||
-        from_narrow.name(i) != from_whole.name(i) || from_narrow.type(i) != from_whole.type(i) ||
-        from_narrow.account(i) != from_whole.account(i)) {
-      Violated("a row of chosen columns", from_whole.name(i));
-    }
-  }
+  if (narrow_read != whole_read) Violated("rows of chosen columns", "");
+  CheckSameRows(from_narrow, from_whole, "a row of chosen columns");
 
   return true;
 }

@@ -43,7 +43,10 @@ struct SheetListReading {
 // but blank ones or its rows do not fit a row list. A password-protected
 // workbook's password is asked of `passwords` (none: it is refused). Every
 // kProgressEvery rows it tells `progress` the rows taken, and it stops with
-// Cancellation() when the user asked it to.
+// Cancellation() when the user asked it to. A .csv list is streamed
+// (sheets::ReadCsvRows): its rows go into `rows` as they are parsed, and
+// neither its sheet nor its text is held; the rows are those its sheet
+// would give.
 std::variant<SheetListReading, Failure> LoadSheetList(const InputFile& file,
                                                       const sheets::FileContent& content,
                                                       sheets::BookReader reader, char separator,

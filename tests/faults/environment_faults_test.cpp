@@ -244,6 +244,16 @@ INSTANTIATE_TEST_SUITE_P(
                      WriteBytes(path, std::string("\x09\x00\x04\x00\x02\x00\x10\x00", 8));
                      std::filesystem::resize_file(PathFromUtf8(path), std::uintmax_t{500} << 20);
                    }},
+        // Streamed into the rows, which outgrow what is left as they are read.
+        MemoryCase{"a .csv whose rows outgrow the memory left", false, "payees.csv",
+                   [](const std::string& path) {
+                     std::string list = "TIN,Name\n";
+                     for (int i = 0; i < 1'000'000; ++i) {
+                       list += std::to_string(100000000 + i) + ",Payee Name " + std::to_string(i) +
+                               "\n";
+                     }
+                     WriteBytes(path, list);
+                   }},
         MemoryCase{"a results line longer than the memory left", true, "results.txt",
                    [](const std::string& path) {
                      WriteBytes(path, "1;101010101;" + std::string(15 << 20, 'N') + ";0\n");

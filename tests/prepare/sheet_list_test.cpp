@@ -8,11 +8,13 @@
 #include <variant>
 
 #include "common/system/path_parts.h"
+#include "common/text/utf8.h"
 #include "golden_report.h"
 #include "payee_rows_for_tests.h"
 #include "prepare/outputs_in_memory.h"
 #include "prepare/preparation_run.h"
 #include "prepare/prepared_files.h"
+#include "sheets/csv/csv_book.h"
 #include "support/book_opening.h"
 #include "support/error_texts.h"
 #include "support/recording_sink.h"
@@ -743,6 +745,222 @@ TEST(sheet_list, an_ods_list_past_a_million_rows_is_read_whole) {
   EXPECT_EQ(rows.tin(rows.size() - 1), "987654321");
   EXPECT_EQ(rows.name(rows.size() - 1), "LAST");
   EXPECT_EQ(rows.line(rows.size() - 1), 1'100'001u);
+}
+
+// --- .csv lists streamed into the rows ---------------------------------------
+
+// The rows of a .csv list in memory: streamed into the rows as a run reads
+// them, or read whole into a sheet first and taken from it.
+struct CsvReadings {
+  std::variant<SheetListReading, Failure> streamed, whole;
+  PayeeRows streamed_rows, whole_rows;
+};
+
+CsvReadings ReadCsvBothWays(const std::string& bytes, ListLimits limits = {}) {
+  CsvReadings readings{Failure{}, Failure{}, PayeeRows(limits), PayeeRows(limits)};
+  const auto file = InputFile::InMemory("/lists/l.csv", bytes);
+  const auto content = std::get<sheets::FileContent>(sheets::IdentifyContent(*file));
+  readings.streamed =
+      LoadSheetList(*file, content, sheets::BookReader::kCsv, 0, readings.streamed_rows);
+  auto book = sheets::ReadBook(*file, content, sheets::BookReader::kCsv, {});
+  if (auto* failure = std::get_if<Failure>(&book)) {
+    readings.whole = OfFile(*failure, "read", file->path());
+  } else {
+    const auto& read = *std::get<std::unique_ptr<sheets::Book>>(book);
+    readings.whole = ReadSheetRows(read, FindListColumns(*read.GetSheet(0)), readings.whole_rows);
+    if (auto* refused = std::get_if<Failure>(&readings.whole)) {
+      readings.whole = OfFile(*refused, "read", file->path());
+    }
+  }
+  return readings;
+}
+
+// Appends rows of filler payees to a list of LF- (or CR-) ended lines so
+// that it ends at byte `at` exactly, where the next line starts.
+void FillTo(std::string& list, std::size_t at, const std::string& eol = "\n") {
+  while (list.size() + 64 < at) list += "123456789,Filler Payee" + eol;
+  list += "123456789," + std::string(at - list.size() - 10 - eol.size(), 'F') + eol;
+}
+
+// UTF-8 as UTF-16LE behind its mark, characters past U+FFFF as surrogates.
+std::string Utf16LeOf(const std::string& utf8) {
+  std::string out = "\xFF\xFE";
+  const auto unit = [&out](std::uint32_t u) {
+    out += static_cast<char>(u & 0xFF);
+    out += static_cast<char>(u >> 8);
+  };
+  for (std::size_t at = 0; at < utf8.size();) {
+    char32_t c = 0;
+    at += std::max<std::size_t>(DecodeUtf8(utf8, at, c), 1);
+    if (c > 0xFFFF) {
+      unit(0xD800 + ((c - 0x10000) >> 10));
+      unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      unit(c);
+    }
+  }
+  return out;
+}
+
+constexpr std::size_t kBlock = sheets::kCsvBlockBytes;
+
+struct StreamedCase {
+  const char* what;
+  std::function<std::string()> bytes;
+  const char* name;  // as read, of the first row of TIN 987654321
+};
+
+void PrintTo(const StreamedCase& c, std::ostream* out) { *out << c.what; }
+
+class StreamedCsvTest : public ::testing::TestWithParam<StreamedCase> {};
+
+// The reader takes a .csv a block at a time and hands each row on as it is
+// read; wherever a block cuts a record, a quote or a character, the rows are
+// those of the sheet read whole, with the same lines, blank rows and columns.
+TEST_P(StreamedCsvTest, gives_the_rows_of_the_whole_sheet) {
+  const std::string bytes = GetParam().bytes();
+  CsvReadings read = ReadCsvBothWays(bytes);
+  ASSERT_TRUE(std::holds_alternative<SheetListReading>(read.streamed))
+      << Sentence(std::get<Failure>(read.streamed));
+  ASSERT_TRUE(std::holds_alternative<SheetListReading>(read.whole))
+      << Sentence(std::get<Failure>(read.whole));
+  std::size_t row = 0;
+  while (row < read.streamed_rows.size() && read.streamed_rows.tin(row) != "987654321") ++row;
+  ASSERT_LT(row, read.streamed_rows.size());
+  EXPECT_EQ(read.streamed_rows.name(row), GetParam().name);
+  EXPECT_EQ(RowsWithLines(read.streamed_rows), RowsWithLines(read.whole_rows));
+  const auto& streamed = std::get<SheetListReading>(read.streamed);
+  const auto& whole = std::get<SheetListReading>(read.whole);
+  EXPECT_EQ(streamed.blank_rows, whole.blank_rows);
+  EXPECT_EQ(DescribeColumns(streamed.columns), DescribeColumns(whole.columns));
+  EXPECT_EQ(streamed.columns.ColumnsRead(), whole.columns.ColumnsRead());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    sheet_list, StreamedCsvTest,
+    ::testing::Values(
+        StreamedCase{"a quoted CR LF cut between its CR and its LF",
+                     [] {
+                       std::string list = "TIN,Name\n";
+                       FillTo(list, kBlock - 1 - std::string("987654321,\"Line one").size());
+                       list += "987654321,\"Line one\r\nLine two\"\n";
+                       FillTo(list, 3 * kBlock);
+                       return list;
+                     },
+                     "Line one\nLine two"},
+        StreamedCase{"a doubled quote cut between its two quotes",
+                     [] {
+                       std::string list = "TIN,Name\n";
+                       FillTo(list, kBlock - 1 - std::string("987654321,\"Say ").size());
+                       list += "987654321,\"Say \"\"hi\"\"\"\n111111111,After\n";
+                       return list;
+                     },
+                     "Say \"hi\""},
+        StreamedCase{"quoted fields of line breaks, some cut by blocks",
+                     [] {
+                       std::string list = "TIN,Name,Note\n";
+                       for (int r = 0; list.size() < 3 * kBlock; ++r) {
+                         list += "111111111,\"Row, " + std::to_string(r) + "\",\"";
+                         for (int i = 0; i < 1 + r % 50; ++i) list += "note line\r\n";
+                         list += "\"\n";
+                       }
+                       return list + "987654321,After,y\n";
+                     },
+                     "After"},
+        StreamedCase{"lines ended by a CR alone, one CR last in a block",
+                     [] {
+                       std::string list = "TIN,Name\r";
+                       FillTo(list, kBlock, "\r");
+                       list += "987654321,Next Block\r111111111,After";
+                       return list;
+                     },
+                     "Next Block"},
+        StreamedCase{"a UTF-8 character cut between blocks",
+                     [] {
+                       std::string list = "TIN,Name\n";
+                       FillTo(list, kBlock - 1 - std::string("987654321,Caf").size());
+                       list += "987654321,Caf\xC3\xA9 Noir\n";
+                       FillTo(list, 2 * kBlock - 2 - std::string("987654321,Smile ").size());
+                       list += "987654321,Smile \xF0\x9F\x98\x80\n";
+                       return list;
+                     },
+                     "Caf\xC3\xA9 Noir"},
+        StreamedCase{"a Windows-1252 byte far into the list: all of it is read so",
+                     [] {
+                       std::string list = "TIN,Name\n987654321,Caf\xC3\xA9\n";
+                       FillTo(list, 2 * kBlock + kBlock / 2);
+                       list += "111111111,Zo\xEB\n";
+                       return list;
+                     },
+                     "Caf\xC3\x83\xC2\xA9"},
+        StreamedCase{"a UTF-8 lead byte last in a block, no continuation after it",
+                     [] {
+                       std::string list = "TIN,Name\n987654321,Caf\xC3\xA9\n";
+                       FillTo(list, kBlock - 1 - std::string("111111111,Ab").size());
+                       list += "111111111,Ab\xC3(\n";
+                       return list;
+                     },
+                     "Caf\xC3\x83\xC2\xA9"},
+        StreamedCase{"UTF-16 with its mark, a surrogate pair cut between blocks",
+                     [] {
+                       std::string list = "TIN,Name\r\n";
+                       const std::string before = "987654321,Smile ";
+                       // Two bytes a character, behind a mark of two.
+                       FillTo(list, kBlock / 2 - 2 - before.size(), "\r\n");
+                       list += before + "\xF0\x9F\x98\x80\r\n";
+                       FillTo(list, kBlock * 3 / 4, "\r\n");
+                       return Utf16LeOf(list);
+                     },
+                     "Smile \xF0\x9F\x98\x80"},
+        StreamedCase{"title rows above a header naming its columns, blank rows between",
+                     [] {
+                       std::string list = "Vendor report\n\n,,\nVendor ID,Vendor Name,Tax ID\n";
+                       for (int r = 0; r < 400; ++r) {
+                         const std::string n = std::to_string(100 + r);
+                         list += "V" + n + ",Vendor " + n + ",98-7654" + n + "\n";
+                         if (r % 9 == 0) list += ",,\n\n";
+                       }
+                       return list + "\n\n,,\n";
+                     },
+                     "Vendor 321"},
+        StreamedCase{
+            "fewer rows than the header is looked for in",
+            [] { return std::string("Name;TIN\nAcme Inc;12-3456789\n;\nRoe;987-65-4321"); },
+            "Roe"}));
+
+// A list the reader refuses is refused the same streamed or read whole,
+// naming the file: its reader's reason first, the row lists' limits only
+// when the list itself reads.
+TEST(sheet_list, a_refused_csv_list_is_refused_as_a_whole_sheet_is) {
+  const struct {
+    std::string bytes;
+    ListLimits limits;
+    std::string reason;
+  } cases[] = {
+      {"TIN,Name\n1,\"open\n2,b\n",
+       {},
+       "the list is damaged (the quote opened on line 2 is never closed)"},
+      {"TIN,Name,Note\n1,a," + std::string(40000, 'x') + "\n",
+       {},
+       "field 3 of line 2 holds more than 32,767 characters (the most a cell may hold)"},
+      {"", {}, "the list is empty"},
+      {"\n,,\n", {}, "the list is empty"},
+      {"TIN,Name\n\n,\n", {}, "the list holds no payee rows below its header row"},
+      {"TIN,Name\n1,a\n2,b\n3,c\n", {.rows = 2}, "the list has more than 2 rows"},
+      {"TIN,Name\n1,a\n2,b\n3,c\n4,\"open\n",
+       {.rows = 2},
+       "the list is damaged (the quote opened on line 5 is never closed)"},
+      {"TIN,Name\n1,abcdef\n", {.text_bytes = 4}, "the list holds more than 4 bytes of text"},
+  };
+  for (const auto& c : cases) {
+    const CsvReadings read = ReadCsvBothWays(c.bytes, c.limits);
+    ASSERT_TRUE(std::holds_alternative<Failure>(read.streamed)) << c.reason;
+    ASSERT_TRUE(std::holds_alternative<Failure>(read.whole)) << c.reason;
+    const Failure& streamed = std::get<Failure>(read.streamed);
+    EXPECT_EQ(streamed.reason, c.reason);
+    EXPECT_EQ(Sentence(streamed), Sentence(std::get<Failure>(read.whole)));
+    EXPECT_NE(Sentence(streamed).find("/lists/l.csv"), std::string::npos) << Sentence(streamed);
+  }
 }
 
 }  // namespace

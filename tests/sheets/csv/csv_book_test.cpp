@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/input/byte_source.h"
 #include "common/input/input_limits.h"
 #include "common/text/utf8.h"
 #include "support/book_opening.h"
@@ -227,6 +228,71 @@ TEST(csv_book, more_rows_than_a_sheet_holds_are_refused_not_cut) {
   auto opened = OpenBook(folder / "list.csv");
   ASSERT_TRUE(std::holds_alternative<Failure>(opened));
   EXPECT_EQ(Sentence(std::get<Failure>(opened)), "the list has more than 1,048,576 lines");
+}
+
+// What a reader streams: each row's cells as "column=text", row by row, and
+// where the reading started again.
+class RecordingRows final : public RowSink {
+ public:
+  std::optional<Failure> Row(const SheetRow& row) override {
+    std::string line = std::to_string(row.index) + ":";
+    for (const RowCell& cell : row.cells) {
+      line += " " + std::to_string(cell.column) + "=" + std::string(cell.text);
+    }
+    rows.push_back(line);
+    return std::nullopt;
+  }
+  void Restart() override { rows.push_back("restart"); }
+  std::vector<std::string> rows;
+};
+
+// The reader holds the first rows until the choice has seen them, hands them
+// on whole, then every later row in the chosen columns; rows without a kept
+// cell are not handed on, but a cell right of those kept counts for the end.
+TEST(csv_book, rows_are_streamed_the_first_ones_whole_then_in_the_chosen_columns) {
+  std::vector<std::uint32_t> seen;
+  const ColumnChoice choice{2, [&seen](const Sheet& first_rows) {
+                              seen = {first_rows.EndRow(), first_rows.EndColumn()};
+                              return std::vector<std::uint32_t>{2, 0};
+                            }};
+  LoadOptions options;
+  options.column_choice = &choice;
+  options.columns = 4;
+  const std::string list = "a,b,c\n\"d\"\"\",e,f\ng,h,i\n,only b,\n\nj,,\"k\r\nl\"\n,,,,far\n";
+  RecordingRows sink;
+  auto end = ReadCsvRows(MemoryBytes(list), options, 0, sink);
+  ASSERT_TRUE(std::holds_alternative<std::uint32_t>(end)) << Sentence(std::get<Failure>(end));
+  EXPECT_EQ(std::get<std::uint32_t>(end), 7u);
+  EXPECT_EQ(seen, (std::vector<std::uint32_t>{2, 3}));
+  EXPECT_EQ(sink.rows, (std::vector<std::string>{"0: 0=a 1=b 2=c", "1: 0=d\" 1=e 2=f", "2: 0=g 2=i",
+                                                 "5: 0=j 2=k\nl"}));
+
+  // A list shorter than the first rows is chosen from at its end.
+  RecordingRows short_sink;
+  ASSERT_TRUE(std::holds_alternative<std::uint32_t>(
+      ReadCsvRows(MemoryBytes("x,y,z\n"), options, 0, short_sink)));
+  EXPECT_EQ(seen, (std::vector<std::uint32_t>{1, 3}));
+  EXPECT_EQ(short_sink.rows, (std::vector<std::string>{"0: 0=x 1=y 2=z"}));
+}
+
+// A byte that is no UTF-8 far into the list starts the reading again: the
+// sink forgets the rows it was given, and is given them again as
+// Windows-1252.
+TEST(csv_book, a_list_found_late_not_to_be_utf8_is_streamed_again) {
+  std::string list = "Caf\xC3\xA9,1\n";
+  while (list.size() < 3 * kCsvBlockBytes) list += "payee,2\n";
+  list += "Zo\xEB,3\n";
+  RecordingRows sink;
+  LoadOptions options;
+  options.columns = 1;
+  auto end = ReadCsvRows(MemoryBytes(list), options, 0, sink);
+  ASSERT_TRUE(std::holds_alternative<std::uint32_t>(end));
+  const auto restart = std::find(sink.rows.begin(), sink.rows.end(), "restart");
+  ASSERT_NE(restart, sink.rows.end());
+  EXPECT_EQ(sink.rows.front(), "0: 0=Caf\xC3\xA9");
+  EXPECT_EQ(*(restart + 1), "0: 0=Caf\xC3\x83\xC2\xA9");
+  EXPECT_EQ(sink.rows.back(), std::to_string(std::get<std::uint32_t>(end) - 1) + ": 0=Zo\xC3\xAB");
+  EXPECT_EQ(static_cast<std::size_t>(sink.rows.end() - restart - 1), std::get<std::uint32_t>(end));
 }
 
 }  // namespace
