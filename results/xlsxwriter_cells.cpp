@@ -1,5 +1,7 @@
 #include "results/xlsxwriter_cells.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cstring>
 
@@ -73,7 +75,43 @@ void PutRowWithAttributes(lxw_worksheet* self, lxw_row* row, const char* spans, 
   }
 }
 
+// Copies what is left of `from` to the end of `to`, in the kernel where it
+// can: the rows of a million lines are hundreds of megabytes, which a copy
+// through the C library reads into the program and writes back in 4 KiB
+// pieces. Errors are the C library's to keep, as the library's own copy
+// leaves them.
+void CopyRest(FILE* from, FILE* to) {
+  bool in_kernel = std::fflush(to) == 0;
+  while (in_kernel) {
+    const ssize_t copied =
+        copy_file_range(fileno(from), nullptr, fileno(to), nullptr, std::size_t{1} << 30, 0);
+    if (copied == 0) return;
+    // Not on this file system, not between these files, or a real error:
+    // the C library's copy goes on from where this one stopped, and meets
+    // the error itself.
+    in_kernel = copied > 0;
+  }
+  char buffer[std::size_t{16} * 1024];
+  for (std::size_t read = 1; read != 0;) {
+    read = fread_unlocked(buffer, 1, sizeof buffer, from);
+    Put(to, buffer, read);
+  }
+}
+
 }  // namespace
+
+extern "C" void _worksheet_write_optimized_sheet_data(lxw_worksheet* self) {
+  if (self->dim_rowmin == LXW_ROW_MAX) {
+    Put(self->file, "<sheetData/>");
+    return;
+  }
+  Put(self->file, "<sheetData>");
+  std::fflush(self->optimize_tmpfile);
+  std::rewind(self->optimize_tmpfile);
+  CopyRest(self->optimize_tmpfile, self->file);
+  std::fclose(self->optimize_tmpfile);
+  lxw_xml_end_tag(self->file, "sheetData");
+}
 
 extern "C" void _write_inline_string_cell(lxw_worksheet* self, char* range, int32_t style_index,
                                           lxw_cell* cell) {

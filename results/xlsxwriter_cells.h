@@ -22,6 +22,9 @@ extern "C" {
 // ending with a space.
 void _write_inline_string_cell(lxw_worksheet* self, char* range, int32_t style_index,
                                lxw_cell* cell);
+// `<sheetData>`, the rows a constant-memory sheet wrote to its temporary
+// file, `</sheetData>`; `<sheetData/>` for a sheet of no cells.
+void _worksheet_write_optimized_sheet_data(lxw_worksheet* self);
 // `<row r="2">`, with the row's attributes when it has any.
 void _write_row(lxw_worksheet* self, lxw_row* row, char* spans);
 void lxw_xml_end_tag(FILE* xmlfile, const char* tag);

@@ -135,6 +135,62 @@ TEST(xlsxwriter_cells, a_row_tag_is_written_as_the_library_writes_it) {
   }
 }
 
+// The bytes of `file` from its start.
+std::string Contents(FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  std::string text;
+  char buffer[4096];
+  for (std::size_t read = 1; read != 0;) {
+    read = std::fread(buffer, 1, sizeof buffer, file);
+    text.append(buffer, read);
+  }
+  return text;
+}
+
+TEST(xlsxwriter_cells, a_sheet_s_rows_are_copied_into_its_part_as_the_library_copies_them) {
+  auto* library =
+      Library("_worksheet_write_optimized_sheet_data", &_worksheet_write_optimized_sheet_data);
+  ASSERT_NE(library, nullptr);
+  // Rows over many of the library's 4 KiB pieces, and none; into a file
+  // (copied by the kernel) and into memory (no descriptor: by the C library).
+  std::string rows;
+  for (int row = 1; row <= 5000; ++row) {
+    rows += "<row r=\"" + std::to_string(row) + "\"><c r=\"A1\"><v>1</v></c></row>";
+  }
+  for (const bool empty : {false, true}) {
+    for (const bool into_memory : {false, true}) {
+      const auto write = [&](decltype(library) function) {
+        lxw_worksheet sheet{};
+        sheet.dim_rowmin = empty ? LXW_ROW_MAX : 0;
+        sheet.optimize_tmpfile = std::tmpfile();
+        std::fputs(rows.c_str(), sheet.optimize_tmpfile);
+        std::string text;
+        if (into_memory) {
+          text = Written([&](FILE* file) {
+            std::fputs("<worksheet>", file);
+            sheet.file = file;
+            function(&sheet);
+          });
+        } else {
+          sheet.file = std::tmpfile();
+          std::fputs("<worksheet>", sheet.file);
+          function(&sheet);
+          text = Contents(sheet.file);
+          std::fclose(sheet.file);
+        }
+        // The library closes the rows' file only when it copied them.
+        if (empty) std::fclose(sheet.optimize_tmpfile);
+        return text;
+      };
+      const std::string ours = write(&_worksheet_write_optimized_sheet_data);
+      EXPECT_EQ(ours, write(library)) << "empty " << empty << ", into memory " << into_memory;
+      EXPECT_EQ(ours, empty ? "<worksheet><sheetData/>"
+                            : "<worksheet><sheetData>" + rows + "</sheetData>");
+    }
+  }
+}
+
 TEST(xlsxwriter_cells, cell_names_end_tags_and_lengths_are_the_library_s) {
   auto* to_cell = Library("lxw_rowcol_to_cell", &lxw_rowcol_to_cell);
   auto* end_tag = Library("lxw_xml_end_tag", &lxw_xml_end_tag);
