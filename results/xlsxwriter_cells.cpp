@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 // The functions below stand in for libxlsxwriter 1.1.x's own (worksheet.c,
@@ -76,10 +79,8 @@ void PutRowWithAttributes(lxw_worksheet* self, lxw_row* row, const char* spans, 
 }
 
 // Copies what is left of `from` to the end of `to`, in the kernel where it
-// can: the rows of a million lines are hundreds of megabytes, which a copy
-// through the C library reads into the program and writes back in 4 KiB
-// pieces. Errors are the C library's to keep, as the library's own copy
-// leaves them.
+// can, else through the C library. Errors are the C library's to keep, as
+// the library's own copy leaves them.
 void CopyRest(FILE* from, FILE* to) {
   bool in_kernel = std::fflush(to) == 0;
   while (in_kernel) {
@@ -98,6 +99,91 @@ void CopyRest(FILE* from, FILE* to) {
   }
 }
 
+// A sheet's part read as one file, though its rows stay where the sheet
+// wrote them: the part's file up to `<sheetData>`, the rows' file, then the
+// rest of the part's file, to which what follows the rows is written. The
+// library copied the rows into the part's file before the part was read and
+// compressed: hundreds of megabytes for a million lines, written and read
+// once more.
+struct JoinedPart {
+  FILE* part;
+  FILE* rows;
+  long rows_at;    // the offset in `part` where the rows go
+  int reading;     // 0: the part before the rows, 1: the rows, 2: the part after them
+  off64_t offset;  // in the whole, as read or written
+};
+
+ssize_t ReadJoined(void* cookie, char* buffer, std::size_t size) {
+  auto& joined = *static_cast<JoinedPart*>(cookie);
+  for (;;) {
+    FILE* file = joined.reading == 1 ? joined.rows : joined.part;
+    std::size_t want = size;
+    if (joined.reading == 0) {
+      const long at = std::ftell(joined.part);
+      if (at < 0) return -1;
+      want = std::min(size, static_cast<std::size_t>(joined.rows_at - at));
+    }
+    const std::size_t read = want == 0 ? 0 : fread_unlocked(buffer, 1, want, file);
+    if (read != 0) {
+      joined.offset += static_cast<off64_t>(read);
+      return static_cast<ssize_t>(read);
+    }
+    if (ferror_unlocked(file) != 0) return -1;
+    if (joined.reading == 2) return 0;
+    if (++joined.reading == 2 && std::fseek(joined.part, joined.rows_at, SEEK_SET) != 0) return -1;
+  }
+}
+
+ssize_t WriteJoined(void* cookie, const char* bytes, std::size_t size) {
+  auto& joined = *static_cast<JoinedPart*>(cookie);
+  const std::size_t written = fwrite_unlocked(bytes, 1, size, joined.part);
+  joined.offset += static_cast<off64_t>(written);
+  return static_cast<ssize_t>(written);
+}
+
+// The C library asks where it is (ftell), and goes back to the start
+// (rewind) to read what it wrote; nothing else.
+int SeekJoined(void* cookie, off64_t* offset, int whence) {
+  auto& joined = *static_cast<JoinedPart*>(cookie);
+  if (whence == SEEK_CUR && *offset == 0) {
+    *offset = joined.offset;
+    return 0;
+  }
+  if (whence != SEEK_SET || *offset != 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  if (std::fseek(joined.part, 0, SEEK_SET) != 0 || std::fseek(joined.rows, 0, SEEK_SET) != 0) {
+    return -1;
+  }
+  joined.reading = 0;
+  joined.offset = 0;
+  return 0;
+}
+
+int CloseJoined(void* cookie) {
+  auto* joined = static_cast<JoinedPart*>(cookie);
+  const int rows = std::fclose(joined->rows);
+  const int part = std::fclose(joined->part);
+  std::free(joined);
+  return rows != 0 || part != 0 ? EOF : 0;
+}
+
+// `part` and `rows` joined, or nullptr (and both left as they are) without
+// the memory for it.
+FILE* JoinPart(FILE* part, FILE* rows) {
+  if (std::fflush(part) != 0 || std::fflush(rows) != 0) return nullptr;
+  const long rows_at = std::ftell(part);
+  if (rows_at < 0) return nullptr;
+  // Freed by CloseJoined; malloc, as no exception may cross the library.
+  auto* joined = static_cast<JoinedPart*>(std::malloc(sizeof(JoinedPart)));
+  if (joined == nullptr) return nullptr;
+  *joined = {part, rows, rows_at, 0, rows_at};
+  FILE* file = fopencookie(joined, "w+", {ReadJoined, WriteJoined, SeekJoined, CloseJoined});
+  if (file == nullptr) std::free(joined);
+  return file;
+}
+
 }  // namespace
 
 extern "C" void _worksheet_write_optimized_sheet_data(lxw_worksheet* self) {
@@ -106,10 +192,16 @@ extern "C" void _worksheet_write_optimized_sheet_data(lxw_worksheet* self) {
     return;
   }
   Put(self->file, "<sheetData>");
-  std::fflush(self->optimize_tmpfile);
-  std::rewind(self->optimize_tmpfile);
-  CopyRest(self->optimize_tmpfile, self->file);
-  std::fclose(self->optimize_tmpfile);
+  if (FILE* joined = JoinPart(self->file, self->optimize_tmpfile)) {
+    // The library reads and closes the part through `file`; the rows' file
+    // is the joined file's to close, as the library's copy closed it.
+    self->file = joined;
+  } else {
+    std::fflush(self->optimize_tmpfile);
+    std::rewind(self->optimize_tmpfile);
+    CopyRest(self->optimize_tmpfile, self->file);
+    std::fclose(self->optimize_tmpfile);
+  }
   lxw_xml_end_tag(self->file, "sheetData");
 }
 

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <cstdio>
@@ -148,47 +149,67 @@ std::string Contents(FILE* file) {
   return text;
 }
 
-TEST(xlsxwriter_cells, a_sheet_s_rows_are_copied_into_its_part_as_the_library_copies_them) {
+// The library writes a sheet's part (its start, the rows the sheet wrote to
+// their own file, its end) and then reads it from the start to compress it.
+TEST(xlsxwriter_cells, a_sheet_s_part_reads_as_the_library_writes_it) {
   auto* library =
       Library("_worksheet_write_optimized_sheet_data", &_worksheet_write_optimized_sheet_data);
   ASSERT_NE(library, nullptr);
-  // Rows over many of the library's 4 KiB pieces, and none; into a file
-  // (copied by the kernel) and into memory (no descriptor: by the C library).
-  std::string rows;
-  for (int row = 1; row <= 5000; ++row) {
-    rows += "<row r=\"" + std::to_string(row) + "\"><c r=\"A1\"><v>1</v></c></row>";
-  }
-  for (const bool empty : {false, true}) {
-    for (const bool into_memory : {false, true}) {
-      const auto write = [&](decltype(library) function) {
-        lxw_worksheet sheet{};
-        sheet.dim_rowmin = empty ? LXW_ROW_MAX : 0;
-        sheet.optimize_tmpfile = std::tmpfile();
-        std::fputs(rows.c_str(), sheet.optimize_tmpfile);
-        std::string text;
-        if (into_memory) {
-          text = Written([&](FILE* file) {
-            std::fputs("<worksheet>", file);
-            sheet.file = file;
-            function(&sheet);
-          });
-        } else {
-          sheet.file = std::tmpfile();
-          std::fputs("<worksheet>", sheet.file);
-          function(&sheet);
-          text = Contents(sheet.file);
-          std::fclose(sheet.file);
-        }
-        // The library closes the rows' file only when it copied them.
-        if (empty) std::fclose(sheet.optimize_tmpfile);
-        return text;
-      };
-      const std::string ours = write(&_worksheet_write_optimized_sheet_data);
-      EXPECT_EQ(ours, write(library)) << "empty " << empty << ", into memory " << into_memory;
-      EXPECT_EQ(ours, empty ? "<worksheet><sheetData/>"
-                            : "<worksheet><sheetData>" + rows + "</sheetData>");
+  const auto rows_of = [](int count) {
+    std::string rows;
+    for (int row = 1; row <= count; ++row) {
+      rows += "<row r=\"" + std::to_string(row) + "\"><c r=\"A1\"><v>1</v></c></row>";
     }
+    return rows;
+  };
+  // Rows over many of the library's 4 KiB pieces, and none.
+  for (const bool empty : {false, true}) {
+    const std::string rows = rows_of(5000);
+    const auto write = [&](decltype(library) function) {
+      lxw_worksheet sheet{};
+      sheet.dim_rowmin = empty ? LXW_ROW_MAX : 0;
+      sheet.optimize_tmpfile = std::tmpfile();
+      std::fputs(rows.c_str(), sheet.optimize_tmpfile);
+      sheet.file = std::tmpfile();
+      std::fputs("<worksheet>", sheet.file);
+      function(&sheet);
+      std::fputs("<pageMargins/></worksheet>", sheet.file);
+      std::string text = Contents(sheet.file);
+      EXPECT_EQ(Contents(sheet.file), text) << "read again";
+      std::fclose(sheet.file);
+      // The library closes the rows' file only when it copied them.
+      if (empty) std::fclose(sheet.optimize_tmpfile);
+      return text;
+    };
+    const std::string ours = write(&_worksheet_write_optimized_sheet_data);
+    EXPECT_EQ(ours, write(library)) << "empty " << empty;
+    EXPECT_EQ(ours,
+              empty ? "<worksheet><sheetData/><pageMargins/></worksheet>"
+                    : "<worksheet><sheetData>" + rows + "</sheetData><pageMargins/></worksheet>");
   }
+
+  // A part that cannot be read back in pieces (here a pipe) gets the rows
+  // copied into it, as the library copies them.
+  const std::string rows = rows_of(400);  // within a pipe's buffer
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  lxw_worksheet sheet{};
+  sheet.optimize_tmpfile = std::tmpfile();
+  std::fputs(rows.c_str(), sheet.optimize_tmpfile);
+  FILE* part = fdopen(ends[1], "w");
+  sheet.file = part;
+  _worksheet_write_optimized_sheet_data(&sheet);
+  EXPECT_EQ(sheet.file, part);
+  std::fclose(part);
+  FILE* read_end = fdopen(ends[0], "r");
+  std::string text;
+  char buffer[4096];
+  for (std::size_t read = 1; read != 0;) {
+    read = std::fread(buffer, 1, sizeof buffer, read_end);
+    text.append(buffer, read);
+  }
+  std::fclose(read_end);
+  EXPECT_EQ(text, "<sheetData>" + rows + "</sheetData>");
 }
 
 TEST(xlsxwriter_cells, cell_names_end_tags_and_lengths_are_the_library_s) {
