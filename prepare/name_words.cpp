@@ -1,5 +1,6 @@
 #include "prepare/name_words.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -230,6 +231,41 @@ NameWord LookUpKey(const ScannedKey& key) {
   const bool same = ((eight(slot.key.data()) ^ eight(key.characters.data())) |
                      (eight(slot.key.data() + 8) ^ eight(key.characters.data() + 8))) == 0;
   return same && slot.word != 0 ? kNameWords[slot.word - 1] : NameWord{};
+}
+
+std::optional<std::uint64_t> CapitalsSpaces(std::string_view name) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7Fu;
+  if (name.size() >= 64) return std::nullopt;
+  std::uint64_t spaces = 0;
+  for (std::size_t at = 0; at < name.size(); at += 8) {
+    const std::size_t size = std::min<std::size_t>(8, name.size() - at);
+    // The last bytes without a call to copy them: the name's last eight, of
+    // which those already looked at are shifted out, or one at a time.
+    std::uint64_t bytes = 0;
+    if (size == 8) {
+      std::memcpy(&bytes, name.data() + at, 8);
+    } else if (name.size() >= 8) {
+      std::memcpy(&bytes, name.data() + name.size() - 8, 8);
+      bytes >>= 8 * (8 - size);
+    } else {
+      for (std::size_t k = 0; k < size; ++k) {
+        bytes |= std::uint64_t{static_cast<unsigned char>(name[at + k])} << (8 * k);
+      }
+    }
+    const std::uint64_t valid = size == 8 ? kHigh : kHigh & ((std::uint64_t{1} << (8 * size)) - 1);
+    // The high bit of each byte that is a capital, of each that is a space
+    // (exactly: no borrow crosses a byte), of any byte past 0x7F.
+    const std::uint64_t capital =
+        (bytes + (0x80 - 'A') * kOnes) & ~(bytes + (0x80 - 'Z' - 1) * kOnes);
+    const std::uint64_t not_space = bytes ^ (' ' * kOnes);
+    const std::uint64_t space = ~(((not_space & kLow) + kLow) | not_space) & kHigh;
+    if ((bytes & kHigh) != 0 || ((capital | space) & valid) != valid) return std::nullopt;
+    // Each byte's high bit gathered into one byte, byte k's as bit k.
+    spaces |= (((space & valid) >> 7) * 0x0102040810204080u >> 56) << at;
+  }
+  return spaces;
 }
 
 std::uint8_t KindsOfShortKey(std::uint32_t packed) {

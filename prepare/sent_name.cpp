@@ -4,7 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "common/text/text.h"
@@ -279,42 +279,14 @@ bool HasInvalidNameChar(std::string_view name) {
 
 namespace {
 
-// Most names are capitals and single spaces: told eight bytes at a time,
-// with a look-up only for the words short enough to stand for another name.
-// 1 or 0 for such a name's answer, -1 for a name of any other byte.
+// Most names are capitals and single spaces: told eight bytes at a time
+// (CapitalsSpaces), with a look-up only for the words short enough to stand
+// for another name. 1 or 0 for such a name's answer, -1 for a name of any
+// other byte.
 int PlainCapitalsSentAsListed(std::string_view listed) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHigh = 0x8080808080808080u;
-  constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7Fu;
-  // The positions of the spaces, a bit a byte (names are at most 40 bytes).
-  std::uint64_t spaces = 0;
-  for (std::size_t at = 0; at < listed.size(); at += 8) {
-    const std::size_t size = std::min<std::size_t>(8, listed.size() - at);
-    // The last bytes without a call to copy them: the name's last eight, of
-    // which those already looked at are shifted out, or one at a time.
-    std::uint64_t bytes = 0;
-    if (size == 8) {
-      std::memcpy(&bytes, listed.data() + at, 8);
-    } else if (listed.size() >= 8) {
-      std::memcpy(&bytes, listed.data() + listed.size() - 8, 8);
-      bytes >>= 8 * (8 - size);
-    } else {
-      for (std::size_t k = 0; k < size; ++k) {
-        bytes |= std::uint64_t{static_cast<unsigned char>(listed[at + k])} << (8 * k);
-      }
-    }
-    const std::uint64_t valid = size == 8 ? kHigh : kHigh & ((std::uint64_t{1} << (8 * size)) - 1);
-    // The high bit of each byte that is a capital, of each that is a space
-    // (exactly: no borrow crosses a byte), of any byte past 0x7F.
-    const std::uint64_t capital =
-        (bytes + (0x80 - 'A') * kOnes) & ~(bytes + (0x80 - 'Z' - 1) * kOnes);
-    const std::uint64_t not_space = bytes ^ (' ' * kOnes);
-    const std::uint64_t space = ~(((not_space & kLow) + kLow) | not_space) & kHigh;
-    if ((bytes & kHigh) != 0 || ((capital | space) & valid) != valid) return -1;
-    for (std::uint64_t bits = space & valid; bits != 0; bits &= bits - 1) {
-      spaces |= std::uint64_t{1} << (at + static_cast<std::size_t>(std::countr_zero(bits)) / 8);
-    }
-  }
+  const std::optional<std::uint64_t> found = CapitalsSpaces(listed);
+  if (!found) return -1;
+  std::uint64_t spaces = *found;
   std::size_t start = 0;
   const auto stands_for_another_name = [&](std::size_t end) {
     const std::size_t size = end - start;
