@@ -9,8 +9,8 @@
 #include <cstring>
 
 // The functions below stand in for libxlsxwriter 1.1.x's own (worksheet.c,
-// utility.c, xmlwriter.c), and write what those write; the structures they
-// read are that version's. Check both again before allowing another version.
+// utility.c, xmlwriter.c), and give the bytes those give; the structures
+// they read are that version's. Check both again before allowing another version.
 #if !defined(LXW_VERSION_ID) || LXW_VERSION_ID < 110 || LXW_VERSION_ID >= 120
 #error "results/xlsxwriter_cells.cpp was checked against libxlsxwriter 1.1.x only"
 #endif

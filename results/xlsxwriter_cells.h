@@ -13,7 +13,7 @@
 // these definitions take the place of its own (in the Linux build only: the
 // Windows build links the library statically and keeps its functions).
 //
-// Each writes exactly what the library's version writes, for every input:
+// Each gives exactly the bytes the library's version gives, for every input:
 // tests/results/xlsxwriter_cells_test.cpp holds them to it, calling both.
 extern "C" {
 
@@ -23,7 +23,8 @@ extern "C" {
 void _write_inline_string_cell(lxw_worksheet* self, char* range, int32_t style_index,
                                lxw_cell* cell);
 // `<sheetData>`, the rows a constant-memory sheet wrote to its temporary
-// file, `</sheetData>`; `<sheetData/>` for a sheet of no cells.
+// file, `</sheetData>`; `<sheetData/>` for a sheet of no cells. The rows are
+// not copied: the sheet's part is read from their file (see the .cpp).
 void _worksheet_write_optimized_sheet_data(lxw_worksheet* self);
 // `<row r="2">`, with the row's attributes when it has any.
 void _write_row(lxw_worksheet* self, lxw_row* row, char* spans);
