@@ -1,9 +1,11 @@
 #include "prepare/name_warning_pass.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -131,27 +133,52 @@ void NameWarningReasons(std::string_view sent_name, std::string_view type, std::
   }
   if ((notes & kNoteLastFirstKept) != 0) AddReason(reasons, "may be written LAST, FIRST");
   if (type == "2") {
-    // One scan, each word's key built as it is read, and one look-up a word.
+    // One look-up a word.
     NameWord first, last, business;
-    bool any = false, in_word = false;
-    ScannedKey key;
-    const auto end_word = [&] {
-      last = LookUpKey(key);
+    bool any = false;
+    const auto word_is = [&](NameWord word) {
+      last = word;
       if (!any) first = last;
       any = true;
       if (business.kinds == 0 && (last.kinds & kBusinessWord) != 0) business = last;
-      in_word = false;
-      key = ScannedKey();
     };
-    for (const char c : sent_name) {
-      if (IsWordSpace(c)) {
-        if (in_word) end_word();
-        continue;
+    if (const std::optional<std::uint64_t> spaces = CapitalsSpaces(sent_name)) {
+      // Most names: capitals and spaces, each word its own key.
+      std::size_t start = 0;
+      const auto word_ends = [&](std::size_t end) {
+        if (end == start) return;
+        const std::size_t size = end - start;
+        if (size > kLongestWordKey) {
+          word_is({});
+          return;
+        }
+        ScannedKey key;
+        std::memcpy(key.characters.data(), sent_name.data() + start, size);
+        key.size = size;
+        word_is(LookUpKey(key));
+      };
+      for (std::uint64_t bits = *spaces; bits != 0; bits &= bits - 1) {
+        const auto end = static_cast<std::size_t>(std::countr_zero(bits));
+        word_ends(end);
+        start = end + 1;
       }
-      in_word = true;
-      key.Add(KeyOf(c));
+      word_ends(sent_name.size());
+    } else {
+      // Each word's key built as it is read.
+      bool in_word = false;
+      ScannedKey key;
+      for (const char c : sent_name) {
+        if (IsWordSpace(c)) {
+          if (in_word) word_is(LookUpKey(key));
+          in_word = false;
+          key = ScannedKey();
+          continue;
+        }
+        in_word = true;
+        key.Add(KeyOf(c));
+      }
+      if (in_word) word_is(LookUpKey(key));
     }
-    if (in_word) end_word();
     if ((first.kinds & kTitleWord) != 0) AddReason(reasons, "begins with the title ", first.key);
     if ((last.kinds & kSuffixWord) != 0) AddReason(reasons, "ends with the suffix ", last.key);
     if (business.kinds != 0) {

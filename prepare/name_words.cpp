@@ -1,5 +1,6 @@
 #include "prepare/name_words.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -230,6 +231,63 @@ NameWord LookUpKey(const ScannedKey& key) {
   const bool same = ((eight(slot.key.data()) ^ eight(key.characters.data())) |
                      (eight(slot.key.data() + 8) ^ eight(key.characters.data() + 8))) == 0;
   return same && slot.word != 0 ? kNameWords[slot.word - 1] : NameWord{};
+}
+
+namespace {
+
+std::uint64_t Load(const char* bytes, std::size_t size) {
+  std::uint64_t loaded = 0;
+  std::memcpy(&loaded, bytes, size);
+  return loaded;
+}
+
+// The high bit of each byte of `bytes` that is a space, or 0 when a byte is
+// neither a space nor a capital (or past 0x7F), over the bytes `valid` holds
+// the high bits of. Exact: no carry or borrow crosses a byte of ASCII.
+std::optional<std::uint64_t> SpacesAmongCapitals(std::uint64_t bytes, std::uint64_t valid) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7Fu;
+  const std::uint64_t capital =
+      (bytes + (0x80 - 'A') * kOnes) & ~(bytes + (0x80 - 'Z' - 1) * kOnes);
+  const std::uint64_t not_space = bytes ^ (' ' * kOnes);
+  const std::uint64_t space = ~(((not_space & kLow) + kLow) | not_space) & kHigh;
+  if ((bytes & kHigh) != 0 || ((capital | space) & valid) != valid) return std::nullopt;
+  // Each byte's high bit gathered into one byte, byte k's as bit k.
+  return ((space & valid) >> 7) * 0x0102040810204080u >> 56;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> CapitalsSpaces(std::string_view name) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  const std::size_t size = name.size();
+  if (size >= 64) return std::nullopt;
+  std::uint64_t spaces = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    const auto found = SpacesAmongCapitals(Load(name.data() + at, 8), kHigh);
+    if (!found) return std::nullopt;
+    spaces |= *found << at;
+  }
+  const std::size_t left = size - at;
+  if (left == 0) return spaces;
+  // The last bytes without a call to copy them or a loop: the name's last
+  // eight, of which those already looked at are shifted out; or, for a name
+  // shorter than eight, two loads that overlap (their common bytes agree).
+  std::uint64_t bytes = 0;
+  const char* data = name.data();
+  if (size >= 8) {
+    bytes = Load(data + size - 8, 8) >> (8 * (8 - left));
+  } else if (size >= 4) {
+    bytes = Load(data, 4) | Load(data + size - 4, 4) << (8 * (size - 4));
+  } else {
+    bytes = Load(data, 1) | Load(data + size / 2, 1) << (8 * (size / 2)) |
+            Load(data + size - 1, 1) << (8 * (size - 1));
+  }
+  const auto found = SpacesAmongCapitals(bytes, kHigh & ((std::uint64_t{1} << (8 * left)) - 1));
+  if (!found) return std::nullopt;
+  return spaces | *found << at;
 }
 
 std::uint8_t KindsOfShortKey(std::uint32_t packed) {

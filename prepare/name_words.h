@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -92,6 +93,11 @@ inline constexpr std::size_t kMostShortKeyCharacters = 4;
 // no "/" stands for another name only through a word this short. One look,
 // without a branch.
 std::uint8_t KindsOfShortKey(std::uint32_t packed);
+
+// For a name of fewer than 64 bytes, every one a capital letter or a space
+// (most names), the positions of its spaces, bit k for byte k; nullopt for
+// any other name. Told eight bytes at a time.
+std::optional<std::uint64_t> CapitalsSpaces(std::string_view name);
 
 // True for the white space that separates the words of a name.
 inline bool IsWordSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }

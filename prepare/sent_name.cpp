@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "common/text/text.h"
@@ -274,11 +277,43 @@ bool HasInvalidNameChar(std::string_view name) {
   return false;
 }
 
+namespace {
+
+// Most names are capitals and single spaces: told eight bytes at a time
+// (CapitalsSpaces), with a look-up only for the words short enough to stand
+// for another name. 1 or 0 for such a name's answer, -1 for a name of any
+// other byte.
+int PlainCapitalsSentAsListed(std::string_view listed) {
+  const std::optional<std::uint64_t> found = CapitalsSpaces(listed);
+  if (!found) return -1;
+  std::uint64_t spaces = *found;
+  std::size_t start = 0;
+  const auto stands_for_another_name = [&](std::size_t end) {
+    const std::size_t size = end - start;
+    if (size > kMostShortKeyCharacters) return false;
+    std::uint32_t packed = 0;
+    for (std::size_t k = start; k < end; ++k) {
+      packed = packed << 8 | static_cast<unsigned char>(listed[k]);
+    }
+    return (KindsOfShortKey(packed) & (kTradeNameMarker | kCareOfWord)) != 0;
+  };
+  for (; spaces != 0; spaces &= spaces - 1) {
+    const auto end = static_cast<std::size_t>(std::countr_zero(spaces));
+    // An empty word: two spaces.
+    if (end == start || stands_for_another_name(end)) return 0;
+    start = end + 1;
+  }
+  return stands_for_another_name(listed.size()) ? 0 : 1;
+}
+
+}  // namespace
+
 bool IsSentAsListed(std::string_view listed) {
   if (listed.empty() || listed.size() > kMaxNameLength || listed.front() == ' ' ||
       listed.back() == ' ') {
     return false;
   }
+  if (const int plain = PlainCapitalsSentAsListed(listed); plain >= 0) return plain == 1;
   // One scan: the characters, the single spaces, and each word's key,
   // packed as it is read, for the words that stand for another name. What a
   // space finds is gathered without a branch, and told at the end.

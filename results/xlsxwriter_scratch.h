@@ -12,7 +12,8 @@ struct lxw_worksheet;
 
 namespace kestrin {
 
-// The one place that reaches past libxlsxwriter's public API. The fields and
+// One of the two places that reach past libxlsxwriter's public API (the
+// other, results/xlsxwriter_cells.h, writes its cells faster). The fields and
 // functions it relies on are checked against the library version at build
 // time (see the .cpp), so an upgrade breaks the build here rather than the
 // workbooks silently.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,35 @@ TEST(name_words, words_are_the_runs_between_white_space) {
     return words.size() < 2;
   });
   EXPECT_EQ(words, (std::vector<std::string>{"A", "B"}));
+}
+
+// Names of every length up to the longest read eight bytes at a time, with
+// spaces in each place a piece of eight can put them, and one byte that is
+// no capital or space anywhere.
+TEST(name_words, a_name_of_capitals_gives_its_spaces) {
+  for (std::size_t size = 0; size < 64; ++size) {
+    for (std::size_t space = 0; space <= size; ++space) {
+      std::string name(size, 'Q');
+      std::uint64_t spaces = 0;
+      if (space < size) {
+        name[space] = ' ';
+        spaces = std::uint64_t{1} << space;
+      }
+      if (space + 3 < size) {
+        name[space + 3] = ' ';
+        spaces |= std::uint64_t{1} << (space + 3);
+      }
+      EXPECT_EQ(CapitalsSpaces(name), spaces) << '"' << name << '"';
+      for (const char other : {'a', '@', '[', '1', '-', '\x1F', '\x80', '\xC3', '\0'}) {
+        if (space == size) continue;
+        std::string odd = name;
+        odd[space] = other;
+        EXPECT_EQ(CapitalsSpaces(odd), std::nullopt) << '"' << odd << "\" at " << space;
+      }
+    }
+  }
+  EXPECT_EQ(CapitalsSpaces(std::string(64, 'A')), std::nullopt);
+  EXPECT_EQ(CapitalsSpaces("AZ ZA"), std::uint64_t{1} << 2);
 }
 
 }  // namespace

@@ -120,14 +120,38 @@ TEST(sent_name, a_name_sent_as_listed_is_one_the_cleaning_leaves_alone) {
 // The words that stand for another name are found whatever the row's type,
 // also spelt with the "-" and "&" a clean name may hold between letters.
 TEST(sent_name, a_name_is_sent_as_listed_only_when_plain) {
-  for (const char* plain : {"JOHN SMITH", "ACME-CO & SONS", "A", "DB", "ATTNX BANK", "FKAT", "9",
-                            "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", "J-R", "ANNA", "DAB"}) {
+  // Names of capitals and spaces are told eight bytes at a time: words and
+  // spaces across those eight bytes' edges.
+  for (const char* plain :
+       {"JOHN SMITH", "ACME-CO & SONS", "A", "DB", "ATTNX BANK", "FKAT", "9",
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", "J-R", "ANNA", "DAB", "ABCDEFG", "ABCDEFGH",
+        "ABCDEFGHI", "ABCDEFG H", "ABCDEFGH I", "ABCDEFGHIJKLMNO DBAX",
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJK C", "A B C D E F G H I J K L M N O P Q R S T"}) {
     EXPECT_TRUE(IsSentAsListed(plain)) << plain;
   }
-  for (const char* not_plain :
-       {"", " JOHN", "JOHN ", "JOHN  SMITH", "MARIA DBA LOPEZ", "MARIA D-B-A LOPEZ",
-        "ACME attn JOHN", "ACME F&B&O", "FKA ACME", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
-        "O'BRIEN", "A.B", "Jos\xC3\xA9", "AKA"}) {
+  for (const char* not_plain : {"",
+                                " JOHN",
+                                "JOHN ",
+                                "JOHN  SMITH",
+                                "MARIA DBA LOPEZ",
+                                "MARIA D-B-A LOPEZ",
+                                "ACME attn JOHN",
+                                "ACME F&B&O",
+                                "FKA ACME",
+                                "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
+                                "O'BRIEN",
+                                "A.B",
+                                "Jos\xC3\xA9",
+                                "AKA",
+                                "ABCDEFG DBA",
+                                "ABCDEFGH FKA X",
+                                "ABCDE ATTN",
+                                "ABCDEFGHIJKLMNO  P",
+                                "ABCDEFG  H",
+                                "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGH C/O",
+                                "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJ FBO",
+                                "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJ\x7F",
+                                "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHI\xC3\x89"}) {
     EXPECT_FALSE(IsSentAsListed(not_plain)) << not_plain;
   }
 }
