@@ -3,7 +3,6 @@
 #include <expat.h>
 
 #include <cstring>
-#include <vector>
 
 #include "common/input/input_limits.h"
 #include "common/text/text.h"
@@ -136,28 +135,24 @@ struct FastOutcome {
 
 FastOutcome ParseFast(ZipPackage& package, const std::string& part, XmlHandler& handler) {
   FastXmlScanner scanner(handler);
-  std::vector<char> buffer;
+  // The zip reader inflates straight into the scanner's buffer.
+  char* filled = nullptr;
   bool first = true;
   FastOutcome outcome;
   const auto damaged = [&](const std::string& reason) {
     return Failure{"the workbook is damaged (part \"" + part + "\": " + reason + ")"};
   };
   outcome.failure = package.Stream(
-      part,
-      [&](std::size_t size) {
-        buffer.resize(size);
-        return buffer.data();
-      },
+      part, [&](std::size_t size) { return filled = scanner.Buffer(size); },
       [&](std::size_t size) -> std::optional<Failure> {
-        const std::string_view piece(buffer.data(), size);
         if (first) {
           first = false;
-          if (!FastXmlScanner::ReadsEncodingOf(piece)) {
+          if (!FastXmlScanner::ReadsEncodingOf(std::string_view(filled, size))) {
             outcome.needs_expat = true;
             return Failure{};  // stops the stream
           }
         }
-        auto error = size == 0 ? scanner.Finish() : scanner.Feed(piece);
+        auto error = size == 0 ? scanner.Finish() : scanner.Scan(size);
         if (handler.failure) return handler.failure;
         if (handler.done) return Failure{};  // stops the stream
         if (error && *error == FastXmlScanner::kDocumentType && !scanner.started()) {
