@@ -91,15 +91,6 @@ void Sheet::AddOther(std::uint32_t row, std::uint32_t column, CellKind kind) {
 
 void Sheet::SetSharedTexts(TextPool shared) { shared_ = std::move(shared); }
 
-void Sheet::ResolveSharedTexts(TextPool strings, const std::vector<std::uint32_t>& indices) {
-  for (Cell& cell : cells_) {
-    if (cell.kind != CellKind::kText || (cell.flags & kShared) == 0) continue;
-    cell.value = static_cast<std::uint32_t>(
-        std::lower_bound(indices.begin(), indices.end(), cell.value) - indices.begin());
-  }
-  shared_ = std::move(strings);
-}
-
 void Sheet::BlankCovered(std::vector<CellRange> ranges) {
   if (ranges.empty() || cells_.empty()) return;
   Finish();

@@ -198,7 +198,6 @@ void WorksheetHandler::AddValue(std::uint32_t row, std::uint32_t column) {
         return;
       }
       // Whether the table holds it is known once the table is read.
-      shared_cells_.push_back({row, column, index});
       sheet_.AddSharedText(row, column, index);
       return;
     }
