@@ -26,7 +26,7 @@ void SharedStringsHandler::End(std::string_view name) {
     in_item_ = false;
     if (keep_) {
       keep_ = false;
-      const std::string text = item_.Take();
+      const std::string_view text = item_.Take();
       if (FitsInCell(text)) {
         strings.Add(text);
         if (strings.bytes() > max_bytes_) failure = TooMuchText(max_bytes_);

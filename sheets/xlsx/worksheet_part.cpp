@@ -211,7 +211,7 @@ void WorksheetHandler::AddValue(std::uint32_t row, std::uint32_t column) {
       if (sheet_.text_bytes() > max_text_bytes_) failure = TooMuchText(max_text_bytes_);
       return;
     case 'i': {
-      const std::string text = inline_.Take();
+      const std::string_view text = inline_.Take();
       if (!FitsInCell(text)) {
         failure = CellTooLong(row, column);
         return;
