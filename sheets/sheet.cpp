@@ -155,7 +155,12 @@ void Sheet::Sort() {
 const Sheet::Cell* Sheet::Find(std::uint32_t row, std::uint32_t column) const {
   for (std::size_t i = hint_; i < cells_.size() && i < hint_ + 3; ++i) {
     const Cell& cell = cells_[i];
-    if (Before(row, column, cell.row, cell.column)) break;
+    if (Before(row, column, cell.row, cell.column)) {
+      // Past the place after a cell before it: there is no cell there, as a
+      // column a row leaves empty is read row after row.
+      if (i > hint_) return nullptr;
+      break;
+    }
     // Of two cells at one place the later wins, so look one further.
     if (cell.row == row && cell.column == column &&
         (i + 1 == cells_.size() || cells_[i + 1].row != row || cells_[i + 1].column != column)) {
