@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -93,16 +94,33 @@ std::optional<std::string> Decode(std::string_view raw, std::string& out, Where 
   return std::nullopt;
 }
 
-// One pass, without a branch a byte: texts and values are mostly a few bytes
-// long, where a search for each special byte costs more than the bytes.
+// Whether any byte of the eight in `word` is `c`: one test for eight bytes.
+bool WordHolds(std::uint64_t word, char c) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+  return ((x - kOnes) & ~x & kHighs) != 0;
+}
+
+// Eight bytes at a time: texts and values are mostly a few bytes long, where
+// a memchr for each special byte costs more than the bytes.
 bool NeedsDecoding(std::string_view raw, Where where) {
-  bool special = false;
-  if (where == Where::kText) {
-    for (const char c : raw) special |= (c == '&') | (c == '\r');
-  } else {
-    for (const char c : raw) special |= (c == '&') | (c == '\r') | (c == '\n') | (c == '\t');
+  const auto special = [where](char c) {
+    return c == '&' || c == '\r' || (where == Where::kAttribute && (c == '\n' || c == '\t'));
+  };
+  std::size_t at = 0;
+  for (; at + 8 <= raw.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, raw.data() + at, sizeof word);
+    if (WordHolds(word, '&') || WordHolds(word, '\r')) return true;
+    if (where == Where::kAttribute && (WordHolds(word, '\n') || WordHolds(word, '\t'))) {
+      return true;
+    }
   }
-  return special;
+  for (; at < raw.size(); ++at) {
+    if (special(raw[at])) return true;
+  }
+  return false;
 }
 
 // The error of a token at the start of `token` that is longer than any may be.
@@ -238,12 +256,20 @@ char* FastXmlScanner::ScanAttributes(char* p, char* end, bool* empty_element,
     const char quote = *p;
     if (quote != '"' && quote != '\'') return invalid();
     attribute.value = ++p;
-    p = static_cast<char*>(std::memchr(p, quote, static_cast<std::size_t>(end - p)));
-    if (p == nullptr) return nullptr;
+    // Most values are a cell reference or a number: a few bytes, looked at
+    // one by one, before a memchr is worth its call.
+    attribute.decode = false;
+    for (const char* const short_end = std::min(end, p + 16); p < short_end && *p != quote; ++p) {
+      attribute.decode |= (*p == '&') | (*p == '\r') | (*p == '\n') | (*p == '\t');
+    }
+    if (p == end || *p != quote) {
+      char* const rest = p;
+      p = static_cast<char*>(std::memchr(p, quote, static_cast<std::size_t>(end - p)));
+      if (p == nullptr) return nullptr;
+      attribute.decode |= NeedsDecoding(std::string_view(rest, static_cast<std::size_t>(p - rest)),
+                                        Where::kAttribute);
+    }
     attribute.value_end = p;
-    attribute.decode = NeedsDecoding(
-        std::string_view(attribute.value, static_cast<std::size_t>(p - attribute.value)),
-        Where::kAttribute);
     ++p;
     found_.push_back(attribute);
   }
@@ -442,7 +468,7 @@ std::optional<std::string> FastXmlScanner::ScanHeld(bool last) {
     held_size_ = 0;
     return std::nullopt;
   }
-  std::memmove(begin, begin + at, held_size_ - at);
+  if (at > 0) std::memmove(begin, begin + at, held_size_ - at);
   held_size_ -= at;
   return std::nullopt;
 }
