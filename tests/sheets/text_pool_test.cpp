@@ -13,6 +13,7 @@ namespace {
 TEST(text_pool, reads_every_text_back_across_its_blocks) {
   constexpr std::size_t kMiB = std::size_t{1} << 20;
   std::vector<std::string> added;
+  added.reserve(40004);
   for (int i = 0; i < 40000; ++i)
     added.push_back(std::string(static_cast<std::size_t>(i % 97), static_cast<char>('a' + i % 26)));
   added.insert(added.begin() + 100, std::string(kMiB, 'x'));  // a block's size

@@ -51,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(wanted_strings, WantedStringsTest,
                                            WantedCase{"every other up to 10,000",
                                                       [] {
                                                         std::vector<std::uint32_t> v;
+                                                        v.reserve(5000);
                                                         for (std::uint32_t i = 10000; i > 0; i -= 2)
                                                           v.push_back(i);
                                                         return v;
