@@ -11,6 +11,7 @@
 #include <exception>
 #include <optional>
 #include <variant>
+#include <vector>
 
 #include "common/input/input_file.h"
 #include "common/system/path_parts.h"
@@ -77,8 +78,9 @@ int LoadSheet(int argc, char** argv) {
   if (!chosen) chosen = kestrin::FindListColumns(sheet);
   if (a_and_b) chosen = kestrin::ListColumns{};
   std::size_t bytes = 0;
+  const std::vector<std::uint32_t> columns = chosen->ColumnsRead();
   for (std::uint32_t r = 0; r < sheet.EndRow(); ++r) {
-    for (const std::uint32_t column : chosen->ColumnsRead()) {
+    for (const std::uint32_t column : columns) {
       bytes += kestrin::ReadCellText(book, sheet, r, column).size();
     }
   }

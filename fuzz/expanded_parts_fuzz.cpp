@@ -21,6 +21,7 @@
 #include "sheets/ods/ods_content_handler.h"
 #include "sheets/sheet.h"
 #include "sheets/xlsx/shared_strings_part.h"
+#include "sheets/xlsx/wanted_strings.h"
 #include "sheets/xlsx/worksheet_part.h"
 #include "sheets/xml/xml_part.h"
 #include "upload_invariants.h"
@@ -162,7 +163,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
     case 1: {
-      const std::vector<std::uint32_t> wanted = {0, 1, 2, 1000, 100000, 3000000};
+      const std::vector<std::uint32_t> indices = {0, 1, 2, 1000, 100000, 3000000};
+      const WantedStrings wanted([&indices](const auto& note) {
+        for (const std::uint32_t index : indices) note(index);
+      });
       SharedStringsHandler strings(wanted, kMaxSheetTextBytes);
       failure = ParseXmlPart(package, fuzz::RecipePackage::kPart, strings, reader);
       if (!failure) {

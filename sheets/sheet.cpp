@@ -91,15 +91,6 @@ void Sheet::AddOther(std::uint32_t row, std::uint32_t column, CellKind kind) {
 
 void Sheet::SetSharedTexts(TextPool shared) { shared_ = std::move(shared); }
 
-void Sheet::ResolveSharedTexts(TextPool strings, const std::vector<std::uint32_t>& indices) {
-  for (Cell& cell : cells_) {
-    if (cell.kind != CellKind::kText || (cell.flags & kShared) == 0) continue;
-    cell.value = static_cast<std::uint32_t>(
-        std::lower_bound(indices.begin(), indices.end(), cell.value) - indices.begin());
-  }
-  shared_ = std::move(strings);
-}
-
 void Sheet::BlankCovered(std::vector<CellRange> ranges) {
   if (ranges.empty() || cells_.empty()) return;
   Finish();
@@ -164,7 +155,12 @@ void Sheet::Sort() {
 const Sheet::Cell* Sheet::Find(std::uint32_t row, std::uint32_t column) const {
   for (std::size_t i = hint_; i < cells_.size() && i < hint_ + 3; ++i) {
     const Cell& cell = cells_[i];
-    if (Before(row, column, cell.row, cell.column)) break;
+    if (Before(row, column, cell.row, cell.column)) {
+      // Past the place after a cell before it: there is no cell there, as a
+      // column a row leaves empty is read row after row.
+      if (i > hint_) return nullptr;
+      break;
+    }
     // Of two cells at one place the later wins, so look one further.
     if (cell.row == row && cell.column == column &&
         (i + 1 == cells_.size() || cells_[i + 1].row != row || cells_[i + 1].column != column)) {

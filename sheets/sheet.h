@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/input/input_limits.h"
@@ -63,11 +64,26 @@ class Sheet {
   std::uint32_t shared_text_count() const { return static_cast<std::uint32_t>(shared_.size()); }
   // The bytes of the texts the sheet holds, its shared ones included.
   std::size_t text_bytes() const { return shared_.bytes() + texts_.bytes(); }
-  // For shared strings read after the cells (only those the cells use): the
-  // cells' indices into the whole table become indices into `strings`, whose
-  // text k is that of the table's string `indices[k]`. `indices` is sorted
-  // and holds every index a cell gave.
-  void ResolveSharedTexts(TextPool strings, const std::vector<std::uint32_t>& indices);
+  // The cells AddSharedText kept, in the order they came (until the sheet is
+  // sorted): visit(row, column, index) for each, until it returns false.
+  template <typename Visit>
+  void ForEachSharedText(const Visit& visit) const {
+    for (const Cell& cell : cells_) {
+      if (cell.kind != CellKind::kText || (cell.flags & kShared) == 0) continue;
+      if (!visit(cell.row, std::uint32_t{cell.column}, cell.value)) return;
+    }
+  }
+  // For shared strings read after the cells (only those the cells use): each
+  // cell's index into the whole table becomes rank(index), its index into
+  // `strings`.
+  template <typename Rank>
+  void ResolveSharedTexts(TextPool strings, const Rank& rank) {
+    for (Cell& cell : cells_) {
+      if (cell.kind == CellKind::kText && (cell.flags & kShared) != 0)
+        cell.value = rank(cell.value);
+    }
+    shared_ = std::move(strings);
+  }
   // Makes blank every cell that a merged range covers: a range shows its
   // first (top left) cell across it, and the others keep what they held
   // before the merge, which spreadsheet programs do not show. The cells stay

@@ -30,6 +30,10 @@ class ByteSource {
   // All the bytes, in memory: read now where they are not yet, and kept while
   // the source lives. A source of more than `max_bytes` is refused (TooLarge).
   virtual std::variant<std::string_view, Failure> Whole(std::uint64_t max_bytes) const = 0;
+  // Lets go of what Whole holds once its reader is done with the bytes, so
+  // that a run does not hold a workbook's package while it holds its rows; a
+  // later Whole reads them again.
+  virtual void ReleaseWhole() const {}
 
   // Appends the bytes [offset, offset + length) to `out`, no more than the
   // source holds; the reason alone when they cannot be read.

@@ -168,6 +168,14 @@ std::variant<std::string_view, Failure> InputFile::Whole(std::uint64_t max_bytes
   return std::string_view(whole_);
 }
 
+// Each byte was hashed as Whole read it, so nothing is hashed twice should the
+// bytes be read again.
+void InputFile::ReleaseWhole() const {
+  if (in_memory_ || !whole_read_) return;
+  whole_read_ = false;
+  std::string().swap(whole_);
+}
+
 std::variant<std::string, Failure> InputFile::Sha256() const {
   if (in_memory_) return Sha256Hex(memory_);
   if (!head_read_ && !whole_read_) {

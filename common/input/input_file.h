@@ -44,6 +44,7 @@ class InputFile final : public ByteSource {
   std::variant<std::size_t, Failure> Read(std::uint64_t offset, char* buffer,
                                           std::size_t length) const override;
   std::variant<std::string_view, Failure> Whole(std::uint64_t max_bytes) const override;
+  void ReleaseWhole() const override;
 
   // The SHA-256 of the file's bytes, in lower-case hex: of those read so far
   // as they came, and of the rest, read now. The reason alone when they

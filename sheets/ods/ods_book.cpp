@@ -28,6 +28,11 @@ std::variant<std::string, Failure> ReadMediaType(ZipPackage& package) {
 }
 
 std::optional<Failure> OdsBook::Load(const ByteSource& source) {
+  // The package is let go of once read (declared first, so released last).
+  const struct Release {
+    const ByteSource& source;
+    ~Release() { source.ReleaseWhole(); }
+  } release{source};
   auto bytes = source.Whole(kMaxInputBytes);
   if (auto* error = std::get_if<Failure>(&bytes)) return *error;
   auto opened = ZipPackage::Open(std::get<std::string_view>(bytes), options_);

@@ -9,12 +9,12 @@ namespace kestrin::sheets {
 void SharedStringsHandler::Start(std::string_view name, const char**) {
   if (name == "si") {
     // The rest of the table is not needed: every wanted string is read.
-    if (next_ == wanted_.size()) {
+    if (wanted_.empty() || count_ > wanted_.last()) {
       done = true;
       return;
     }
     in_item_ = true;
-    keep_ = next_ < wanted_.size() && wanted_[next_] == count_;
+    keep_ = wanted_.Wants(static_cast<std::uint32_t>(count_));
   } else if (keep_) {
     item_.Start(name);
   }
@@ -26,8 +26,7 @@ void SharedStringsHandler::End(std::string_view name) {
     in_item_ = false;
     if (keep_) {
       keep_ = false;
-      ++next_;
-      const std::string text = item_.Take();
+      const std::string_view text = item_.Take();
       if (FitsInCell(text)) {
         strings.Add(text);
         if (strings.bytes() > max_bytes_) failure = TooMuchText(max_bytes_);

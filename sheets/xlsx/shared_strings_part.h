@@ -6,6 +6,7 @@
 
 #include "sheets/text_pool.h"
 #include "sheets/xlsx/string_item.h"
+#include "sheets/xlsx/wanted_strings.h"
 #include "sheets/xml/xml_part.h"
 
 namespace kestrin::sheets {
@@ -15,9 +16,8 @@ namespace kestrin::sheets {
 // of strings costs what those cells hold.
 class SharedStringsHandler : public XmlHandler {
  public:
-  // `wanted`: the indices of the items to keep, sorted, each once; together
-  // they may hold at most `max_bytes`.
-  SharedStringsHandler(const std::vector<std::uint32_t>& wanted, std::uint64_t max_bytes)
+  // `wanted`: the items to keep, which together may hold at most `max_bytes`.
+  SharedStringsHandler(const WantedStrings& wanted, std::uint64_t max_bytes)
       : wanted_(wanted), max_bytes_(max_bytes) {}
 
   void Start(std::string_view name, const char** attributes) override;
@@ -35,9 +35,8 @@ class SharedStringsHandler : public XmlHandler {
   std::uint64_t count() const { return count_; }
 
  private:
-  const std::vector<std::uint32_t>& wanted_;
+  const WantedStrings& wanted_;
   std::uint64_t max_bytes_;
-  std::size_t next_ = 0;  // the next wanted item, in wanted_
   std::uint64_t count_ = 0;
   StringItem item_;
   bool in_item_ = false;

@@ -14,13 +14,13 @@ void StringItem::End(std::string_view name) {
   if (name == "t") in_text_ = false;
 }
 
-std::string StringItem::Take() {
+std::string_view StringItem::Take() {
   DecodeXmlEscapes(text_);
-  std::string text = std::move(text_);
+  taken_.swap(text_);
   text_.clear();
   in_text_ = false;
   in_phonetic_ = 0;
-  return text;
+  return taken_;
 }
 
 }  // namespace kestrin::sheets

@@ -20,11 +20,13 @@ class StringItem {
   void Text(std::string_view text) {
     if (in_text_) AppendToCell(text_, text, kMaxEscapedCellBytes);
   }
-  // The text with its escapes decoded; the item starts over.
-  std::string Take();
+  // The text with its escapes decoded, until the next item starts (the item
+  // starts over, keeping its buffer: no heap block an item).
+  std::string_view Take();
 
  private:
   std::string text_;
+  std::string taken_;
   bool in_text_ = false;
   int in_phonetic_ = 0;
 };

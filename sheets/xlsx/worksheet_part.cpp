@@ -198,7 +198,6 @@ void WorksheetHandler::AddValue(std::uint32_t row, std::uint32_t column) {
         return;
       }
       // Whether the table holds it is known once the table is read.
-      shared_cells_.push_back({row, column, index});
       sheet_.AddSharedText(row, column, index);
       return;
     }
@@ -212,7 +211,7 @@ void WorksheetHandler::AddValue(std::uint32_t row, std::uint32_t column) {
       if (sheet_.text_bytes() > max_text_bytes_) failure = TooMuchText(max_text_bytes_);
       return;
     case 'i': {
-      const std::string text = inline_.Take();
+      const std::string_view text = inline_.Take();
       if (!FitsInCell(text)) {
         failure = CellTooLong(row, column);
         return;

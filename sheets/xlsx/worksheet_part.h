@@ -12,13 +12,6 @@
 
 namespace kestrin::sheets {
 
-// A kept cell that holds a shared string: its index into the whole table.
-struct SharedStringCell {
-  std::uint32_t row;
-  std::uint32_t column;
-  std::uint32_t index;
-};
-
 // Why a workbook is refused whose kept cells hold more than `max_bytes` of
 // text.
 Failure TooMuchText(std::uint64_t max_bytes);
@@ -32,7 +25,8 @@ Failure MissingSharedString(std::string_view index, const std::string& missing_p
 // for the end row. A cell's text longer than a cell holds is refused. The
 // sheet is read before the shared strings, so that only the strings its kept
 // cells use need be kept: their cells hold the table's indices until
-// Sheet::ResolveSharedTexts.
+// Sheet::ResolveSharedTexts, and are the one list of what is wanted
+// (Sheet::ForEachSharedText).
 class WorksheetHandler : public XmlHandler {
  public:
   WorksheetHandler(Sheet& sheet, const std::vector<bool>& date_styles, std::uint32_t columns,
@@ -42,8 +36,6 @@ class WorksheetHandler : public XmlHandler {
   // The most text the kept cells may hold (LoadOptions::max_text_bytes).
   void set_max_text_bytes(std::uint64_t bytes) { max_text_bytes_ = bytes; }
 
-  // The kept cells that hold shared strings, in the part's order.
-  const std::vector<SharedStringCell>& shared_string_cells() const { return shared_cells_; }
   // The merged ranges that cover kept cells, cut to the kept columns, for
   // Sheet::BlankCovered once the whole part is read (they are listed after
   // the cells, or by some writers before them).
@@ -65,7 +57,6 @@ class WorksheetHandler : public XmlHandler {
   std::uint32_t columns_;
   bool date_1904_;
   std::uint64_t max_text_bytes_ = kMaxSheetTextBytes;
-  std::vector<SharedStringCell> shared_cells_;
   std::vector<CellRange> merged_;
 
   std::uint32_t row_ = 0;

@@ -12,6 +12,7 @@
 #include "sheets/xlsx/relationships_part.h"
 #include "sheets/xlsx/shared_strings_part.h"
 #include "sheets/xlsx/styles_part.h"
+#include "sheets/xlsx/wanted_strings.h"
 #include "sheets/xlsx/workbook_part.h"
 #include "sheets/xlsx/worksheet_part.h"
 #include "sheets/xml/xml_part.h"
@@ -62,36 +63,51 @@ std::string NamedPart(const RelationshipsHandler& relationships, const std::stri
 // Reads the strings of the shared string table that the sheet's kept cells
 // use into the sheet (the table part is "" when the workbook names none).
 std::optional<Failure> ReadSharedStrings(ZipPackage& package, const std::string& part,
-                                         const std::vector<SharedStringCell>& cells,
                                          std::uint64_t max_text_bytes, Sheet& sheet) {
-  const bool present = package.Has(part);
-  if (!present) {
-    if (cells.empty()) return std::nullopt;
-    return MissingSharedString(std::to_string(cells.front().index), part);
+  const WantedStrings wanted([&sheet](const auto& note) {
+    sheet.ForEachSharedText([&note](std::uint32_t, std::uint32_t, std::uint32_t index) {
+      note(index);
+      return true;
+    });
+  });
+  if (!package.Has(part)) {
+    if (wanted.empty()) return std::nullopt;
+    std::optional<Failure> failure;
+    sheet.ForEachSharedText([&](std::uint32_t, std::uint32_t, std::uint32_t index) {
+      failure = MissingSharedString(std::to_string(index), part);
+      return false;
+    });
+    return failure;
   }
-  std::vector<std::uint32_t> wanted;
-  wanted.reserve(cells.size());
-  for (const SharedStringCell& cell : cells) wanted.push_back(cell.index);
-  std::sort(wanted.begin(), wanted.end());
-  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
 
   // They and the sheet's own texts together.
   SharedStringsHandler shared(
       wanted, max_text_bytes - std::min<std::uint64_t>(max_text_bytes, sheet.text_bytes()));
   if (auto failure = ParseXmlPart(package, part, shared, XmlReader::kFast)) return failure;
-  for (const SharedStringCell& cell : cells) {
-    if (cell.index >= shared.count()) return MissingSharedString(std::to_string(cell.index));
-    if (std::binary_search(shared.too_long.begin(), shared.too_long.end(), cell.index)) {
-      return CellTooLong(cell.row, cell.column);
+  // The first cell in the sheet's order whose string is missing or too long.
+  std::optional<Failure> failure;
+  sheet.ForEachSharedText([&](std::uint32_t row, std::uint32_t column, std::uint32_t index) {
+    if (index >= shared.count()) {
+      failure = MissingSharedString(std::to_string(index));
+    } else if (std::binary_search(shared.too_long.begin(), shared.too_long.end(), index)) {
+      failure = CellTooLong(row, column);
     }
-  }
-  sheet.ResolveSharedTexts(std::move(shared.strings), wanted);
+    return !failure;
+  });
+  if (failure) return failure;
+  sheet.ResolveSharedTexts(std::move(shared.strings),
+                           [&wanted](std::uint32_t index) { return wanted.RankOf(index); });
   return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<Failure> XlsxBook::Load(const ByteSource& source) {
+  // The package is let go of once read (declared first, so released last).
+  const struct Release {
+    const ByteSource& source;
+    ~Release() { source.ReleaseWhole(); }
+  } release{source};
   auto bytes = source.Whole(kMaxInputBytes);
   if (auto* error = std::get_if<Failure>(&bytes)) return *error;
   auto opened = ZipPackage::Open(std::get<std::string_view>(bytes), options_);
@@ -140,21 +156,21 @@ std::optional<Failure> XlsxBook::Load(const ByteSource& source) {
   // sheet's to tell, once it is read.
   std::optional<ColumnChoice> choice;
   if (options_.column_choice != nullptr) {
-    choice =
-        ColumnChoice{options_.column_choice->rows, [&](const Sheet& first_rows) {
-                       Sheet resolved = first_rows;
-                       (void)ReadSharedStrings(package, strings_part, cells.shared_string_cells(),
-                                               options_.max_text_bytes, resolved);
-                       return options_.column_choice->choose(resolved);
-                     }};
+    choice = ColumnChoice{options_.column_choice->rows, [&](const Sheet& first_rows) {
+                            Sheet resolved = first_rows;
+                            (void)ReadSharedStrings(package, strings_part, options_.max_text_bytes,
+                                                    resolved);
+                            return options_.column_choice->choose(resolved);
+                          }};
     sheet.ChooseColumnsWith(&*choice);
   }
   if (auto failure = ParseXmlPart(package, *sheet_part, cells, XmlReader::kFast)) return failure;
-  sheet.BlankCovered(cells.TakeMergedRanges());
-  if (auto failure = ReadSharedStrings(package, strings_part, cells.shared_string_cells(),
-                                       options_.max_text_bytes, sheet)) {
+  // The strings before the merged ranges: a cell a range blanks is refused
+  // all the same when its string is missing or too long.
+  if (auto failure = ReadSharedStrings(package, strings_part, options_.max_text_bytes, sheet)) {
     return failure;
   }
+  sheet.BlankCovered(cells.TakeMergedRanges());
   sheet.Finish();
   first_sheet_ = std::move(sheet);
   return std::nullopt;

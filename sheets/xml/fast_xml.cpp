@@ -1,7 +1,9 @@
 #include "sheets/xml/fast_xml.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -15,6 +17,22 @@ namespace {
 constexpr const char* kInvalid = "not well-formed (invalid token)";
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// What each byte may end: a tag's name, an attribute's name. One table look-up
+// a byte instead of a chain of comparisons.
+enum Ends : std::uint8_t { kEndsTagName = 1, kEndsAttributeName = 2 };
+
+constexpr std::array<std::uint8_t, 256> kEnds = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (const char c : {' ', '\t', '\n', '\r', '>', '/'}) {
+    table[static_cast<unsigned char>(c)] = kEndsTagName | kEndsAttributeName;
+  }
+  table['='] = kEndsAttributeName;
+  table['<'] = kEndsAttributeName;
+  return table;
+}();
+
+bool Ends(char c, std::uint8_t what) { return (kEnds[static_cast<unsigned char>(c)] & what) != 0; }
 
 bool Holds(std::string_view raw, char c) {
   return std::memchr(raw.data(), c, raw.size()) != nullptr;
@@ -76,9 +94,33 @@ std::optional<std::string> Decode(std::string_view raw, std::string& out, Where 
   return std::nullopt;
 }
 
+// Whether any byte of the eight in `word` is `c`: one test for eight bytes.
+bool WordHolds(std::uint64_t word, char c) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+  return ((x - kOnes) & ~x & kHighs) != 0;
+}
+
+// Eight bytes at a time: texts and values are mostly a few bytes long, where
+// a memchr for each special byte costs more than the bytes.
 bool NeedsDecoding(std::string_view raw, Where where) {
-  if (Holds(raw, '&') || Holds(raw, '\r')) return true;
-  return where == Where::kAttribute && (Holds(raw, '\n') || Holds(raw, '\t'));
+  const auto special = [where](char c) {
+    return c == '&' || c == '\r' || (where == Where::kAttribute && (c == '\n' || c == '\t'));
+  };
+  std::size_t at = 0;
+  for (; at + 8 <= raw.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, raw.data() + at, sizeof word);
+    if (WordHolds(word, '&') || WordHolds(word, '\r')) return true;
+    if (where == Where::kAttribute && (WordHolds(word, '\n') || WordHolds(word, '\t'))) {
+      return true;
+    }
+  }
+  for (; at < raw.size(); ++at) {
+    if (special(raw[at])) return true;
+  }
+  return false;
 }
 
 // The error of a token at the start of `token` that is longer than any may be.
@@ -131,7 +173,7 @@ char* FastXmlScanner::Tag(char* p, char* end, std::optional<std::string>& error)
   if (closing) ++p;
   const char* name_begin = p;
   const char* local_begin = p;
-  while (p < end && !IsSpace(*p) && *p != '>' && *p != '/') {
+  while (p < end && !Ends(*p, kEndsTagName)) {
     if (*p == ':') local_begin = p + 1;
     ++p;
   }
@@ -201,7 +243,7 @@ char* FastXmlScanner::ScanAttributes(char* p, char* end, bool* empty_element,
     }
     Attribute attribute;
     attribute.name = p;
-    while (p < end && *p != '=' && !IsSpace(*p) && *p != '>' && *p != '/' && *p != '<') ++p;
+    while (p < end && !Ends(*p, kEndsAttributeName)) ++p;
     if (p >= end) return nullptr;
     if (p == attribute.name) return invalid();
     attribute.name_end = p;
@@ -214,8 +256,19 @@ char* FastXmlScanner::ScanAttributes(char* p, char* end, bool* empty_element,
     const char quote = *p;
     if (quote != '"' && quote != '\'') return invalid();
     attribute.value = ++p;
-    p = static_cast<char*>(std::memchr(p, quote, static_cast<std::size_t>(end - p)));
-    if (p == nullptr) return nullptr;
+    // Most values are a cell reference or a number: a few bytes, looked at
+    // one by one, before a memchr is worth its call.
+    attribute.decode = false;
+    for (const char* const short_end = std::min(end, p + 16); p < short_end && *p != quote; ++p) {
+      attribute.decode |= (*p == '&') | (*p == '\r') | (*p == '\n') | (*p == '\t');
+    }
+    if (p == end || *p != quote) {
+      char* const rest = p;
+      p = static_cast<char*>(std::memchr(p, quote, static_cast<std::size_t>(end - p)));
+      if (p == nullptr) return nullptr;
+      attribute.decode |= NeedsDecoding(std::string_view(rest, static_cast<std::size_t>(p - rest)),
+                                        Where::kAttribute);
+    }
     attribute.value_end = p;
     ++p;
     found_.push_back(attribute);
@@ -228,10 +281,7 @@ char* FastXmlScanner::ScanAttributes(char* p, char* end, bool* empty_element,
 bool FastXmlScanner::TerminateAttributes(std::optional<std::string>& error) {
   attributes_.clear();
   std::size_t decoded = 0;
-  for (const Attribute& a : found_) {
-    const std::string_view raw(a.value, static_cast<std::size_t>(a.value_end - a.value));
-    if (NeedsDecoding(raw, Where::kAttribute)) ++decoded;
-  }
+  for (const Attribute& a : found_) decoded += a.decode ? 1 : 0;
   // Sized before any c_str() is taken, so that none moves.
   if (decoded_.size() < decoded) decoded_.resize(decoded);
   decoded = 0;
@@ -239,7 +289,7 @@ bool FastXmlScanner::TerminateAttributes(std::optional<std::string>& error) {
     *a.name_end = '\0';
     const std::string_view raw(a.value, static_cast<std::size_t>(a.value_end - a.value));
     attributes_.push_back(a.name);
-    if (!NeedsDecoding(raw, Where::kAttribute)) {
+    if (!a.decode) {
       *a.value_end = '\0';
       attributes_.push_back(a.value);
       continue;
@@ -269,10 +319,14 @@ void FastXmlScanner::EmitText(std::string_view raw, std::optional<std::string>& 
 // False while the first bytes may still turn out to be a byte-order mark.
 bool FastXmlScanner::SkipByteOrderMark(bool last) {
   if (started_) return true;
-  const std::size_t seen = std::min(pending_.size(), kUtf8ByteOrderMark.size());
-  if (std::string_view(pending_).substr(0, seen) == kUtf8ByteOrderMark.substr(0, seen)) {
+  const std::string_view held(held_.get(), held_size_);
+  const std::size_t seen = std::min(held.size(), kUtf8ByteOrderMark.size());
+  if (held.substr(0, seen) == kUtf8ByteOrderMark.substr(0, seen)) {
     if (seen < kUtf8ByteOrderMark.size() && !last) return false;
-    if (seen == kUtf8ByteOrderMark.size()) pending_.erase(0, seen);
+    if (seen == kUtf8ByteOrderMark.size()) {
+      std::memmove(held_.get(), held_.get() + seen, held_size_ - seen);
+      held_size_ -= seen;
+    }
   }
   started_ = true;
   return true;
@@ -342,9 +396,11 @@ FastXmlScanner::Step FastXmlScanner::ScanDeclaration(std::string_view rest, std:
   return {0, false, {}};
 }
 
-std::optional<std::string> FastXmlScanner::Scan(bool last) {
+std::optional<std::string> FastXmlScanner::ScanHeld(bool last) {
   if (!SkipByteOrderMark(last)) return std::nullopt;
-  const std::string_view data = pending_;
+  char* const begin = held_.get();
+  char* const end = begin + held_size_;
+  const std::string_view data(begin, held_size_);
   std::size_t at = 0;
   // Only the token that waited, now at the start, was searched before.
   std::size_t searched = std::exchange(searched_, 0);
@@ -366,34 +422,38 @@ std::optional<std::string> FastXmlScanner::Scan(bool last) {
       searched = 0;
       continue;
     }
-    Step declaration = ScanDeclaration(data.substr(at), searched, last);
-    if (declaration.error) return declaration.error;
-    if (declaration.wait) {
-      waiting = waits(data.size() - at);
-      break;
-    }
-    if (declaration.next > 0) {
+    // A comment, a CDATA section, a declaration or a processing instruction
+    // starts "<!" or "<?"; everything else after a "<" is a tag.
+    if (at + 1 < data.size() && (data[at + 1] == '!' || data[at + 1] == '?')) {
+      Step declaration = ScanDeclaration(data.substr(at), searched, last);
+      if (declaration.error) return declaration.error;
+      if (declaration.wait) {
+        waiting = waits(data.size() - at);
+        break;
+      }
       if (declaration.next > kMaxXmlTokenBytes) return TooLong(data.substr(at));
       at += declaration.next;
       searched = 0;
       continue;
     }
-    // A tag ends at a ">": until one has come it cannot be complete, and
-    // its attributes are not looked at again.
-    const std::size_t from = at + std::max<std::size_t>(searched, 1);
-    const auto* close =
-        static_cast<const char*>(std::memchr(data.data() + from, '>', data.size() - from));
-    if (close == nullptr) {
-      waiting = waits(data.size() - at);
-      break;
+    // A tag that waited is looked at again only once a ">" has come after
+    // what was searched: before that it cannot be complete.
+    if (searched > 0) {
+      const std::size_t from = at + searched;
+      if (std::memchr(begin + from, '>', data.size() - from) == nullptr) {
+        waiting = waits(data.size() - at);
+        break;
+      }
     }
     std::optional<std::string> error;
-    char* const begin = pending_.data();
-    const char* next = Tag(begin + at + 1, begin + pending_.size(), error);
-    if (error) return error;
+    const char* next = Tag(begin + at + 1, end, error);
+    // A tag is judged once its ">" has come: until then its bytes may still
+    // be cut short, which makes another error.
+    if (error && std::memchr(begin + at + 1, '>', data.size() - at - 1) != nullptr) return error;
     if (next == nullptr) {
-      // That ">" was inside an attribute's value; the tag goes on.
-      waiting = waits(static_cast<std::size_t>(close - data.data()) + 1 - at);
+      // The tag goes on past the bytes held (any ">" among them was inside
+      // an attribute's value).
+      waiting = waits(data.size() - at);
       break;
     }
     if (static_cast<std::size_t>(next - begin) - at > kMaxXmlTokenBytes) {
@@ -405,22 +465,41 @@ std::optional<std::string> FastXmlScanner::Scan(bool last) {
   // A token waiting for its end is held whole until it comes.
   if (waiting && data.size() - at > kMaxXmlTokenBytes) return TooLong(data.substr(at));
   if (handler_.done) {
-    pending_.clear();
+    held_size_ = 0;
     return std::nullopt;
   }
-  pending_.erase(0, at);
+  if (at > 0) std::memmove(begin, begin + at, held_size_ - at);
+  held_size_ -= at;
   return std::nullopt;
 }
 
+char* FastXmlScanner::Buffer(std::size_t size) {
+  if (held_capacity_ - held_size_ < size) {
+    // Room for a token that waits and a whole piece after it: once grown,
+    // the buffer holds every piece of the part.
+    const std::size_t capacity = std::max(held_size_ + size, held_capacity_ * 2);
+    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+    if (held_size_ > 0) std::memcpy(grown.get(), held_.get(), held_size_);
+    held_ = std::move(grown);
+    held_capacity_ = capacity;
+  }
+  return held_.get() + held_size_;
+}
+
+std::optional<std::string> FastXmlScanner::Scan(std::size_t size) {
+  held_size_ += size;
+  return ScanHeld(false);
+}
+
 std::optional<std::string> FastXmlScanner::Feed(std::string_view piece) {
-  pending_.append(piece);
-  return Scan(false);
+  if (!piece.empty()) std::memcpy(Buffer(piece.size()), piece.data(), piece.size());
+  return Scan(piece.size());
 }
 
 std::optional<std::string> FastXmlScanner::Finish() {
-  if (auto error = Scan(true)) return error;
+  if (auto error = ScanHeld(true)) return error;
   if (handler_.failure || handler_.done) return std::nullopt;
-  if (!pending_.empty()) return std::string("unclosed token");
+  if (held_size_ > 0) return std::string("unclosed token");
   if (!open_lengths_.empty() || !had_root_) return std::string("no element found");
   return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,16 +17,26 @@ namespace kestrin::sheets {
 // predefined entities and character references, checks that tags nest, and
 // ends lines as XML does (CR LF and a lone CR read as LF; in attribute
 // values, as every line end and tab do, as a space).
-// Bytes arrive in pieces of any size; a token cut between pieces waits for
-// the next, and the search for its end goes on where it stopped, so scanning
-// stays linear however long a token is. A token (a tag with its attributes, a
+// Bytes arrive in pieces of any size, into the scanner's own buffer, and are
+// scanned where they lie: the search for each "<" is one memchr over the
+// piece, a tag is told from a comment or a declaration by its second byte,
+// and only a token cut between pieces is moved, to wait for the next. The
+// search for its end goes on where it stopped, so scanning stays linear
+// however long a token is. A token (a tag with its attributes, a
 // text between two tags, a comment) longer than kMaxXmlTokenBytes is refused:
 // no cell needs one, and it would have to be held whole.
 class FastXmlScanner {
  public:
   explicit FastXmlScanner(XmlHandler& handler) : handler_(handler) {}
 
-  // Feeds the next piece; the error text when the XML is not well formed.
+  // Where the next `size` bytes go: the scanner's own buffer, after the
+  // token that waits for them, so that a zip part is inflated straight into
+  // it and scanned where it lies.
+  char* Buffer(std::size_t size);
+  // Scans the `size` bytes just put into Buffer(); the error text when the
+  // XML is not well formed.
+  std::optional<std::string> Scan(std::size_t size);
+  // The same for a piece held elsewhere, which is copied first.
   std::optional<std::string> Feed(std::string_view piece);
   // After the last piece.
   std::optional<std::string> Finish();
@@ -46,6 +57,7 @@ class FastXmlScanner {
     char* name_end;
     char* value;
     char* value_end;
+    bool decode;  // holds a reference or a line end
   };
   // How far scanning one token got: where the next starts, or that it must
   // wait for more bytes, or what is wrong.
@@ -54,7 +66,7 @@ class FastXmlScanner {
     bool wait;
     std::optional<std::string> error;
   };
-  std::optional<std::string> Scan(bool last);
+  std::optional<std::string> ScanHeld(bool last);
   Step ScanText(std::string_view data, std::size_t at, std::size_t searched, bool last);
   Step ScanDeclaration(std::string_view rest, std::size_t searched, bool last);
   bool SkipByteOrderMark(bool last);
@@ -66,8 +78,12 @@ class FastXmlScanner {
   bool TerminateAttributes(std::optional<std::string>& error);
 
   XmlHandler& handler_;
-  std::string pending_;
-  // How many bytes of the token that starts pending_ were searched for its
+  // The bytes not scanned yet: the token that waits for its end, then the
+  // piece being scanned.
+  std::unique_ptr<char[]> held_;
+  std::size_t held_size_ = 0;
+  std::size_t held_capacity_ = 0;
+  // How many bytes of the token that starts held_ were searched for its
   // end before it had to wait for the next piece.
   std::size_t searched_ = 0;
   bool started_ = false;    // past a byte-order mark, if any

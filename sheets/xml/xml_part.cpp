@@ -3,6 +3,7 @@
 #include <expat.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "common/input/input_limits.h"
@@ -101,19 +102,19 @@ std::optional<Failure> ParseWithExpat(ZipPackage& package, const std::string& pa
   XML_SetEntityDeclHandler(parser, OnEntityDeclaration);
   XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
 
-  // The zip reader inflates straight into the parser's own buffer.
-  char* filled = nullptr;
+  // Pieces are gathered to a least size before expat is given them: expat
+  // looks at a token that waits for its end again with every piece, so a long
+  // token in pieces of a few bytes would cost its length squared.
+  constexpr std::size_t kLeastParse = std::size_t{64} * 1024;
+  std::vector<char> gathered;
+  std::size_t held = 0;
   const auto buffer = [&](std::size_t size) {
-    return filled = static_cast<char*>(XML_GetBuffer(parser, static_cast<int>(size)));
+    if (gathered.size() < held + size) gathered.resize(held + size);
+    return gathered.data() + held;
   };
-  TokenGuard guard;
-  auto failure = package.Stream(part, buffer, [&](std::size_t size) -> std::optional<Failure> {
-    if (!guard.Pass(std::string_view(filled, size))) {
-      return Failure{"the workbook is damaged (part \"" + part + "\": a tag or text of more than " +
-                     ByteSize(kMaxXmlTokenBytes) + ", the most one tag or text may hold)"};
-    }
-    if (XML_ParseBuffer(parser, static_cast<int>(size), size == 0 ? XML_TRUE : XML_FALSE) ==
-        XML_STATUS_OK) {
+  const auto parse = [&](bool last) -> std::optional<Failure> {
+    const int size = static_cast<int>(std::exchange(held, 0));
+    if (XML_Parse(parser, gathered.data(), size, last ? XML_TRUE : XML_FALSE) == XML_STATUS_OK) {
       return std::nullopt;
     }
     if (handler.failure) return handler.failure;
@@ -122,6 +123,18 @@ std::optional<Failure> ParseWithExpat(ZipPackage& package, const std::string& pa
     return Failure{"the workbook is damaged (part \"" + part + "\", line " +
                    std::to_string(XML_GetCurrentLineNumber(parser)) + ": " +
                    XML_ErrorString(XML_GetErrorCode(parser)) + ")"};
+  };
+  TokenGuard guard;
+  auto failure = package.Stream(part, buffer, [&](std::size_t size) -> std::optional<Failure> {
+    if (!guard.Pass(std::string_view(gathered.data() + held, size))) {
+      // What came before this piece is read first, as it would have been.
+      if (auto earlier = parse(false)) return earlier;
+      return Failure{"the workbook is damaged (part \"" + part + "\": a tag or text of more than " +
+                     ByteSize(kMaxXmlTokenBytes) + ", the most one tag or text may hold)"};
+    }
+    held += size;
+    if (size != 0 && held < kLeastParse) return std::nullopt;
+    return parse(size == 0);
   });
   XML_ParserFree(parser);
   if (handler.done && !handler.failure) return std::nullopt;
@@ -136,28 +149,24 @@ struct FastOutcome {
 
 FastOutcome ParseFast(ZipPackage& package, const std::string& part, XmlHandler& handler) {
   FastXmlScanner scanner(handler);
-  std::vector<char> buffer;
+  // The zip reader inflates straight into the scanner's buffer.
+  char* filled = nullptr;
   bool first = true;
   FastOutcome outcome;
   const auto damaged = [&](const std::string& reason) {
     return Failure{"the workbook is damaged (part \"" + part + "\": " + reason + ")"};
   };
   outcome.failure = package.Stream(
-      part,
-      [&](std::size_t size) {
-        buffer.resize(size);
-        return buffer.data();
-      },
+      part, [&](std::size_t size) { return filled = scanner.Buffer(size); },
       [&](std::size_t size) -> std::optional<Failure> {
-        const std::string_view piece(buffer.data(), size);
         if (first) {
           first = false;
-          if (!FastXmlScanner::ReadsEncodingOf(piece)) {
+          if (!FastXmlScanner::ReadsEncodingOf(std::string_view(filled, size))) {
             outcome.needs_expat = true;
             return Failure{};  // stops the stream
           }
         }
-        auto error = size == 0 ? scanner.Finish() : scanner.Feed(piece);
+        auto error = size == 0 ? scanner.Finish() : scanner.Scan(size);
         if (handler.failure) return handler.failure;
         if (handler.done) return Failure{};  // stops the stream
         if (error && *error == FastXmlScanner::kDocumentType && !scanner.started()) {

@@ -25,6 +25,32 @@ TEST(sheet, finds_cells_added_out_of_order_and_the_later_of_two_at_one_place) {
   EXPECT_EQ(sheet.EndRow(), 6u);
 }
 
+// Read row after row, as a run reads its columns, cells a row leaves out (and
+// a column no row has) read empty, and every other cell as it was added,
+// duplicates at one place the later.
+TEST(sheet, cells_read_row_after_row_with_gaps_read_as_added) {
+  Sheet sheet;
+  for (std::uint32_t r = 0; r < 300; ++r) {
+    if (r % 3 != 1) sheet.AddNumber(r, 0, r, false);
+    if (r % 5 != 2) sheet.AddText(r, 1, "row " + std::to_string(r));
+    if (r % 7 == 3) sheet.AddText(r, 1, "again " + std::to_string(r));
+  }
+  sheet.Finish();
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::uint32_t r = 0; r < 300; ++r) {
+      EXPECT_EQ(sheet.KindOf(r, 0), r % 3 != 1 ? CellKind::kNumber : CellKind::kEmpty) << r;
+      if (r % 3 != 1) {
+        EXPECT_EQ(sheet.ReadNumber(r, 0), r);
+      }
+      const std::string text = r % 7 == 3   ? "again " + std::to_string(r)
+                               : r % 5 != 2 ? "row " + std::to_string(r)
+                                            : "";
+      EXPECT_EQ(sheet.ReadText(r, 1), text) << r;
+      EXPECT_EQ(sheet.KindOf(r, 2), CellKind::kEmpty) << r;
+    }
+  }
+}
+
 TEST(sheet, a_cell_not_kept_still_counts_for_the_end_row) {
   Sheet sheet;
   sheet.AddText(1, 0, "a");

@@ -97,6 +97,31 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{
             "the same bytes twice", 30000, {{10000, 100}, {10000, 100}, {0, 20000}}, false}));
 
+// A reader lets go of the whole once it is done with it (a workbook's package
+// is not held while the run holds its rows); bytes read after that come from
+// the disk again, and the hash is still the file's, each byte hashed once.
+TEST(input_file, a_released_whole_is_read_again_and_hashed_once) {
+  TempFolder folder;
+  const std::string bytes = Pattern(100000);
+  WriteBytes(folder / "list", bytes);
+  const CountingFileSystem fs;
+  auto opened = InputFile::Open(folder / "list", fs);
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<InputFile>>(opened));
+  const InputFile& file = *std::get<std::unique_ptr<InputFile>>(opened);
+  ASSERT_TRUE(std::holds_alternative<std::string_view>(file.Whole(bytes.size())));
+  file.ReleaseWhole();
+  EXPECT_EQ(fs.BytesRead(folder / "list"), bytes.size());
+  EXPECT_EQ(ReadAt(file, 5000, 300), bytes.substr(5000, 300));
+  auto whole = file.Whole(bytes.size());
+  ASSERT_TRUE(std::holds_alternative<std::string_view>(whole));
+  EXPECT_EQ(std::get<std::string_view>(whole), bytes);
+  file.ReleaseWhole();
+  auto sha256 = file.Sha256();
+  ASSERT_TRUE(std::holds_alternative<std::string>(sha256));
+  EXPECT_EQ(std::get<std::string>(sha256), Sha256Hex(bytes));
+  EXPECT_EQ(fs.Opens(folder / "list"), 1);
+}
+
 // The whole of a file read into memory, as the zip packages and the web
 // pages are: sizes around its head, the spare byte and the 64 KiB steps the
 // reader grows by when a file has grown since it was measured.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "common/input/input_limits.h"
 #include "sheets/container/zip_package.h"
 #include "support/book_opening.h"
@@ -248,6 +251,45 @@ TEST(fast_xml, long_tokens_cut_into_the_smallest_pieces_read_as_whole_ones) {
   }
   ASSERT_FALSE(scanner.Finish());
   EXPECT_EQ(cut.events, whole.events);
+}
+
+// One part whose bytes stream in pieces of a few bytes, as no zip reader
+// gives them but a damaged or hostile stream may.
+class TinyPiecesPackage final : public ZipPackage {
+ public:
+  explicit TinyPiecesPackage(std::string xml) : xml_(std::move(xml)) {}
+  bool Has(const std::string& part) const override { return part == "p.xml"; }
+  std::optional<Failure> Stream(const std::string&, const BufferFor& buffer,
+                                const Consumer& consume) override {
+    for (std::size_t at = 0;; at += 7) {
+      const std::size_t size = std::min<std::size_t>(7, xml_.size() - std::min(at, xml_.size()));
+      std::memcpy(buffer(7), xml_.data() + std::min(at, xml_.size()), size);
+      if (auto failure = consume(size)) return failure;
+      if (size == 0) return std::nullopt;
+    }
+  }
+
+ private:
+  std::string xml_;
+};
+
+// Expat is given the pieces gathered (it looks at a waiting token again with
+// each piece it is given): they read as the whole part does, errors too.
+TEST(fast_xml, expat_reads_tiny_pieces_as_the_whole_part) {
+  for (const std::string& xml :
+       {std::string(kTricky), std::string(kLineEnds),
+        "<a>" + std::string(300000, '7') + "<b x=\"" + std::string(100000, 'v') + "\"/></a>",
+        std::string("<a><b></a>"), "<a>" + std::string(200000, ' ') + "&bad;</a>"}) {
+    TempFolder folder;
+    testing::WriteZip(folder / "t.zip", {{"p.xml", xml}});
+    std::string whole_error;
+    const auto whole = Read(folder / "t.zip", "p.xml", XmlReader::kExpat, &whole_error);
+    TinyPiecesPackage tiny(xml);
+    EventLog log;
+    const auto failure = ParseXmlPart(tiny, "p.xml", log, XmlReader::kExpat);
+    EXPECT_EQ(failure ? Sentence(*failure) : "", whole_error) << xml.substr(0, 40);
+    EXPECT_EQ(log.events, whole) << xml.substr(0, 40);
+  }
 }
 
 // A part expat reads is held to the same bound, counted as the bytes arrive.
