@@ -288,8 +288,13 @@ std::variant<SheetListReading, Failure> ReadSheetRows(const sheets::Book& book,
   reading.columns = columns;
   rows.set_tin_column(ColumnLetters(columns.tin.index));
   const std::size_t rows_before = rows.size();
-  // Untouched room costs no memory: a sheet of blank rows takes none.
-  rows.Reserve(sheet->EndRow(), 0);
+  // Room for the rows and their texts up front, so the texts are never moved
+  // as they grow (a doubling holds the old and the new copy at once): the
+  // sheet's kept text, and a row's type, the digits of a number TIN and the
+  // spaces of a name joined from columns beyond it. Untouched room costs no
+  // memory: a sheet of blank rows takes none.
+  constexpr std::size_t kRowBytesBeyondText = 24;
+  rows.Reserve(sheet->EndRow(), sheet->text_bytes() + kRowBytesBeyondText * sheet->EndRow());
   std::string joined, part;
   for (std::uint32_t r = columns.first_payee_row(); r < sheet->EndRow(); ++r) {
     if (r % kProgressEvery == 0) {
