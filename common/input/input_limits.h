@@ -32,8 +32,9 @@ inline constexpr std::uint32_t kMaxSheetColumns = 16'384;
 inline constexpr std::uint32_t kMaxOdsRows = 16'777'216;
 
 // The text of the cells a sheet's reader keeps (the TIN, name and account
-// columns): its rows' text is then copied into the list's, so a sheet costs
-// twice this. A sheet of Excel's million rows holds under a tenth of it.
+// columns): a workbook's rows' text is then copied into the list's, so such a
+// sheet costs twice this (a .csv's rows go straight into the list, once). A
+// sheet of Excel's million rows holds under a tenth of it.
 inline constexpr std::size_t kMaxSheetTextBytes = std::size_t{256} << 20;
 
 // An .xls workbook stream, which is read whole: Excel 97-2003 sheets hold
