@@ -1,6 +1,7 @@
 #include "sheets/xlsx/worksheet_part.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -17,15 +18,28 @@ namespace kestrin::sheets {
 namespace {
 
 // The cell types (t="...") as one letter each; numbers when absent.
-char TypeLetter(const char* type) {
-  if (std::strcmp(type, "s") == 0) return 's';
-  if (std::strcmp(type, "str") == 0) return 'f';  // a formula's text result
-  if (std::strcmp(type, "inlineStr") == 0) return 'i';
-  if (std::strcmp(type, "b") == 0) return 'b';
-  if (std::strcmp(type, "e") == 0) return 'e';
-  if (std::strcmp(type, "d") == 0) return 'd';
+char TypeLetter(std::string_view type) {
+  if (type == "s") return 's';
+  if (type == "str") return 'f';  // a formula's text result
+  if (type == "inlineStr") return 'i';
+  if (type == "b") return 'b';
+  if (type == "e") return 'e';
+  if (type == "d") return 'd';
   return 'n';
 }
+
+// What may stand in the values of a cell read straight from the bytes: a
+// reference, a style's number, a type. Anything else (a reference "&...;",
+// a line end) is left to the scanner.
+constexpr std::array<bool, 256> kPlainValueBytes = [] {
+  std::array<bool, 256> plain{};
+  for (int c = '0'; c <= '9'; ++c) plain[c] = true;
+  for (int c = 'A'; c <= 'Z'; ++c) plain[c] = true;
+  for (int c = 'a'; c <= 'z'; ++c) plain[c] = true;
+  return plain;
+}();
+
+bool IsPlain(char c) { return kPlainValueBytes[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
@@ -135,14 +149,7 @@ void WorksheetHandler::StartRow(const char** attributes) {
 }
 
 void WorksheetHandler::StartCell(const char** attributes) {
-  in_cell_ = true;
-  has_value_ = false;
-  value_.clear();
-  type_ = 'n';
-  style_ = 0;
-  const char* reference = nullptr;
-  const char* type = nullptr;
-  const char* style = nullptr;
+  std::string_view reference, type, style;
   for (const char** a = attributes; *a != nullptr; a += 2) {
     const char* n = a[0];
     if (n[0] == 'r' && n[1] == 0)
@@ -152,7 +159,17 @@ void WorksheetHandler::StartCell(const char** attributes) {
     else if (n[0] == 's' && n[1] == 0)
       style = a[1];
   }
-  if (reference != nullptr && *reference != '\0') {
+  StartCell(reference, type, style);
+}
+
+void WorksheetHandler::StartCell(std::string_view reference, std::string_view type,
+                                 std::string_view style) {
+  in_cell_ = true;
+  has_value_ = false;
+  value_.clear();
+  type_ = 'n';
+  style_ = 0;
+  if (!reference.empty()) {
     if (!ParseCellReference(reference, &cell_row_, &cell_column_)) {
       failure =
           Failure{"the workbook is damaged (cell reference \"" + std::string(reference) + "\")"};
@@ -168,8 +185,78 @@ void WorksheetHandler::StartCell(const char** attributes) {
     }
   }
   next_column_ = cell_column_ + 1;
-  if (type != nullptr) type_ = TypeLetter(type);
-  if (style != nullptr && !ParseUnsigned(style, &style_)) style_ = 0;
+  type_ = TypeLetter(type);
+  if (!style.empty() && !ParseUnsigned(style, &style_)) style_ = 0;
+}
+
+std::size_t WorksheetHandler::ReadWhole(std::string_view bytes) {
+  // "<c" and a space, a ">" or a "/": anything else, and any cell inside a
+  // cell, goes the usual way.
+  if (in_cell_ || bytes.size() < 4 || bytes[1] != 'c' ||
+      (bytes[2] != ' ' && bytes[2] != '>' && bytes[2] != '/')) {
+    return 0;
+  }
+  // A cell is a few dozen bytes; a longer one is read the usual way.
+  constexpr std::size_t kLongest = 256;
+  const char* p = bytes.data() + 2;
+  const char* const end = bytes.data() + std::min(bytes.size(), kLongest);
+  std::string_view reference, type, style;
+  // Attributes: a space, a name of letters, ="plain".
+  while (p < end && *p == ' ') {
+    const char* const name = ++p;
+    while (p < end && *p >= 'a' && *p <= 'z') ++p;
+    const std::string_view attribute(name, static_cast<std::size_t>(p - name));
+    if (attribute.empty() || end - p < 2 || p[0] != '=' || p[1] != '"') return 0;
+    p += 2;
+    const char* const value = p;
+    while (p < end && IsPlain(*p)) ++p;
+    if (p >= end || *p != '"') return 0;
+    const std::string_view text(value, static_cast<std::size_t>(p - value));
+    ++p;
+    if (attribute == "r") {
+      reference = text;
+    } else if (attribute == "t") {
+      type = text;
+    } else if (attribute == "s") {
+      style = text;
+    }
+  }
+  if (p >= end) return 0;
+  const bool empty_element = *p == '/';
+  std::string_view value;
+  bool has_value = false;
+  if (empty_element) {
+    if (end - p < 2 || p[1] != '>') return 0;
+    p += 2;
+  } else {
+    if (*p != '>') return 0;
+    ++p;
+    constexpr std::string_view kOpen = "<v>", kClose = "</v></c>", kCloseCell = "</c>";
+    const std::string_view rest(p, static_cast<std::size_t>(end - p));
+    if (rest.starts_with(kCloseCell)) {
+      p += kCloseCell.size();
+    } else if (rest.starts_with(kOpen)) {
+      const char* const text = p + kOpen.size();
+      const char* q = text;
+      while (q < end && *q != '<' && *q != '&' && *q != '\r') ++q;
+      if (!std::string_view(q, static_cast<std::size_t>(end - q)).starts_with(kClose)) return 0;
+      value = std::string_view(text, static_cast<std::size_t>(q - text));
+      has_value = true;
+      p = q + kClose.size();
+    } else {
+      return 0;
+    }
+  }
+  // What the events of <c ...>, <v>, its text, </v> and </c> would do.
+  StartCell(reference, type, style);
+  if (!failure) {
+    if (has_value) {
+      has_value_ = true;
+      AppendToCell(value_, value, kMaxEscapedCellBytes);
+    }
+    EndCell();
+  }
+  return static_cast<std::size_t>(p - bytes.data());
 }
 
 void WorksheetHandler::EndCell() {

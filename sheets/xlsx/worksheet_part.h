@@ -44,11 +44,17 @@ class WorksheetHandler : public XmlHandler {
   void Start(std::string_view name, const char** attributes) override;
   void End(std::string_view name) override;
   void Text(std::string_view text) override;
+  // A cell of the shape writers give nearly every cell, <c r=".." s=".."
+  // t=".."><v>..</v></c> or <c .../>, without prefixes, spaces or
+  // references, read straight from the bytes.
+  std::size_t ReadWhole(std::string_view bytes) override;
 
  private:
   void StartRow(const char** attributes);
   void AddMergedRange(const char** attributes);
   void StartCell(const char** attributes);
+  // Absent attributes are empty.
+  void StartCell(std::string_view reference, std::string_view type, std::string_view style);
   void EndCell();
   void AddValue(std::uint32_t row, std::uint32_t column);
 
