@@ -91,7 +91,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "0123456789012345678901234567890123456789012345678901234567890123456789"
                   "</v></c></row>",
                   false},
+        // Rows of nothing but such cells are read whole: with a row's usual
+        // attributes, with none, empty, and next to rows left to the scanner.
+        CellsCase{"<row r=\"2\" spans=\"1:3\" ht=\"15.75\" x14ac:dyDescent=\"0.25\">"
+                  "<c r=\"A2\" t=\"s\"><v>0</v></c><c r=\"B2\" s=\"1\"><v>45356</v></c>"
+                  "<c r=\"C2\"/></row><row><c><v>5</v></c><c><v>6</v></c></row>"
+                  "<row r=\"6\"></row><row r=\"7\"/><row><c><v>8</v></c></row>"
+                  "<row r=\"9\" s=\"1\" customFormat=\"1\"><c r=\"A9\"><v>9</v></c>"
+                  "<c r=\"B9\"> <v>10</v></c></row><row><c r=\"C10\" t=\"str\"><v>x</v></c></row>",
+                  false},
         // Failures the cell's own reading gives, whichever way it is read.
+        CellsCase{"<row r=\"0\"><c><v>1</v></c></row>", true},
+        CellsCase{"<row r=\"3\"><c r=\"A3\"><v>1</v></c><c r=\"B0\"><v>2</v></c></row>", true},
         CellsCase{"<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"1A\"><v>2</v></c></row>", true},
         CellsCase{"<row r=\"1\"><c r=\"A1\" t=\"s\"><v>x</v></c></row>", true}));
 
