@@ -135,6 +135,43 @@ void CheckCells(const sheets::Sheet& sheet) {
   }
 }
 
+// A handler's events alone, without the elements it reads straight from the
+// bytes (ReadWhole): what those must give the same as.
+class EventsOnly final : public sheets::XmlHandler {
+ public:
+  explicit EventsOnly(sheets::XmlHandler& handler) : handler_(handler) {}
+  void Start(std::string_view name, const char** attributes) override {
+    handler_.Start(name, attributes);
+    Follow();
+  }
+  void End(std::string_view name) override {
+    handler_.End(name);
+    Follow();
+  }
+  void Text(std::string_view text) override { handler_.Text(text); }
+
+ private:
+  void Follow() {
+    failure = handler_.failure;
+    done = handler_.done;
+  }
+  sheets::XmlHandler& handler_;
+};
+
+// The kept cells of the first rows, one a line, or the reading's failure.
+std::string Dump(const std::optional<Failure>& failure, const sheets::Sheet& sheet) {
+  if (failure) return Sentence(*failure);
+  std::string dump = std::to_string(sheet.EndRow()) + "\n";
+  for (std::uint32_t row = 0; row < sheet.EndRow() && row < 4096; ++row) {
+    for (std::uint32_t column = 0; column < 3; ++column) {
+      dump += std::to_string(static_cast<int>(sheet.KindOf(row, column))) + " " +
+              std::string(sheet.ReadText(row, column)) + " " +
+              std::to_string(sheet.ReadNumber(row, column)) + "\n";
+    }
+  }
+  return dump;
+}
+
 }  // namespace
 }  // namespace kestrin::fuzz
 
@@ -160,6 +197,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sheet.Finish();
         fuzz::CheckCells(sheet);
       }
+      if (reader == XmlReader::kFast) {
+        Sheet by_events;
+        WorksheetHandler event_cells(by_events, date_styles, 3, false);
+        fuzz::EventsOnly events(event_cells);
+        const auto events_failure =
+            ParseXmlPart(package, fuzz::RecipePackage::kPart, events, reader);
+        if (!events_failure) by_events.Finish();
+        if (fuzz::Dump(failure, sheet) != fuzz::Dump(events_failure, by_events)) {
+          fuzz::Violated("cells read from the bytes unlike their events", "");
+        }
+      }
       break;
     }
     case 1: {
@@ -176,6 +224,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           }
         }
         if (strings.strings.size() > wanted.size()) fuzz::Violated("an unwanted string kept", "");
+      }
+      if (reader == XmlReader::kFast) {
+        SharedStringsHandler event_strings(wanted, kMaxSheetTextBytes);
+        fuzz::EventsOnly events(event_strings);
+        const auto events_failure =
+            ParseXmlPart(package, fuzz::RecipePackage::kPart, events, reader);
+        bool same = failure.has_value() == events_failure.has_value() &&
+                    (!failure || Sentence(*failure) == Sentence(*events_failure)) &&
+                    strings.count() == event_strings.count() &&
+                    strings.strings.size() == event_strings.strings.size();
+        for (std::size_t i = 0; same && i < strings.strings.size(); ++i) {
+          same = strings.strings[i] == event_strings.strings[i];
+        }
+        if (!same) fuzz::Violated("strings read from the bytes unlike their events", "");
       }
       break;
     }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <variant>
 
+#include "common/system/free_memory.h"
 #include "common/text/text.h"
 #include "prepare/name_words.h"
 #include "prepare/text_list.h"
@@ -278,9 +279,15 @@ std::variant<SheetListReading, Failure> LoadCsvList(const InputFile& file, char 
 
 }  // namespace
 
-std::variant<SheetListReading, Failure> ReadSheetRows(const sheets::Book& book,
+namespace {
+
+// The rows of the book's first sheet into `rows`; `giving_up`, when it is that
+// sheet, gives up the rows above each row taken, so that the sheet's storage
+// shrinks as the rows' grows and a large list is not held twice.
+std::variant<SheetListReading, Failure> TakeSheetRows(const sheets::Book& book,
                                                       const ListColumns& columns, PayeeRows& rows,
-                                                      ProgressSink& progress) {
+                                                      ProgressSink& progress,
+                                                      sheets::Sheet* giving_up) {
   const sheets::Sheet* sheet = book.GetSheet(0);
   if (sheet == nullptr) return Failure{.reason = "the workbook has no sheet", .action = "read"};
   if (sheet->EndRow() == 0) return Failure{.reason = "the list is empty", .action = "prepare"};
@@ -294,6 +301,7 @@ std::variant<SheetListReading, Failure> ReadSheetRows(const sheets::Book& book,
   // spaces of a name joined from columns beyond it. Untouched room costs no
   // memory: a sheet of blank rows takes none.
   constexpr std::size_t kRowBytesBeyondText = 24;
+  constexpr std::uint32_t kGiveUpEvery = 4096;
   rows.Reserve(sheet->EndRow(), sheet->text_bytes() + kRowBytesBeyondText * sheet->EndRow());
   std::string joined, part;
   for (std::uint32_t r = columns.first_payee_row(); r < sheet->EndRow(); ++r) {
@@ -301,6 +309,7 @@ std::variant<SheetListReading, Failure> ReadSheetRows(const sheets::Book& book,
       progress.RowsDone(rows.size());
       if (progress.CancelRequested()) return Cancellation();
     }
+    if (giving_up != nullptr && r % kGiveUpEvery == 0) giving_up->GiveUpRowsBefore(r);
     const auto cell = [&](const ListColumn& column) {
       return column.found() ? ReadCellText(book, *sheet, r, column.index) : std::string();
     };
@@ -322,6 +331,14 @@ std::variant<SheetListReading, Failure> ReadSheetRows(const sheets::Book& book,
   return reading;
 }
 
+}  // namespace
+
+std::variant<SheetListReading, Failure> ReadSheetRows(const sheets::Book& book,
+                                                      const ListColumns& columns, PayeeRows& rows,
+                                                      ProgressSink& progress) {
+  return TakeSheetRows(book, columns, rows, progress, nullptr);
+}
+
 std::variant<SheetListReading, Failure> LoadSheetList(const InputFile& file,
                                                       const sheets::FileContent& content,
                                                       sheets::BookReader reader, char separator,
@@ -337,11 +354,15 @@ std::variant<SheetListReading, Failure> LoadSheetList(const InputFile& file,
   auto opened = sheets::ReadBook(file, content, reader, options, separator);
   // A user who cancelled the password dialog stopped the job.
   if (auto* error = std::get_if<Failure>(&opened)) return OfFile(*error, "read", file.path());
-  const sheets::Book& book = *std::get<std::unique_ptr<sheets::Book>>(opened);
+  sheets::Book& book = *std::get<std::unique_ptr<sheets::Book>>(opened);
   if (progress.CancelRequested()) return Cancellation();
-  const sheets::Sheet* sheet = book.GetSheet(0);
+  sheets::Sheet* sheet = book.GetSheet(0);
   if (sheet == nullptr) return FileFailure("read", file.path(), "the workbook has no sheet");
-  auto read = ReadSheetRows(book, chosen.For(*sheet), rows, progress);
+  // The book is read no more once its rows are taken.
+  auto read = TakeSheetRows(book, chosen.For(*sheet), rows, progress, sheet);
+  // What is left of the sheet goes before the passes run, pages and all.
+  std::get<std::unique_ptr<sheets::Book>>(opened).reset();
+  GiveBackFreeMemory();
   if (auto* error = std::get_if<Failure>(&read)) return OfFile(*error, "read", file.path());
   return read;
 }

@@ -17,6 +17,8 @@ const Sheet* Book::GetSheet(int index) const {
   return index == 0 && first_sheet_ ? &*first_sheet_ : nullptr;
 }
 
+Sheet* Book::GetSheet(int index) { return index == 0 && first_sheet_ ? &*first_sheet_ : nullptr; }
+
 bool Book::SplitDate(double value, int* year, int* month, int* day) const {
   const auto split = SplitSerialDate(value, date_1904_);
   if (!split) return false;

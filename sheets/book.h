@@ -64,6 +64,7 @@ class Book {
 
   // The sheet at `index`, or null; only the first sheet is read.
   const Sheet* GetSheet(int index) const;
+  Sheet* GetSheet(int index);
 
   // The calendar day of a cell's number in the workbook's date system; false
   // for a number no calendar day stands for.

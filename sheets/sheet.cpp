@@ -1,7 +1,10 @@
 #include "sheets/sheet.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
+
+#include "common/system/free_memory.h"
 
 namespace kestrin::sheets {
 namespace {
@@ -116,7 +119,8 @@ void Sheet::BlankCovered(std::vector<CellRange> ranges) {
   // The rows go by in order; a range counts from its first row to its last.
   ColumnCover cover;
   std::size_t started = 0, ended = 0;
-  for (Cell& cell : cells_) {
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    Cell& cell = cells_[i];
     for (; started < ranges.size() && ranges[started].first_row <= cell.row; ++started) {
       cover.Add(ranges[started].first_column, ranges[started].last_column, 1);
     }
@@ -145,14 +149,19 @@ void Sheet::Finish() {
 void Sheet::Sort() {
   if (!sorted_) {
     // Stable, so that of two cells at one place the later one is found last.
-    std::stable_sort(cells_.begin(), cells_.end(), [](const Cell& a, const Cell& b) {
+    std::vector<Cell> cells = cells_.ToVector();
+    std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
       return Before(a.row, a.column, b.row, b.column);
     });
+    cells_.Assign(cells);
     sorted_ = true;
   }
 }
 
 const Sheet::Cell* Sheet::Find(std::uint32_t row, std::uint32_t column) const {
+  if (row < given_up_) return nullptr;
+  const std::size_t held = cells_.first_held();
+  if (hint_ < held) hint_ = held;
   for (std::size_t i = hint_; i < cells_.size() && i < hint_ + 3; ++i) {
     const Cell& cell = cells_[i];
     if (Before(row, column, cell.row, cell.column)) {
@@ -169,15 +178,98 @@ const Sheet::Cell* Sheet::Find(std::uint32_t row, std::uint32_t column) const {
     }
   }
   // The last cell not after (row, column): the later of duplicates.
-  auto it = std::upper_bound(cells_.begin(), cells_.end(), std::make_pair(row, column),
-                             [](const std::pair<std::uint32_t, std::uint32_t>& key, const Cell& c) {
-                               return Before(key.first, key.second, c.row, c.column);
-                             });
-  if (it == cells_.begin()) return nullptr;
-  --it;
-  if (it->row != row || it->column != column) return nullptr;
-  hint_ = static_cast<std::size_t>(it - cells_.begin());
-  return &*it;
+  std::size_t low = held, high = cells_.size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    const Cell& cell = cells_[middle];
+    if (Before(row, column, cell.row, cell.column)) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  if (low == held) return nullptr;
+  const Cell& cell = cells_[low - 1];
+  if (cell.row != row || cell.column != column) return nullptr;
+  hint_ = low - 1;
+  return &cell;
+}
+
+void Sheet::NoteLastUses() {
+  // A shared text used again far below where the texts of its block are
+  // first used would hold that whole block until then: such a cell is given
+  // a copy of its own, which goes with the rows around it. The copies are
+  // held to half the shared texts' bytes, so that a text used on every row
+  // is not copied a million times.
+  constexpr std::uint32_t kNone = UINT32_MAX;
+  constexpr std::size_t kSlackBlocks = 1;
+  std::size_t copy_budget = shared_.bytes() / 2;
+  std::vector<std::uint32_t> first_use(shared_.block_count(), kNone);
+  LastUses uses;
+  uses.numbers.assign(numbers_.block_count(), 0);
+  uses.shared.assign(shared_.block_count(), 0);
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    Cell& cell = cells_[i];
+    const auto block = static_cast<std::uint32_t>(cells_.BlockOf(i));
+    if (cell.kind == CellKind::kNumber) {
+      uses.numbers[numbers_.BlockOf(cell.value)] = block + 1;
+      continue;
+    }
+    if (cell.kind != CellKind::kText) continue;
+    if ((cell.flags & kShared) != 0 && cell.value < shared_.size()) {
+      const std::size_t shared_block = shared_.BlockOf(cell.value);
+      std::uint32_t& first = first_use[shared_block];
+      if (first == kNone) first = block;
+      const std::string_view text = shared_[cell.value];
+      if (block <= first + kSlackBlocks || text.size() > copy_budget) {
+        uses.shared[shared_block] = block + 1;
+        continue;
+      }
+      copy_budget -= text.size();
+      cell.value = texts_.Add(text);
+      cell.flags = static_cast<std::uint8_t>(cell.flags & ~kShared);
+    }
+    if ((cell.flags & kShared) != 0) continue;  // past the table: reads as empty
+    const std::size_t text_block = texts_.BlockOf(cell.value);
+    if (text_block >= uses.texts.size()) uses.texts.resize(text_block + 1, 0);
+    uses.texts[text_block] = block + 1;
+  }
+  last_uses_ = std::move(uses);
+}
+
+void Sheet::GiveUpRowsBefore(std::uint32_t row) {
+  Finish();
+  given_up_ = std::max(given_up_, row);
+  if (!last_uses_) NoteLastUses();
+  constexpr std::size_t kBlock = BlockList<Cell>::kBlock;
+  // Whole blocks of cells above the row; the last cell of a block tells.
+  std::size_t first_kept = cells_.first_held();
+  while (first_kept < cells_.size()) {
+    const std::size_t block_end = std::min(first_kept + kBlock, cells_.size());
+    if (cells_[block_end - 1].row >= row) break;
+    first_kept = block_end;
+  }
+  if (first_kept == cells_.first_held()) return;
+  given_back_ += cells_.ReleaseBefore(first_kept);
+  // The blocks of cells taken, the last perhaps in part.
+  const std::size_t taken = (first_kept + kBlock - 1) / kBlock;
+  const auto release = [taken](const std::vector<std::uint32_t>& last_uses, auto& values) {
+    std::size_t bytes = 0;
+    for (std::size_t block = 0; block < last_uses.size(); ++block) {
+      if (last_uses[block] <= taken) bytes += values.ReleaseBlock(block);
+    }
+    return bytes;
+  };
+  given_back_ += release(last_uses_->numbers, numbers_);
+  given_back_ += release(last_uses_->texts, texts_);
+  given_back_ += release(last_uses_->shared, shared_);
+  // The allocator may keep the blocks in the middle of its heap, which the
+  // rows being taken do not fill: their room is reserved apart, up front.
+  constexpr std::size_t kGiveBackEvery = std::size_t{8} << 20;
+  if (given_back_ >= kGiveBackEvery) {
+    GiveBackFreeMemory();
+    given_back_ = 0;
+  }
 }
 
 CellKind Sheet::KindOf(std::uint32_t row, std::uint32_t column) const {

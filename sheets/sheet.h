@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "common/input/input_limits.h"
+#include "sheets/block_list.h"
 #include "sheets/text_pool.h"
 
 namespace kestrin::sheets {
@@ -68,7 +70,8 @@ class Sheet {
   // sorted): visit(row, column, index) for each, until it returns false.
   template <typename Visit>
   void ForEachSharedText(const Visit& visit) const {
-    for (const Cell& cell : cells_) {
+    for (std::size_t i = cells_.first_held(); i < cells_.size(); ++i) {
+      const Cell& cell = cells_[i];
       if (cell.kind != CellKind::kText || (cell.flags & kShared) == 0) continue;
       if (!visit(cell.row, std::uint32_t{cell.column}, cell.value)) return;
     }
@@ -78,7 +81,8 @@ class Sheet {
   // `strings`.
   template <typename Rank>
   void ResolveSharedTexts(TextPool strings, const Rank& rank) {
-    for (Cell& cell : cells_) {
+    for (std::size_t i = cells_.first_held(); i < cells_.size(); ++i) {
+      Cell& cell = cells_[i];
       if (cell.kind == CellKind::kText && (cell.flags & kShared) != 0)
         cell.value = rank(cell.value);
     }
@@ -90,6 +94,12 @@ class Sheet {
   // cells, for the end row.
   void BlankCovered(std::vector<CellRange> merged);
   void Finish();
+
+  // For a reader of the finished sheet that goes down it row by row: the
+  // rows above `row` are read no more, so the storage that only their cells
+  // use (cells, numbers, texts, in blocks) is given back while the rows below
+  // are taken. Their cells read as empty afterwards.
+  void GiveUpRowsBefore(std::uint32_t row);
 
  private:
   // 12 bytes a cell: numbers are kept apart, so that a blank or a text cell
@@ -105,9 +115,10 @@ class Sheet {
   const Cell* Find(std::uint32_t row, std::uint32_t column) const;
   void Add(const Cell& cell);
   void Sort();
+  void NoteLastUses();
 
-  std::vector<Cell> cells_;
-  std::vector<double> numbers_;
+  BlockList<Cell> cells_;
+  BlockList<double> numbers_;
   TextPool shared_;  // the workbook's shared strings
   TextPool texts_;   // the sheet's own
   std::uint32_t end_row_ = 0;
@@ -119,6 +130,15 @@ class Sheet {
   // Where the last cell was found: rows are read in order, so the next cell
   // asked for is usually at or just after it.
   mutable std::size_t hint_ = 0;
+  // Once rows are given up: for each block of numbers, texts and shared
+  // texts, one more than the last block of cells that uses it (0: none), so
+  // that a text used again far down is kept until its last use is taken.
+  struct LastUses {
+    std::vector<std::uint32_t> numbers, texts, shared;
+  };
+  std::optional<LastUses> last_uses_;
+  std::uint32_t given_up_ = 0;  // the rows above it read as empty
+  std::size_t given_back_ = 0;  // bytes freed since the allocator was last asked to return them
 };
 
 }  // namespace kestrin::sheets

@@ -33,6 +33,15 @@ class TextPool {
   std::size_t size() const { return starts_.size(); }
   // The bytes of all the texts.
   std::size_t bytes() const { return bytes_; }
+  // The block text `i` is held in, and how many there are.
+  std::size_t BlockOf(std::size_t i) const { return starts_[i] >> kOffsetBits; }
+  std::size_t block_count() const { return blocks_.size(); }
+  // Gives back one block, whose texts must not be read again; the bytes.
+  std::size_t ReleaseBlock(std::size_t block) {
+    const std::size_t bytes = blocks_[block].capacity();
+    std::string().swap(blocks_[block]);
+    return blocks_[block].capacity() < bytes ? bytes - blocks_[block].capacity() : 0;
+  }
   std::string_view operator[](std::size_t i) const {
     const std::uint32_t start = starts_[i];
     const std::string& block = blocks_[start >> kOffsetBits];

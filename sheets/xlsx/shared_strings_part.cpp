@@ -44,4 +44,23 @@ void SharedStringsHandler::End(std::string_view name) {
   }
 }
 
+std::size_t SharedStringsHandler::ReadWhole(std::string_view bytes) {
+  constexpr std::string_view kOpen = "<si><t>", kClose = "</t></si>";
+  if (!bytes.starts_with(kOpen)) return 0;
+  // Most items are a name or a number; a longer one is read the usual way.
+  constexpr std::size_t kLongest = 512;
+  const std::string_view rest = bytes.substr(kOpen.size(), kLongest);
+  std::size_t end = 0;
+  while (end < rest.size() && rest[end] != '<' && rest[end] != '&' && rest[end] != '\r') ++end;
+  if (!rest.substr(end).starts_with(kClose)) return 0;
+  // The events the scanner would have handed on.
+  Start("si", nullptr);
+  if (done || failure) return kOpen.size();
+  Start("t", nullptr);
+  Text(rest.substr(0, end));
+  End("t");
+  End("si");
+  return kOpen.size() + end + kClose.size();
+}
+
 }  // namespace kestrin::sheets

@@ -25,6 +25,9 @@ class SharedStringsHandler : public XmlHandler {
   void Text(std::string_view text) override {
     if (keep_) item_.Text(text);
   }
+  // An item of plain text, <si><t>..</t></si> with no reference or line end
+  // in it, read straight from the bytes.
+  std::size_t ReadWhole(std::string_view bytes) override;
 
   // The wanted items the table holds, in order: all of them unless it ends
   // first. One longer than a cell holds is kept empty and listed in too_long.

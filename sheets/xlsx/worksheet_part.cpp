@@ -1,9 +1,11 @@
 #include "sheets/xlsx/worksheet_part.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "common/text/text.h"
@@ -17,15 +19,31 @@ namespace kestrin::sheets {
 namespace {
 
 // The cell types (t="...") as one letter each; numbers when absent.
-char TypeLetter(const char* type) {
-  if (std::strcmp(type, "s") == 0) return 's';
-  if (std::strcmp(type, "str") == 0) return 'f';  // a formula's text result
-  if (std::strcmp(type, "inlineStr") == 0) return 'i';
-  if (std::strcmp(type, "b") == 0) return 'b';
-  if (std::strcmp(type, "e") == 0) return 'e';
-  if (std::strcmp(type, "d") == 0) return 'd';
+char TypeLetter(std::string_view type) {
+  if (type == "s") return 's';
+  if (type == "str") return 'f';  // a formula's text result
+  if (type == "inlineStr") return 'i';
+  if (type == "b") return 'b';
+  if (type == "e") return 'e';
+  if (type == "d") return 'd';
   return 'n';
 }
+
+// What may stand in the values of a cell read straight from the bytes: a
+// reference, a style's number, a type. Anything else (a reference "&...;",
+// a line end) is left to the scanner.
+constexpr std::array<bool, 256> kPlainValueBytes = [] {
+  std::array<bool, 256> plain{};
+  for (int c = '0'; c <= '9'; ++c) plain[c] = true;
+  for (int c = 'A'; c <= 'Z'; ++c) plain[c] = true;
+  for (int c = 'a'; c <= 'z'; ++c) plain[c] = true;
+  // A row's spans ("1:2") and height ("15.75").
+  plain[':'] = true;
+  plain['.'] = true;
+  return plain;
+}();
+
+bool IsPlain(char c) { return kPlainValueBytes[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
@@ -118,10 +136,14 @@ void WorksheetHandler::Text(std::string_view text) {
 // is styled.
 void WorksheetHandler::StartRow(const char** attributes) {
   const char* r = FindAttribute(attributes, "r");
+  StartRow(r != nullptr ? std::string_view(r) : std::string_view());
+}
+
+void WorksheetHandler::StartRow(std::string_view r) {
   std::uint32_t number = 0;
   // An empty reference, as some writers leave, is no reference: the row
   // follows the one before.
-  if (r != nullptr && *r != '\0') {
+  if (!r.empty()) {
     if (!ParseUnsigned(r, &number) || number == 0 || number > kMaxRows) {
       failure = Failure{"the workbook is damaged (row number \"" + std::string(r) + "\")"};
       return;
@@ -135,14 +157,7 @@ void WorksheetHandler::StartRow(const char** attributes) {
 }
 
 void WorksheetHandler::StartCell(const char** attributes) {
-  in_cell_ = true;
-  has_value_ = false;
-  value_.clear();
-  type_ = 'n';
-  style_ = 0;
-  const char* reference = nullptr;
-  const char* type = nullptr;
-  const char* style = nullptr;
+  std::string_view reference, type, style;
   for (const char** a = attributes; *a != nullptr; a += 2) {
     const char* n = a[0];
     if (n[0] == 'r' && n[1] == 0)
@@ -152,7 +167,17 @@ void WorksheetHandler::StartCell(const char** attributes) {
     else if (n[0] == 's' && n[1] == 0)
       style = a[1];
   }
-  if (reference != nullptr && *reference != '\0') {
+  StartCell(reference, type, style);
+}
+
+void WorksheetHandler::StartCell(std::string_view reference, std::string_view type,
+                                 std::string_view style) {
+  in_cell_ = true;
+  has_value_ = false;
+  value_.clear();
+  type_ = 'n';
+  style_ = 0;
+  if (!reference.empty()) {
     if (!ParseCellReference(reference, &cell_row_, &cell_column_)) {
       failure =
           Failure{"the workbook is damaged (cell reference \"" + std::string(reference) + "\")"};
@@ -168,8 +193,124 @@ void WorksheetHandler::StartCell(const char** attributes) {
     }
   }
   next_column_ = cell_column_ + 1;
-  if (type != nullptr) type_ = TypeLetter(type);
-  if (style != nullptr && !ParseUnsigned(style, &style_)) style_ = 0;
+  type_ = TypeLetter(type);
+  if (!style.empty() && !ParseUnsigned(style, &style_)) style_ = 0;
+}
+
+namespace {
+
+// The attributes of a start tag of plain values, from just past its name:
+// a space, a name of letters, digits and colons, ="plain" (so no prefix
+// declarations, references or line ends), each handed to `attribute(name,
+// value)`. Where the tag's ">" or "/>" starts, or null when the tag is of
+// another shape or does not end before `end`.
+template <typename Attribute>
+const char* PlainAttributes(const char* p, const char* end, const Attribute& attribute) {
+  const auto named = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ':';
+  };
+  while (p < end && *p == ' ') {
+    const char* const name = ++p;
+    while (p < end && named(*p)) ++p;
+    if (p == name || end - p < 2 || p[0] != '=' || p[1] != '"') return nullptr;
+    p += 2;
+    const char* const value = p;
+    while (p < end && IsPlain(*p)) ++p;
+    if (p >= end || *p != '"') return nullptr;
+    attribute(std::string_view(name, static_cast<std::size_t>(value - 2 - name)),
+              std::string_view(value, static_cast<std::size_t>(p - value)));
+    ++p;
+  }
+  return p < end ? p : nullptr;
+}
+
+}  // namespace
+
+// One cell of the common shape at `p` (its "<c"): where it ends, or null.
+const char* WorksheetHandler::PlainCell(const char* p, const char* end, PlainCellParts& cell) {
+  if (end - p < 4 || p[0] != '<' || p[1] != 'c' || (p[2] != ' ' && p[2] != '>' && p[2] != '/')) {
+    return nullptr;
+  }
+  cell = PlainCellParts{};
+  // Of an attribute given twice the last counts, as for the scanner's events.
+  p = PlainAttributes(p + 2, end, [&cell](std::string_view name, std::string_view value) {
+    if (name == "r") {
+      cell.reference = value;
+    } else if (name == "t") {
+      cell.type = value;
+    } else if (name == "s") {
+      cell.style = value;
+    }
+  });
+  if (p == nullptr) return nullptr;
+  if (*p == '/') return end - p >= 2 && p[1] == '>' ? p + 2 : nullptr;
+  if (*p != '>') return nullptr;
+  ++p;
+  constexpr std::string_view kOpen = "<v>", kClose = "</v></c>", kCloseCell = "</c>";
+  const std::string_view rest(p, static_cast<std::size_t>(end - p));
+  if (rest.starts_with(kCloseCell)) return p + kCloseCell.size();
+  if (!rest.starts_with(kOpen)) return nullptr;
+  const char* const text = p + kOpen.size();
+  const char* q = text;
+  while (q < end && *q != '<' && *q != '&' && *q != '\r') ++q;
+  if (!std::string_view(q, static_cast<std::size_t>(end - q)).starts_with(kClose)) return nullptr;
+  cell.value = std::string_view(text, static_cast<std::size_t>(q - text));
+  cell.has_value = true;
+  return q + kClose.size();
+}
+
+// What the events of <c ...>, <v>, its text, </v> and </c> would do.
+void WorksheetHandler::AddPlainCell(const PlainCellParts& cell) {
+  StartCell(cell.reference, cell.type, cell.style);
+  if (failure) return;
+  if (cell.has_value) {
+    has_value_ = true;
+    AppendToCell(value_, cell.value, kMaxEscapedCellBytes);
+  }
+  EndCell();
+}
+
+std::size_t WorksheetHandler::ReadWhole(std::string_view bytes) {
+  if (in_cell_ || bytes.size() < 4) return 0;
+  const char* const begin = bytes.data();
+  // A cell is a few dozen bytes, a row of them a few hundred; longer ones
+  // are read the usual way.
+  constexpr std::size_t kLongestCell = 256, kLongestRow = 4096;
+  if (bytes[1] == 'c') {
+    PlainCellParts cell;
+    const char* const next = PlainCell(begin, begin + std::min(bytes.size(), kLongestCell), cell);
+    if (next == nullptr) return 0;
+    AddPlainCell(cell);
+    return static_cast<std::size_t>(next - begin);
+  }
+  // A whole row of such cells: read first, then added, so that a row with
+  // one cell of another shape is left to the scanner as it is.
+  if (bytes.size() < 5 || !bytes.starts_with("<row") || (bytes[4] != ' ' && bytes[4] != '>')) {
+    return 0;
+  }
+  const char* const end = begin + std::min(bytes.size(), kLongestRow);
+  std::optional<std::string_view> number;
+  // Of a row number given twice the first counts, as FindAttribute finds it.
+  const char* p =
+      PlainAttributes(begin + 4, end, [&number](std::string_view name, std::string_view value) {
+        if (name == "r" && !number) number = value;
+      });
+  if (p == nullptr || *p != '>') return 0;
+  ++p;
+  row_cells_.clear();
+  constexpr std::string_view kEndRow = "</row>";
+  while (!std::string_view(p, static_cast<std::size_t>(end - p)).starts_with(kEndRow)) {
+    PlainCellParts cell;
+    p = PlainCell(p, end, cell);
+    if (p == nullptr) return 0;
+    row_cells_.push_back(cell);
+  }
+  StartRow(number.value_or(std::string_view()));
+  for (const PlainCellParts& cell : row_cells_) {
+    if (failure) break;
+    AddPlainCell(cell);
+  }
+  return static_cast<std::size_t>(p + kEndRow.size() - begin);
 }
 
 void WorksheetHandler::EndCell() {

@@ -44,11 +44,26 @@ class WorksheetHandler : public XmlHandler {
   void Start(std::string_view name, const char** attributes) override;
   void End(std::string_view name) override;
   void Text(std::string_view text) override;
+  // A cell of the shape writers give nearly every cell, <c r=".." s=".."
+  // t=".."><v>..</v></c> or <c .../>, of plain values without spaces or
+  // references, and a row of nothing but such cells, read straight from the
+  // bytes.
+  std::size_t ReadWhole(std::string_view bytes) override;
 
  private:
+  // A cell read straight from the bytes: views into them.
+  struct PlainCellParts {
+    std::string_view reference, type, style, value;
+    bool has_value = false;
+  };
+  static const char* PlainCell(const char* p, const char* end, PlainCellParts& cell);
+  void AddPlainCell(const PlainCellParts& cell);
   void StartRow(const char** attributes);
+  void StartRow(std::string_view r);
   void AddMergedRange(const char** attributes);
   void StartCell(const char** attributes);
+  // Absent attributes are empty.
+  void StartCell(std::string_view reference, std::string_view type, std::string_view style);
   void EndCell();
   void AddValue(std::uint32_t row, std::uint32_t column);
 
@@ -72,6 +87,7 @@ class WorksheetHandler : public XmlHandler {
   std::uint32_t style_ = 0;
   std::string value_;
   StringItem inline_;
+  std::vector<PlainCellParts> row_cells_;  // a row's cells read straight from the bytes
 };
 
 }  // namespace kestrin::sheets

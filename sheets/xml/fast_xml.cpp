@@ -436,6 +436,14 @@ std::optional<std::string> FastXmlScanner::ScanHeld(bool last) {
       searched = 0;
       continue;
     }
+    if (!open_lengths_.empty()) {
+      const std::size_t whole = handler_.ReadWhole(data.substr(at));
+      if (whole > 0) {
+        at += whole;
+        searched = 0;
+        continue;
+      }
+    }
     // A tag that waited is looked at again only once a ">" has come after
     // what was searched: before that it cannot be complete.
     if (searched > 0) {

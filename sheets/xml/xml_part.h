@@ -17,6 +17,13 @@ class XmlHandler {
   virtual void Start(std::string_view name, const char** attributes) = 0;
   virtual void End(std::string_view name) = 0;
   virtual void Text(std::string_view) {}
+  // For the fast scanner: `bytes` start with a "<" inside the root element.
+  // A handler that reads the element there whole, straight from the bytes
+  // (the few shapes a large part repeats a million times), returns how many
+  // bytes it took, its end tag included, having done what the element's
+  // events would have done; 0 has it scanned as usual. It takes only bytes
+  // the scanner would read the same way.
+  virtual std::size_t ReadWhole(std::string_view /*bytes*/) { return 0; }
 
   // Set by a handler that finds the content unusable; parsing stops.
   std::optional<Failure> failure;

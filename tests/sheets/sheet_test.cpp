@@ -147,6 +147,54 @@ TEST(sheet, every_cell_keeps_its_value_however_they_come) {
   EXPECT_EQ(sheet.EndRow(), kMaxRows);
 }
 
+// A sheet given up row by row, as a run takes its rows, reads every row not
+// given up yet as the whole sheet does: across blocks of cells, numbers and
+// texts, with shared texts used again far below their first use (a payee
+// listed twice), one used on every row, one past the table, and cells that
+// came out of order. A copy taken before reads whole afterwards.
+TEST(sheet, rows_not_given_up_read_as_the_whole_sheet_does) {
+  constexpr std::uint32_t kRows = 150'000;
+  const auto build = [] {
+    TextPool shared;
+    for (std::uint32_t i = 0; i < kRows; ++i) shared.Add("shared text of row " + std::to_string(i));
+    Sheet sheet;
+    sheet.SetSharedTexts(std::move(shared));
+    for (std::uint32_t r = 0; r < kRows; ++r) {
+      if (r % 4 != 1) sheet.AddNumber(r, 0, r * 1.5, r % 8 == 0);
+      // Mostly its own row's text; every 10th row one from far above.
+      sheet.AddSharedText(r, 1, r % 10 == 9 ? r / 1000 : r);
+      sheet.AddSharedText(r, 2, 7);
+      if (r % 3 == 0) sheet.AddText(r, 3, "own " + std::to_string(r));
+      if (r % 5000 == 4999) sheet.AddSharedText(r, 4, kRows + 1);  // past the table
+    }
+    sheet.AddText(12'345, 5, "late cell");  // out of order: the sheet is sorted
+    sheet.Finish();
+    return sheet;
+  };
+  const Sheet whole = build();
+  Sheet giving_up = build();
+  const Sheet copy = giving_up;
+  for (std::uint32_t r = 0; r < kRows; ++r) {
+    if (r % 1000 == 0) giving_up.GiveUpRowsBefore(r);
+    for (std::uint32_t c = 0; c < 6; ++c) {
+      ASSERT_EQ(giving_up.KindOf(r, c), whole.KindOf(r, c)) << r << ", " << c;
+      ASSERT_EQ(giving_up.ReadText(r, c), whole.ReadText(r, c)) << r << ", " << c;
+      ASSERT_EQ(giving_up.ReadNumber(r, c), whole.ReadNumber(r, c)) << r << ", " << c;
+      ASSERT_EQ(giving_up.IsDate(r, c), whole.IsDate(r, c)) << r << ", " << c;
+    }
+  }
+  EXPECT_EQ(giving_up.ReadText(12'345, 5), "");  // given up: read as empty
+  giving_up.GiveUpRowsBefore(kRows);
+  EXPECT_EQ(giving_up.KindOf(kRows - 1, 1), CellKind::kEmpty);
+  EXPECT_EQ(giving_up.EndRow(), kRows);
+  for (const std::uint32_t r : {0u, 9u, 12'345u, 99'999u, kRows - 1}) {
+    for (std::uint32_t c = 0; c < 6; ++c) {
+      EXPECT_EQ(copy.ReadText(r, c), whole.ReadText(r, c)) << r << ", " << c;
+      EXPECT_EQ(copy.ReadNumber(r, c), whole.ReadNumber(r, c)) << r << ", " << c;
+    }
+  }
+}
+
 // A merged range shows its first cell; the cells it covers read blank, and
 // stay cells (rows count on). Ranges may come in any order and orientation.
 TEST(sheet, cells_a_merged_range_covers_read_blank) {
