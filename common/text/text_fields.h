@@ -38,6 +38,19 @@ struct LineSeparators {
   bool ascii = false;  // the whole line holds no byte from 0x80, told by the same scan
 };
 LineSeparators FindLineSeparators(std::string_view line, std::size_t type_length = 1);
+
+// The first line of `bytes` and its separators, found in one scan rather than
+// one for its end and one for its ";": the line is the `length` bytes before
+// the first LF or CR (`ended`), or all of `bytes` when none comes, and
+// `separators` are FindLineSeparators of that line (type length 1). A reader
+// of lines calls it on all it holds, so the search goes on past where a line
+// ends without a look at every byte.
+struct ScannedLine {
+  std::size_t length = 0;
+  bool ended = false;
+  LineSeparators separators;
+};
+ScannedLine ScanLine(std::string_view bytes);
 // The fields of `line` by its separators `found` (FindLineSeparators of the
 // same line and type length), as CutLineViews cuts them.
 LineFieldViews CutLineViews(std::string_view line, std::size_t type_length,
