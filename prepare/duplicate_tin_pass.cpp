@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "common/system/huge_pages.h"
 #include "prepare/first_rows.h"
 
 namespace kestrin {
@@ -34,8 +33,7 @@ std::size_t RunDuplicateTinPass(Report& report, PayeeRows& rows, RowQueue& remov
   // The rows sorted by TIN instead of comparing every pair: each later
   // occurrence is noted with its first, and the pairs sorted put the lines
   // in the order of the first occurrences, then of the later ones.
-  std::vector<KeyedRow> keys;
-  ReserveLarge(keys, rows.size());
+  std::vector<KeyedRow> keys = KeyRoom(rows.size());
   for (std::uint32_t i = 0; i < rows.size(); ++i) keys.push_back({KeyOf(rows.tin(i)), i});
   std::vector<std::pair<std::uint32_t, std::uint32_t>> repeats;  // first row, later row
   ForEachText(

@@ -7,6 +7,46 @@ namespace kestrin {
 
 static_assert(kMaxListRows <= 0xFFFFFFFFu, "a row's place fits 32 bits");
 
+struct KeptSortRoom::Room {
+  std::vector<KeyedRow> rooms[2];  // a sort's keys and its scratch
+};
+
+namespace {
+
+thread_local KeptSortRoom::Room* kept_room = nullptr;
+
+}  // namespace
+
+KeptSortRoom::KeptSortRoom() : room_(std::make_unique<Room>()), outer_(kept_room) {
+  kept_room = room_.get();
+}
+
+KeptSortRoom::~KeptSortRoom() { kept_room = outer_; }
+
+std::vector<KeyedRow> KeyRoom(std::size_t count) {
+  std::vector<KeyedRow> room;
+  if (kept_room != nullptr) {
+    for (std::vector<KeyedRow>& kept : kept_room->rooms) {
+      if (kept.capacity() >= count) {
+        room = std::move(kept);
+        kept = {};
+        room.clear();
+        return room;
+      }
+    }
+  }
+  ReserveLarge(room, count);
+  return room;
+}
+
+void KeepRoom(std::vector<KeyedRow>&& room) {
+  if (kept_room == nullptr) return;
+  // In the place of the smaller one kept.
+  std::vector<KeyedRow>* smaller = &kept_room->rooms[0];
+  if (kept_room->rooms[1].capacity() < smaller->capacity()) smaller = &kept_room->rooms[1];
+  if (room.capacity() > smaller->capacity()) *smaller = std::move(room);
+}
+
 void SortByKey(std::vector<KeyedRow>& rows, std::vector<KeyedRow>& scratch) {
   // Three passes of 11, 11 and 10 bits: 2,048 places a pass, whose counts
   // stay in the cache.
@@ -18,7 +58,7 @@ void SortByKey(std::vector<KeyedRow>& rows, std::vector<KeyedRow>& scratch) {
     for (int pass = 0; pass < kPasses; ++pass) ++counts[pass][keyed.key >> (kBits * pass) & kMask];
   }
   ReserveLarge(scratch, rows.size());
-  scratch.resize(rows.size());
+  scratch.resize(rows.size());  // not filled: a KeyedRow is made without a value
   for (int pass = 0; pass < kPasses; ++pass) {
     std::array<std::uint32_t, kPlaces>& places = counts[pass];
     // A part of the key that all keys share orders nothing.

@@ -3,17 +3,42 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
 
 namespace kestrin {
 
-// A row of a list and the 32-bit key of its text.
+// A row of a list and the 32-bit key of its text. Made without a value,
+// so that room for a million of them is not filled before it is written.
 struct KeyedRow {
+  KeyedRow() {}  // NOLINT: left unset on purpose
+  KeyedRow(std::uint32_t key_of_row, std::uint32_t row_number) : key(key_of_row), row(row_number) {}
   std::uint32_t key;
   std::uint32_t row;
 };
+
+// While one lives on a thread, the sorts on that thread keep their room (the
+// keys' and their scratch's) for the next one instead of freeing it: the
+// passes of one run sort the rows twice, and memory new to the process costs
+// the kernel's first touch of every page again.
+class KeptSortRoom {
+ public:
+  KeptSortRoom();
+  ~KeptSortRoom();
+  KeptSortRoom(const KeptSortRoom&) = delete;
+  KeptSortRoom& operator=(const KeptSortRoom&) = delete;
+
+  struct Room;
+
+ private:
+  std::unique_ptr<Room> room_;
+  Room* outer_;  // the one that was kept before, kept again once this one ends
+};
+
+// Room for `count` keys, empty: the kept room when there is enough of it.
+std::vector<KeyedRow> KeyRoom(std::size_t count);
 
 // Sorts `rows` by key, rows of equal keys staying in the order they came:
 // three passes over the rows, one for each third of the key's bits, each
@@ -22,6 +47,9 @@ struct KeyedRow {
 // looks at random.
 // `scratch` is room the sort works in.
 void SortByKey(std::vector<KeyedRow>& rows, std::vector<KeyedRow>& scratch);
+
+// Gives `room` back to be kept (see KeptSortRoom), or frees it when none is.
+void KeepRoom(std::vector<KeyedRow>&& room);
 
 // Calls `visit(rows_of_text)` once for each distinct text of a list, with the
 // rows that hold it in list order (the first is the text's first row), given
@@ -32,8 +60,9 @@ void SortByKey(std::vector<KeyedRow>& rows, std::vector<KeyedRow>& scratch);
 template <typename Same, typename Visit>
 void ForEachText(std::vector<KeyedRow> keys, Same&& same, Visit&& visit) {
   {
-    std::vector<KeyedRow> scratch;
+    std::vector<KeyedRow> scratch = KeyRoom(keys.size());
     SortByKey(keys, scratch);
+    KeepRoom(std::move(scratch));
   }
   std::vector<std::uint32_t> run, texts, rest;  // of one key: its rows, one text's, the others'
   for (std::size_t begin = 0; begin < keys.size();) {
@@ -61,6 +90,7 @@ void ForEachText(std::vector<KeyedRow> keys, Same&& same, Visit&& visit) {
     }
     begin = end;
   }
+  KeepRoom(std::move(keys));
 }
 
 }  // namespace kestrin

@@ -77,8 +77,7 @@ struct RepeatedNames {
 RepeatedNames FindRepeatedNames(const PayeeRows& rows) {
   RepeatedNames found;
   const auto count = static_cast<std::uint32_t>(rows.size());
-  std::vector<KeyedRow> keys;
-  ReserveLarge(keys, count);
+  std::vector<KeyedRow> keys = KeyRoom(count);
   for (std::uint32_t i = 0; i < count; ++i) keys.push_back({KeyOf(rows.name(i)), i});
   ReserveLarge(found.name_of, count);
   found.name_of.assign(count, kNone);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <numeric>
 #include <random>
 #include <span>
 #include <string>
@@ -106,6 +107,32 @@ TEST(first_rows, sort_by_key_keeps_the_order_of_equal_keys) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     ASSERT_EQ(rows[i].key, expected[i].key) << i;
     ASSERT_EQ(rows[i].row, expected[i].row) << i;
+  }
+}
+
+// While the room is kept, each sort takes the room of the one before, larger
+// or smaller than it needs, and sorts only its own rows: nothing of an
+// earlier sort's keys is visited again.
+TEST(first_rows, sorts_that_take_turns_with_kept_room_visit_only_their_own_rows) {
+  const KeptSortRoom room;
+  for (const std::uint32_t count : {20000u, 3000u, 30000u, 0u, 7u}) {
+    SCOPED_TRACE(count);
+    std::vector<KeyedRow> keys = KeyRoom(count);
+    EXPECT_TRUE(keys.empty());
+    for (std::uint32_t row = 0; row < count; ++row) keys.push_back({row % 97 * 2654435761u, row});
+    std::vector<std::uint32_t> visited;
+    ForEachText(
+        std::move(keys), [](std::uint32_t a, std::uint32_t b) { return a % 97 == b % 97; },
+        [&](std::span<const std::uint32_t> rows) {
+          for (const std::uint32_t row : rows) {
+            EXPECT_EQ(row % 97, rows.front() % 97);
+            visited.push_back(row);
+          }
+        });
+    std::sort(visited.begin(), visited.end());
+    std::vector<std::uint32_t> all(count);
+    std::iota(all.begin(), all.end(), 0u);
+    EXPECT_EQ(visited, all);
   }
 }
 
