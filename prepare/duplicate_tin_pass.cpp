@@ -33,11 +33,10 @@ std::size_t RunDuplicateTinPass(Report& report, PayeeRows& rows, RowQueue& remov
   // The rows sorted by TIN instead of comparing every pair: each later
   // occurrence is noted with its first, and the pairs sorted put the lines
   // in the order of the first occurrences, then of the later ones.
-  std::vector<KeyedRow> keys = KeyRoom(rows.size());
-  for (std::uint32_t i = 0; i < rows.size(); ++i) keys.push_back({KeyOf(rows.tin(i)), i});
   std::vector<std::pair<std::uint32_t, std::uint32_t>> repeats;  // first row, later row
-  ForEachText(
-      std::move(keys),
+  ForEachRepeatedText(
+      static_cast<std::uint32_t>(rows.size()),
+      [&rows](std::uint32_t i) { return KeyOf(rows.tin(i)); },
       [&rows](std::uint32_t a, std::uint32_t b) { return rows.tin(a) == rows.tin(b); },
       [&repeats](std::span<const std::uint32_t> rows_of_tin) {
         for (std::size_t k = 1; k < rows_of_tin.size(); ++k) {

@@ -47,6 +47,30 @@ void KeepRoom(std::vector<KeyedRow>&& room) {
   if (room.capacity() > smaller->capacity()) *smaller = std::move(room);
 }
 
+void KeepMaybeRepeated(std::vector<KeyedRow>& keys) {
+  // Eight places a row or more, up to 2^23 (two tables of a mebibyte).
+  int bits = 10;
+  while (bits < 23 && (std::size_t{1} << bits) < 8 * keys.size()) ++bits;
+  // The key's bits mixed, so keys that differ only in their high bits (or
+  // only in their low ones) fall apart.
+  const auto place_of = [bits](std::uint32_t key) {
+    return static_cast<std::uint32_t>(key * 0x9E3779B1u) >> (32 - bits);
+  };
+  std::vector<std::uint64_t> seen(std::size_t{1} << (bits - 6)), again(seen.size());
+  for (const KeyedRow& keyed : keys) {
+    const std::uint32_t place = place_of(keyed.key);
+    const std::uint64_t bit = std::uint64_t{1} << (place % 64);
+    again[place / 64] |= seen[place / 64] & bit;
+    seen[place / 64] |= bit;
+  }
+  std::size_t kept = 0;
+  for (const KeyedRow& keyed : keys) {
+    const std::uint32_t place = place_of(keyed.key);
+    if ((again[place / 64] >> (place % 64) & 1) != 0) keys[kept++] = keyed;
+  }
+  keys.resize(kept);
+}
+
 void SortByKey(std::vector<KeyedRow>& rows, std::vector<KeyedRow>& scratch) {
   // Three passes of 11, 11 and 10 bits: 2,048 places a pass, whose counts
   // stay in the cache.

@@ -93,4 +93,26 @@ void ForEachText(std::vector<KeyedRow> keys, Same&& same, Visit&& visit) {
   KeepRoom(std::move(keys));
 }
 
+// Which of the keyed rows `keys` (a list's, `keys[i].row` is i) may share
+// their text with another row: a table of a bit for each of a few places a
+// row is told, which for a million rows stays in the cache, marks the places
+// two rows' keys both fall on, and the rows of those places (a text's every
+// row among them, since equal texts have equal keys) are kept in order, the
+// others dropped. About one row in eight is kept of a list whose texts are
+// all different.
+void KeepMaybeRepeated(std::vector<KeyedRow>& keys);
+
+// Like ForEachText, but only for the texts on more than one row, of a list
+// of `count` rows whose row i's text has the key `key_of(i)`: only the rows
+// KeepMaybeRepeated keeps are sorted.
+template <typename KeyOf, typename Same, typename Visit>
+void ForEachRepeatedText(std::uint32_t count, KeyOf&& key_of, Same&& same, Visit&& visit) {
+  std::vector<KeyedRow> keys = KeyRoom(count);
+  for (std::uint32_t i = 0; i < count; ++i) keys.emplace_back(key_of(i), i);
+  KeepMaybeRepeated(keys);
+  ForEachText(std::move(keys), same, [&visit](std::span<const std::uint32_t> rows_of_text) {
+    if (rows_of_text.size() > 1) visit(rows_of_text);
+  });
+}
+
 }  // namespace kestrin
