@@ -5,46 +5,11 @@
 #include <limits>
 
 #include "common/system/huge_pages.h"
+#include "common/text/short_copy.h"
 #include "common/text/text.h"
 #include "common/text/utf8.h"
 
 namespace kestrin {
-namespace {
-
-// Copies `text` to `to` and returns the byte after it: the short texts of a
-// row (a type, a TIN, most names) in two moves of the text's first and last
-// bytes, which overlap, instead of a call.
-[[gnu::always_inline]] inline char* Put(char* to, std::string_view text) {
-  const char* from = text.data();
-  const std::size_t size = text.size();
-  const auto move_ends = [&](auto word) {
-    constexpr std::size_t kWidth = sizeof word;
-    std::memcpy(&word, from, kWidth);
-    std::memcpy(to, &word, kWidth);
-    std::memcpy(&word, from + size - kWidth, kWidth);
-    std::memcpy(to + size - kWidth, &word, kWidth);
-  };
-  struct Sixteen {
-    std::uint64_t low, high;
-  };
-  if (size >= 8 && size <= 16) {
-    move_ends(std::uint64_t{});
-  } else if (size > 16 && size <= 32) {
-    move_ends(Sixteen{});
-  } else if (size >= 4 && size < 8) {
-    move_ends(std::uint32_t{});
-  } else if (size > 0 && size < 4) {
-    to[0] = from[0];
-    to[size / 2] = from[size / 2];
-    to[size - 1] = from[size - 1];
-  } else if (size > 32) {
-    std::memcpy(to, from, size);
-  }
-  return to + size;
-}
-
-}  // namespace
-
 void PayeeRows::TextBuffer::Reserve(std::size_t capacity) {
   if (capacity <= capacity_) return;
   // Not value-initialised: nothing is filled before it is written.
@@ -105,10 +70,10 @@ bool PayeeRows::Append(const PayeeFields& fields) {
   row.tin_was_number = fields.tin_was_number;
   // Into room nearly always reserved, each text copied once.
   char* at = text_.Extend(bytes);
-  at = Put(at, fields.type);
-  at = Put(at, fields.tin);
-  at = Put(at, fields.name);
-  Put(at, fields.account);
+  at = PutText(at, fields.type);
+  at = PutText(at, fields.tin);
+  at = PutText(at, fields.name);
+  PutText(at, fields.account);
   rows_.push_back(row);
   return true;
 }
