@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "common/system/huge_pages.h"
-#include "common/text/short_copy.h"
 #include "common/text/text.h"
 #include "common/text/utf8.h"
+#include "prepare/short_copy.h"
 
 namespace kestrin {
 void PayeeRows::TextBuffer::Reserve(std::size_t capacity) {

@@ -1,4 +1,4 @@
-#include "common/text/short_copy.h"
+#include "prepare/short_copy.h"
 
 #include <gtest/gtest.h>
 
