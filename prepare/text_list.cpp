@@ -20,7 +20,9 @@ bool HasListShape(const LineSeparators& separators) { return separators.count >=
 // the service's results file has each line.
 bool EndsInResultCode(std::string_view line, const LineSeparators& separators) {
   if (separators.count < 3 || separators.count > 4) return false;
-  std::string_view code = Trim(line.substr(separators.at[separators.count - 1] + 1));
+  std::string_view code = line.substr(separators.at[separators.count - 1] + 1);
+  if (code.empty()) return false;  // a list's line ends in ";": most lines
+  code = Trim(code);
   return code.size() == 1 && code[0] >= '0' && code[0] <= '8';
 }
 
@@ -51,7 +53,7 @@ bool AppendRow(std::string_view line, std::size_t type_length, const LineSeparat
   return rows.Append({.type = fields.type,
                       .tin = fields.tin,
                       .name = kept,
-                      .account = Trim(fields.account),
+                      .account = fields.account.empty() ? fields.account : Trim(fields.account),
                       .line = static_cast<std::uint32_t>(number),
                       .utf8 = true});  // the whole line is
 }
@@ -72,7 +74,10 @@ TextListReading LoadLines(NextLine&& next_line, PayeeRows& rows) {
     if (++number == 1 && line.starts_with(kUtf8ByteOrderMark)) {
       trimmed.remove_prefix(kUtf8ByteOrderMark.size());
     }
-    trimmed = Trim(trimmed);
+    // Most lines have nothing to trim, told without a call.
+    if (trimmed.empty() || IsWhiteSpace(trimmed.front()) || IsWhiteSpace(trimmed.back())) {
+      trimmed = Trim(trimmed);
+    }
     if (trimmed.empty()) {  // skipped, but counted: the next line keeps its number
       ++reading.blank_lines;
       continue;

@@ -89,28 +89,6 @@ ScannedLine ScanLine(std::string_view bytes) {
   return scanned;
 }
 
-LineFieldViews CutLineViews(std::string_view line, std::size_t type_length,
-                            const LineSeparators& found) {
-  LineFieldViews fields;
-  fields.type = line.substr(0, type_length);
-  if (found.count < 2) {
-    if (type_length < line.size()) fields.name = line.substr(type_length);
-    return fields;
-  }
-  const std::size_t opening = found.at[0], closing = found.at[1];
-  if (closing > opening + 1) fields.tin = line.substr(opening + 1, closing - opening - 1);
-  // The name ends at the third ";", the account number at the fourth.
-  if (found.count < 3) {
-    fields.name = line.substr(closing + 1);
-    return fields;
-  }
-  fields.name = line.substr(closing + 1, found.at[2] - closing - 1);
-  const std::size_t account = found.at[2] + 1;
-  fields.account =
-      found.count < 4 ? line.substr(account) : line.substr(account, found.at[3] - account);
-  return fields;
-}
-
 std::string_view NameWithoutSeparators(std::string_view name, std::string& buffer) {
   if (name.find(';') == std::string_view::npos) return name;
   buffer.assign(name);

@@ -42,19 +42,38 @@ LineSeparators FindLineSeparators(std::string_view line, std::size_t type_length
 // The first line of `bytes` and its separators, found in one scan rather than
 // one for its end and one for its ";": the line is the `length` bytes before
 // the first LF or CR (`ended`), or all of `bytes` when none comes, and
-// `separators` are FindLineSeparators of that line (type length 1). A reader
-// of lines calls it on all it holds, so the search goes on past where a line
-// ends without a look at every byte.
+// `separators` are FindLineSeparators of that line (type length 1). A line
+// reader hands it all the bytes it holds; the scan stops where the line ends.
 struct ScannedLine {
   std::size_t length = 0;
   bool ended = false;
   LineSeparators separators;
 };
 ScannedLine ScanLine(std::string_view bytes);
+
 // The fields of `line` by its separators `found` (FindLineSeparators of the
 // same line and type length), as CutLineViews cuts them.
-LineFieldViews CutLineViews(std::string_view line, std::size_t type_length,
-                            const LineSeparators& found);
+inline LineFieldViews CutLineViews(std::string_view line, std::size_t type_length,
+                                   const LineSeparators& found) {
+  LineFieldViews fields;
+  fields.type = line.substr(0, type_length);
+  if (found.count < 2) {
+    if (type_length < line.size()) fields.name = line.substr(type_length);
+    return fields;
+  }
+  const std::size_t opening = found.at[0], closing = found.at[1];
+  if (closing > opening + 1) fields.tin = line.substr(opening + 1, closing - opening - 1);
+  // The name ends at the third ";", the account number at the fourth.
+  if (found.count < 3) {
+    fields.name = line.substr(closing + 1);
+    return fields;
+  }
+  fields.name = line.substr(closing + 1, found.at[2] - closing - 1);
+  const std::size_t account = found.at[2] + 1;
+  fields.account =
+      found.count < 4 ? line.substr(account) : line.substr(account, found.at[3] - account);
+  return fields;
+}
 
 // The name a row takes from a line's name field: the field without the ";"
 // it holds when the line has no second one, in `buffer` then, else the field
