@@ -152,8 +152,7 @@ bool LineReader::Next(std::string_view& line, LineSeparators& separators) {
     // The scan runs on through the chunk, not the line alone: it stops at
     // the line's end however far it reads ahead.
     const char* start = chunk_.data() + begin_;
-    const ScannedLine scanned = ScanLine({start, end_ - begin_});
-    const std::size_t length = scanned.length;
+    const std::size_t length = ScanLine({start, end_ - begin_}, separators);
     if (carried_.size() + length > kMaxLineBytes) {
       failure_ = FileFailure("read", path_,
                              "line " + GroupedCount(line_number_ + 1) + " is longer than " +
@@ -161,7 +160,7 @@ bool LineReader::Next(std::string_view& line, LineSeparators& separators) {
       at_end_ = true;
       return false;
     }
-    if (scanned.ended) {
+    if (begin_ + length < end_) {  // a line end follows
       const std::size_t end = begin_ + length;
       const bool cr = chunk_[end] == '\r';
       const bool cr_lf = cr && end + 1 < end_ && chunk_[end + 1] == '\n';
@@ -171,7 +170,6 @@ bool LineReader::Next(std::string_view& line, LineSeparators& separators) {
       ++line_number_;
       if (!carrying) {
         line = {start, length};
-        separators = scanned.separators;
       } else {
         carried_.append(start, length);
         line = carried_;

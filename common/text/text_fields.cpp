@@ -82,11 +82,9 @@ LineSeparators FindLineSeparators(std::string_view line, std::size_t type_length
   return found;
 }
 
-ScannedLine ScanLine(std::string_view bytes) {
-  ScannedLine scanned;
-  scanned.length = Scan<true>(bytes, 1, scanned.separators);
-  scanned.ended = scanned.length < bytes.size();
-  return scanned;
+std::size_t ScanLine(std::string_view bytes, LineSeparators& separators) {
+  separators.count = 0;
+  return Scan<true>(bytes, 1, separators);
 }
 
 std::string_view NameWithoutSeparators(std::string_view name, std::string& buffer) {

@@ -40,16 +40,13 @@ struct LineSeparators {
 LineSeparators FindLineSeparators(std::string_view line, std::size_t type_length = 1);
 
 // The first line of `bytes` and its separators, found in one scan rather than
-// one for its end and one for its ";": the line is the `length` bytes before
-// the first LF or CR (`ended`), or all of `bytes` when none comes, and
-// `separators` are FindLineSeparators of that line (type length 1). A line
+// one for its end and one for its ";": returns the line's length, the bytes
+// before the first LF or CR (all of `bytes` when none comes), and sets
+// `separators` to FindLineSeparators of that line (type length 1). A line
 // reader hands it all the bytes it holds; the scan stops where the line ends.
-struct ScannedLine {
-  std::size_t length = 0;
-  bool ended = false;
-  LineSeparators separators;
-};
-ScannedLine ScanLine(std::string_view bytes);
+// The separators are written where the caller keeps them, not returned: a
+// copy of them, read back at once, waited on its own writes.
+std::size_t ScanLine(std::string_view bytes, LineSeparators& separators);
 
 // The fields of `line` by its separators `found` (FindLineSeparators of the
 // same line and type length), as CutLineViews cuts them.

@@ -84,17 +84,17 @@ TEST(text_fields, a_scanned_line_ends_at_its_first_lf_or_cr_with_its_separators)
   for (int round = 0; round < 20000; ++round) {
     std::string bytes(std::uniform_int_distribution<std::size_t>(0, 70)(random), 'A');
     for (char& c : bytes) c = kinds[kind(random)];
-    const ScannedLine scanned = ScanLine(bytes);
+    // Separators left from the line before are not taken for this one's.
+    LineSeparators separators = FindLineSeparators(";;;;;;;;");
     const std::size_t end = std::min(bytes.find_first_of("\r\n"), bytes.size());
-    ASSERT_EQ(scanned.length, end) << bytes;
-    EXPECT_EQ(scanned.ended, end < bytes.size()) << bytes;
+    ASSERT_EQ(ScanLine(bytes, separators), end) << bytes;
     const std::string_view line = std::string_view(bytes).substr(0, end);
     const LineSeparators expected = FindLineSeparators(line);
-    ASSERT_EQ(scanned.separators.count, expected.count) << bytes;
+    ASSERT_EQ(separators.count, expected.count) << bytes;
     for (std::size_t k = 0; k < expected.count; ++k) {
-      EXPECT_EQ(scanned.separators.at[k], expected.at[k]) << bytes;
+      EXPECT_EQ(separators.at[k], expected.at[k]) << bytes;
     }
-    EXPECT_EQ(scanned.separators.ascii, line.find('\xC9') == std::string::npos) << bytes;
+    EXPECT_EQ(separators.ascii, line.find('\xC9') == std::string::npos) << bytes;
   }
 }
 
