@@ -52,24 +52,26 @@ std::size_t ScanLine(std::string_view bytes, LineSeparators& separators);
 // same line and type length), as CutLineViews cuts them.
 inline LineFieldViews CutLineViews(std::string_view line, std::size_t type_length,
                                    const LineSeparators& found) {
-  LineFieldViews fields;
-  fields.type = line.substr(0, type_length);
+  // Each field made once, from places the separators say are in the line:
+  // a struct filled first and written again, then read at once, was waited on.
+  const char* data = line.data();
+  const std::string_view type = line.substr(0, type_length);
   if (found.count < 2) {
-    if (type_length < line.size()) fields.name = line.substr(type_length);
-    return fields;
+    if (type_length >= line.size()) return {type, {}, {}, {}};
+    return {type, {}, {data + type_length, line.size() - type_length}, {}};
   }
   const std::size_t opening = found.at[0], closing = found.at[1];
-  if (closing > opening + 1) fields.tin = line.substr(opening + 1, closing - opening - 1);
+  const std::string_view tin = closing > opening + 1
+                                   ? std::string_view(data + opening + 1, closing - opening - 1)
+                                   : std::string_view();
   // The name ends at the third ";", the account number at the fourth.
-  if (found.count < 3) {
-    fields.name = line.substr(closing + 1);
-    return fields;
-  }
-  fields.name = line.substr(closing + 1, found.at[2] - closing - 1);
+  if (found.count < 3) return {type, tin, {data + closing + 1, line.size() - closing - 1}, {}};
   const std::size_t account = found.at[2] + 1;
-  fields.account =
-      found.count < 4 ? line.substr(account) : line.substr(account, found.at[3] - account);
-  return fields;
+  const std::size_t account_end = found.count < 4 ? line.size() : found.at[3];
+  return {type,
+          tin,
+          {data + closing + 1, found.at[2] - closing - 1},
+          {data + account, account_end - account}};
 }
 
 // The name a row takes from a line's name field: the field without the ";"
