@@ -48,7 +48,7 @@ void KeepRoom(std::vector<KeyedRow>&& room) {
 }
 
 void KeepMaybeRepeated(std::vector<KeyedRow>& keys) {
-  // Eight places a row or more, up to 2^23 (two tables of a mebibyte).
+  // Eight places a row or more, up to 2^23 (two bits each: two mebibytes).
   int bits = 10;
   while (bits < 23 && (std::size_t{1} << bits) < 8 * keys.size()) ++bits;
   // The key's bits mixed, so keys that differ only in their high bits (or
@@ -56,17 +56,20 @@ void KeepMaybeRepeated(std::vector<KeyedRow>& keys) {
   const auto place_of = [bits](std::uint32_t key) {
     return static_cast<std::uint32_t>(key * 0x9E3779B1u) >> (32 - bits);
   };
-  std::vector<std::uint64_t> seen(std::size_t{1} << (bits - 6)), again(seen.size());
+  // Each word of places seen beside the word of those seen again, so that
+  // a row's look is one line of the cache.
+  std::vector<std::uint64_t> words(std::size_t{2} << (bits - 6));
   for (const KeyedRow& keyed : keys) {
     const std::uint32_t place = place_of(keyed.key);
     const std::uint64_t bit = std::uint64_t{1} << (place % 64);
-    again[place / 64] |= seen[place / 64] & bit;
-    seen[place / 64] |= bit;
+    std::uint64_t* seen = &words[place / 64 * 2];
+    seen[1] |= seen[0] & bit;
+    seen[0] |= bit;
   }
   std::size_t kept = 0;
   for (const KeyedRow& keyed : keys) {
     const std::uint32_t place = place_of(keyed.key);
-    if ((again[place / 64] >> (place % 64) & 1) != 0) keys[kept++] = keyed;
+    if ((words[place / 64 * 2 + 1] >> (place % 64) & 1) != 0) keys[kept++] = keyed;
   }
   keys.resize(kept);
 }
