@@ -82,6 +82,18 @@ void PairwiseScan(Report& report, const PayeeRows& rows, RowQueue& queued) {
   if (queued.empty()) report.Line("  - No duplicate TINs were found in this list.");
 }
 
+// The pass on the rows of `tins` writes the lines and queues the rows the
+// pairwise scan does.
+void ExpectAsThePairwiseScan(const std::vector<std::string>& tins, int round) {
+  PayeeRows rows = RowsWithTins(tins);
+  Report fast, slow;
+  RowQueue fast_queue, slow_queue;
+  RunDuplicateTinPass(fast, rows, fast_queue);
+  PairwiseScan(slow, rows, slow_queue);
+  ASSERT_EQ(fast.bytes(), slow.bytes()) << "round " << round;
+  ASSERT_EQ(fast_queue, slow_queue) << "round " << round;
+}
+
 TEST(duplicate_tin_pass, writes_what_the_pairwise_scan_writes) {
   std::mt19937 random(20241214);
   for (int round = 0; round < 200; ++round) {
@@ -89,14 +101,7 @@ TEST(duplicate_tin_pass, writes_what_the_pairwise_scan_writes) {
     std::uniform_int_distribution<int> tin(0, round % 7 + 1);  // few distinct TINs: many repeats
     std::vector<std::string> tins;
     for (int i = size(random); i > 0; --i) tins.push_back("10000000" + std::to_string(tin(random)));
-    PayeeRows rows = RowsWithTins(tins);
-
-    Report fast, slow;
-    RowQueue fast_queue, slow_queue;
-    RunDuplicateTinPass(fast, rows, fast_queue);
-    PairwiseScan(slow, rows, slow_queue);
-    ASSERT_EQ(fast.bytes(), slow.bytes()) << "round " << round;
-    ASSERT_EQ(fast_queue, slow_queue) << "round " << round;
+    ASSERT_NO_FATAL_FAILURE(ExpectAsThePairwiseScan(tins, round));
   }
 }
 
@@ -112,7 +117,7 @@ TEST(duplicate_tin_pass, nine_bytes_close_to_digits_are_told_from_digits) {
                                           "/00000001",
                                           "10000000\xB1",
                                           "\xB0"
-                                          "0000001",
+                                          "00000001",
                                           "100000011",
                                           "00000000",
                                           "1000000001",
@@ -124,13 +129,7 @@ TEST(duplicate_tin_pass, nine_bytes_close_to_digits_are_told_from_digits) {
     for (int i = static_cast<int>(random() % 40); i > 0; --i) {
       tins.push_back(drawn[random() % drawn.size()]);
     }
-    PayeeRows rows = RowsWithTins(tins);
-    Report fast, slow;
-    RowQueue fast_queue, slow_queue;
-    RunDuplicateTinPass(fast, rows, fast_queue);
-    PairwiseScan(slow, rows, slow_queue);
-    ASSERT_EQ(fast.bytes(), slow.bytes()) << "round " << round;
-    ASSERT_EQ(fast_queue, slow_queue) << "round " << round;
+    ASSERT_NO_FATAL_FAILURE(ExpectAsThePairwiseScan(tins, round));
   }
 }
 
