@@ -132,6 +132,22 @@ class PayeeRows {
   // appended (a std::string fills what it grows by before it is copied to).
   class TextBuffer {
    public:
+    TextBuffer() = default;
+    // A buffer moved from is empty, with no room, as a moved-from string is.
+    TextBuffer(TextBuffer&& other) noexcept
+        : bytes_(std::move(other.bytes_)),
+          size_(std::exchange(other.size_, 0)),
+          capacity_(std::exchange(other.capacity_, 0)) {}
+    TextBuffer& operator=(TextBuffer&& other) noexcept {
+      bytes_ = std::move(other.bytes_);
+      size_ = std::exchange(other.size_, 0);
+      capacity_ = std::exchange(other.capacity_, 0);
+      return *this;
+    }
+    TextBuffer(const TextBuffer&) = delete;
+    TextBuffer& operator=(const TextBuffer&) = delete;
+    ~TextBuffer() = default;
+
     const char* data() const { return bytes_.get(); }
     char* data() { return bytes_.get(); }
     std::size_t size() const { return size_; }

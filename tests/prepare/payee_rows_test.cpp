@@ -132,5 +132,19 @@ TEST(payee_rows, texts_of_every_length_read_back_as_appended_and_copied) {
   }
 }
 
+// Rows moved from are an empty list that can be filled again, as a moved-from
+// list of strings can; the rows moved to are whole.
+TEST(payee_rows, rows_moved_from_can_be_filled_again) {
+  PayeeRows rows = Numbered(3);
+  PayeeRows moved = std::move(rows);
+  EXPECT_EQ(ColumnOf(moved, &PayeeRows::name), (Texts{"m0", "m1", "m2"}));
+  rows = PayeeRows();
+  AddRow(rows, "1", "101010101", "AFTER THE MOVE");
+  EXPECT_EQ(ColumnOf(rows, &PayeeRows::name), (Texts{"AFTER THE MOVE"}));
+  PayeeRows assigned;
+  assigned = std::move(moved);
+  EXPECT_EQ(ColumnOf(assigned, &PayeeRows::tin), (Texts{"n0", "n1", "n2"}));
+}
+
 }  // namespace
 }  // namespace kestrin
