@@ -62,14 +62,14 @@ void KeepMaybeRepeated(std::vector<KeyedRow>& keys) {
   for (const KeyedRow& keyed : keys) {
     const std::uint32_t place = place_of(keyed.key);
     const std::uint64_t bit = std::uint64_t{1} << (place % 64);
-    std::uint64_t* seen = &words[place / 64 * 2];
+    std::uint64_t* seen = &words[std::size_t{place / 64} * 2];
     seen[1] |= seen[0] & bit;
     seen[0] |= bit;
   }
   std::size_t kept = 0;
   for (const KeyedRow& keyed : keys) {
     const std::uint32_t place = place_of(keyed.key);
-    if ((words[place / 64 * 2 + 1] >> (place % 64) & 1) != 0) keys[kept++] = keyed;
+    if ((words[std::size_t{place / 64} * 2 + 1] >> (place % 64) & 1) != 0) keys[kept++] = keyed;
   }
   keys.resize(kept);
 }
