@@ -68,7 +68,7 @@ constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 // number of its name, or kNone; for each name its first row and its rows'
 // lines in list order, one name's after another's.
 struct RepeatedNames {
-  std::vector<std::uint32_t> name_of;  // of each row
+  std::vector<std::uint32_t> name_of;  // of each row; empty when no name is on so many
   std::vector<std::uint32_t> firsts;   // of each name
   std::vector<std::uint32_t> starts;   // name k's lines are lines[starts[k] .. starts[k + 1])
   std::vector<std::uint32_t> lines;
@@ -77,19 +77,19 @@ struct RepeatedNames {
 RepeatedNames FindRepeatedNames(const PayeeRows& rows) {
   RepeatedNames found;
   const auto count = static_cast<std::uint32_t>(rows.size());
-  std::vector<KeyedRow> keys;
-  ReserveLarge(keys, count);
-  for (std::uint32_t i = 0; i < count; ++i) keys.push_back({KeyOf(rows.name(i)), i});
-  ReserveLarge(found.name_of, count);
-  found.name_of.assign(count, kNone);
   found.starts.push_back(0);
-  ForEachText(
-      std::move(keys),
+  ForEachRepeatedText(
+      count, [&rows](std::uint32_t i) { return KeyOf(rows.name(i)); },
       [&rows](std::uint32_t a, std::uint32_t b) {
         return SameWithoutCase(rows.name(a), rows.name(b));
       },
       [&](std::span<const std::uint32_t> rows_of_name) {
         if (rows_of_name.size() <= kMostRowsOfOneName) return;
+        // Made for the first such name: a list of few repeats needs none.
+        if (found.name_of.empty()) {
+          ReserveLarge(found.name_of, count);
+          found.name_of.assign(count, kNone);
+        }
         const auto name = static_cast<std::uint32_t>(found.firsts.size());
         found.firsts.push_back(rows_of_name.front());
         for (const std::uint32_t row : rows_of_name) {
@@ -200,7 +200,7 @@ std::size_t RunNameWarningPass(Report& report, PayeeRows& rows, RowQueue& /*remo
       report.Line("  Line ", rows.line(i), " - Name (", name, ") ", reasons, ": name control ",
                   NameControl(name, rows.type(i)).view());
     }
-    const std::uint32_t repeated_name = repeated.name_of[i];
+    const std::uint32_t repeated_name = repeated.name_of.empty() ? kNone : repeated.name_of[i];
     if (!reasons.empty() || repeated_name != kNone) ++warned;
     if (repeated_name != kNone && repeated.firsts[repeated_name] == i) {
       ReportRepeatedName(report, rows, repeated, repeated_name, lines);

@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace kestrin {
 namespace {
 
@@ -257,6 +261,23 @@ std::optional<std::uint64_t> SpacesAmongCapitals(std::uint64_t bytes, std::uint6
   return ((space & valid) >> 7) * 0x0102040810204080u >> 56;
 }
 
+#if defined(__SSE2__) || defined(_M_X64)
+// Of sixteen bytes, those that are capitals or spaces and those that are
+// spaces, bit k for byte k.
+struct CapitalsAndSpaces {
+  unsigned either, spaces;
+};
+CapitalsAndSpaces SixteenCapitalsSpaces(const char* at) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  // 'A' to 'Z' moved to the lowest 26 signed bytes: one compare.
+  const __m128i capital = _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(0x80 - 'A')),
+                                         _mm_set1_epi8(static_cast<char>(-128 + 26)));
+  const __m128i space = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
+  return {static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(capital, space))),
+          static_cast<unsigned>(_mm_movemask_epi8(space))};
+}
+#endif
+
 }  // namespace
 
 std::optional<std::uint64_t> CapitalsSpaces(std::string_view name) {
@@ -265,6 +286,22 @@ std::optional<std::uint64_t> CapitalsSpaces(std::string_view name) {
   if (size >= 64) return std::nullopt;
   std::uint64_t spaces = 0;
   std::size_t at = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+  // Sixteen bytes at a time, and the last bytes of a name of sixteen or more
+  // as the last sixteen, of which those already looked at are shifted out.
+  if (size >= 16) {
+    for (; at + 16 <= size; at += 16) {
+      const CapitalsAndSpaces found = SixteenCapitalsSpaces(name.data() + at);
+      if (found.either != 0xFFFFu) return std::nullopt;
+      spaces |= std::uint64_t{found.spaces} << at;
+    }
+    const std::size_t left = size - at;
+    if (left == 0) return spaces;
+    const CapitalsAndSpaces found = SixteenCapitalsSpaces(name.data() + size - 16);
+    if (found.either >> (16 - left) != (1u << left) - 1) return std::nullopt;
+    return spaces | std::uint64_t{found.spaces >> (16 - left)} << at;
+  }
+#endif
   for (; at + 8 <= size; at += 8) {
     const auto found = SpacesAmongCapitals(Load(name.data() + at, 8), kHigh);
     if (!found) return std::nullopt;

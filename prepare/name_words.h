@@ -96,7 +96,8 @@ std::uint8_t KindsOfShortKey(std::uint32_t packed);
 
 // For a name of fewer than 64 bytes, every one a capital letter or a space
 // (most names), the positions of its spaces, bit k for byte k; nullopt for
-// any other name. Told eight bytes at a time.
+// any other name. Told sixteen bytes at a time (eight where there is no
+// SSE2, and for a name shorter than sixteen).
 std::optional<std::uint64_t> CapitalsSpaces(std::string_view name);
 
 // True for the white space that separates the words of a name.

@@ -7,8 +7,39 @@
 #include "common/system/huge_pages.h"
 #include "common/text/text.h"
 #include "common/text/utf8.h"
+#include "prepare/short_copy.h"
 
 namespace kestrin {
+void PayeeRows::TextBuffer::Reserve(std::size_t capacity) {
+  if (capacity <= capacity_) return;
+  // Not value-initialised: nothing is filled before it is written.
+  std::unique_ptr<char[]> bytes(new char[capacity]);
+  PreferHugePages(bytes.get(), capacity);
+  if (size_ > 0) std::memcpy(bytes.get(), bytes_.get(), size_);
+  bytes_ = std::move(bytes);
+  capacity_ = capacity;
+}
+
+void PayeeRows::TextBuffer::CopyFrom(const TextBuffer& other) {
+  size_ = 0;
+  Reserve(other.size_);
+  if (other.size_ > 0) std::memcpy(bytes_.get(), other.bytes_.get(), other.size_);
+  size_ = other.size_;
+}
+
+PayeeRows::PayeeRows(const PayeeRows& other)
+    : limits_(other.limits_), rows_(other.rows_), tin_column_(other.tin_column_) {
+  text_.CopyFrom(other.text_);
+}
+
+PayeeRows& PayeeRows::operator=(const PayeeRows& other) {
+  if (this == &other) return *this;
+  limits_ = other.limits_;
+  text_.CopyFrom(other.text_);
+  rows_ = other.rows_;
+  tin_column_ = other.tin_column_;
+  return *this;
+}
 
 PayeeRows::PayeeRows(ListLimits limits) : limits_(limits) {
   limits_.rows = std::min(limits_.rows, kMaxListRows);  // the passes' tables count on it
@@ -18,19 +49,9 @@ PayeeRows::PayeeRows(ListLimits limits) : limits_(limits) {
 bool PayeeRows::Append(const PayeeFields& fields) {
   // Each text on its own: what a loader hands over is nearly always UTF-8
   // already, and is then copied as it is.
-  if (!fields.utf8) {
-    const std::string_view texts[4] = {fields.type, fields.tin, fields.name, fields.account};
-    if (!std::all_of(std::begin(texts), std::end(texts), IsValidUtf8)) {
-      std::string converted[4];
-      for (std::size_t k = 0; k < 4; ++k) converted[k] = Utf8FromUtf8OrWindows1252(texts[k]);
-      PayeeFields utf8 = fields;
-      utf8.type = converted[0];
-      utf8.tin = converted[1];
-      utf8.name = converted[2];
-      utf8.account = converted[3];
-      utf8.utf8 = true;
-      return Append(utf8);
-    }
+  if (!fields.utf8 && !(IsValidUtf8(fields.type) && IsValidUtf8(fields.tin) &&
+                        IsValidUtf8(fields.name) && IsValidUtf8(fields.account))) {
+    return AppendConverted(fields);
   }
   const std::size_t bytes =
       fields.type.size() + fields.tin.size() + fields.name.size() + fields.account.size();
@@ -47,17 +68,28 @@ bool PayeeRows::Append(const PayeeFields& fields) {
                static_cast<std::uint32_t>(fields.name.size()),
                static_cast<std::uint32_t>(fields.account.size())};
   row.tin_was_number = fields.tin_was_number;
-  // Grown once for the row, then filled.
-  const std::size_t start = text_.size();
-  text_.resize(start + bytes);
-  char* at = text_.data() + start;
-  for (const std::string_view text : {fields.type, fields.tin, fields.name, fields.account}) {
-    if (text.empty()) continue;  // its data may be null
-    std::memcpy(at, text.data(), text.size());
-    at += text.size();
-  }
+  // Into room nearly always reserved, each text copied once.
+  char* at = text_.Extend(bytes);
+  at = PutText(at, fields.type);
+  at = PutText(at, fields.tin);
+  at = PutText(at, fields.name);
+  PutText(at, fields.account);
   rows_.push_back(row);
   return true;
+}
+
+// A row whose texts are not all UTF-8, each such text read as Windows-1252.
+bool PayeeRows::AppendConverted(const PayeeFields& fields) {
+  const std::string_view texts[4] = {fields.type, fields.tin, fields.name, fields.account};
+  std::string converted[4];
+  for (std::size_t k = 0; k < 4; ++k) converted[k] = Utf8FromUtf8OrWindows1252(texts[k]);
+  PayeeFields utf8 = fields;
+  utf8.type = converted[0];
+  utf8.tin = converted[1];
+  utf8.name = converted[2];
+  utf8.account = converted[3];
+  utf8.utf8 = true;
+  return Append(utf8);
 }
 
 std::string PayeeRows::RefusalReason() const {
@@ -69,11 +101,7 @@ std::string PayeeRows::RefusalReason() const {
 
 void PayeeRows::Reserve(std::size_t rows, std::size_t bytes) {
   ReserveLarge(rows_, rows_.size() + rows);
-  const std::size_t text = text_.size() + std::min(bytes, limits_.text_bytes);
-  if (text > text_.capacity()) {
-    text_.reserve(text);
-    PreferHugePages(text_.data() + text_.size(), text_.capacity() - text_.size());
-  }
+  text_.Reserve(text_.size() + std::min(bytes, limits_.text_bytes));
 }
 
 void PayeeRows::Shorten(std::size_t i, Field field, std::string_view cleaned) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,6 +46,11 @@ class PayeeRows {
  public:
   PayeeRows() = default;
   explicit PayeeRows(ListLimits limits);
+  PayeeRows(const PayeeRows& other);
+  PayeeRows& operator=(const PayeeRows& other);
+  PayeeRows(PayeeRows&&) noexcept = default;
+  PayeeRows& operator=(PayeeRows&&) noexcept = default;
+  ~PayeeRows() = default;
 
   std::size_t size() const { return rows_.size(); }
   bool empty() const { return rows_.empty(); }
@@ -119,9 +126,49 @@ class PayeeRows {
     return {text_.data() + at, row.sizes[field - kTin]};
   }
   void Shorten(std::size_t i, Field field, std::string_view cleaned);
+  bool AppendConverted(const PayeeFields& fields);
+
+  // The rows' texts, back to back: room that is written only as rows are
+  // appended (a std::string fills what it grows by before it is copied to).
+  class TextBuffer {
+   public:
+    TextBuffer() = default;
+    // A buffer moved from is empty, with no room, as a moved-from string is.
+    TextBuffer(TextBuffer&& other) noexcept
+        : bytes_(std::move(other.bytes_)),
+          size_(std::exchange(other.size_, 0)),
+          capacity_(std::exchange(other.capacity_, 0)) {}
+    TextBuffer& operator=(TextBuffer&& other) noexcept {
+      bytes_ = std::move(other.bytes_);
+      size_ = std::exchange(other.size_, 0);
+      capacity_ = std::exchange(other.capacity_, 0);
+      return *this;
+    }
+    TextBuffer(const TextBuffer&) = delete;
+    TextBuffer& operator=(const TextBuffer&) = delete;
+    ~TextBuffer() = default;
+
+    const char* data() const { return bytes_.get(); }
+    char* data() { return bytes_.get(); }
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
+    void Reserve(std::size_t capacity);
+    // Room for `bytes` more at the end, counted in size() from now on.
+    char* Extend(std::size_t bytes) {
+      if (bytes > capacity_ - size_) Reserve(std::max(size_ + bytes, 2 * capacity_));
+      return bytes_.get() + std::exchange(size_, size_ + bytes);
+    }
+    void clear() { size_ = 0; }
+    void CopyFrom(const TextBuffer& other);
+
+   private:
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+  };
 
   ListLimits limits_;
-  std::string text_;
+  TextBuffer text_;
   std::vector<Row> rows_;
   std::string tin_column_ = "A";
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/version.h"
+#include "prepare/first_rows.h"
 #include "prepare/output_names.h"
 #include "prepare/upload_names.h"
 
@@ -17,6 +18,7 @@ static_assert(kSeparator.size() == 79);
 
 void RunPasses(PayeeRows& rows, Report& report, PreparationSummary& summary,
                const RemovalWatcher& watcher) {
+  const KeptSortRoom room;  // the passes' sorts take turns with the same memory
   RowQueue removals;
   for (std::size_t p = 0; p < kPasses.size(); ++p) {
     const Pass& pass = kPasses[p];

@@ -20,7 +20,9 @@ bool HasListShape(const LineSeparators& separators) { return separators.count >=
 // the service's results file has each line.
 bool EndsInResultCode(std::string_view line, const LineSeparators& separators) {
   if (separators.count < 3 || separators.count > 4) return false;
-  std::string_view code = Trim(line.substr(separators.at[separators.count - 1] + 1));
+  std::string_view code = line.substr(separators.at[separators.count - 1] + 1);
+  if (code.empty()) return false;  // a list's line ends in ";": most lines
+  code = Trim(code);
   return code.size() == 1 && code[0] >= '0' && code[0] <= '8';
 }
 
@@ -51,34 +53,41 @@ bool AppendRow(std::string_view line, std::size_t type_length, const LineSeparat
   return rows.Append({.type = fields.type,
                       .tin = fields.tin,
                       .name = kept,
-                      .account = Trim(fields.account),
+                      .account = fields.account.empty() ? fields.account : Trim(fields.account),
                       .line = static_cast<std::uint32_t>(number),
                       .utf8 = true});  // the whole line is
 }
 
 // The list's rows from `next_line` (a callable that gives the next line and
-// returns false at the end), by the rules of LoadTextList.
+// its separators, FindLineSeparators of it, and returns false at the end), by
+// the rules of LoadTextList.
 template <typename NextLine>
 TextListReading LoadLines(NextLine&& next_line, PayeeRows& rows) {
   TextListReading reading;
   std::string_view line;
+  LineSeparators separators;
   std::size_t number = 0;
   std::string converted;
   std::string name;
-  while (next_line(line)) {
+  while (next_line(line, separators)) {
+    std::string_view trimmed = line;
     if (++number == 1 && line.starts_with(kUtf8ByteOrderMark)) {
-      line.remove_prefix(kUtf8ByteOrderMark.size());
+      trimmed.remove_prefix(kUtf8ByteOrderMark.size());
     }
-    std::string_view trimmed = Trim(line);
+    // Most lines have nothing to trim, told without a call.
+    if (trimmed.empty() || IsWhiteSpace(trimmed.front()) || IsWhiteSpace(trimmed.back())) {
+      trimmed = Trim(trimmed);
+    }
     if (trimmed.empty()) {  // skipped, but counted: the next line keeps its number
       ++reading.blank_lines;
       continue;
     }
-    // One scan finds the separators of most lines and tells them ASCII; any
-    // other line is read again once it is UTF-8 (each line on its own: a
-    // list pasted together from two programs can hold lines of both
-    // encodings), its type a whole character.
-    LineSeparators separators = FindLineSeparators(trimmed);
+    // The separators came with the line, and most lines are ASCII with
+    // nothing to trim, so they are its fields'; any other line is looked at
+    // again once it is trimmed and UTF-8 (each line on its own: a list pasted
+    // together from two programs can hold lines of both encodings), its type
+    // a whole character.
+    if (trimmed.size() != line.size()) separators = FindLineSeparators(trimmed);
     std::size_t type_length = 1;
     if (!separators.ascii) {
       if (!IsValidUtf8(trimmed)) {
@@ -127,7 +136,13 @@ TextListReading LoadTextList(std::string_view bytes, PayeeRows& rows) {
   const std::size_t lines =
       static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
   rows.Reserve(std::min(lines, kMaxListRows), bytes.size());
-  return LoadLines([&](std::string_view& line) { return TakeLine(bytes, line); }, rows);
+  return LoadLines(
+      [&](std::string_view& line, LineSeparators& separators) {
+        if (!TakeLine(bytes, line)) return false;
+        separators = FindLineSeparators(line);
+        return true;
+      },
+      rows);
 }
 
 std::variant<TextListReading, Failure> LoadTextListFile(const InputFile& file, PayeeRows& rows,
@@ -148,7 +163,7 @@ std::variant<TextListReading, Failure> LoadTextListFile(const InputFile& file, P
   std::size_t lines = 0;
   bool cancelled = false;
   TextListReading reading = LoadLines(
-      [&](std::string_view& line) {
+      [&](std::string_view& line, LineSeparators& separators) {
         if (++lines % kProgressEvery == 0) {
           progress.RowsDone(rows.size());
           progress.InputRead(reader.position(), size);
@@ -157,7 +172,7 @@ std::variant<TextListReading, Failure> LoadTextListFile(const InputFile& file, P
             return false;
           }
         }
-        return reader.Next(line);
+        return reader.Next(line, separators);
       },
       rows);
   if (cancelled) return Cancellation();

@@ -8,11 +8,6 @@
 #include "common/text/text.h"
 
 namespace kestrin {
-namespace {
-
-constexpr std::size_t kChunkBytes = 1 << 16;
-
-}  // namespace
 
 bool TakeLine(std::string_view& rest, std::string_view& line) {
   if (rest.empty()) return false;
@@ -63,8 +58,6 @@ LineReader::LineReader(LineReader&& other) noexcept
       chunk_from_(other.chunk_from_),
       chunk_bytes_(other.chunk_bytes_),
       carried_(std::move(other.carried_)),
-      next_lf_(other.next_lf_),
-      lf_searched_(other.lf_searched_),
       skip_lf_(other.skip_lf_),
       encoding_(other.encoding_),
       decoder_(std::move(other.decoder_)),
@@ -91,7 +84,6 @@ std::optional<std::size_t> LineReader::ReadNext(std::string& buffer) {
 
 bool LineReader::Fill() {
   if (at_end_) return false;
-  lf_searched_ = false;
   if (encoding_ != TextEncoding::kUtf8OrWindows1252) return FillDecoded();
   const std::optional<std::size_t> got = ReadNext(chunk_);
   if (!got) return false;
@@ -133,27 +125,12 @@ bool LineReader::FillDecoded() {
   }
 }
 
-// The LF is searched for once however many CR-ended lines come before it, so
-// a file of lone CRs is read as fast as one of LFs.
-std::size_t LineReader::LineEnd(std::size_t* line_end_length) {
-  if (!lf_searched_ || next_lf_ < begin_) {
-    const auto* lf =
-        static_cast<const char*>(std::memchr(chunk_.data() + begin_, '\n', end_ - begin_));
-    next_lf_ = lf != nullptr ? static_cast<std::size_t>(lf - chunk_.data()) : end_;
-    lf_searched_ = true;
-  }
-  const char* start = chunk_.data() + begin_;
-  const auto* cr = static_cast<const char*>(std::memchr(start, '\r', next_lf_ - begin_));
-  if (cr == nullptr) {
-    *line_end_length = next_lf_ < end_ ? 1 : 0;
-    return next_lf_;
-  }
-  const auto at = static_cast<std::size_t>(cr - chunk_.data());
-  *line_end_length = at + 1 == next_lf_ && next_lf_ < end_ ? 2 : 1;
-  return at;
+bool LineReader::Next(std::string_view& line) {
+  LineSeparators separators;
+  return Next(line, separators);
 }
 
-bool LineReader::Next(std::string_view& line) {
+bool LineReader::Next(std::string_view& line, LineSeparators& separators) {
   carried_.clear();
   bool carrying = false;
   for (;;) {
@@ -162,6 +139,7 @@ bool LineReader::Next(std::string_view& line) {
       // The last line has no line end.
       ++line_number_;
       line = carried_;
+      separators = FindLineSeparators(line);
       return true;
     }
     if (skip_lf_) {
@@ -171,10 +149,10 @@ bool LineReader::Next(std::string_view& line) {
         continue;
       }
     }
-    std::size_t line_end = 0;
-    const std::size_t end = LineEnd(&line_end);
+    // The scan runs on through the chunk, not the line alone: it stops at
+    // the line's end however far it reads ahead.
     const char* start = chunk_.data() + begin_;
-    const std::size_t length = end - begin_;
+    const std::size_t length = ScanLine({start, end_ - begin_}, separators);
     if (carried_.size() + length > kMaxLineBytes) {
       failure_ = FileFailure("read", path_,
                              "line " + GroupedCount(line_number_ + 1) + " is longer than " +
@@ -182,16 +160,20 @@ bool LineReader::Next(std::string_view& line) {
       at_end_ = true;
       return false;
     }
-    if (line_end > 0) {
-      begin_ = end + line_end;
+    if (begin_ + length < end_) {  // a line end follows
+      const std::size_t end = begin_ + length;
+      const bool cr = chunk_[end] == '\r';
+      const bool cr_lf = cr && end + 1 < end_ && chunk_[end + 1] == '\n';
+      begin_ = end + (cr_lf ? 2 : 1);
       // A CR that ends the chunk may have its LF in the next one.
-      skip_lf_ = line_end == 1 && chunk_[end] == '\r' && begin_ == end_;
+      skip_lf_ = cr && begin_ == end_;
       ++line_number_;
       if (!carrying) {
         line = {start, length};
       } else {
         carried_.append(start, length);
         line = carried_;
+        separators = FindLineSeparators(line);
       }
       return true;
     }

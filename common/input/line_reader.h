@@ -12,6 +12,7 @@
 #include "common/input/input_file.h"
 #include "common/system/file_system.h"
 #include "common/text/text_encoding.h"
+#include "common/text/text_fields.h"
 
 namespace kestrin {
 
@@ -44,9 +45,15 @@ class LineReader {
   LineReader& operator=(const LineReader&) = delete;
   ~LineReader();
 
+  // How many bytes the reader reads from the file at a time.
+  static constexpr std::size_t kChunkBytes = std::size_t{1} << 18;
+
   // The next line, valid until the next call; false at the end of the file or
   // when reading failed (see failure()).
   bool Next(std::string_view& line);
+  // The same, with the line's separators as FindLineSeparators(line) gives
+  // them, found in the one scan that finds where the line ends.
+  bool Next(std::string_view& line, LineSeparators& separators);
 
   // The file's size when it was opened.
   std::uint64_t size() const { return size_; }
@@ -67,9 +74,6 @@ class LineReader {
   std::optional<std::size_t> ReadNext(std::string& buffer);
   bool Fill();  // false at end of file or on failure
   bool FillDecoded();
-  // Where the line that starts at begin_ ends in the chunk (end_ when it goes
-  // on past it), and how long its line end is there.
-  std::size_t LineEnd(std::size_t* line_end_length);
 
   std::string path_;
   std::unique_ptr<InputFile> owned_;  // the file Open opened
@@ -82,9 +86,7 @@ class LineReader {
   std::uint64_t chunk_from_ = 0;   // where in the file the chunk's bytes begin
   std::uint64_t chunk_bytes_ = 0;  // how many of the file's bytes the chunk holds, decoded
   std::string carried_;            // a line that runs past the end of a chunk
-  std::size_t next_lf_ = 0;        // the chunk's first LF at or after begin_, once searched
-  bool lf_searched_ = false;
-  bool skip_lf_ = false;  // a CR ended the last chunk: an LF that starts the next is its
+  bool skip_lf_ = false;           // a CR ended the last chunk: an LF that starts the next is its
   TextEncoding encoding_;
   WideTextDecoder decoder_;
   std::string raw_;  // the file's bytes before decoding, for wide text

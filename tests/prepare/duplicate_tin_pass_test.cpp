@@ -82,6 +82,18 @@ void PairwiseScan(Report& report, const PayeeRows& rows, RowQueue& queued) {
   if (queued.empty()) report.Line("  - No duplicate TINs were found in this list.");
 }
 
+// The pass on the rows of `tins` writes the lines and queues the rows the
+// pairwise scan does.
+void ExpectAsThePairwiseScan(const std::vector<std::string>& tins, int round) {
+  PayeeRows rows = RowsWithTins(tins);
+  Report fast, slow;
+  RowQueue fast_queue, slow_queue;
+  RunDuplicateTinPass(fast, rows, fast_queue);
+  PairwiseScan(slow, rows, slow_queue);
+  ASSERT_EQ(fast.bytes(), slow.bytes()) << "round " << round;
+  ASSERT_EQ(fast_queue, slow_queue) << "round " << round;
+}
+
 TEST(duplicate_tin_pass, writes_what_the_pairwise_scan_writes) {
   std::mt19937 random(20241214);
   for (int round = 0; round < 200; ++round) {
@@ -89,14 +101,35 @@ TEST(duplicate_tin_pass, writes_what_the_pairwise_scan_writes) {
     std::uniform_int_distribution<int> tin(0, round % 7 + 1);  // few distinct TINs: many repeats
     std::vector<std::string> tins;
     for (int i = size(random); i > 0; --i) tins.push_back("10000000" + std::to_string(tin(random)));
-    PayeeRows rows = RowsWithTins(tins);
+    ASSERT_NO_FATAL_FAILURE(ExpectAsThePairwiseScan(tins, round));
+  }
+}
 
-    Report fast, slow;
-    RowQueue fast_queue, slow_queue;
-    RunDuplicateTinPass(fast, rows, fast_queue);
-    PairwiseScan(slow, rows, slow_queue);
-    ASSERT_EQ(fast.bytes(), slow.bytes()) << "round " << round;
-    ASSERT_EQ(fast_queue, slow_queue) << "round " << round;
+// TINs of nine bytes that are digits but for one byte next to the digits
+// (":", "/", a byte from 0x80 whose low half is a digit's), or that are all
+// digits, among others: only equal texts are repeats, however their keys
+// are made.
+TEST(duplicate_tin_pass, nine_bytes_close_to_digits_are_told_from_digits) {
+  const std::vector<std::string> drawn = {"100000001",
+                                          "10000000:",
+                                          "10000000/",
+                                          "1000:0001",
+                                          "/00000001",
+                                          "10000000\xB1",
+                                          "\xB0"
+                                          "00000001",
+                                          "100000011",
+                                          "00000000",
+                                          "1000000001",
+                                          "100 00001",
+                                          "000000000"};
+  std::mt19937 random(38);
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::string> tins;
+    for (int i = static_cast<int>(random() % 40); i > 0; --i) {
+      tins.push_back(drawn[random() % drawn.size()]);
+    }
+    ASSERT_NO_FATAL_FAILURE(ExpectAsThePairwiseScan(tins, round));
   }
 }
 

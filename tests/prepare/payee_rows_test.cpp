@@ -93,5 +93,58 @@ TEST(payee_rows, a_row_past_a_limit_is_refused_and_not_appended) {
   EXPECT_EQ(PayeeRows().RefusalReason(), "the list holds more than 512 MiB of text");
 }
 
+// Texts of every length up to past what is copied without a call, in rows
+// appended past the room reserved, so the text grows while they come, read
+// back whole; a copy of the rows is whole too and apart from the original.
+TEST(payee_rows, texts_of_every_length_read_back_as_appended_and_copied) {
+  PayeeRows rows;
+  rows.Reserve(4, 64);
+  std::vector<Texts> appended;
+  for (std::size_t length = 0; length <= 70; ++length) {
+    for (std::size_t field = 0; field < 4; ++field) {
+      Texts texts(4);
+      for (std::size_t k = 0; k < 4; ++k) {
+        // Every byte of a text its own, so a byte copied to the wrong place shows.
+        const std::size_t size = k == field ? length : (length + k) % 5;
+        for (std::size_t at = 0; at < size; ++at) {
+          texts[k] += static_cast<char>('A' + (length + k * 7 + at) % 26);
+        }
+      }
+      ASSERT_TRUE(rows.Append({.type = texts[0].substr(0, 255),
+                               .tin = texts[1],
+                               .name = texts[2],
+                               .account = texts[3],
+                               .utf8 = true}));
+      appended.push_back(texts);
+    }
+  }
+  const PayeeRows copy = rows;
+  rows.ShortenName(0, "");
+  for (std::size_t i = 0; i < appended.size(); ++i) {
+    const PayeeRows::Texts texts = copy.texts(i);
+    EXPECT_EQ(texts.type, appended[i][0]) << i;
+    EXPECT_EQ(texts.tin, appended[i][1]) << i;
+    EXPECT_EQ(texts.name, appended[i][2]) << i;
+    EXPECT_EQ(texts.account, appended[i][3]) << i;
+    if (i > 0) {
+      EXPECT_EQ(rows.name(i), appended[i][2]) << i;
+    }
+  }
+}
+
+// Rows moved from are an empty list that can be filled again, as a moved-from
+// list of strings can; the rows moved to are whole.
+TEST(payee_rows, rows_moved_from_can_be_filled_again) {
+  PayeeRows rows = Numbered(3);
+  PayeeRows moved = std::move(rows);
+  EXPECT_EQ(ColumnOf(moved, &PayeeRows::name), (Texts{"m0", "m1", "m2"}));
+  rows = PayeeRows();
+  AddRow(rows, "1", "101010101", "AFTER THE MOVE");
+  EXPECT_EQ(ColumnOf(rows, &PayeeRows::name), (Texts{"AFTER THE MOVE"}));
+  PayeeRows assigned;
+  assigned = std::move(moved);
+  EXPECT_EQ(ColumnOf(assigned, &PayeeRows::tin), (Texts{"n0", "n1", "n2"}));
+}
+
 }  // namespace
 }  // namespace kestrin

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "common/input/input_limits.h"
 #include "support/error_texts.h"
 #include "support/failing_file_system.h"
@@ -92,24 +94,61 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"1;A;0", "2;B;0", "3;C;0"}},
                       LinesCase{"LF then CR is two line ends", "a\n\rb", {"a", "", "b"}},
                       LinesCase{"line longer than a chunk",
-                                std::string(200000, 'x') + "\r\nend",
-                                {std::string(200000, 'x'), "end"}},
+                                std::string(3 * LineReader::kChunkBytes, 'x') + "\r\nend",
+                                {std::string(3 * LineReader::kChunkBytes, 'x'), "end"}},
                       LinesCase{"CR LF split across chunks",
-                                std::string(65535, 'y') + "\r\nz",
-                                {std::string(65535, 'y'), "z"}},
+                                std::string(LineReader::kChunkBytes - 1, 'y') + "\r\nz",
+                                {std::string(LineReader::kChunkBytes - 1, 'y'), "z"}},
                       LinesCase{"a CR alone at the end of a chunk",
-                                std::string(65535, 'y') + "\rz\r\r",
-                                {std::string(65535, 'y'), "z", ""}},
+                                std::string(LineReader::kChunkBytes - 1, 'y') + "\rz\r\r",
+                                {std::string(LineReader::kChunkBytes - 1, 'y'), "z", ""}},
                       LinesCase{"CR line ends after a line longer than a chunk",
-                                std::string(70000, 'x') + "\ra\rb",
-                                {std::string(70000, 'x'), "a", "b"}}));
+                                std::string(LineReader::kChunkBytes + 4464, 'x') + "\ra\rb",
+                                {std::string(LineReader::kChunkBytes + 4464, 'x'), "a", "b"}}));
+
+// The separators that come with each line are those of the line itself,
+// whether it lay inside a chunk, ran across chunks (a line longer than one
+// among them) or ended the file, with every kind of line end.
+TEST(line_reader, each_line_comes_with_its_own_separators) {
+  std::mt19937 random(38);
+  std::string bytes;
+  const char* const ends[] = {"\n", "\r\n", "\r"};
+  for (int k = 0; k < 30000; ++k) {
+    std::string line = "1;" + std::to_string(random() % 1000000000) + ";NAME\xC3\x89;";
+    if (random() % 4 == 0) line += "ACCOUNT;MORE;FIELDS;AFTER";
+    if (random() % 5000 == 0) line += std::string(LineReader::kChunkBytes + 100, ';');
+    bytes += line + ends[random() % 3];
+  }
+  bytes += "2;123;LAST LINE WITHOUT AN END";
+  TempFolder folder;
+  WriteBytes(folder / "r.txt", bytes);
+  auto opened = LineReader::Open(folder / "r.txt");
+  ASSERT_TRUE(std::holds_alternative<LineReader>(opened));
+  LineReader& reader = std::get<LineReader>(opened);
+  std::string_view rest = bytes, expected;
+  std::string_view line;
+  LineSeparators separators;
+  std::size_t lines = 0;
+  while (reader.Next(line, separators)) {
+    ASSERT_TRUE(TakeLine(rest, expected));
+    ASSERT_EQ(line, expected) << "line " << lines + 1;
+    const LineSeparators found = FindLineSeparators(line);
+    ASSERT_EQ(separators.count, found.count) << "line " << lines + 1;
+    for (std::size_t k = 0; k < found.count; ++k) EXPECT_EQ(separators.at[k], found.at[k]);
+    EXPECT_EQ(separators.ascii, found.ascii);
+    ++lines;
+  }
+  EXPECT_FALSE(reader.failure());
+  EXPECT_TRUE(rest.empty());
+  EXPECT_EQ(lines, 30001u);
+}
 
 // The position after each line is the bytes of every line so far with its
 // line end, whether the line lay inside a chunk, ran across chunks or ended
 // the file without a line feed; at the end it is the file's size.
 TEST(line_reader, the_position_counts_the_bytes_of_the_lines_returned) {
   TempFolder folder;
-  const std::string long_line(100000, 'x');  // runs past the first chunk
+  const std::string long_line(LineReader::kChunkBytes + 34464, 'x');  // runs past the first chunk
   WriteBytes(folder / "r.txt", "ab\r\n\n" + long_line + "\ncd");
   auto opened = LineReader::Open(folder / "r.txt");
   ASSERT_TRUE(std::holds_alternative<LineReader>(opened));
@@ -118,7 +157,8 @@ TEST(line_reader, the_position_counts_the_bytes_of_the_lines_returned) {
   std::vector<std::uint64_t> positions;
   std::string_view line;
   while (reader.Next(line)) positions.push_back(reader.position());
-  EXPECT_EQ(positions, (std::vector<std::uint64_t>{4, 5, 5 + 100001, 5 + 100001 + 2}));
+  const std::uint64_t after_long = 5 + long_line.size() + 1;
+  EXPECT_EQ(positions, (std::vector<std::uint64_t>{4, 5, after_long, after_long + 2}));
   EXPECT_EQ(reader.position(), reader.size());
 }
 
@@ -148,7 +188,7 @@ TEST(line_reader, the_position_of_wide_text_counts_the_files_bytes) {
       ASSERT_GE(reader.position(), last);
       ASSERT_LE(reader.position(), reader.size());
       ASSERT_LE(reader.position() > taken ? reader.position() - taken : taken - reader.position(),
-                std::uint64_t{1} << 16)
+                std::uint64_t{LineReader::kChunkBytes})
           << "after line " << lines;
       last = reader.position();
     }
@@ -175,7 +215,7 @@ TEST(line_reader, a_line_past_the_bound_is_refused_naming_it) {
 
 TEST(line_reader, a_read_error_part_way_names_the_file) {
   TempFolder folder;
-  WriteBytes(folder / "r.txt", std::string(100000, 'x') + "\nmore\n");
+  WriteBytes(folder / "r.txt", std::string(3 * LineReader::kChunkBytes, 'x') + "\nmore\n");
   const FailingFileSystem fs(FailingFileSystem::Call::kRead, 2, EIO);
   const Lines lines = ReadAll(folder / "r.txt", fs);
   EXPECT_EQ(lines, (Lines{"FAILED: cannot read \"" + folder / "r.txt" +

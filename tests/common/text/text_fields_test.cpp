@@ -72,5 +72,31 @@ TEST(text_fields, separators_are_the_first_semicolons_after_the_type) {
   }
 }
 
+// A line's end and its separators in one scan, over bytes that run on past
+// the line (a reader's chunk) or stop within it, line ends, ";" and high
+// bytes at every place of the sixteen-byte steps: as a byte-by-byte search
+// of the line finds them.
+TEST(text_fields, a_scanned_line_ends_at_its_first_lf_or_cr_with_its_separators) {
+  std::mt19937 random(2027);
+  const char kinds[] = {'A', ';', '\n', '\r', '\xC9', ' '};
+  const unsigned weights[] = {12, 4, 1, 1, 1, 2};
+  std::discrete_distribution<int> kind(std::begin(weights), std::end(weights));
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes(std::uniform_int_distribution<std::size_t>(0, 70)(random), 'A');
+    for (char& c : bytes) c = kinds[kind(random)];
+    // Separators left from the line before are not taken for this one's.
+    LineSeparators separators = FindLineSeparators(";;;;;;;;");
+    const std::size_t end = std::min(bytes.find_first_of("\r\n"), bytes.size());
+    ASSERT_EQ(ScanLine(bytes, separators), end) << bytes;
+    const std::string_view line = std::string_view(bytes).substr(0, end);
+    const LineSeparators expected = FindLineSeparators(line);
+    ASSERT_EQ(separators.count, expected.count) << bytes;
+    for (std::size_t k = 0; k < expected.count; ++k) {
+      EXPECT_EQ(separators.at[k], expected.at[k]) << bytes;
+    }
+    EXPECT_EQ(separators.ascii, line.find('\xC9') == std::string::npos) << bytes;
+  }
+}
+
 }  // namespace
 }  // namespace kestrin
