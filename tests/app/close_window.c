@@ -50,6 +50,15 @@ static int HasPid(Display* display, Window window, long pid) {
   return same;
 }
 
+/* Other programs on a shared display open and close windows while the tree
+   is walked: a window gone between the listing and the question about it is
+   passed over, not the end of the program (Xlib's default handler exits). */
+static int IgnoreVanishedWindow(Display* display, XErrorEvent* error) {
+  (void)display;
+  (void)error;
+  return 0;
+}
+
 static Window Find(Display* display, Window parent, long pid, const char* title) {
   Window root, up, *children = NULL;
   unsigned int count = 0;
@@ -84,6 +93,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "close_window: cannot open the display\n");
     return 1;
   }
+  XSetErrorHandler(IgnoreVanishedWindow);
   Window window = None;
   for (int i = 0; i < tenths && window == None; ++i) {
     window = Find(display, DefaultRootWindow(display), pid, title);
