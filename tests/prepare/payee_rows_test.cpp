@@ -93,9 +93,10 @@ TEST(payee_rows, a_row_past_a_limit_is_refused_and_not_appended) {
   EXPECT_EQ(PayeeRows().RefusalReason(), "the list holds more than 512 MiB of text");
 }
 
-// Texts of every length up to past what is copied without a call, in rows
-// appended past the room reserved, so the text grows while they come, read
-// back whole; a copy of the rows is whole too and apart from the original.
+// Texts of every length from 0 to 70 (past the short ones PutText copies
+// itself) are appended after little room was reserved, so the list's text
+// grows under them, and each reads back as appended; a copy of the list reads
+// the same and keeps its texts when the original's first name is shortened.
 TEST(payee_rows, texts_of_every_length_read_back_as_appended_and_copied) {
   PayeeRows rows;
   rows.Reserve(4, 64);
@@ -132,8 +133,8 @@ TEST(payee_rows, texts_of_every_length_read_back_as_appended_and_copied) {
   }
 }
 
-// Rows moved from are an empty list that can be filled again, as a moved-from
-// list of strings can; the rows moved to are whole.
+// A list moved from is empty and can be filled again; the list moved to
+// holds every row.
 TEST(payee_rows, rows_moved_from_can_be_filled_again) {
   PayeeRows rows = Numbered(3);
   PayeeRows moved = std::move(rows);
