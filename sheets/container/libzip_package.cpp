@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include "common/input/input_limits.h"
 #include "common/text/text.h"
 #include "sheets/container/zip_headers.h"
 
@@ -32,6 +33,15 @@ Failure OpenFailure(int error) {
 std::variant<std::unique_ptr<ZipPackage>, Failure> ZipPackage::Open(std::string_view bytes,
                                                                     const LoadOptions& options) {
   return LibzipPackage::Open(bytes, options);
+}
+
+std::variant<ZipPackage*, Failure> SourcePackage::Open(const LoadOptions& options) {
+  auto bytes = source_.Whole(kMaxInputBytes);
+  if (auto* error = std::get_if<Failure>(&bytes)) return *error;
+  auto opened = ZipPackage::Open(std::get<std::string_view>(bytes), options);
+  if (auto* error = std::get_if<Failure>(&opened)) return *error;
+  package_ = std::move(std::get<std::unique_ptr<ZipPackage>>(opened));
+  return package_.get();
 }
 
 LibzipPackage::~LibzipPackage() { zip_discard(archive_); }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "common/input/byte_source.h"
 #include "sheets/book.h"
 
 namespace kestrin::sheets {
@@ -36,6 +37,28 @@ class ZipPackage {
   using Consumer = std::function<std::optional<Failure>(std::size_t size)>;
   virtual std::optional<Failure> Stream(const std::string& part, const BufferFor& buffer,
                                         const Consumer& consume) = 0;
+};
+
+// The package a list's bytes hold, for one reading of it: read whole from
+// `source` and let go of (ByteSource::ReleaseWhole) when this goes, so that a
+// reader holds the package while it loads and not beside the sheet after.
+class SourcePackage {
+ public:
+  explicit SourcePackage(const ByteSource& source) : source_(source) {}
+  SourcePackage(const SourcePackage&) = delete;
+  SourcePackage& operator=(const SourcePackage&) = delete;
+  // The package goes before the bytes it reads.
+  ~SourcePackage() {
+    package_.reset();
+    source_.ReleaseWhole();
+  }
+
+  // The package, which lives as long as this, or why it cannot be read.
+  std::variant<ZipPackage*, Failure> Open(const LoadOptions& options);
+
+ private:
+  const ByteSource& source_;
+  std::unique_ptr<ZipPackage> package_;
 };
 
 }  // namespace kestrin::sheets

@@ -103,16 +103,10 @@ std::optional<Failure> ReadSharedStrings(ZipPackage& package, const std::string&
 }  // namespace
 
 std::optional<Failure> XlsxBook::Load(const ByteSource& source) {
-  // The package is let go of once read (declared first, so released last).
-  const struct Release {
-    const ByteSource& source;
-    ~Release() { source.ReleaseWhole(); }
-  } release{source};
-  auto bytes = source.Whole(kMaxInputBytes);
-  if (auto* error = std::get_if<Failure>(&bytes)) return *error;
-  auto opened = ZipPackage::Open(std::get<std::string_view>(bytes), options_);
+  SourcePackage source_package(source);
+  auto opened = source_package.Open(options_);
   if (auto* error = std::get_if<Failure>(&opened)) return *error;
-  ZipPackage& package = *std::get<std::unique_ptr<ZipPackage>>(opened);
+  ZipPackage& package = *std::get<ZipPackage*>(opened);
 
   auto found = WorkbookPartOf(package);
   if (auto* error = std::get_if<Failure>(&found)) return *error;
